@@ -1,0 +1,216 @@
+#include "platform/Text.h"
+
+#include <unicode/uchar.h>
+
+namespace kavo::platform {
+
+namespace {
+bool IsTrimmed(char16_t c) { return c <= u' '; }
+} // namespace
+
+std::u16string Trim(std::u16string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsTrimmed(s[b])) ++b;
+    while (e > b && IsTrimmed(s[e - 1])) --e;
+    return std::u16string(s.substr(b, e - b));
+}
+
+std::u16string TrimLeft(std::u16string_view s)
+{
+    size_t b = 0;
+    while (b < s.size() && IsTrimmed(s[b])) ++b;
+    return std::u16string(s.substr(b));
+}
+
+std::u16string TrimRight(std::u16string_view s)
+{
+    size_t e = s.size();
+    while (e > 0 && IsTrimmed(s[e - 1])) --e;
+    return std::u16string(s.substr(0, e));
+}
+
+std::u16string AsciiLowerCase(std::u16string_view s)
+{
+    std::u16string r(s);
+    for (auto& c : r) c = AsciiLower(c);
+    return r;
+}
+
+std::u16string AsciiUpperCase(std::u16string_view s)
+{
+    std::u16string r(s);
+    for (auto& c : r) c = AsciiUpper(c);
+    return r;
+}
+
+bool SameText(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+int CompareText(std::u16string_view a, std::u16string_view b)
+{
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        int d = int(AsciiLower(a[i])) - int(AsciiLower(b[i]));
+        if (d != 0) return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool StartsText(std::u16string_view prefix, std::u16string_view s)
+{
+    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+std::u16string IntToStr(int64_t value)
+{
+    std::string a = std::to_string(value);
+    return std::u16string(a.begin(), a.end());
+}
+
+std::optional<int32_t> ParseInt(std::u16string_view s, bool allowHex)
+{
+    size_t i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        neg = s[i] == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (allowHex && i < s.size()) {
+        if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+            hex = true;
+            ++i;
+        } else if (s[i] == u'0' && i + 1 < s.size() && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+            hex = true;
+            i += 2;
+        }
+    }
+    if (i >= s.size()) return std::nullopt;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        char16_t c = s[i];
+        int d;
+        if (c >= u'0' && c <= u'9') d = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        else return std::nullopt;
+        v = v * (hex ? 16 : 10) + uint64_t(d);
+        if (v > 0xFFFFFFFFull) return std::nullopt;
+    }
+    int64_t r;
+    if (hex) {
+        r = int64_t(int32_t(uint32_t(v)));
+    } else {
+        if (v > (neg ? 2147483648ull : 2147483647ull)) return std::nullopt;
+        r = int64_t(v);
+    }
+    if (neg) r = -r;
+    if (r < INT32_MIN || r > INT32_MAX) return std::nullopt;
+    return int32_t(r);
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view s)
+{
+    std::vector<std::u16string> lines;
+    size_t start = 0, i = 0;
+    while (i < s.size()) {
+        if (s[i] == u'\r' || s[i] == u'\n') {
+            lines.emplace_back(s.substr(start, i - start));
+            if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < s.size()) lines.emplace_back(s.substr(start));
+    return lines;
+}
+
+bool IsUnicodeLetter(char16_t c)
+{
+    if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return u_isalpha(UChar32(c)) && u_charType(UChar32(c)) >= U_UPPERCASE_LETTER &&
+           u_charType(UChar32(c)) <= U_OTHER_LETTER;
+}
+
+bool IsUnicodeDigit(char16_t c)
+{
+    if (c < 0x80) return c >= u'0' && c <= u'9';
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+std::string ToUtf8(std::u16string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string FromUtf8(std::string_view s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    auto cont = [&](size_t k) { return k < s.size() && (uint8_t(s[k]) & 0xC0) == 0x80; };
+    while (i < s.size()) {
+        uint8_t b = uint8_t(s[i]);
+        uint32_t cp;
+        size_t n;
+        if (b < 0x80) { cp = b; n = 1; }
+        else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) { cp = ((b & 0x1Fu) << 6) | (uint8_t(s[i + 1]) & 0x3Fu); n = 2; }
+        else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
+            cp = ((b & 0x0Fu) << 12) | ((uint8_t(s[i + 1]) & 0x3Fu) << 6) | (uint8_t(s[i + 2]) & 0x3Fu);
+            n = 3;
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) { cp = 0xFFFD; n = 1; }
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            cp = ((b & 0x07u) << 18) | ((uint8_t(s[i + 1]) & 0x3Fu) << 12) | ((uint8_t(s[i + 2]) & 0x3Fu) << 6) |
+                 (uint8_t(s[i + 3]) & 0x3Fu);
+            n = 4;
+            if (cp < 0x10000 || cp > 0x10FFFF) { cp = 0xFFFD; n = 1; }
+        } else { cp = 0xFFFD; n = 1; }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += char16_t(0xD800 + (cp >> 10));
+            out += char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+        i += n;
+    }
+    return out;
+}
+
+} // namespace kavo::platform
