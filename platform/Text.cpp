@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/Encoding.h"
+
 #include <unicode/uchar.h>
 
 namespace kavo::platform {
@@ -148,33 +150,15 @@ bool IsUnicodeDigit(char16_t c)
     return u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
+// The lenient conversions share the strict codec's sequence steps and only
+// differ in what they do with an ill-formed one.
 std::string ToUtf8(std::u16string_view s)
 {
     std::string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        uint32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = NextUtf16CodePoint(s, i);
+        AppendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp);
     }
     return out;
 }
@@ -183,32 +167,14 @@ std::u16string FromUtf8(std::string_view s)
 {
     std::u16string out;
     out.reserve(s.size());
-    size_t i = 0;
-    auto cont = [&](size_t k) { return k < s.size() && (uint8_t(s[k]) & 0xC0) == 0x80; };
+    std::size_t i = 0;
     while (i < s.size()) {
-        uint8_t b = uint8_t(s[i]);
-        uint32_t cp;
-        size_t n;
-        if (b < 0x80) { cp = b; n = 1; }
-        else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) { cp = ((b & 0x1Fu) << 6) | (uint8_t(s[i + 1]) & 0x3Fu); n = 2; }
-        else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
-            cp = ((b & 0x0Fu) << 12) | ((uint8_t(s[i + 1]) & 0x3Fu) << 6) | (uint8_t(s[i + 2]) & 0x3Fu);
-            n = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) { cp = 0xFFFD; n = 1; }
-        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = ((b & 0x07u) << 18) | ((uint8_t(s[i + 1]) & 0x3Fu) << 12) | ((uint8_t(s[i + 2]) & 0x3Fu) << 6) |
-                 (uint8_t(s[i + 3]) & 0x3Fu);
-            n = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) { cp = 0xFFFD; n = 1; }
-        } else { cp = 0xFFFD; n = 1; }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += char16_t(cp);
+        char32_t cp;
+        if (!NextUtf8CodePoint(s, i, cp)) {
+            cp = 0xFFFD;
+            ++i;
         }
-        i += n;
+        AppendUtf16(out, cp);
     }
     return out;
 }

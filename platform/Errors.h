@@ -1,0 +1,46 @@
+#pragma once
+// The project's one exception hierarchy. The configuration and file layers
+// raise these; the command-line program prints ClassName() and Message().
+
+#include <exception>
+#include <string>
+
+namespace kavo::platform {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::u16string message);
+
+    const std::u16string& Message() const noexcept { return message_; }
+    // UTF-8 form of Message().
+    const char* what() const noexcept override { return utf8_.c_str(); }
+    // Delphi-style class name, e.g. "EFOpenError".
+    virtual const char* ClassName() const noexcept { return "Exception"; }
+
+private:
+    std::u16string message_;
+    std::string utf8_;
+};
+
+#define KAVO_DECLARE_EXCEPTION(Name, Base)                                                   \
+    class Name : public Base {                                                               \
+    public:                                                                                  \
+        using Base::Base;                                                                    \
+        const char* ClassName() const noexcept override { return #Name; }                    \
+    }
+
+// Stream and file errors share a base so callers can catch them together.
+KAVO_DECLARE_EXCEPTION(EStreamError, Exception);
+KAVO_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+KAVO_DECLARE_EXCEPTION(EFCreateError, EStreamError);
+KAVO_DECLARE_EXCEPTION(EReadError, EStreamError);
+KAVO_DECLARE_EXCEPTION(EWriteError, EStreamError);
+KAVO_DECLARE_EXCEPTION(EInOutError, Exception);
+KAVO_DECLARE_EXCEPTION(EEncodingError, Exception);
+KAVO_DECLARE_EXCEPTION(ERegularExpressionError, Exception);
+KAVO_DECLARE_EXCEPTION(EConvertError, Exception);
+KAVO_DECLARE_EXCEPTION(EArgumentException, Exception);
+
+#undef KAVO_DECLARE_EXCEPTION
+
+} // namespace kavo::platform
