@@ -1,0 +1,57 @@
+#pragma once
+// Localisable texts of the engine and configuration layer. The table of
+// translations is absent unless the IDE plug-in fills it; the command-line
+// program never does, so it always shows the English texts.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace kavo::formatter {
+
+// The text keys, in their fixed order.
+inline constexpr std::array<std::u16string_view, 17> CEngineLocKeys = {
+    u"engine.ec.expect.posint",
+    u"engine.ec.expect.spacetab",
+    u"engine.ec.expect.bool",
+    u"engine.ec.expect.case",
+    u"engine.ec.expect.nonnegint",
+    u"engine.ec.expect.eol",
+    u"engine.ec.expect.beginstyle",
+    u"engine.ec.expect.singlethen",
+    u"engine.ec.expect.int",
+    u"engine.ec.expect.indentcomments",
+    u"engine.ec.expect.unindent",
+    u"engine.ec.expect.identcase",
+    u"engine.ec.expect.usespace",
+    u"engine.ec.expect.spaceconflict",
+    u"engine.ec.expect.innerouter",
+    u"engine.ec.expect.lfcase",
+    u"engine.ec.expect.lfcaseex",
+};
+
+struct TEngineStringsHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+};
+
+// Key to translated text; keys compare exactly (case-sensitive).
+using TEngineStrings =
+    std::unordered_map<std::u16string, std::u16string, TEngineStringsHash, std::equal_to<>>;
+
+// The process-wide table; null (absent) unless the plug-in created it.
+// Written only at plug-in start-up and shut-down, while nothing formats.
+extern std::unique_ptr<TEngineStrings> GEngineStrings;
+
+// Makes the table present with these texts (replacing any earlier table).
+void SetEngineStrings(TEngineStrings texts);
+// Makes the table absent again.
+void ClearEngineStrings();
+
+// The translated text of Key when the table exists and holds it, otherwise
+// Default. Never fails.
+std::u16string EngineText(std::u16string_view key, std::u16string_view englishDefault);
+
+} // namespace kavo::formatter
