@@ -6,18 +6,7 @@
 
 namespace kavo::formatter {
 
-TFormatterSettings TFormatterSettings::Default()
-{
-    TFormatterSettings s;
-#define KAVO_SF_B(Name, Def) s.Name = Def;
-#define KAVO_SF_I(Name, Def, Min, ClampMin, Max) s.Name = Def;
-#define KAVO_SF_E(Name, Type, Def) s.Name = Def;
-    KAVO_SETTINGS_FIELDS(KAVO_SF_B, KAVO_SF_I, KAVO_SF_E)
-#undef KAVO_SF_B
-#undef KAVO_SF_I
-#undef KAVO_SF_E
-    return s;
-}
+TFormatterSettings TFormatterSettings::Default() { return TFormatterSettings{}; }
 
 namespace {
 

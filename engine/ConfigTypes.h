@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kavo::formatter {
 
@@ -161,10 +162,11 @@ template <> inline constexpr TSettingsEnum CEnumId<TLfCaseEx> = TSettingsEnum::L
 
 // Plain value record; copied by value everywhere. The record itself accepts
 // any value: range checks belong to the readers, clamping to the engine.
+// A value-initialised record already holds the defaults.
 struct TFormatterSettings {
-#define KAVO_SF_B(Name, Def) bool Name;
-#define KAVO_SF_I(Name, Def, Min, ClampMin, Max) int32_t Name;
-#define KAVO_SF_E(Name, Type, Def) Type Name;
+#define KAVO_SF_B(Name, Def) bool Name = Def;
+#define KAVO_SF_I(Name, Def, Min, ClampMin, Max) int32_t Name = Def;
+#define KAVO_SF_E(Name, Type, Def) Type Name = Def;
     KAVO_SETTINGS_FIELDS(KAVO_SF_B, KAVO_SF_I, KAVO_SF_E)
 #undef KAVO_SF_B
 #undef KAVO_SF_I
@@ -175,6 +177,7 @@ struct TFormatterSettings {
 
     bool operator==(const TFormatterSettings&) const = default;
 };
+static_assert(std::is_trivially_copyable_v<TFormatterSettings>);
 
 // Field indices in declaration order: sfIndentStyle = 0 ... sfAlignMaxUnalignedLines = 95.
 enum TSettingsFieldId : int {
@@ -222,8 +225,9 @@ int FindSettingsFieldText(std::u16string_view name);
 // The field's value as an ordinal; 0 for an index out of range.
 int32_t GetFieldOrdinal(const TFormatterSettings& settings, int index);
 
-// True when the value is one the field may take: Boolean 0 or 1, an
-// enumeration ordinal below EnumCount, an integer within the range's bounds.
+// True when the value is one the field may take: Boolean 0 or 1 (a reader
+// that takes any non-zero value as True maps it first), an enumeration
+// ordinal below EnumCount, an integer within the range's bounds.
 bool FieldAccepts(int index, int32_t value, TFieldRange range = frReader);
 
 // Stores the value when FieldAccepts says so and returns true; otherwise

@@ -154,6 +154,7 @@ TEST(SettingsTest, DefaultsReadThroughTheMembers)
     EXPECT_EQ(ioInnerAndOuter, d.CommentBracesSpaces);
     EXPECT_EQ(lxAsIs, d.FormatArrayInitialization);
     EXPECT_EQ(TFormatterSettings::Default(), d);
+    EXPECT_EQ(TFormatterSettings{}, d);
 }
 
 TEST(SettingsTest, StorageSizesAreOneByteForFlagsAndEnumerations)
