@@ -1,0 +1,368 @@
+#include "platform/Files.h"
+
+#include "platform/Errors.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavo::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kDelim = u'/';
+
+std::u16string ErrnoText(int err) { return FromUtf8(std::system_category().message(err)); }
+
+// The OS form of a path, or nullopt when it cannot name a file (a NUL
+// would silently cut it short).
+std::optional<std::string> OsPath(std::u16string_view path)
+{
+    if (path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
+    return ToNativePath(path);
+}
+
+std::u16string Quoted(std::u16string_view path) { return u"\"" + std::u16string(path) + u"\""; }
+
+// "Cannot open file "x". Reason", in the Delphi run-time library's manner.
+template <class E>
+E FileError(const char16_t* action, std::u16string_view path, std::u16string_view reason)
+{
+    return E(std::u16string(action) + Quoted(path) + u". " + std::u16string(reason));
+}
+
+template <class E>
+E FileError(const char16_t* action, std::u16string_view path, int err)
+{
+    return FileError<E>(action, path, ErrnoText(err));
+}
+
+constexpr const char16_t* kOpen = u"Cannot open file ";
+constexpr const char16_t* kCreate = u"Cannot create file ";
+constexpr const char16_t* kRead = u"Cannot read file ";
+constexpr const char16_t* kWrite = u"Cannot write file ";
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Returns 0 or the errno of close().
+    int Close()
+    {
+        if (fd_ < 0) return 0;
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+std::size_t LastDelimiter(std::u16string_view path)
+{
+    return path.rfind(kDelim);
+}
+
+// Resolves a chain of symlinks at the path itself (not in its directories)
+// so that the write replaces the file the link points to.
+std::string ResolveLinks(const std::string& start, std::u16string_view shown)
+{
+    std::string p = start;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        if (hops >= 40) throw FileError<EFCreateError>(kCreate, shown, ELOOP);
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n < 0 || std::size_t(n) >= link.size())
+            throw FileError<EFCreateError>(kCreate, shown, n < 0 ? errno : ENAMETOOLONG);
+        link.resize(std::size_t(n));
+        if (!link.empty() && link[0] == '/') {
+            p = link;
+        } else {
+            const std::size_t slash = p.rfind('/');
+            p = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + link;
+        }
+    }
+}
+
+// A short name, so that a target name near the length limit still works.
+std::string TempNameIn(const std::string& dirWithSlash, std::mt19937_64& rng)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = dirWithSlash + ".~kavo-";
+    for (int i = 0; i < 12; ++i) name += digits[rng() % 36];
+    return name + ".tmp";
+}
+
+void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursive, std::vector<std::u16string>& out)
+{
+    const auto os = OsPath(dir);
+    if (!os) return;
+    DIR* d = ::opendir(os->empty() ? "." : os->c_str());
+    if (!d) return;
+    std::vector<std::u16string> files, subdirs;
+    const int dfd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view raw = e->d_name;
+        if (raw == "." || raw == "..") continue;
+        struct stat st;
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        std::u16string name = FromNativePath(raw);
+        if (S_ISDIR(st.st_mode)) {
+            if (recursive) subdirs.push_back(std::move(name));
+            continue;
+        }
+        if (S_ISLNK(st.st_mode) && ::fstatat(dfd, e->d_name, &st, 0) != 0) continue;
+        if (S_ISREG(st.st_mode) && MatchesMask(name, mask)) files.push_back(std::move(name));
+    }
+    ::closedir(d);
+    std::sort(files.begin(), files.end());
+    std::sort(subdirs.begin(), subdirs.end());
+    for (const auto& f : files) out.push_back(JoinPath(dir, f));
+    for (const auto& s : subdirs) ListInto(JoinPath(dir, s), mask, recursive, out);
+}
+
+} // namespace
+
+std::u16string FromNativePath(std::string_view path)
+{
+    std::u16string out;
+    out.reserve(path.size());
+    std::size_t i = 0;
+    while (i < path.size()) {
+        char32_t cp;
+        if (NextUtf8CodePoint(path, i, cp)) {
+            AppendUtf16(out, cp);
+        } else {
+            out += char16_t(0xDC00 + std::uint8_t(path[i]));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string ToNativePath(std::u16string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        const char32_t cp = NextUtf16CodePoint(path, i);
+        if (cp >= 0xDC80 && cp <= 0xDCFF)
+            out += char(cp - 0xDC00);
+        else
+            AppendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp);
+    }
+    return out;
+}
+
+bool FileExists(std::u16string_view path)
+{
+    const auto os = OsPath(path);
+    struct stat st;
+    return os && !os->empty() && ::stat(os->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::u16string_view path)
+{
+    const auto os = OsPath(path);
+    struct stat st;
+    return os && !os->empty() && ::stat(os->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Bytes ReadAllBytes(std::u16string_view path)
+{
+    const auto os = OsPath(path);
+    if (!os) throw FileError<EFOpenError>(kOpen, path, u"Invalid file name");
+    // Non-blocking so that a FIFO cannot hang the open; it is refused below.
+    Fd fd(::open(os->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) throw FileError<EFOpenError>(kOpen, path, errno);
+    if (S_ISDIR(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, u"Not a regular file");
+    Bytes data;
+    data.reserve(std::size_t(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError<EReadError>(kRead, path, errno);
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buf, buf + n);
+    }
+    return data;
+}
+
+void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes)
+{
+    const auto os = OsPath(path);
+    if (!os || os->empty()) throw FileError<EFCreateError>(kCreate, path, u"Invalid file name");
+    auto createError = [&](int err) { return FileError<EFCreateError>(kCreate, path, err); };
+
+    const std::string target = ResolveLinks(*os, path);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) throw createError(errno);
+    // Renaming over a directory, FIFO or device would replace it: refuse.
+    if (exists && S_ISDIR(old.st_mode)) throw createError(EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) throw FileError<EFCreateError>(kCreate, path, u"Not a regular file");
+
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::mt19937_64 rng(std::random_device{}() ^ std::uint64_t(::getpid()));
+    std::string temp;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        temp = TempNameIn(dir, rng);
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw < 0 && errno != EEXIST) throw createError(errno);
+    }
+    if (raw < 0) throw createError(EEXIST);
+    Fd fd(raw);
+
+    auto fail = [&](auto&& error) {
+        fd.Close();
+        ::unlink(temp.c_str());
+        throw error;
+    };
+    if (exists) {
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            // Not allowed to give the file away: it keeps our ownership.
+        }
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail(createError(errno));
+    }
+    auto writeError = [&](int err) { return FileError<EWriteError>(kWrite, path, err); };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(writeError(errno));
+        }
+        done += std::size_t(n);
+    }
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(writeError(errno));
+    if (const int err = fd.Close()) fail(writeError(err));
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
+}
+
+std::u16string ExtractFilePath(std::u16string_view path)
+{
+    const std::size_t i = LastDelimiter(path);
+    return i == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, i + 1));
+}
+
+std::u16string ExtractFileDir(std::u16string_view path)
+{
+    std::size_t i = LastDelimiter(path);
+    if (i == std::u16string_view::npos) return {};
+    // Keep a root delimiter and a doubled one; drop a single trailing one.
+    if (i > 0 && path[i - 1] != kDelim) return std::u16string(path.substr(0, i));
+    return std::u16string(path.substr(0, i + 1));
+}
+
+std::u16string ExtractFileName(std::u16string_view path)
+{
+    const std::size_t i = LastDelimiter(path);
+    return std::u16string(i == std::u16string_view::npos ? path : path.substr(i + 1));
+}
+
+std::u16string ExtractFileExt(std::u16string_view path)
+{
+    const std::size_t i = path.find_last_of(u"./");
+    if (i == std::u16string_view::npos || path[i] != u'.') return {};
+    return std::u16string(path.substr(i));
+}
+
+std::u16string IncludeTrailingPathDelimiter(std::u16string_view path)
+{
+    std::u16string r(path);
+    if (r.empty() || r.back() != kDelim) r += kDelim;
+    return r;
+}
+
+std::u16string ExcludeTrailingPathDelimiter(std::u16string_view path)
+{
+    if (!path.empty() && path.back() == kDelim) path.remove_suffix(1);
+    return std::u16string(path);
+}
+
+std::u16string JoinPath(std::u16string_view dir, std::u16string_view name)
+{
+    if (dir.empty() || (!name.empty() && name[0] == kDelim)) return std::u16string(name);
+    return IncludeTrailingPathDelimiter(dir) + std::u16string(name);
+}
+
+std::u16string ExpandFileName(std::u16string_view path)
+{
+    if (path.empty()) return {};
+    try {
+        return FromNativePath(fs::absolute(fs::path(ToNativePath(path))).lexically_normal().native());
+    } catch (const fs::filesystem_error& e) {
+        throw FileError<EInOutError>(u"Cannot expand file name ", path, e.code().value());
+    }
+}
+
+void ForceDirectories(std::u16string_view path)
+{
+    const auto os = OsPath(path);
+    constexpr const char16_t* kMkdir = u"Unable to create directory ";
+    if (!os || os->empty()) throw FileError<EInOutError>(kMkdir, path, u"Invalid directory name");
+    std::error_code ec;
+    fs::create_directories(fs::path(*os), ec);
+    if (ec || !DirectoryExists(path))
+        throw FileError<EInOutError>(kMkdir, path, ec ? ec.value() : ENOTDIR);
+}
+
+std::u16string PathKey(std::u16string_view path) { return ExpandFileName(path); }
+
+bool MatchesMask(std::u16string_view name, std::u16string_view mask)
+{
+    // Greedy match with backtracking to the last "*": O(name * mask) at worst.
+    std::size_t n = 0, m = 0;
+    std::size_t starM = std::u16string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            starM = m++;
+            starN = n;
+        } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
+            ++m;
+            ++n;
+        } else if (starM != std::u16string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*') ++m;
+    return m == mask.size();
+}
+
+std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive)
+{
+    std::vector<std::u16string> out;
+    ListInto(std::u16string(dir), mask, recursive, out);
+    return out;
+}
+
+} // namespace kavo::platform

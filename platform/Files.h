@@ -1,0 +1,77 @@
+#pragma once
+// Files and paths (Linux). Paths are UTF-16 at this interface; "/" is the
+// only delimiter. File errors raise the exceptions of Errors.h.
+
+#include "platform/Encoding.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavo::platform {
+
+// OS path bytes <-> UTF-16. Valid UTF-8 is decoded; every byte of an
+// ill-formed sequence becomes U+DC80..U+DCFF and is turned back into the
+// same byte, so any name the OS hands out can be opened again. Use these
+// for command-line arguments that are paths as well.
+std::u16string FromNativePath(std::string_view path);
+std::string ToNativePath(std::u16string_view path);
+
+// A regular file after following symlinks (not a directory, FIFO, device).
+bool FileExists(std::u16string_view path);
+// A directory after following symlinks.
+bool DirectoryExists(std::u16string_view path);
+
+// Reads the whole file. Raises EFOpenError when it cannot be opened or is not
+// a regular file, EReadError when reading fails.
+Bytes ReadAllBytes(std::u16string_view path);
+
+// Replaces the file atomically: the bytes go to a temporary file in the same
+// directory, which is then renamed over the target. An existing target keeps
+// its permission bits (and, where allowed, its owner); a symlink is resolved
+// first so the link stays a link. Raises EFCreateError when the temporary
+// file cannot be created, the target is not a regular file or the rename
+// fails, EWriteError when writing fails; the old file is then left whole and
+// the temporary file removed.
+void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes);
+
+// Path parts, with the Delphi run-time library's results:
+// ExtractFilePath("a/b/c.pas") = "a/b/", ExtractFileDir = "a/b",
+// ExtractFileDir("/c.pas") = "/", ExtractFileName = "c.pas",
+// ExtractFileExt = ".pas" (from the last dot of the name, "" without one).
+std::u16string ExtractFilePath(std::u16string_view path);
+std::u16string ExtractFileDir(std::u16string_view path);
+std::u16string ExtractFileName(std::u16string_view path);
+std::u16string ExtractFileExt(std::u16string_view path);
+std::u16string IncludeTrailingPathDelimiter(std::u16string_view path);
+std::u16string ExcludeTrailingPathDelimiter(std::u16string_view path);
+// dir + "/" + name (no second delimiter when dir ends with one); an empty
+// dir gives name, an absolute name is returned unchanged.
+std::u16string JoinPath(std::u16string_view dir, std::u16string_view name);
+
+// Full path: absolute(path).lexically_normal(); symlinks are not resolved.
+// An empty path stays empty. Raises EInOutError when the current directory
+// is unavailable.
+std::u16string ExpandFileName(std::u16string_view path);
+
+// Creates the directory with all missing parents; an existing directory is
+// fine. Raises EInOutError otherwise.
+void ForceDirectories(std::u16string_view path);
+
+// The identity of a file for duplicate detection and output collisions: the
+// exact normalised full path (no case folding on Linux).
+std::u16string PathKey(std::u16string_view path);
+
+// Wildcard match of a whole name: "*" any run of code units, "?" exactly one,
+// everything else literal and case-sensitive; a leading dot needs no special
+// pattern.
+bool MatchesMask(std::u16string_view name, std::u16string_view mask);
+
+// The regular files (after following symlinks) in dir whose names match the
+// mask, as dir joined with the relative path. Per directory the matching
+// files come sorted by name, then (when recursive) each subdirectory in name
+// order, depth first. Symlinked directories are not entered; directories
+// that cannot be read are skipped.
+std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive);
+
+} // namespace kavo::platform
