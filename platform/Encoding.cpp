@@ -27,8 +27,8 @@ std::optional<std::uint8_t> Cp1252Byte(char16_t c)
     return std::nullopt;
 }
 
-} // namespace
-
+// Decodes the well-formed sequence at s[i], advancing i; false (i unchanged)
+// for an ill-formed one.
 bool NextUtf8CodePoint(std::string_view s, std::size_t& i, char32_t& cp)
 {
     if (i >= s.size()) return false;
@@ -58,6 +58,8 @@ bool NextUtf8CodePoint(std::string_view s, std::size_t& i, char32_t& cp)
     i += n;
     return true;
 }
+
+} // namespace
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
@@ -97,18 +99,30 @@ void AppendUtf16(std::u16string& out, char32_t cp)
     }
 }
 
-std::optional<std::u16string> DecodeUtf8Strict(ByteView bytes)
+std::optional<std::u16string> DecodeUtf8(std::string_view s, Utf8Fallback fallback)
 {
-    const std::string_view s(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::u16string out;
     out.reserve(s.size());
     std::size_t i = 0;
-    char32_t cp;
     while (i < s.size()) {
-        if (!NextUtf8CodePoint(s, i, cp)) return std::nullopt;
-        AppendUtf16(out, cp);
+        char32_t cp;
+        if (NextUtf8CodePoint(s, i, cp)) {
+            AppendUtf16(out, cp);
+            continue;
+        }
+        switch (fallback) {
+        case Utf8Fallback::Fail: return std::nullopt;
+        case Utf8Fallback::Replace: out += u'\uFFFD'; break;
+        case Utf8Fallback::EscapeByte: out += char16_t(0xDC00 + std::uint8_t(s[i])); break;
+        }
+        ++i;
     }
     return out;
+}
+
+std::optional<std::u16string> DecodeUtf8Strict(ByteView bytes)
+{
+    return DecodeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), Utf8Fallback::Fail);
 }
 
 Bytes EncodeUtf8(std::u16string_view text, bool* lossy)

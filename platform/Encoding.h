@@ -19,12 +19,16 @@ inline ByteView AsBytes(std::string_view s) { return {reinterpret_cast<const std
 
 // --- UTF-8 ---------------------------------------------------------------
 
-// Decodes the well-formed UTF-8 sequence that starts at s[i]: on success
-// stores the code point, advances i past the sequence and returns true. An
-// ill-formed sequence (stray continuation byte, overlong form, surrogate,
-// truncation, lead byte above F4, code point above 10FFFF) returns false and
-// leaves i unchanged.
-bool NextUtf8CodePoint(std::string_view s, std::size_t& i, char32_t& cp);
+// What a UTF-8 decoder does with a byte that begins no well-formed
+// sequence (stray continuation byte, overlong form, surrogate, truncation,
+// lead byte above F4, code point above 10FFFF).
+enum class Utf8Fallback {
+    Fail,       // the whole decode fails
+    Replace,    // the byte becomes U+FFFD
+    EscapeByte, // the byte b becomes U+DC00 + b (U+DC80..U+DCFF)
+};
+// nullopt only with Utf8Fallback::Fail. A BOM is not treated specially.
+std::optional<std::u16string> DecodeUtf8(std::string_view s, Utf8Fallback fallback);
 // Appends cp (at most 10FFFF, not a surrogate) as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 // Reads the code point at s[i] and advances i: a surrogate pair gives its

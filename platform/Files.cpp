@@ -141,22 +141,7 @@ void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursiv
 
 } // namespace
 
-std::u16string FromNativePath(std::string_view path)
-{
-    std::u16string out;
-    out.reserve(path.size());
-    std::size_t i = 0;
-    while (i < path.size()) {
-        char32_t cp;
-        if (NextUtf8CodePoint(path, i, cp)) {
-            AppendUtf16(out, cp);
-        } else {
-            out += char16_t(0xDC00 + std::uint8_t(path[i]));
-            ++i;
-        }
-    }
-    return out;
-}
+std::u16string FromNativePath(std::string_view path) { return *DecodeUtf8(path, Utf8Fallback::EscapeByte); }
 
 std::string ToNativePath(std::u16string_view path)
 {

@@ -150,8 +150,8 @@ bool IsUnicodeDigit(char16_t c)
     return u_charType(UChar32(c)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
-// The lenient conversions share the strict codec's sequence steps and only
-// differ in what they do with an ill-formed one.
+// The lenient conversions share the strict codec's steps and differ only in
+// what they do with ill-formed input.
 std::string ToUtf8(std::u16string_view s)
 {
     std::string out;
@@ -163,20 +163,6 @@ std::string ToUtf8(std::u16string_view s)
     return out;
 }
 
-std::u16string FromUtf8(std::string_view s)
-{
-    std::u16string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        char32_t cp;
-        if (!NextUtf8CodePoint(s, i, cp)) {
-            cp = 0xFFFD;
-            ++i;
-        }
-        AppendUtf16(out, cp);
-    }
-    return out;
-}
+std::u16string FromUtf8(std::string_view s) { return *DecodeUtf8(s, Utf8Fallback::Replace); }
 
 } // namespace kavo::platform
