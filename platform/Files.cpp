@@ -210,6 +210,9 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes)
     // Renaming over a directory, FIFO or device would replace it: refuse.
     if (exists && S_ISDIR(old.st_mode)) throw createError(EISDIR);
     if (exists && !S_ISREG(old.st_mode)) throw FileError<EFCreateError>(kCreate, path, u"Not a regular file");
+    // Replacing goes through the directory; a file we may not write to must
+    // stay as it is, just as when it were rewritten in place.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw createError(errno);
 
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);

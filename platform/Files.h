@@ -29,10 +29,10 @@ Bytes ReadAllBytes(std::u16string_view path);
 // Replaces the file atomically: the bytes go to a temporary file in the same
 // directory, which is then renamed over the target. An existing target keeps
 // its permission bits (and, where allowed, its owner); a symlink is resolved
-// first so the link stays a link. Raises EFCreateError when the temporary
-// file cannot be created, the target is not a regular file or the rename
-// fails, EWriteError when writing fails; the old file is then left whole and
-// the temporary file removed.
+// first so the link stays a link. Raises EFCreateError when the target is
+// not a regular file or may not be written, when the temporary file cannot
+// be created or the rename fails; EWriteError when writing fails. The old
+// file is then left whole and the temporary file removed.
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes);
 
 // Path parts, with the Delphi run-time library's results:

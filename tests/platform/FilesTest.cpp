@@ -164,7 +164,7 @@ TEST_F(FileSystem, AtomicWriteCreatesAndReplaces)
 
 TEST_F(FileSystem, AtomicWriteKeepsPermissionBits)
 {
-    for (mode_t mode : {mode_t(0640), mode_t(0755), mode_t(0600), mode_t(0444)}) {
+    for (mode_t mode : {mode_t(0640), mode_t(0755), mode_t(0600), mode_t(0604)}) {
         Write("f.pas", "old");
         ASSERT_EQ(::chmod(N("f.pas").c_str(), mode), 0);
         WriteAllBytesAtomic(P("f.pas"), B("new"));
@@ -227,6 +227,15 @@ TEST_F(FileSystem, FailedAtomicWriteLeavesOldFileWhole)
     EXPECT_EQ(Read("dir.pas/inner"), "keep");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"dir.pas", "fifo.pas", "file.pas"}));
     ExpectError<EFCreateError>([&] { WriteAllBytesAtomic(u"", B("x")); });
+}
+
+TEST_F(FileSystem, AtomicWriteRefusesReadOnlyFile)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+    Write("ro.pas", "old");
+    ASSERT_EQ(::chmod(N("ro.pas").c_str(), 0444), 0);
+    ExpectError<EFCreateError>([&] { WriteAllBytesAtomic(P("ro.pas"), B("new")); });
+    EXPECT_EQ(Read("ro.pas"), "old");
 }
 
 // Writing stops half-way: the file-size limit makes write() fail even for
@@ -390,6 +399,20 @@ TEST_F(FileSystem, ListFilesOrderAndFilters)
     EXPECT_EQ(ListFiles(root, u"?.pas", false), (V{root + u"/a.pas", root + u"/b.pas"}));
     EXPECT_EQ(ListFiles(root, u"*.PAS", true), V{root + u"/A.PAS"});
     EXPECT_TRUE(ListFiles(root + u"/missing", u"*", true).empty());
+}
+
+TEST_F(FileSystem, ListFilesSkipsUnreadableDirectories)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    fs::create_directories(N("closed"));
+    fs::create_directories(N("open"));
+    Write("closed/hidden.pas", "x");
+    Write("open/seen.pas", "x");
+    ASSERT_EQ(::chmod(N("closed").c_str(), 0), 0);
+    const std::u16string root = FromNativePath(root_);
+    const auto files = ListFiles(root, u"*.pas", true);
+    ::chmod(N("closed").c_str(), 0755);
+    EXPECT_EQ(files, std::vector<std::u16string>{root + u"/open/seen.pas"});
 }
 
 TEST_F(FileSystem, ListFilesRelativeDirAndOddNames)
