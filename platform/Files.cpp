@@ -323,6 +323,8 @@ void ForceDirectories(std::u16string_view path)
 
 std::u16string PathKey(std::u16string_view path) { return ExpandFileName(path); }
 
+std::u16string NameKey(std::u16string_view name) { return std::u16string(name); }
+
 bool MatchesMask(std::u16string_view name, std::u16string_view mask)
 {
     // Greedy match with backtracking to the last "*": O(name * mask) at worst.

@@ -61,6 +61,8 @@ void ForceDirectories(std::u16string_view path);
 // The identity of a file for duplicate detection and output collisions: the
 // exact normalised full path (no case folding on Linux).
 std::u16string PathKey(std::u16string_view path);
+// The same identity for a bare file name (output names in one directory).
+std::u16string NameKey(std::u16string_view name);
 
 // Wildcard match of a whole name: "*" any run of code units, "?" exactly one,
 // everything else literal and case-sensitive; a leading dot needs no special
