@@ -561,6 +561,510 @@ private:
     TLines FParagraph;
 };
 
+// ---------------------------------------------------------------------------
+// Inline pass
+
+// Link reference labels by a hash of their text, so that a label of any
+// length is looked up in constant time (plus one comparison on a hit).
+class TLabelHash {
+public:
+    static uint64_t Step(uint64_t h, char16_t c) { return Add(Mul(h, CBase), uint64_t(platform::AsciiLower(c)) + 1); }
+    static uint64_t Mul(uint64_t a, uint64_t b)
+    {
+        unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+        uint64_t r = static_cast<uint64_t>(p & CMod) + static_cast<uint64_t>(p >> 61);
+        r = (r & CMod) + (r >> 61);
+        return r >= CMod ? r - CMod : r;
+    }
+    static uint64_t Add(uint64_t a, uint64_t b) { return a + b >= CMod ? a + b - CMod : a + b; }
+    static uint64_t Sub(uint64_t a, uint64_t b) { return a >= b ? a - b : a + CMod - b; }
+    static constexpr uint64_t CMod = (uint64_t(1) << 61) - 1;
+    static constexpr uint64_t CBase = 1000000007;
+};
+
+class TReferenceIndex {
+public:
+    explicit TReferenceIndex(const TMdParser::TLinkRefMap& aRefs)
+    {
+        for (const auto& entry : aRefs) {
+            uint64_t h = 0;
+            for (char16_t c : entry.first) h = TLabelHash::Step(h, c);
+            FByHash.emplace(Key(h, entry.first.size()), &entry);
+            FMaxLength = std::max(FMaxLength, entry.first.size());
+        }
+    }
+
+    bool Empty() const { return FByHash.empty(); }
+    size_t MaxLength() const { return FMaxLength; }
+
+    // aLabel is compared after ASCII lower-casing.
+    const TMdLinkRef* Find(uint64_t aHash, TView aLabel) const
+    {
+        auto range = FByHash.equal_range(Key(aHash, aLabel.size()));
+        for (auto it = range.first; it != range.second; ++it) {
+            const std::u16string& key = it->second->first;
+            if (key.size() == aLabel.size()
+                && std::equal(key.begin(), key.end(), aLabel.begin(),
+                              [](char16_t k, char16_t c) { return k == platform::AsciiLower(c); }))
+                return &it->second->second;
+        }
+        return nullptr;
+    }
+
+private:
+    static uint64_t Key(uint64_t h, size_t length) { return h ^ (uint64_t(length) * 0x9E3779B97F4A7C15ull); }
+
+    std::unordered_multimap<uint64_t, const TMdParser::TLinkRefMap::value_type*> FByHash;
+    size_t FMaxLength = 0;
+};
+
+bool IsEscapable(char16_t c) { return TView(u"!#()*+-.[\\]_`{|}~").find(c) != TView::npos; }
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsUrlStop(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ' || c == u'<' || c == u'>'; }
+bool IsUrlTrailing(char16_t c) { return TView(u"!),.:;?]").find(c) != TView::npos; }
+
+// Scans the text of one inline container into inline nodes. The inner texts
+// of links, emphasis and strikethrough are ranges of the same text, so every
+// look-ahead (matching brackets, next closers, backtick runs, next special
+// characters) is computed once per text, on first use, instead of rescanning:
+// the pass stays linear on any input.
+class TInlineScanner {
+public:
+    using TPos = size_t;
+
+    TInlineScanner(const std::u16string& aText, const TReferenceIndex& aRefs)
+        : T(aText), N(aText.size()), FRefs(aRefs)
+    {
+    }
+
+    // aTaskFirst: the text starts a list item, where a task checkbox wins over
+    // a link reference of the same label.
+    void Run(TMdNode* aContainer, bool aTaskFirst)
+    {
+        FTaskFirst = aTaskFirst;
+        Scan(aContainer, 0, N, 0);
+    }
+
+private:
+    struct TDestination {
+        std::u16string URL, Title;
+        TPos End = 0; // the closing ")"
+    };
+
+    TView Slice(TPos lo, TPos hi) const { return TView(T).substr(lo, hi - lo); }
+
+    void Scan(TMdNode* c, TPos lo, TPos hi, int depth)
+    {
+        TPos pos = lo, pending = lo;
+        while (pos < hi) {
+            TPos at = pos;
+            if (TryAt(c, pos, lo, hi, depth)) {
+                if (pending < at) c->InsertChild(c->ChildCount() - 1, ntText)->Text = Slice(pending, at);
+                pending = pos;
+            } else {
+                ++pos;
+            }
+        }
+        if (pending < hi) c->AddTextChild(std::u16string(Slice(pending, hi)));
+    }
+
+    // The recognisers in order of precedence, dispatched on the character
+    // each of them needs first.
+    bool TryAt(TMdNode* c, TPos& pos, TPos lo, TPos hi, int depth)
+    {
+        const bool nest = depth < TMdParser::CMaxNesting;
+        switch (T[pos]) {
+        case u'\\': return TryEscape(c, pos, hi) || TryHardBreak(c, pos, hi);
+        case u'`': return TryCodeSpan(c, pos, hi);
+        case u'!': return TryImage(c, pos, hi);
+        case u'[':
+            if (FTaskFirst && depth == 0 && TryTaskCheckbox(c, pos, lo, hi)) return true;
+            return TryFootnoteRef(c, pos, hi) || (nest && TryLink(c, pos, hi, depth))
+                || TryTaskCheckbox(c, pos, lo, hi);
+        case u'<': return (nest && TryAutolink(c, pos, hi)) || TryInlineHtml(c, pos, hi);
+        case u'~': return nest && TryStrikethrough(c, pos, hi, depth);
+        case u'*':
+        case u'_': return nest && TryEmphasis(c, pos, hi, depth);
+        case u'h': return nest && TryBareUrl(c, pos, hi);
+        default: return false;
+        }
+    }
+
+    bool TryEscape(TMdNode* c, TPos& pos, TPos hi)
+    {
+        if (pos + 1 >= hi || !IsEscapable(T[pos + 1])) return false;
+        c->AddTextChild(std::u16string(1, T[pos + 1]));
+        pos += 2;
+        return true;
+    }
+
+    bool TryCodeSpan(TMdNode* c, TPos& pos, TPos hi)
+    {
+        TPos open = std::min(RunEnd()[pos], hi);
+        size_t n = open - pos;
+        // The closer is the next whole run of exactly n backticks.
+        auto it = std::lower_bound(Runs().begin(), Runs().end(), std::pair<size_t, TPos>(n, open));
+        if (it == Runs().end() || it->first != n || it->second + n > hi) return false;
+        TView code = Slice(open, it->second);
+        if (code.size() >= 2 && code.front() == u' ' && code.back() == u' ') code = code.substr(1, code.size() - 2);
+        c->AddChild(ntInlineCode)->Text = code;
+        pos = it->second + n;
+        return true;
+    }
+
+    bool TryImage(TMdNode* c, TPos& pos, TPos hi)
+    {
+        if (pos + 1 >= hi || T[pos + 1] != u'[') return false;
+        TPos close = Match()[pos + 1];
+        if (close >= hi || close + 1 >= hi) return false;
+        TDestination d;
+        TPos next;
+        if (T[close + 1] == u'(') {
+            if (!ReadLinkDestination(close + 1, hi, d)) return false;
+            next = d.End + 1;
+        } else if (T[close + 1] == u'[') {
+            TPos close2 = Match()[close + 1];
+            TPos refLo = pos + 2, refHi = close;
+            if (close2 < hi) {
+                if (close2 > close + 2) refLo = close + 2, refHi = close2;
+                next = close2 + 1;
+            } else {
+                next = close + 1; // an unmatched "[" stays text
+            }
+            const TMdLinkRef* ref = FindRef(refLo, refHi);
+            if (ref == nullptr) return false;
+            d.URL = ref->URL;
+            d.Title = ref->Title;
+        } else {
+            return false;
+        }
+        TMdNode* image = c->AddChild(ntImage);
+        image->Text = Slice(pos + 2, close);
+        image->URL = std::move(d.URL);
+        image->Title = std::move(d.Title);
+        pos = next;
+        return true;
+    }
+
+    bool TryFootnoteRef(TMdNode* c, TPos& pos, TPos hi)
+    {
+        if (pos + 1 >= hi || T[pos + 1] != u'^') return false;
+        TPos close = NextOf(FNextBracket, [](char16_t ch) { return ch == u']'; })[pos + 2];
+        if (close >= hi || close == pos + 2) return false;
+        c->AddChild(ntFootnoteRef)->FootnoteId = Slice(pos + 2, close);
+        pos = close + 1;
+        return true;
+    }
+
+    bool TryLink(TMdNode* c, TPos& pos, TPos hi, int depth)
+    {
+        TPos close = Match()[pos];
+        if (close >= hi) return false;
+        if (close + 1 < hi && T[close + 1] == u'(') {
+            TDestination d;
+            if (ReadLinkDestination(close + 1, hi, d)) {
+                AddLink(c, pos + 1, close, std::move(d.URL), std::move(d.Title), depth);
+                pos = d.End + 1;
+                return true;
+            }
+        } else if (close + 1 < hi && T[close + 1] == u'[') {
+            // An unmatched second "[" is left to the shortcut form below.
+            TPos close2 = Match()[close + 1];
+            if (close2 < hi) {
+                const TMdLinkRef* ref =
+                    close2 > close + 2 ? FindRef(close + 2, close2) : FindRef(pos + 1, close);
+                if (ref != nullptr) {
+                    AddLink(c, pos + 1, close, ref->URL, ref->Title, depth);
+                    pos = close2 + 1;
+                    return true;
+                }
+            }
+        }
+        if (const TMdLinkRef* ref = FindRef(pos + 1, close)) {
+            AddLink(c, pos + 1, close, ref->URL, ref->Title, depth);
+            pos = close + 1;
+            return true;
+        }
+        return false;
+    }
+
+    void AddLink(TMdNode* c, TPos labelLo, TPos labelHi, std::u16string url, std::u16string title, int depth)
+    {
+        TMdNode* link = c->AddChild(ntLink);
+        link->URL = std::move(url);
+        link->Title = std::move(title);
+        Scan(link, labelLo, labelHi, depth + 1);
+    }
+
+    bool TryAutolink(TMdNode* c, TPos& pos, TPos hi)
+    {
+        TPos close = NextGt()[pos + 1];
+        if (close >= hi || close == pos + 1) return false;
+        TView inner = Slice(pos + 1, close);
+        std::u16string url;
+        if (StartsWith(inner, u"http://") || StartsWith(inner, u"https://") || StartsWith(inner, u"mailto:"))
+            url = inner;
+        else if (NextOf(FNextAt, [](char16_t ch) { return ch == u'@'; })[pos + 1] < close
+                 && NextOf(FNextSpace, [](char16_t ch) { return ch == u' '; })[pos + 1] >= close)
+            url = u"mailto:" + std::u16string(inner);
+        else
+            return false;
+        TMdNode* link = c->AddChild(ntLink);
+        link->URL = std::move(url);
+        link->AddTextChild(std::u16string(inner));
+        pos = close + 1;
+        return true;
+    }
+
+    bool TryTaskCheckbox(TMdNode* c, TPos& pos, TPos lo, TPos hi)
+    {
+        if (pos != lo || hi - lo < 4) return false;
+        TView box = Slice(lo, lo + 4);
+        if (box != u"[ ] " && box != u"[x] " && box != u"[X] ") return false;
+        c->AddChild(ntCheckbox)->Checked = box[1] != u' ';
+        pos += 4;
+        return true;
+    }
+
+    bool TryStrikethrough(TMdNode* c, TPos& pos, TPos hi, int depth)
+    {
+        if (pos + 1 >= hi || T[pos + 1] != u'~') return false;
+        TPos close = Closer(u'~', 2)[pos + 2];
+        if (close + 2 > hi || close == pos + 2) return false;
+        Scan(c->AddChild(ntStrikethrough), pos + 2, close, depth + 1);
+        pos = close + 2;
+        return true;
+    }
+
+    bool TryEmphasis(TMdNode* c, TPos& pos, TPos hi, int depth)
+    {
+        const char16_t ch = T[pos];
+        size_t n = 1;
+        while (n < 3 && pos + n < hi && T[pos + n] == ch) ++n;
+        for (size_t k = n; k >= 1; --k) {
+            TPos close = Closer(ch, k)[pos + k];
+            if (close + k > hi || close == pos + k) continue;
+            static constexpr TMdNodeType CKinds[] = {ntItalic, ntBold, ntBoldItalic};
+            Scan(c->AddChild(CKinds[k - 1]), pos + k, close, depth + 1);
+            pos = close + k;
+            return true;
+        }
+        return false;
+    }
+
+    bool TryInlineHtml(TMdNode* c, TPos& pos, TPos hi)
+    {
+        if (pos + 1 >= hi || (T[pos + 1] != u'/' && !IsAsciiLetter(T[pos + 1]))) return false;
+        TPos close = NextGt()[pos + 1];
+        if (close >= hi) return false;
+        c->AddChild(ntInlineHTML)->Text = Slice(pos, close + 1);
+        pos = close + 1;
+        return true;
+    }
+
+    bool TryBareUrl(TMdNode* c, TPos& pos, TPos hi)
+    {
+        TView rest = Slice(pos, hi);
+        if (!StartsWith(rest, u"http://") && !StartsWith(rest, u"https://")) return false;
+        TPos end = std::min(NextOf(FNextUrlStop, IsUrlStop)[pos], hi);
+        while (end > pos && IsUrlTrailing(T[end - 1])) --end;
+        if (end - pos < 10) return false;
+        TMdNode* link = c->AddChild(ntLink);
+        link->URL = Slice(pos, end);
+        link->AddTextChild(link->URL);
+        pos = end;
+        return true;
+    }
+
+    bool TryHardBreak(TMdNode* c, TPos& pos, TPos hi)
+    {
+        if (pos + 1 >= hi || T[pos + 1] != u' ') return false;
+        c->AddChild(ntLineBreak);
+        pos += 2;
+        return true;
+    }
+
+    // "(" URL, optional double-quoted title, ")" from aStart (the "(").
+    bool ReadLinkDestination(TPos aStart, TPos hi, TDestination& d)
+    {
+        const auto& nonSpace = NextOf(FNextNonSpace, [](char16_t ch) { return ch != u' '; });
+        TPos i = std::min(nonSpace[aStart + 1], hi);
+        if (i < hi && T[i] == u'<') {
+            TPos close = NextGt()[i + 1];
+            if (close >= hi) return false;
+            d.URL = Slice(i + 1, close);
+            i = close + 1;
+        } else {
+            TPos end = std::min({NextOf(FNextBlank, [](char16_t ch) { return ch == u' ' || ch == u'\t'; })[i],
+                                 ParenClose()[i], hi});
+            d.URL = Slice(i, end);
+            i = end;
+        }
+        i = std::min(nonSpace[i], hi);
+        if (i < hi && T[i] == u'"') {
+            TPos close = NextOf(FNextQuote, [](char16_t ch) { return ch == u'"'; })[i + 1];
+            if (close >= hi) return false;
+            d.Title = Slice(i + 1, close);
+            i = close + 1;
+        }
+        i = std::min(nonSpace[i], hi);
+        if (i >= hi || T[i] != u')') return false;
+        d.End = i;
+        return true;
+    }
+
+    const TMdLinkRef* FindRef(TPos lo, TPos hi)
+    {
+        if (FRefs.Empty() || hi - lo > FRefs.MaxLength()) return nullptr;
+        if (FHash.empty()) {
+            FHash.assign(N + 1, 0);
+            FPower.assign(N + 1, 1);
+            for (TPos i = 0; i < N; ++i) {
+                FHash[i + 1] = TLabelHash::Step(FHash[i], T[i]);
+                FPower[i + 1] = TLabelHash::Mul(FPower[i], TLabelHash::CBase);
+            }
+        }
+        uint64_t h = TLabelHash::Sub(FHash[hi], TLabelHash::Mul(FHash[lo], FPower[hi - lo]));
+        return FRefs.Find(h, Slice(lo, hi));
+    }
+
+    // --- look-ahead tables, each built on first use -----------------------
+
+    // For every position, the first position at or after it whose character
+    // satisfies the test; N where there is none.
+    template <class TTest>
+    const std::vector<TPos>& NextOf(std::vector<TPos>& table, TTest test)
+    {
+        if (table.empty()) {
+            table.assign(N + 1, N);
+            for (TPos i = N; i-- > 0;) table[i] = test(T[i]) ? i : table[i + 1];
+        }
+        return table;
+    }
+
+    const std::vector<TPos>& NextGt() { return NextOf(FNextGt, [](char16_t ch) { return ch == u'>'; }); }
+
+    // The "]" that closes each "[" (depth counting, backslashes ignored); N
+    // for an unmatched one.
+    const std::vector<TPos>& Match()
+    {
+        if (FMatch.empty()) {
+            FMatch.assign(N + 1, N);
+            std::vector<TPos> open;
+            for (TPos i = 0; i < N; ++i) {
+                if (T[i] == u'[') {
+                    open.push_back(i);
+                } else if (T[i] == u']' && !open.empty()) {
+                    FMatch[open.back()] = i;
+                    open.pop_back();
+                }
+            }
+        }
+        return FMatch;
+    }
+
+    // For every start, the first ")" at parenthesis depth zero counted from
+    // there: the first place where the running balance drops below its value
+    // at the start.
+    const std::vector<TPos>& ParenClose()
+    {
+        if (FParenClose.empty()) {
+            std::vector<int64_t> balance(N + 1, 0);
+            for (TPos i = 0; i < N; ++i)
+                balance[i + 1] = balance[i] + (T[i] == u'(') - (T[i] == u')');
+            FParenClose.assign(N + 1, N);
+            std::vector<TPos> stack;
+            for (TPos t = N + 1; t-- > 0;) {
+                while (!stack.empty() && balance[stack.back()] >= balance[t]) stack.pop_back();
+                if (!stack.empty()) FParenClose[t] = stack.back() - 1;
+                stack.push_back(t);
+            }
+        }
+        return FParenClose;
+    }
+
+    // For every start, where the closing-delimiter search for k times ch
+    // stops: a backslash skips itself and the next character.
+    const std::vector<TPos>& Closer(char16_t ch, size_t k)
+    {
+        std::vector<TPos>& table = FClosers[ch == u'~' ? 6 : (ch == u'*' ? 0 : 3) + std::min<size_t>(k, 3) - 1];
+        if (table.empty()) {
+            table.assign(N + 2, N);
+            for (TPos i = N; i-- > 0;) {
+                if (T[i] == u'\\') {
+                    table[i] = table[i + 2];
+                } else {
+                    bool at = i + k <= N;
+                    for (size_t j = 0; at && j < k; ++j) at = T[i + j] == ch;
+                    table[i] = at ? i : table[i + 1];
+                }
+            }
+        }
+        return table;
+    }
+
+    // End of the backtick run at each backtick, and every maximal run as
+    // (length, start), sorted.
+    const std::vector<TPos>& RunEnd()
+    {
+        if (FRunEnd.empty()) {
+            FRunEnd.assign(N + 1, N);
+            for (TPos i = N; i-- > 0;) {
+                if (T[i] != u'`') continue;
+                FRunEnd[i] = (i + 1 < N && T[i + 1] == u'`') ? FRunEnd[i + 1] : i + 1;
+                if (i == 0 || T[i - 1] != u'`') FRuns.emplace_back(FRunEnd[i] - i, i);
+            }
+            std::sort(FRuns.begin(), FRuns.end());
+        }
+        return FRunEnd;
+    }
+
+    const std::vector<std::pair<size_t, TPos>>& Runs()
+    {
+        RunEnd();
+        return FRuns;
+    }
+
+    const std::u16string& T;
+    const TPos N;
+    const TReferenceIndex& FRefs;
+    bool FTaskFirst = false;
+    std::vector<TPos> FMatch, FParenClose, FRunEnd;
+    std::vector<TPos> FNextBracket, FNextGt, FNextAt, FNextSpace, FNextNonSpace, FNextBlank, FNextQuote, FNextUrlStop;
+    std::vector<TPos> FClosers[7];
+    std::vector<std::pair<size_t, TPos>> FRuns;
+    std::vector<uint64_t> FHash, FPower;
+};
+
+bool IsInlineContainer(TMdNodeType t)
+{
+    return t == ntHeading || t == ntParagraph || t == ntTableCell || t == ntFootnoteDefinition;
+}
+
+// Replaces the raw text of every heading, paragraph, table cell and footnote
+// definition by inline nodes.
+void ProcessInlines(TMdNode* aRoot, const TReferenceIndex& aRefs)
+{
+    std::vector<TMdNode*> pending{aRoot};
+    while (!pending.empty()) {
+        TMdNode* node = pending.back();
+        pending.pop_back();
+        if (!IsInlineContainer(node->NodeType)) {
+            for (const auto& child : node->Children()) pending.push_back(child.get());
+            continue;
+        }
+        std::u16string text;
+        for (const auto& child : node->Children())
+            if (child->NodeType == ntText) text += child->Text;
+        if (text.empty()) continue;
+        node->ClearChildren();
+        const TMdNode* parent = node->Parent;
+        bool startsItem = node->NodeType == ntParagraph && parent != nullptr && parent->NodeType == ntListItem
+            && parent->Child(0) == node;
+        TInlineScanner(text, aRefs).Run(node, startsItem);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TMdNode> TMdParser::Parse(std::u16string_view aMarkdown)
@@ -577,6 +1081,7 @@ std::unique_ptr<TMdNode> TMdParser::Parse(std::u16string_view aMarkdown)
         if (fences.InCode(line) || IsIndentedCodeLine(line) || !TryLinkRefDef(line, FLinkRefs))
             lines.push_back(line);
     TBlockParser(0).Run(root.get(), lines);
+    ProcessInlines(root.get(), TReferenceIndex(FLinkRefs));
     return root;
 }
 

@@ -21,145 +21,145 @@ TEST(MarkdownBlocks, EmptyAndBlankTexts)
 TEST(MarkdownBlocks, LineBreakStyles)
 {
     ExpectTrees({
-        {"a\r\n\r\nb", R"((p "a") (p "b"))"},
-        {"a\r\rb", R"((p "a") (p "b"))"},
-        {"a\n\nb\n", R"((p "a") (p "b"))"},
-        {"a\rb\r\n", R"((p "a b"))"},
+        {"a\r\n\r\nb", R"t((p "a") (p "b"))t"},
+        {"a\r\rb", R"t((p "a") (p "b"))t"},
+        {"a\n\nb\n", R"t((p "a") (p "b"))t"},
+        {"a\rb\r\n", R"t((p "a b"))t"},
     });
 }
 
 TEST(MarkdownBlocks, AtxHeadings)
 {
     ExpectTrees({
-        {"# Title", R"((h level=1 "Title"))"},
-        {"###### six", R"((h level=6 "six"))"},
-        {"####### x", R"((p "####### x"))"},
-        {"#5 bolt", R"((p "#5 bolt"))"},
-        {"#hashtag", R"((p "#hashtag"))"},
-        {"#", R"((h level=1 ""))"},
-        {"##   ", R"((h level=2 ""))"},
-        {"#\tx", R"((p "#\tx"))"},
-        {"    # x", R"((h level=1 "x"))"},
-        {"# Title ##", R"((h level=1 "Title"))"},
-        {"# Title#", R"((h level=1 "Title"))"},
-        {"# C#", R"((h level=1 "C"))"},
-        {"# a # #", R"((h level=1 "a"))"},
-        {"# ###", R"((h level=1 ""))"},
-        {"## a\nb", R"((h level=2 "a") (p "b"))"},
+        {"# Title", R"t((h level=1 "Title"))t"},
+        {"###### six", R"t((h level=6 "six"))t"},
+        {"####### x", R"t((p "####### x"))t"},
+        {"#5 bolt", R"t((p "#5 bolt"))t"},
+        {"#hashtag", R"t((p "#hashtag"))t"},
+        {"#", R"t((h level=1 ""))t"},
+        {"##   ", R"t((h level=2 ""))t"},
+        {"#\tx", R"t((p "#\tx"))t"},
+        {"    # x", R"t((h level=1 "x"))t"},
+        {"# Title ##", R"t((h level=1 "Title"))t"},
+        {"# Title#", R"t((h level=1 "Title"))t"},
+        {"# C#", R"t((h level=1 "C"))t"},
+        {"# a # #", R"t((h level=1 "a"))t"},
+        {"# ###", R"t((h level=1 ""))t"},
+        {"## a\nb", R"t((h level=2 "a") (p "b"))t"},
     });
 }
 
 TEST(MarkdownBlocks, SetextHeadingsAndThematicBreaks)
 {
     ExpectTrees({
-        {"Foo\n---", R"((h level=2 "Foo"))"},
-        {"Foo\n===", R"((h level=1 "Foo"))"},
-        {"Foo\n-", R"((h level=2 "Foo"))"},
-        {"Foo\n  ===  ", R"((h level=1 "Foo"))"},
-        {"Foo\nbar\n===", R"((h level=1 "Foo bar"))"},
-        {"Foo\n===\nbar", R"((p "Foo === bar"))"},
-        {"Foo\n= =", R"((p "Foo = ="))"},
-        {"===", R"((p "==="))"},
-        {"Foo\n***", R"((p "Foo ***"))"},
-        {"---", R"((hr))"},
-        {"- - -", R"((hr))"},
-        {"***", R"((hr))"},
-        {" _ _ _ _ ", R"((hr))"},
-        {"-- -", R"((hr))"},
-        {"--- a", R"((p "--- a"))"},
-        {"-\t-\t-", R"((p "-\t-\t-"))"},
-        {"a\n\n---\nb", R"((p "a") (hr) (p "b"))"},
+        {"Foo\n---", R"t((h level=2 "Foo"))t"},
+        {"Foo\n===", R"t((h level=1 "Foo"))t"},
+        {"Foo\n-", R"t((h level=2 "Foo"))t"},
+        {"Foo\n  ===  ", R"t((h level=1 "Foo"))t"},
+        {"Foo\nbar\n===", R"t((h level=1 "Foo bar"))t"},
+        {"Foo\n===\nbar", R"t((p "Foo === bar"))t"},
+        {"Foo\n= =", R"t((p "Foo = ="))t"},
+        {"===", R"t((p "==="))t"},
+        {"Foo\n***", R"t((p "Foo ***"))t"},
+        {"---", R"t((hr))t"},
+        {"- - -", R"t((hr))t"},
+        {"***", R"t((hr))t"},
+        {" _ _ _ _ ", R"t((hr))t"},
+        {"-- -", R"t((hr))t"},
+        {"--- a", R"t((p "--- a"))t"},
+        {"-\t-\t-", R"t((p "-\t-\t-"))t"},
+        {"a\n\n---\nb", R"t((p "a") (hr) (p "b"))t"},
     });
 }
 
 TEST(MarkdownBlocks, ParagraphsAndInterruption)
 {
     ExpectTrees({
-        {"a\nb", R"((p "a b"))"},
-        {"  a  \n\t b ", R"((p "a b"))"},
-        {"a\n\nb", R"((p "a") (p "b"))"},
+        {"a\nb", R"t((p "a b"))t"},
+        {"  a  \n\t b ", R"t((p "a b"))t"},
+        {"a\n\nb", R"t((p "a") (p "b"))t"},
         // What does not interrupt a paragraph joins it.
-        {"a\n    b", R"((p "a b"))"},
-        {"a\n| x | y |\n|---|---|", R"((p "a | x | y | |---|---|"))"},
-        {"a\n2. b", R"((p "a 2. b"))"},
-        {"a\n-b", R"((p "a -b"))"},
+        {"a\n    b", R"t((p "a b"))t"},
+        {"a\n| x | y |\n|---|---|", R"t((p "a | x | y | |---|---|"))t"},
+        {"a\n2. b", R"t((p "a 2. b"))t"},
+        {"a\n-b", R"t((p "a -b"))t"},
         // What interrupts it starts a block of its own.
-        {"a\n# b", R"((p "a") (h level=1 "b"))"},
-        {"a\n> b", R"((p "a") (quote (p "b")))"},
-        {"a\n```\nx\n```", R"((p "a") (code "x"))"},
-        {"a\n- b", R"((p "a") (ul (li (p "b"))))"},
-        {"a\n1. b", R"((p "a") (ol (li (p "b"))))"},
-        {"a\n1) b", R"((p "a") (ol (li (p "b"))))"},
+        {"a\n# b", R"t((p "a") (h level=1 "b"))t"},
+        {"a\n> b", R"t((p "a") (quote (p "b")))t"},
+        {"a\n```\nx\n```", R"t((p "a") (code "x"))t"},
+        {"a\n- b", R"t((p "a") (ul (li (p "b"))))t"},
+        {"a\n1. b", R"t((p "a") (ol (li (p "b"))))t"},
+        {"a\n1) b", R"t((p "a") (ol (li (p "b"))))t"},
     });
 }
 
 TEST(MarkdownBlocks, FencedCode)
 {
     ExpectTrees({
-        {"```\ncode\n```", R"((code "code"))"},
-        {"```pascal  x \nbegin\n```", R"((code lang="pascal  x" "begin"))"},
-        {"```\na", R"((code "a"))"},
-        {"```\na\n\nb", R"((code "a\r\n\r\nb"))"},
-        {"```\n\n\ncode\n\n```\nafter", R"((code "code\r\n") (p "after"))"},
-        {"````\na\n```\nb\n````", R"((code "a\r\n```\r\nb"))"},
-        {"```\nx\n``` y\n", R"((code "x\r\n``` y"))"},
-        {"```\nx\n~~~\n```", R"((code "x\r\n~~~"))"},
-        {"~~~ a`b\nx\n~~~~", R"((code lang="a`b" "x"))"},
-        {"  ```\n  x\n    ```", R"((code "  x"))"},
-        {"```\n```", R"((code ""))"},
-        {"``\nx", R"((p "`` x"))"},
+        {"```\ncode\n```", R"t((code "code"))t"},
+        {"```pascal  x \nbegin\n```", R"t((code lang="pascal  x" "begin"))t"},
+        {"```\na", R"t((code "a"))t"},
+        {"```\na\n\nb", R"t((code "a\r\n\r\nb"))t"},
+        {"```\n\n\ncode\n\n```\nafter", R"t((code "code\r\n") (p "after"))t"},
+        {"````\na\n```\nb\n````", R"t((code "a\r\n```\r\nb"))t"},
+        {"```\nx\n``` y\n", R"t((code "x\r\n``` y"))t"},
+        {"```\nx\n~~~\n```", R"t((code "x\r\n~~~"))t"},
+        {"~~~ a`b\nx\n~~~~", R"t((code lang="a`b" "x"))t"},
+        {"  ```\n  x\n    ```", R"t((code "  x"))t"},
+        {"```\n```", R"t((code ""))t"},
+        {"``\nx", R"t((p "`` x"))t"},
     });
 }
 
 TEST(MarkdownBlocks, IndentedCode)
 {
     ExpectTrees({
-        {"    a\n    b", R"((code "a\r\nb"))"},
-        {"    a\n\n      b\n\n", R"((code "a\r\n\r\n  b"))"},
-        {"    a\n\nb", R"((code "a") (p "b"))"},
-        {"    a  ", R"((code "a"))"},
-        {"\ta", R"((p "a"))"},
-        {"    - a", R"((code "- a"))"},
+        {"    a\n    b", R"t((code "a\r\nb"))t"},
+        {"    a\n\n      b\n\n", R"t((code "a\r\n\r\n  b"))t"},
+        {"    a\n\nb", R"t((code "a") (p "b"))t"},
+        {"    a  ", R"t((code "a"))t"},
+        {"\ta", R"t((p "a"))t"},
+        {"    - a", R"t((code "- a"))t"},
     });
 }
 
 TEST(MarkdownBlocks, Blockquotes)
 {
     ExpectTrees({
-        {"> a\nb", R"((quote (p "a b")))"},
-        {"> a\n\nb", R"((quote (p "a")) (p "b"))"},
-        {"> a\n>\n> b", R"((quote (p "a") (p "b")))"},
-        {"> a\n>\nb", R"((quote (p "a")) (p "b"))"},
-        {">a", R"((quote (p "a")))"},
-        {"  > a", R"((quote (p "a")))"},
-        {"> # h\n> - x", R"((quote (h level=1 "h") (ul (li (p "x")))))"},
-        {"> a\n# b", R"((quote (p "a") (h level=1 "b")))"},
-        {"> > a\n> b", R"((quote (quote (p "a b"))))"},
-        {">    text", R"((quote (p "text")))"},
-        {">     code", R"((quote (code "code")))"},
+        {"> a\nb", R"t((quote (p "a b")))t"},
+        {"> a\n\nb", R"t((quote (p "a")) (p "b"))t"},
+        {"> a\n>\n> b", R"t((quote (p "a") (p "b")))t"},
+        {"> a\n>\nb", R"t((quote (p "a")) (p "b"))t"},
+        {">a", R"t((quote (p "a")))t"},
+        {"  > a", R"t((quote (p "a")))t"},
+        {"> # h\n> - x", R"t((quote (h level=1 "h") (ul (li (p "x")))))t"},
+        {"> a\n# b", R"t((quote (p "a") (h level=1 "b")))t"},
+        {"> > a\n> b", R"t((quote (quote (p "a b"))))t"},
+        {">    text", R"t((quote (p "text")))t"},
+        {">     code", R"t((quote (code "code")))t"},
     });
 }
 
 TEST(MarkdownBlocks, FootnoteDefinitions)
 {
     ExpectTrees({
-        {"[^1]: text\n  more", R"((fndef id="1" "text more"))"},
-        {"[^note]: a\nb", R"((fndef id="note" "a") (p "b"))"},
-        {"[^1]: a\n   b\n c", R"((fndef id="1" "a b") (p "c"))"},
-        {"[^ A ]: x", R"((fndef id=" A " "x"))"},
-        {"[^1]:", R"((fndef id="1" ""))"},
-        {"[^]: x", R"((p "[^]: x"))"},
+        {"[^1]: text\n  more", R"t((fndef id="1" "text more"))t"},
+        {"[^note]: a\nb", R"t((fndef id="note" "a") (p "b"))t"},
+        {"[^1]: a\n   b\n c", R"t((fndef id="1" "a b") (p "c"))t"},
+        {"[^ A ]: x", R"t((fndef id=" A " "x"))t"},
+        {"[^1]:", R"t((fndef id="1" ""))t"},
+        {"[^]: x", R"t((p "[^]: x"))t"},
     });
 }
 
 TEST(MarkdownBlocks, HtmlBlocks)
 {
     ExpectTrees({
-        {"<div>\n  <b>x</b>\n</div>\n\nafter", R"((html "<div>\r\n  <b>x</b>\r\n</div>") (p "after"))"},
-        {"<dialogue>", R"((html "<dialogue>"))"},
-        {"</DIV>", R"((html "</DIV>"))"},
-        {"  <Header class=x>", R"((html "  <Header class=x>"))"},
-        {"<", R"((p "<"))"},
+        {"<div>\n  <b>x</b>\n</div>\n\nafter", R"t((html "<div>\r\n  <b>x</b>\r\n</div>") (p "after"))t"},
+        {"<dialogue>", R"t((html "<dialogue>"))t"},
+        {"</DIV>", R"t((html "</DIV>"))t"},
+        {"  <Header class=x>", R"t((html "  <Header class=x>"))t"},
+        {"<", R"t((p "<"))t"},
     });
 }
 
@@ -167,45 +167,45 @@ TEST(MarkdownBlocks, Tables)
 {
     ExpectTrees({
         {"| a | b |\n|---|---|\n| 1 | 2 |",
-         R"((table (tr header (td header "a") (td header "b")) (tr (td "1") (td "2"))))"},
+         R"t((table (tr header (td header "a") (td header "b")) (tr (td "1") (td "2"))))t"},
         {"| l | c | r |\n| :--- | :---: | ---: |",
-         R"((table (tr header (td header "l") (td align=center header "c") (td align=right header "r"))))"},
-        {"a|b\n-|-\n1|2|3\n4|", R"((table (tr header (td header "a") (td header "b")) (tr (td "1") (td "2")) (tr (td "4") (td ""))))"},
-        {"|a|\n|:|", R"((table (tr header (td align=center header "a"))))"},
-        {"| a | b |\n|---|", R"((p "| a | b | |---|"))"},
-        {"| a |\n| b |", R"((p "| a | | b |"))"},
-        {"|a|\n|-|\nx", R"((table (tr header (td header "a"))) (p "x"))"},
-        {"|a|\n|-|\n\n|b|", R"((table (tr header (td header "a"))) (p "|b|"))"},
-        {"|a|\n||", R"((p "|a| ||"))"},
-        {"| a \\| b |\n|---|", R"((table (tr header (td header "a | b"))))"},
-        {"|  |\n|--|", R"((table (tr header (td header ""))))"},
+         R"t((table (tr header (td header "l") (td align=center header "c") (td align=right header "r"))))t"},
+        {"a|b\n-|-\n1|2|3\n4|", R"t((table (tr header (td header "a") (td header "b")) (tr (td "1") (td "2")) (tr (td "4") (td ""))))t"},
+        {"|a|\n|:|", R"t((table (tr header (td align=center header "a"))))t"},
+        {"| a | b |\n|---|", R"t((p "| a | b | |---|"))t"},
+        {"| a |\n| b |", R"t((p "| a | | b |"))t"},
+        {"|a|\n|-|\nx", R"t((table (tr header (td header "a"))) (p "x"))t"},
+        {"|a|\n|-|\n\n|b|", R"t((table (tr header (td header "a"))) (p "|b|"))t"},
+        {"|a|\n||", R"t((p "|a| ||"))t"},
+        {"| a \\| b |\n|---|", R"t((table (tr header (td header "a | b"))))t"},
+        {"|  |\n|--|", R"t((table (tr header (td header ""))))t"},
     });
 }
 
 TEST(MarkdownBlocks, Lists)
 {
     ExpectTrees({
-        {"- a\n- b", R"((ul (li (p "a")) (li (p "b"))))"},
-        {"- a\n\n- b", R"((ul loose (li (p "a")) (li (p "b"))))"},
-        {"- a\n* b\n+ c", R"((ul (li (p "a")) (li (p "b")) (li (p "c"))))"},
-        {"3. a\n4. b", R"((ol start=3 (li (p "a")) (li (p "b"))))"},
-        {"1. a\n2) b", R"((ol (li (p "a")) (li (p "b"))))"},
-        {"10) x", R"((ol start=10 (li (p "x"))))"},
-        {"99999999999. x", R"((ol (li (p "x"))))"},
-        {"- a\n1. b", R"((ul (li (p "a"))) (ol (li (p "b"))))"},
-        {"- a\n  - b", R"((ul (li (p "a") (ul (li (p "b"))))))"},
-        {"- a\nb", R"((ul (li (p "a"))) (p "b"))"},
-        {"- a\n\n  b", R"((ul loose (li (p "a") (p "b"))))"},
-        {"- a\n  \n  b", R"((ul loose (li (p "a") (p "b"))))"},
-        {"- a\n\nb", R"((ul (li (p "a"))) (p "b"))"},
-        {"- a\n\n\n- b", R"((ul (li (p "a"))) (ul (li (p "b"))))"},
-        {"1. a\n   b", R"((ol (li (p "a b"))))"},
-        {"- ```\n  code\n  ```", R"((ul (li (code "code"))))"},
-        {"-a", R"((p "-a"))"},
-        {"-\tb", R"((p "-\tb"))"},
-        {"-", R"((p "-"))"},
-        {"1.", R"((p "1."))"},
-        {"- ", R"((ul (li)))"},
+        {"- a\n- b", R"t((ul (li (p "a")) (li (p "b"))))t"},
+        {"- a\n\n- b", R"t((ul loose (li (p "a")) (li (p "b"))))t"},
+        {"- a\n* b\n+ c", R"t((ul (li (p "a")) (li (p "b")) (li (p "c"))))t"},
+        {"3. a\n4. b", R"t((ol start=3 (li (p "a")) (li (p "b"))))t"},
+        {"1. a\n2) b", R"t((ol (li (p "a")) (li (p "b"))))t"},
+        {"10) x", R"t((ol start=10 (li (p "x"))))t"},
+        {"99999999999. x", R"t((ol (li (p "x"))))t"},
+        {"- a\n1. b", R"t((ul (li (p "a"))) (ol (li (p "b"))))t"},
+        {"- a\n  - b", R"t((ul (li (p "a") (ul (li (p "b"))))))t"},
+        {"- a\nb", R"t((ul (li (p "a"))) (p "b"))t"},
+        {"- a\n\n  b", R"t((ul loose (li (p "a") (p "b"))))t"},
+        {"- a\n  \n  b", R"t((ul loose (li (p "a") (p "b"))))t"},
+        {"- a\n\nb", R"t((ul (li (p "a"))) (p "b"))t"},
+        {"- a\n\n\n- b", R"t((ul (li (p "a"))) (ul (li (p "b"))))t"},
+        {"1. a\n   b", R"t((ol (li (p "a b"))))t"},
+        {"- ```\n  code\n  ```", R"t((ul (li (code "code"))))t"},
+        {"-a", R"t((p "-a"))t"},
+        {"-\tb", R"t((p "-\tb"))t"},
+        {"-", R"t((p "-"))t"},
+        {"1.", R"t((p "1."))t"},
+        {"- ", R"t((ul (li)))t"},
     });
 }
 
@@ -219,23 +219,23 @@ TEST(MarkdownBlocks, LinkReferenceDefinitions)
     const Case cases[] = {
         {"[foo]: /url \"Title\"", "", {{"foo", "/url", "Title"}}},
         {"[foo]: /url \"Title\"\n[FOO]: /other", "", {{"foo", "/other", ""}}},
-        {"a\n[foo]: /url\nb", R"((p "a b"))", {{"foo", "/url", ""}}},
+        {"a\n[foo]: /url\nb", R"t((p "a b"))t", {{"foo", "/url", ""}}},
         {"  [ Foo Bar ]: <my url>  \"t q\" ", "", {{"foo bar", "my url", "t q"}}},
         {"[a]: /u 'single'", "", {{"a", "/u", ""}}},
         {"[a]: /u \"", "", {{"a", "/u", ""}}},
         {"[a]: <>", "", {{"a", "", ""}}},
         {"[a]:\tx\ty", "", {{"a", "x\ty", ""}}},
-        {"[a]: <x", R"((p "[a]: <x"))", {}},
-        {"[a]:", R"((p "[a]:"))", {}},
-        {"[ ]: /x", R"((p "[ ]: /x"))", {}},
-        {"[^1]: x", R"((fndef id="1" "x"))", {}},
-        {"    [a]: /x", R"((code "[a]: /x"))", {}},
-        {"```\n[a]: /x\n```", R"((code "[a]: /x"))", {}},
-        {"> [a]: /b", R"((quote (p "[a]: /b")))", {}},
-        {"- [a]: /b", R"((ul (li (p "[a]: /b"))))", {}},
+        {"[a]: <x", R"t((p "[a]: <x"))t", {}},
+        {"[a]:", R"t((p "[a]:"))t", {}},
+        {"[ ]: /x", R"t((p "[ ]: /x"))t", {}},
+        {"[^1]: x", R"t((fndef id="1" "x"))t", {}},
+        {"    [a]: /x", R"t((code "[a]: /x"))t", {}},
+        {"```\n[a]: /x\n```", R"t((code "[a]: /x"))t", {}},
+        {"> [a]: /b", R"t((quote (p "[a]: /b")))t", {}},
+        {"- [a]: /b", R"t((ul (li (p "[a]: /b"))))t", {}},
         // Definitions are taken out of every kind of block before blocks are read.
-        {"<div>\n[a]: /b\n</div>", R"((html "<div>\r\n</div>"))", {{"a", "/b", ""}}},
-        {"- x\n  [a]: /b\n  y", R"((ul (li (p "x y"))))", {{"a", "/b", ""}}},
+        {"<div>\n[a]: /b\n</div>", R"t((html "<div>\r\n</div>"))t", {{"a", "/b", ""}}},
+        {"- x\n  [a]: /b\n  y", R"t((ul (li (p "x y"))))t", {{"a", "/b", ""}}},
     };
     TMdParser parser;
     for (const Case& c : cases) {
@@ -269,7 +269,7 @@ TEST(MarkdownBlocks, TreeOutlivesParser)
         TMdParser parser;
         root = parser.Parse(u"# a\n\n- b");
     }
-    EXPECT_EQ(MdDump(*root), R"((h level=1 "a") (ul (li (p "b"))))");
+    EXPECT_EQ(MdDump(*root), R"t((h level=1 "a") (ul (li (p "b"))))t");
 }
 
 TEST(MarkdownBlocks, FencesBehindContainerMarkersHideDefinitions)
@@ -280,14 +280,14 @@ TEST(MarkdownBlocks, FencesBehindContainerMarkersHideDefinitions)
         bool Defined;
     };
     const Case cases[] = {
-        {"- ```\n  [a]: /b\n  ```", R"((ul (li (code "[a]: /b"))))", false},
-        {"1. ~~~\n   [a]: /b", R"((ol (li (code "[a]: /b"))))", false},
-        {"> ```\n[a]: /b\n> ```", R"((quote (code "[a]: /b")))", false},
-        {"> - ```\n>   [a]: /b", R"((quote (ul (li (code "[a]: /b")))))", false},
+        {"- ```\n  [a]: /b\n  ```", R"t((ul (li (code "[a]: /b"))))t", false},
+        {"1. ~~~\n   [a]: /b", R"t((ol (li (code "[a]: /b"))))t", false},
+        {"> ```\n[a]: /b\n> ```", R"t((quote (code "[a]: /b")))t", false},
+        {"> - ```\n>   [a]: /b", R"t((quote (ul (li (code "[a]: /b")))))t", false},
         // The fence ends with its container; what follows may define again.
-        {"- ```\n[a]: /b", R"((ul (li (code ""))))", true},
-        {"> ```\n\n[a]: /b", R"((quote (code "")))", true},
-        {"> ```\n>\n[a]: /b", R"((quote (code "")))", true},
+        {"- ```\n[a]: /b", R"t((ul (li (code ""))))t", true},
+        {"> ```\n\n[a]: /b", R"t((quote (code "")))t", true},
+        {"> ```\n>\n[a]: /b", R"t((quote (code "")))t", true},
     };
     TMdParser parser;
     for (const Case& c : cases) {
