@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -25,62 +26,44 @@ constexpr const char* CKeywords[64] = {
 
 constexpr size_t CMaxKeywordLen = 14;
 
-// A word of ASCII letters, lower-cased, packed one byte per letter.
-struct TPackedWord {
-    uint64_t Lo = 0, Hi = 0;
-    bool operator==(const TPackedWord&) const = default;
-};
-
-// The reserved words bucketed by length and first letter, so that the test
-// of an identifier compares against at most a handful of packed words. Gives
-// exactly the answers of a case-insensitive search through the list.
+// The reserved words indexed by length, first and last letter, so that most
+// identifiers are rejected by one table look-up and a candidate is compared
+// once. Gives exactly the answers of a case-insensitive search of the list.
 class TKeywordTable {
 public:
-    TKeywordTable()
+    constexpr TKeywordTable()
     {
-        for (const char* kw : CKeywords) {
-            size_t n = std::strlen(kw);
-            TPackedWord w;
-            for (size_t i = 0; i < n; ++i) Put(w, i, uint8_t(kw[i]));
-            FBuckets[n][kw[0] - 'a'].Words[FBuckets[n][kw[0] - 'a'].Count++] = w;
+        for (size_t i = 0; i < std::size(CKeywords); ++i) {
+            const char* kw = CKeywords[i];
+            size_t n = std::char_traits<char>::length(kw);
+            uint8_t& cell = FCell[n][kw[0] - 'a'][kw[n - 1] - 'a'];
+            FNext[i] = cell;
+            cell = uint8_t(i + 1);
         }
     }
 
-    bool Contains(std::u16string_view s) const
+    constexpr bool Contains(std::u16string_view s) const
     {
         size_t n = s.size();
         if (n < 2 || n > CMaxKeywordLen) return false;
-        TPackedWord w;
-        for (size_t i = 0; i < n; ++i) {
-            char16_t c = s[i] | 0x20; // only A-Z and a-z land in a-z
-            if (c < u'a' || c > u'z') return false;
-            Put(w, i, uint8_t(c));
+        // c | 0x20 lands in a-z only for the ASCII letters.
+        char16_t first = s[0] | 0x20, last = s[n - 1] | 0x20;
+        if (first < u'a' || first > u'z' || last < u'a' || last > u'z') return false;
+        for (uint8_t k = FCell[n][first - u'a'][last - u'a']; k != 0; k = FNext[k - 1]) {
+            const char* kw = CKeywords[k - 1];
+            size_t i = 1;
+            while (i < n - 1 && (s[i] | 0x20) == kw[i]) ++i;
+            if (i >= n - 1) return true;
         }
-        const TBucket& b = FBuckets[n][(w.Lo & 0xFF) - 'a'];
-        for (size_t i = 0; i < b.Count; ++i)
-            if (b.Words[i] == w) return true;
         return false;
     }
 
 private:
-    static void Put(TPackedWord& w, size_t i, uint8_t c)
-    {
-        if (i < 8) w.Lo |= uint64_t(c) << (8 * i);
-        else w.Hi |= uint64_t(c) << (8 * (i - 8));
-    }
-
-    struct TBucket {
-        size_t Count = 0;
-        TPackedWord Words[4];
-    };
-    TBucket FBuckets[CMaxKeywordLen + 1][26];
+    uint8_t FCell[CMaxKeywordLen + 1][26][26]{}; // 1-based index of the latest word of that shape
+    uint8_t FNext[std::size(CKeywords)]{};      // 1-based index of the previous one, 0 at the end
 };
 
-const TKeywordTable& Keywords()
-{
-    static const TKeywordTable table;
-    return table;
-}
+constexpr TKeywordTable CKeywordTable;
 
 // What the main loop does with an ASCII character.
 enum TStartClass : uint8_t {
@@ -142,15 +125,9 @@ constexpr TAsciiTables CTables;
 
 inline bool Is(char16_t c, uint8_t cls) { return c < 128 && (CTables.Class[c] & cls) != 0; }
 
-inline bool IsIdentChar(char16_t c)
-{
-    if (c < 128) return (CTables.Class[c] & ccIdent) != 0;
-    return platform::IsUnicodeLetter(c) || platform::IsUnicodeDigit(c);
-}
-
 } // namespace
 
-bool TDelphiLexer::IsKeyword(std::u16string_view AWord) { return Keywords().Contains(AWord); }
+bool TDelphiLexer::IsKeyword(std::u16string_view AWord) { return CKeywordTable.Contains(AWord); }
 
 TLexResult TDelphiLexer::Tokenize(std::u16string_view ASource)
 {
@@ -163,256 +140,232 @@ TScanner::TScanner(std::u16string_view ASource)
 {
 }
 
-void TScanner::AdvanceTo(size_t AEnd)
+inline void TScanner::AddToken(TTokenKind AKind, size_t AStart, size_t AEnd, int32_t ALine, int32_t ACol)
 {
-    if (AEnd > FLen) AEnd = FLen;
-    for (; FPos < AEnd; ++FPos) {
-        char16_t c = FText[FPos];
-        if (c == LF) {
-            ++FLine;
-            FCol = 1;
-        } else if (c == CR) {
-            // The LF of a CR LF pair counts the line.
-            if (FPos + 1 >= FLen || FText[FPos + 1] != LF) {
-                ++FLine;
-                FCol = 1;
-            }
-        } else {
-            ++FCol;
-        }
+    if (FTokens.size() == FTokens.capacity()) {
+        // Denser than expected: grow to the density seen so far, with a
+        // margin, rather than doubling a large array.
+        size_t seen = FTokens.size();
+        size_t estimate = size_t(double(seen) * double(FLen) / double(AStart + 1) * 1.1) + 64;
+        FTokens.reserve(std::max(estimate, seen + seen / 4 + 64));
     }
+    FTokens.emplace_back(AKind, FSource.Slice(AStart, AEnd - AStart), ALine, ACol, int32_t(AStart + 1),
+                         int32_t(AEnd - AStart));
 }
 
-void TScanner::AddToken(TTokenKind AKind, const TStart& AStart)
+void TScanner::AddError(const char16_t* AMessage, size_t AStart, int32_t ALine, int32_t ACol)
 {
-    size_t len = FPos - AStart.Pos;
-    FTokens.push_back(TToken{AKind, FSource.Slice(AStart.Pos, len), AStart.Line, AStart.Col,
-                             int32_t(AStart.Pos + 1), int32_t(len)});
+    FErrors.push_back(TLexError{AMessage, ALine, ACol, int32_t(AStart + 1)});
 }
 
-void TScanner::AddError(const char16_t* AMessage, const TStart& AStart)
-{
-    FErrors.push_back(TLexError{AMessage, AStart.Line, AStart.Col, int32_t(AStart.Pos + 1)});
-}
-
-void TScanner::ScanWhitespace()
-{
-    TStart s = Mark();
-    size_t p = FPos + 1;
-    while (p < FLen && Is(FText[p], ccBlank)) ++p;
-    AdvancePlain(p - FPos);
-    AddToken(tkWhitespace, s);
-}
-
-void TScanner::ScanLineBreak()
-{
-    TStart s = Mark();
-    AdvanceTo(FPos + (FText[FPos] == CR && PeekAt(1) == LF ? 2 : 1));
-    AddToken(tkLineBreak, s);
-}
-
-void TScanner::ScanLineComment()
-{
-    TStart s = Mark();
-    size_t p = FPos + 2;
-    while (p < FLen && !Is(FText[p], ccBreak)) ++p;
-    AdvancePlain(p - FPos);
-    AddToken(tkComment, s);
-}
-
-void TScanner::ScanBraceComment()
-{
-    TStart s = Mark();
-    TTokenKind kind = PeekAt(1) == u'$' ? tkDirective : tkComment;
-    size_t p = FPos + 1;
-    while (p < FLen && FText[p] != u'}') ++p;
-    if (p >= FLen) {
-        AdvanceTo(FLen);
-        AddError(u"Unterminated { } comment", s);
-    } else {
-        AdvanceTo(p + 1);
-    }
-    AddToken(kind, s);
-}
-
-void TScanner::ScanParenComment()
-{
-    TStart s = Mark();
-    TTokenKind kind = PeekAt(2) == u'$' ? tkDirective : tkComment;
-    size_t p = FPos + 2;
-    while (p + 1 < FLen && !(FText[p] == u'*' && FText[p + 1] == u')')) ++p;
-    if (p + 1 >= FLen) {
-        AdvanceTo(FLen);
-        AddError(u"Unterminated (* *) comment", s);
-    } else {
-        AdvanceTo(p + 2);
-    }
-    AddToken(kind, s);
-}
-
-void TScanner::ScanString()
-{
-    TStart s = Mark();
-    size_t n = 0;
-    while (FPos + n < FLen && FText[FPos + n] == u'\'') ++n;
-
-    bool multiLine = false;
-    if (n >= 3 && n % 2 == 1) {
-        size_t j = FPos + n;
-        while (j < FLen && Is(FText[j], ccBlank)) ++j;
-        multiLine = j >= FLen || Is(FText[j], ccBreak);
-    }
-
-    if (!multiLine) {
-        size_t p = FPos + 1;
-        for (;;) {
-            if (p >= FLen || Is(FText[p], ccBreak)) {
-                AdvancePlain(p - FPos);
-                AddError(u"Unterminated string literal", s);
-                break;
-            }
-            if (FText[p] == u'\'') {
-                if (p + 1 < FLen && FText[p + 1] == u'\'') {
-                    p += 2;
-                    continue;
-                }
-                AdvancePlain(p + 1 - FPos);
-                break;
-            }
-            ++p;
-        }
-        AddToken(tkString, s);
-        return;
-    }
-
-    size_t p = FPos + n;
-    for (;;) {
-        if (p >= FLen) {
-            AdvanceTo(FLen);
-            AddError(u"Unterminated multiline string literal", s);
-            break;
-        }
-        if (FText[p] != u'\'') {
-            ++p;
-            continue;
-        }
-        size_t run = 0;
-        while (p < FLen && FText[p] == u'\'') {
-            ++run;
-            ++p;
-        }
-        if (run >= n) {
-            AdvanceTo(p);
-            break;
-        }
-    }
-    AddToken(tkString, s);
-}
-
-void TScanner::ScanCharCode()
-{
-    TStart s = Mark();
-    size_t p = FPos + 1;
-    uint8_t digits = ccDigit;
-    if (p < FLen && FText[p] == u'$') {
-        ++p;
-        digits = ccHex;
-    }
-    size_t first = p;
-    while (p < FLen && Is(FText[p], digits)) ++p;
-    if (p == first) AddError(u"Empty character literal code after '#'", s);
-    AdvancePlain(p - FPos);
-    AddToken(tkString, s);
-}
-
-void TScanner::ScanNumber()
-{
-    TStart s = Mark();
-    size_t p = FPos;
-    if (FText[p] == u'$') {
-        ++p;
-        size_t first = p;
-        while (p < FLen && Is(FText[p], ccHex)) ++p;
-        if (p == first) AddError(u"Empty hexadecimal literal after '$'", s);
-    } else {
-        while (p < FLen && Is(FText[p], ccDigit)) ++p;
-        // "1..5" is a range; "1." alone keeps its point.
-        if (p < FLen && FText[p] == u'.' && !(p + 1 < FLen && FText[p + 1] == u'.')) {
-            ++p;
-            while (p < FLen && Is(FText[p], ccDigit)) ++p;
-        }
-        if (p < FLen && (FText[p] == u'e' || FText[p] == u'E')) {
-            ++p;
-            if (p < FLen && (FText[p] == u'+' || FText[p] == u'-')) ++p;
-            while (p < FLen && Is(FText[p], ccDigit)) ++p;
-        }
-    }
-    AdvancePlain(p - FPos);
-    AddToken(tkNumber, s);
-}
-
-void TScanner::ScanIdentifier()
-{
-    TStart s = Mark();
-    size_t p = FPos;
-    bool escaped = FText[p] == u'&';
-    if (escaped) ++p;
-    while (p < FLen && IsIdentChar(FText[p])) ++p;
-    AdvancePlain(p - FPos);
-    bool keyword = !escaped && TDelphiLexer::IsKeyword(std::u16string_view(FText + s.Pos, p - s.Pos));
-    AddToken(keyword ? tkKeyword : tkIdentifier, s);
-}
-
-void TScanner::ScanSymbol()
-{
-    static constexpr char16_t CPairs[7][2] = {
-        {u':', u'='}, {u'<', u'='}, {u'>', u'='}, {u'<', u'>'}, {u'.', u'.'}, {u'(', u'.'}, {u'.', u')'},
-    };
-    TStart s = Mark();
-    size_t n = 1;
-    if (FPos + 1 < FLen) {
-        char16_t a = FText[FPos], b = FText[FPos + 1];
-        for (const auto& pair : CPairs)
-            if (pair[0] == a && pair[1] == b) {
-                n = 2;
-                break;
-            }
-    }
-    AdvancePlain(n);
-    AddToken(tkSymbol, s);
-}
-
+// The scanner keeps the line and the index where that line starts; a token's
+// column is its distance from that index. A CR LF pair counts one line break
+// (at its LF), a lone CR or LF one each; no token starts between the CR and
+// the LF of a pair, so the CR never needs a column of its own.
 TLexResult TScanner::Run()
 {
-    FTokens.reserve(FLen / 4 + 8);
-    while (!AtEnd()) {
-        char16_t c = FText[FPos];
-        if (c >= 128) {
-            if (platform::IsUnicodeLetter(c)) ScanIdentifier();
-            else ScanSymbol();
-            continue;
+    const char16_t* const t = FText;
+    const size_t n = FLen;
+    size_t p = 0;
+    int32_t line = 1;
+    size_t lineStart = 0;
+
+    // A line break character at index i (a CR only when no LF follows it).
+    auto noteBreak = [&](size_t i) {
+        char16_t c = t[i];
+        if (c == LF || (c == CR && (i + 1 >= n || t[i + 1] != LF))) {
+            ++line;
+            lineStart = i + 1;
         }
-        switch (CTables.Start[c]) {
-        case scQuote: ScanString(); break;
-        case scBlank: ScanWhitespace(); break;
-        case scLineBreak: ScanLineBreak(); break;
-        case scHash: ScanCharCode(); break;
+    };
+    auto skip = [&](size_t q, uint8_t cls) {
+        while (q < n && Is(t[q], cls)) ++q;
+        return q;
+    };
+
+    // Real code averages about three code units per token; reserving for two
+    // spares the copy of a grown array (untouched capacity costs little).
+    FTokens.reserve(n / 2 + 8);
+
+    while (p < n) {
+        const size_t start = p;
+        const int32_t sLine = line;
+        const int32_t sCol = int32_t(start - lineStart + 1);
+        const char16_t c = t[p];
+        TTokenKind kind = tkSymbol;
+
+        TStartClass cls = c < 128 ? CTables.Start[c] : (platform::IsUnicodeLetter(c) ? scIdent : scSymbol);
+        if (cls == scParen && !(p + 1 < n && t[p + 1] == u'*')) cls = scSymbol;
+        if (cls == scSlash && !(p + 1 < n && t[p + 1] == u'/')) cls = scSymbol;
+
+        switch (cls) {
+        case scBlank:
+            kind = tkWhitespace;
+            p = skip(p + 1, ccBlank);
+            break;
+
+        case scLineBreak:
+            kind = tkLineBreak;
+            p += (c == CR && p + 1 < n && t[p + 1] == LF) ? 2 : 1;
+            ++line;
+            lineStart = p;
+            break;
+
+        case scIdent: {
+            bool escaped = c == u'&';
+            size_t q = p + 1;
+            while (q < n) {
+                char16_t d = t[q];
+                if (d < 128 ? (CTables.Class[d] & ccIdent) == 0
+                            : !(platform::IsUnicodeLetter(d) || platform::IsUnicodeDigit(d)))
+                    break;
+                ++q;
+            }
+            p = q;
+            kind = !escaped && TDelphiLexer::IsKeyword(std::u16string_view(t + start, p - start)) ? tkKeyword
+                                                                                                 : tkIdentifier;
+            break;
+        }
+
+        case scDigit:
+            kind = tkNumber;
+            p = skip(p, ccDigit);
+            // "1..5" is a range; "1." alone keeps its point.
+            if (p < n && t[p] == u'.' && !(p + 1 < n && t[p + 1] == u'.')) p = skip(p + 1, ccDigit);
+            if (p < n && (t[p] == u'e' || t[p] == u'E')) {
+                ++p;
+                if (p < n && (t[p] == u'+' || t[p] == u'-')) ++p;
+                p = skip(p, ccDigit);
+            }
+            break;
+
         case scDollar:
-        case scDigit: ScanNumber(); break;
-        case scIdent: ScanIdentifier(); break;
-        case scBrace: ScanBraceComment(); break;
-        case scParen:
-            if (PeekAt(1) == u'*') ScanParenComment();
-            else ScanSymbol();
+            kind = tkNumber;
+            p = skip(p + 1, ccHex);
+            if (p == start + 1) AddError(u"Empty hexadecimal literal after '$'", start, sLine, sCol);
             break;
-        case scSlash:
-            if (PeekAt(1) == u'/') ScanLineComment();
-            else ScanSymbol();
+
+        case scHash: {
+            kind = tkString;
+            size_t q = p + 1;
+            uint8_t digits = ccDigit;
+            if (q < n && t[q] == u'$') {
+                ++q;
+                digits = ccHex;
+            }
+            p = skip(q, digits);
+            if (p == q) AddError(u"Empty character literal code after '#'", start, sLine, sCol);
             break;
-        case scSymbol: ScanSymbol(); break;
         }
+
+        case scQuote: {
+            kind = tkString;
+            size_t run = 0;
+            while (p + run < n && t[p + run] == u'\'') ++run;
+            bool multiLine = false;
+            if (run >= 3 && run % 2 == 1) {
+                size_t j = skip(p + run, ccBlank);
+                multiLine = j >= n || Is(t[j], ccBreak);
+            }
+            if (!multiLine) {
+                size_t q = p + 1;
+                for (;;) {
+                    if (q >= n || Is(t[q], ccBreak)) {
+                        AddError(u"Unterminated string literal", start, sLine, sCol);
+                        break;
+                    }
+                    if (t[q] == u'\'') {
+                        if (q + 1 < n && t[q + 1] == u'\'') {
+                            q += 2;
+                            continue;
+                        }
+                        ++q;
+                        break;
+                    }
+                    ++q;
+                }
+                p = q;
+                break;
+            }
+            size_t q = p + run;
+            for (;;) {
+                if (q >= n) {
+                    AddError(u"Unterminated multiline string literal", start, sLine, sCol);
+                    break;
+                }
+                if (t[q] != u'\'') {
+                    noteBreak(q);
+                    ++q;
+                    continue;
+                }
+                size_t closing = 0;
+                while (q < n && t[q] == u'\'') {
+                    ++closing;
+                    ++q;
+                }
+                if (closing >= run) break;
+            }
+            p = q;
+            break;
+        }
+
+        case scBrace: {
+            kind = p + 1 < n && t[p + 1] == u'$' ? tkDirective : tkComment;
+            size_t q = p + 1;
+            while (q < n && t[q] != u'}') {
+                if (t[q] <= CR) noteBreak(q);
+                ++q;
+            }
+            if (q >= n) AddError(u"Unterminated { } comment", start, sLine, sCol);
+            else ++q;
+            p = q;
+            break;
+        }
+
+        case scParen: {
+            kind = p + 2 < n && t[p + 2] == u'$' ? tkDirective : tkComment;
+            size_t q = p + 2;
+            while (q + 1 < n && !(t[q] == u'*' && t[q + 1] == u')')) {
+                if (t[q] <= CR) noteBreak(q);
+                ++q;
+            }
+            if (q + 1 >= n) {
+                // The last character, if any, may still be a line break.
+                for (; q < n; ++q) noteBreak(q);
+                AddError(u"Unterminated (* *) comment", start, sLine, sCol);
+            } else {
+                q += 2;
+            }
+            p = q;
+            break;
+        }
+
+        case scSlash:
+            kind = tkComment;
+            p += 2;
+            while (p < n && !Is(t[p], ccBreak)) ++p;
+            break;
+
+        case scSymbol:
+            kind = tkSymbol;
+            ++p;
+            if (p < n) {
+                // The two-character symbols: := <= >= <> .. (. .)
+                char16_t d = t[p];
+                switch (c) {
+                case u':': p += d == u'='; break;
+                case u'<': p += d == u'=' || d == u'>'; break;
+                case u'>': p += d == u'='; break;
+                case u'.': p += d == u'.' || d == u')'; break;
+                case u'(': p += d == u'.'; break;
+                default: break;
+                }
+            }
+            break;
+        }
+        AddToken(kind, start, p, sLine, sCol);
     }
-    FTokens.push_back(TToken{tkEof, TTokenText(), FLine, FCol, int32_t(FLen + 1), 0});
+    FTokens.emplace_back(tkEof, TTokenText(), line, int32_t(n - lineStart + 1), int32_t(n + 1), 0);
     return TLexResult{std::move(FTokens), std::move(FErrors)};
 }
 

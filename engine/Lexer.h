@@ -28,44 +28,20 @@ public:
 };
 
 // The working object of one Tokenize call; nothing outside the lexer uses it.
+// It reads the source once, left to right, with two characters of look-ahead
+// at most.
 class TScanner {
 public:
     explicit TScanner(std::u16string_view ASource);
     TLexResult Run();
 
 private:
-    struct TStart {
-        size_t Pos;
-        int32_t Line, Col;
-    };
+    void AddToken(TTokenKind AKind, size_t AStart, size_t AEnd, int32_t ALine, int32_t ACol);
+    void AddError(const char16_t* AMessage, size_t AStart, int32_t ALine, int32_t ACol);
 
-    char16_t PeekChar() const { return FPos < FLen ? FText[FPos] : char16_t(0); }
-    char16_t PeekAt(size_t n) const { return FPos + n < FLen ? FText[FPos + n] : char16_t(0); }
-    bool AtEnd() const { return FPos >= FLen; }
-    TStart Mark() const { return {FPos, FLine, FCol}; }
-    // Moves to AEnd (at most FLen), counting lines and columns on the way.
-    void AdvanceTo(size_t AEnd);
-    // Moves over n characters known to hold no CR or LF.
-    void AdvancePlain(size_t n) { FPos += n; FCol += int32_t(n); }
-    void AddToken(TTokenKind AKind, const TStart& AStart);
-    void AddError(const char16_t* AMessage, const TStart& AStart);
-
-    void ScanWhitespace();
-    void ScanLineBreak();
-    void ScanLineComment();
-    void ScanBraceComment();
-    void ScanParenComment();
-    void ScanString();
-    void ScanCharCode();
-    void ScanNumber();
-    void ScanIdentifier();
-    void ScanSymbol();
-
-    TSharedSource FSource;
+    TSharedSource FSource; // the one copy of the text that long token texts share
     const char16_t* FText;
     size_t FLen;
-    size_t FPos = 0; // 0-based index of the next unread character
-    int32_t FLine = 1, FCol = 1;
     std::vector<TToken> FTokens;
     std::vector<TLexError> FErrors;
 };

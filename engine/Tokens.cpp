@@ -7,118 +7,35 @@ namespace kavo::formatter {
 
 namespace detail {
 
-// Header of a shared text block; the code units follow it in the same
-// allocation.
-struct TTextBlock {
-    std::atomic<uint64_t> Refs;
-    size_t Size;
+TTextBlock* TTextBlock::Create(std::u16string_view s, size_t padding)
+{
+    static_assert(sizeof(TTextBlock) % alignof(char16_t) == 0);
+    void* mem = ::operator new(sizeof(TTextBlock) + (s.size() + padding) * sizeof(char16_t));
+    auto* b = new (mem) TTextBlock{{1}, s.size()};
+    if (!s.empty()) std::memcpy(b->Data(), s.data(), s.size() * sizeof(char16_t));
+    if (padding) std::memset(b->Data() + s.size(), 0, padding * sizeof(char16_t));
+    return b;
+}
 
-    char16_t* Data() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
-
-    static TTextBlock* Create(std::u16string_view s)
-    {
-        void* mem = ::operator new(sizeof(TTextBlock) + s.size() * sizeof(char16_t));
-        auto* b = new (mem) TTextBlock{{1}, s.size()};
-        if (!s.empty()) std::memcpy(b->Data(), s.data(), s.size() * sizeof(char16_t));
-        return b;
+void TTextBlock::Release() noexcept
+{
+    if (Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        this->~TTextBlock();
+        ::operator delete(this);
     }
-
-    void AddRef() noexcept { Refs.fetch_add(1, std::memory_order_relaxed); }
-
-    void Release() noexcept
-    {
-        if (Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            this->~TTextBlock();
-            ::operator delete(this);
-        }
-    }
-};
-
-static_assert(sizeof(TTextBlock) % alignof(char16_t) == 0);
+}
 
 } // namespace detail
 
 using detail::TTextBlock;
 
-static_assert(sizeof(TTokenText) == 32);
-static_assert(2 * sizeof(void*) <= sizeof(char16_t) * TTokenText::kInlineCapacity);
+static_assert(sizeof(TTokenText) == 16);
+static_assert(sizeof(TToken) == 36);
+static_assert(sizeof(void*) + sizeof(uint32_t) <= sizeof(char16_t) * TTokenText::kInlineCapacity);
 
-const char16_t* TTokenText::SharedPtr() const noexcept
+void TTokenText::InitShared(std::u16string_view s)
 {
-    const char16_t* p;
-    std::memcpy(&p, FInline, sizeof p);
-    return p;
-}
-
-TTextBlock* TTokenText::SharedBlock() const noexcept
-{
-    TTextBlock* b;
-    std::memcpy(&b, reinterpret_cast<const char*>(FInline) + sizeof(void*), sizeof b);
-    return b;
-}
-
-void TTokenText::SetShared(const char16_t* p, TTextBlock* b) noexcept
-{
-    std::memcpy(FInline, &p, sizeof p);
-    std::memcpy(reinterpret_cast<char*>(FInline) + sizeof(void*), &b, sizeof b);
-}
-
-void TTokenText::Init(std::u16string_view s)
-{
-    if (s.size() <= kInlineCapacity) {
-        if (!s.empty()) std::memcpy(FInline, s.data(), s.size() * sizeof(char16_t));
-        FSize = uint32_t(s.size());
-        return;
-    }
-    TTextBlock* b = TTextBlock::Create(s);
-    SetShared(b->Data(), b);
-    FSize = uint32_t(s.size());
-}
-
-void TTokenText::Release() noexcept
-{
-    if (IsShared()) SharedBlock()->Release();
-}
-
-TTokenText::TTokenText(const TTokenText& o) noexcept : FSize(o.FSize)
-{
-    std::memcpy(FInline, o.FInline, sizeof FInline);
-    if (IsShared()) SharedBlock()->AddRef();
-}
-
-TTokenText::TTokenText(TTokenText&& o) noexcept : FSize(o.FSize)
-{
-    std::memcpy(FInline, o.FInline, sizeof FInline);
-    o.FSize = 0;
-}
-
-TTokenText& TTokenText::operator=(const TTokenText& o) noexcept
-{
-    if (this != &o) {
-        if (o.IsShared()) o.SharedBlock()->AddRef();
-        Release();
-        std::memcpy(FInline, o.FInline, sizeof FInline);
-        FSize = o.FSize;
-    }
-    return *this;
-}
-
-TTokenText& TTokenText::operator=(TTokenText&& o) noexcept
-{
-    if (this != &o) {
-        Release();
-        std::memcpy(FInline, o.FInline, sizeof FInline);
-        FSize = o.FSize;
-        o.FSize = 0;
-    }
-    return *this;
-}
-
-TTokenText& TTokenText::operator=(std::u16string_view s)
-{
-    // s may point into this very text: build the new value first.
-    TTokenText t(s);
-    return *this = std::move(t);
+    SetShared(TTextBlock::Create(s), 0);
 }
 
 std::u16string operator+(const TTokenText& a, std::u16string_view b)
@@ -139,21 +56,26 @@ std::u16string operator+(std::u16string_view a, const TTokenText& b)
 
 std::u16string operator+(const TTokenText& a, const TTokenText& b) { return a + b.view(); }
 
-TSharedSource::TSharedSource(std::u16string_view text) : FBlock(TTextBlock::Create(text)) {}
+namespace {
+constexpr uint64_t CReserveBatch = uint64_t(1) << 40;
+}
 
-TSharedSource::~TSharedSource() { FBlock->Release(); }
-
-std::u16string_view TSharedSource::View() const noexcept { return {FBlock->Data(), FBlock->Size}; }
-
-TTokenText TSharedSource::Slice(size_t pos, size_t len) const
+TSharedSource::TSharedSource(std::u16string_view text)
+    : FBlock(TTextBlock::Create(text, TTokenText::kInlineCapacity)), FData(FBlock->Data()), FSize(text.size())
 {
-    const char16_t* p = FBlock->Data() + pos;
-    if (len <= TTokenText::kInlineCapacity) return TTokenText(std::u16string_view(p, len));
-    TTokenText t;
-    FBlock->AddRef();
-    t.SetShared(p, FBlock);
-    t.FSize = uint32_t(len);
-    return t;
+}
+
+void TSharedSource::Reserve()
+{
+    FBlock->Refs.fetch_add(CReserveBatch, std::memory_order_relaxed);
+    FReserved = CReserveBatch;
+}
+
+TSharedSource::~TSharedSource()
+{
+    // Give back the unused references, then this object's own.
+    if (FReserved) FBlock->Refs.fetch_sub(FReserved, std::memory_order_relaxed);
+    FBlock->Release();
 }
 
 std::u16string TokensToText(const std::vector<TToken>& ATokens)

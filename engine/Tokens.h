@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,19 @@ enum TTokenKind : uint8_t {
 };
 
 namespace detail {
-struct TTextBlock;
-}
+// Header of a shared text block; the code units follow it in the same
+// allocation.
+struct TTextBlock {
+    std::atomic<uint64_t> Refs;
+    size_t Size;
+
+    char16_t* Data() noexcept { return reinterpret_cast<char16_t*>(this + 1); }
+    // The text plus `padding` zero code units after it; one reference.
+    static TTextBlock* Create(std::u16string_view s, size_t padding = 0);
+    void AddRef() noexcept { Refs.fetch_add(1, std::memory_order_relaxed); }
+    void Release() noexcept;
+};
+} // namespace detail
 
 class TSharedSource;
 
@@ -42,35 +54,65 @@ class TSharedSource;
 // and str()/view() do the same explicitly. Use view() where only reading is
 // needed: it never allocates.
 //
-// Storage: texts of up to kInlineCapacity code units live inside the value
-// itself (no heap, no reference count). Longer texts point into a shared,
+// Storage: texts of up to kInlineCapacity code units (most tokens: symbols,
+// blanks, line breaks, keywords) live inside the value itself (no heap, no
+// reference count). Longer texts point into a shared,
 // immutable, reference-counted block: for tokens made by the lexer this is
 // the lexer's single copy of the source, so a long comment or identifier
 // costs no allocation of its own; a longer replacement text assigned by a
 // pass gets a block of its own. Copying a token is therefore cheap, and a
 // token array stays valid however long the caller's source string lives.
 // Reference counts are atomic: token arrays may be copied on any thread.
+// The value is 16 bytes, so a TToken is 36.
 //
 // Data is not NUL-terminated; use size() / view().
 class TTokenText {
 public:
-    static constexpr size_t kInlineCapacity = 14;
+    static constexpr size_t kInlineCapacity = 6;
 
     TTokenText() noexcept : FSize(0) {}
     TTokenText(std::u16string_view s) { Init(s); }
     TTokenText(const std::u16string& s) { Init(s); }
     TTokenText(const char16_t* s) { Init(std::u16string_view(s)); }
-    TTokenText(const TTokenText& o) noexcept;
-    TTokenText(TTokenText&& o) noexcept;
-    ~TTokenText() { Release(); }
+    TTokenText(const TTokenText& o) noexcept : FSize(o.FSize)
+    {
+        std::memcpy(FInline, o.FInline, sizeof FInline);
+        if (IsShared()) AddRef();
+    }
+    TTokenText(TTokenText&& o) noexcept : FSize(o.FSize)
+    {
+        std::memcpy(FInline, o.FInline, sizeof FInline);
+        o.FSize = 0;
+    }
+    ~TTokenText()
+    {
+        if (IsShared()) Release();
+    }
 
-    TTokenText& operator=(const TTokenText& o) noexcept;
-    TTokenText& operator=(TTokenText&& o) noexcept;
-    TTokenText& operator=(std::u16string_view s);
+    TTokenText& operator=(const TTokenText& o) noexcept
+    {
+        TTokenText t(o);
+        return *this = std::move(t);
+    }
+    TTokenText& operator=(TTokenText&& o) noexcept
+    {
+        if (this != &o) {
+            if (IsShared()) Release();
+            std::memcpy(FInline, o.FInline, sizeof FInline);
+            FSize = o.FSize;
+            o.FSize = 0;
+        }
+        return *this;
+    }
+    TTokenText& operator=(std::u16string_view s)
+    {
+        TTokenText t(s); // s may point into this very text
+        return *this = std::move(t);
+    }
     TTokenText& operator=(const std::u16string& s) { return *this = std::u16string_view(s); }
     TTokenText& operator=(const char16_t* s) { return *this = std::u16string_view(s); }
 
-    const char16_t* data() const noexcept { return IsShared() ? SharedPtr() : FInline; }
+    const char16_t* data() const noexcept { return IsShared() ? SharedData() : FInline; }
     size_t size() const noexcept { return FSize; }
     size_t length() const noexcept { return FSize; }
     bool empty() const noexcept { return FSize == 0; }
@@ -120,21 +162,48 @@ public:
 private:
     friend class TSharedSource;
 
-    void Init(std::u16string_view s);
-    void Release() noexcept;
-    const char16_t* SharedPtr() const noexcept;
-    detail::TTextBlock* SharedBlock() const noexcept;
-    void SetShared(const char16_t* p, detail::TTextBlock* b) noexcept;
+    void Init(std::u16string_view s)
+    {
+        FSize = uint32_t(s.size());
+        if (s.size() <= kInlineCapacity) {
+            if (!s.empty()) std::memcpy(FInline, s.data(), s.size() * sizeof(char16_t));
+        } else {
+            InitShared(s);
+        }
+    }
+    void InitShared(std::u16string_view s);
+    void AddRef() const noexcept { SharedBlock()->AddRef(); }
+    void Release() noexcept { SharedBlock()->Release(); }
+    detail::TTextBlock* SharedBlock() const noexcept
+    {
+        detail::TTextBlock* b;
+        std::memcpy(&b, FInline, sizeof b);
+        return b;
+    }
+    const char16_t* SharedData() const noexcept
+    {
+        uint32_t start;
+        std::memcpy(&start, reinterpret_cast<const char*>(FInline) + sizeof(void*), sizeof start);
+        return SharedBlock()->Data() + start;
+    }
+    void SetShared(detail::TTextBlock* b, uint32_t start) noexcept
+    {
+        std::memcpy(FInline, &b, sizeof b);
+        std::memcpy(reinterpret_cast<char*>(FInline) + sizeof(void*), &start, sizeof start);
+    }
 
-    // Inline: the code units. Shared: a pointer into the block's data, then
-    // the block (both stored with memcpy, the array is suitably aligned).
-    alignas(8) char16_t FInline[kInlineCapacity];
+    // Inline: the code units. Shared: the block, then the index of the first
+    // code unit in it (stored with memcpy: the value is kept 4-byte aligned
+    // so that a token stays small).
     uint32_t FSize;
+    char16_t FInline[kInlineCapacity]{};
 };
 
 // An immutable, reference-counted copy of a text. Slice() hands out token
 // texts that refer into it without copying (short ones are copied inline).
-// The block lives as long as the longest-lived slice or this object.
+// The block lives as long as the longest-lived slice or this object. Taking
+// slices is not synchronised: one thread slices one TSharedSource (the slices
+// themselves may go anywhere).
 class TSharedSource {
 public:
     explicit TSharedSource(std::u16string_view text);
@@ -142,12 +211,34 @@ public:
     TSharedSource& operator=(const TSharedSource&) = delete;
     ~TSharedSource();
 
-    std::u16string_view View() const noexcept;
+    std::u16string_view View() const noexcept { return {FData, FSize}; }
     // 0-based position; the range must lie inside the text.
-    TTokenText Slice(size_t pos, size_t len) const;
+    TTokenText Slice(size_t pos, size_t len)
+    {
+        TTokenText t;
+        t.FSize = uint32_t(len);
+        if (len <= TTokenText::kInlineCapacity) {
+            // One fixed-size copy (the block is padded for it): cheaper than
+            // a copy of len units, and it keeps the later move of the value
+            // free of a store-forwarding stall. Units past len are unused.
+            std::memcpy(t.FInline, FData + pos, sizeof t.FInline);
+        } else {
+            if (FReserved == 0) Reserve();
+            --FReserved;
+            t.SetShared(FBlock, uint32_t(pos));
+        }
+        return t;
+    }
 
 private:
+    // References are taken from the block in bulk and handed to slices
+    // without an atomic operation each; the unused rest goes back at the end.
+    void Reserve();
+
     detail::TTextBlock* FBlock;
+    const char16_t* FData;
+    size_t FSize;
+    uint64_t FReserved = 0;
 };
 
 // One token. A pass that changes Text keeps Line, Col, Offset and Len as the
