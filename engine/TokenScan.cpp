@@ -1,0 +1,208 @@
+#include "engine/TokenScan.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace kavo::formatter {
+
+using platform::SameText;
+
+namespace {
+
+bool IsOneOf(std::u16string_view AWord, std::initializer_list<std::u16string_view> AWords)
+{
+    for (auto w : AWords)
+        if (SameText(AWord, w)) return true;
+    return false;
+}
+
+bool IsSymbol(const TToken& ATok, std::u16string_view AText) { return ATok.Kind == tkSymbol && ATok.Text == AText; }
+
+bool IsKeywordText(const TToken& ATok, std::u16string_view AWord)
+{
+    return ATok.Kind == tkKeyword && SameText(ATok.Text, AWord);
+}
+
+bool IsBlankOrComment(TTokenKind AKind) { return AKind == tkComment || AKind == tkWhitespace; }
+
+// From AIdx + 1 to the next line break (or the end) only comments, blanks
+// and the end marker.
+bool RestOfLineEmpty(const std::vector<TToken>& ATokens, int AIdx)
+{
+    for (size_t i = size_t(AIdx) + 1; i < ATokens.size() && ATokens[i].Kind != tkLineBreak; ++i)
+        if (!IsBlankOrComment(ATokens[i].Kind) && ATokens[i].Kind != tkEof) return false;
+    return true;
+}
+
+// Some code between the previous line break (or the start) and AIdx.
+bool CodeBeforeOnLine(const std::vector<TToken>& ATokens, int AIdx)
+{
+    for (int i = AIdx - 1; i >= 0 && ATokens[i].Kind != tkLineBreak; --i)
+        if (!IsBlankOrComment(ATokens[i].Kind)) return true;
+    return false;
+}
+
+// Apart from comments and blanks, the token at AIdx is alone on its line.
+bool StandsAlone(const std::vector<TToken>& ATokens, int AIdx)
+{
+    return !CodeBeforeOnLine(ATokens, AIdx) && RestOfLineEmpty(ATokens, AIdx);
+}
+
+struct TRegion {
+    std::vector<int> Boundaries;
+    bool Eligible = false;
+};
+
+// A stand-alone opening line, then one line: code, ELSE, code, ENDIF.
+bool SwapPattern(const std::vector<TToken>& ATokens, const std::vector<int>& ABounds, int AEnd)
+{
+    if (ABounds.size() != 3) return false;
+    const int o = ABounds[0], s = ABounds[1];
+    if (!StandsAlone(ATokens, o)) return false;
+    for (int i = s + 1; i < AEnd; ++i)
+        if (ATokens[i].Kind == tkDirective || ATokens[i].Kind == tkLineBreak) return false;
+    if (!RestOfLineEmpty(ATokens, AEnd) || !CodeBeforeOnLine(ATokens, s)) return false;
+    for (int i = s + 1; i < AEnd; ++i)
+        if (!IsBlankOrComment(ATokens[i].Kind)) return true;
+    return false;
+}
+
+} // namespace
+
+int ScanFwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip)
+{
+    const int last = int(ATokens.size()) - 1;
+    AFrom = std::max(AFrom, 0);
+    ATo = std::min(ATo, last);
+    for (int i = AFrom; i <= ATo; ++i)
+        if (!ASkip.Contains(ATokens[i].Kind)) return i;
+    return -1;
+}
+
+int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip)
+{
+    const int last = int(ATokens.size()) - 1;
+    AFrom = std::min(AFrom, last);
+    ATo = std::max(ATo, 0);
+    for (int i = AFrom; i >= ATo; --i)
+        if (!ASkip.Contains(ATokens[i].Kind)) return i;
+    return -1;
+}
+
+bool IsVisibilityWord(std::u16string_view AWord)
+{
+    return IsOneOf(AWord, {u"private", u"public", u"protected", u"published", u"automated", u"strict"});
+}
+
+bool IsPropertySpecifier(std::u16string_view AWord)
+{
+    return IsOneOf(AWord, {u"read", u"write", u"stored", u"default", u"nodefault", u"implements", u"index",
+                           u"dispid", u"readonly", u"writeonly"});
+}
+
+bool IsExprIfContext(const TToken& AToken)
+{
+    if (AToken.Kind == tkSymbol) {
+        for (std::u16string_view s : {u":=", u"=", u"+", u"-", u"*", u"/", u"<", u">", u"<=", u">=", u"<>", u","})
+            if (AToken.Text == s) return true;
+        return false;
+    }
+    return AToken.Kind == tkKeyword &&
+           IsOneOf(AToken.Text, {u"not", u"and", u"or", u"xor", u"div", u"mod", u"shl", u"shr"});
+}
+
+TCondDirective CondDirectiveKind(std::u16string_view AText)
+{
+    // In a braced text the `$` must open it: "{ $IFDEF }" is a comment.
+    size_t dollar = AText.starts_with(u'{') ? 1 : AText.starts_with(u"(*") ? 2 : AText.find(u'$');
+    if (dollar >= AText.size() || AText[dollar] != u'$') return cdNone;
+    size_t end = dollar + 1;
+    while (end < AText.size() && ((AText[end] >= u'A' && AText[end] <= u'Z') || (AText[end] >= u'a' && AText[end] <= u'z')))
+        ++end;
+    std::u16string_view word = AText.substr(dollar + 1, end - dollar - 1);
+    if (word.empty()) return cdNone;
+    if (IsOneOf(word, {u"IFDEF", u"IFNDEF", u"IF", u"IFOPT"})) return cdIf;
+    if (IsOneOf(word, {u"ELSE", u"ELSEIF"})) return cdElse;
+    if (IsOneOf(word, {u"ENDIF", u"IFEND"})) return cdEnd;
+    return cdNone;
+}
+
+std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens)
+{
+    std::vector<TCondDirective> marks(ATokens.size(), cdNone);
+    std::vector<TRegion> stack;
+    auto clear = [&marks](const TRegion& ARegion) {
+        for (int b : ARegion.Boundaries) marks[b] = cdNone;
+    };
+
+    for (int i = 0; i < int(ATokens.size()); ++i) {
+        if (ATokens[i].Kind != tkDirective) continue;
+        TCondDirective k = CondDirectiveKind(ATokens[i].Text);
+        if (k == cdIf) {
+            stack.push_back(TRegion{{i}, StandsAlone(ATokens, i)});
+            marks[i] = cdIf;
+        } else if (k == cdElse && !stack.empty()) {
+            TRegion& top = stack.back();
+            top.Boundaries.push_back(i);
+            top.Eligible = top.Eligible && StandsAlone(ATokens, i);
+            marks[i] = cdElse;
+        } else if (k == cdEnd && !stack.empty()) {
+            TRegion r = std::move(stack.back());
+            stack.pop_back();
+            r.Boundaries.push_back(i);
+            if (r.Eligible && StandsAlone(ATokens, i)) {
+                marks[i] = cdEnd;
+            } else if (SwapPattern(ATokens, r.Boundaries, i)) {
+                marks[r.Boundaries[0]] = cdNone;
+                marks[r.Boundaries[1]] = cdSwapElse;
+                marks[i] = cdSwapEnd;
+            } else {
+                clear(r);
+            }
+        }
+    }
+    for (const TRegion& r : stack) clear(r);
+    return marks;
+}
+
+bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx)
+{
+    if (AIdx < 0 || AIdx >= int(ATokens.size())) return false;
+    const TToken& tok = ATokens[AIdx];
+    if (tok.Kind != tkKeyword) return false;
+    const bool isClass = SameText(tok.Text, u"class");
+    const bool recordOrObject = SameText(tok.Text, u"record") || SameText(tok.Text, u"object");
+    if (!isClass && !recordOrObject && !SameText(tok.Text, u"interface") && !SameText(tok.Text, u"dispinterface"))
+        return false;
+
+    const int last = int(ATokens.size()) - 1;
+    int p = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
+    if (p < 0) return false;
+    const TToken& prev = ATokens[p];
+    if (!(IsSymbol(prev, u"=") || IsSymbol(prev, u":") || IsKeywordText(prev, u"packed") ||
+          (recordOrObject && IsKeywordText(prev, u"of"))))
+        return false;
+
+    int n = ScanFwd(ATokens, AIdx + 1, last, CSkipNonCode);
+    if (isClass)
+        while (n >= 0 && (ATokens[n].Kind == tkIdentifier || ATokens[n].Kind == tkKeyword) &&
+               (SameText(ATokens[n].Text, u"abstract") || SameText(ATokens[n].Text, u"sealed")))
+            n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
+
+    if (n >= 0 && IsSymbol(ATokens[n], u"(")) {
+        int depth = 1, j = n + 1;
+        for (; j <= last && depth >= 1; ++j) {
+            if (IsSymbol(ATokens[j], u"(")) ++depth;
+            else if (IsSymbol(ATokens[j], u")")) --depth;
+        }
+        n = ScanFwd(ATokens, j, last, CSkipNonCode);
+    }
+    if (n < 0) return true;
+    const TToken& next = ATokens[n];
+    if (IsSymbol(next, u";") || IsSymbol(next, u">") || IsSymbol(next, u",")) return false;
+    if (isClass && IsKeywordText(next, u"of")) return false;
+    return true;
+}
+
+} // namespace kavo::formatter

@@ -1,0 +1,94 @@
+#pragma once
+// Small questions that several formatting passes ask about a token array.
+// Every routine is a pure function of its arguments; indices are 0-based
+// positions in the array; words compare without regard to ASCII case,
+// symbols exactly.
+
+#include "engine/Tokens.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace kavo::formatter {
+
+// A set of token kinds (bit n for ordinal n).
+class TTokenKinds {
+public:
+    constexpr TTokenKinds() = default;
+    constexpr TTokenKinds(std::initializer_list<TTokenKind> AKinds)
+    {
+        for (TTokenKind k : AKinds) FMask = uint16_t(FMask | Bit(k));
+    }
+
+    constexpr bool Contains(TTokenKind AKind) const { return (FMask & Bit(AKind)) != 0; }
+    constexpr bool Empty() const { return FMask == 0; }
+    constexpr uint16_t Mask() const { return FMask; }
+    constexpr TTokenKinds operator+(TTokenKinds AOther) const { return FromMask(uint16_t(FMask | AOther.FMask)); }
+    constexpr TTokenKinds operator-(TTokenKinds AOther) const { return FromMask(uint16_t(FMask & ~AOther.FMask)); }
+    constexpr bool operator==(const TTokenKinds&) const = default;
+
+private:
+    static constexpr uint16_t Bit(TTokenKind AKind) { return uint16_t(1u << unsigned(AKind)); }
+    static constexpr TTokenKinds FromMask(uint16_t AMask)
+    {
+        TTokenKinds r;
+        r.FMask = AMask;
+        return r;
+    }
+
+    uint16_t FMask = 0;
+};
+
+// Everything that is not code: the skip set most callers use.
+inline constexpr TTokenKinds CSkipNonCode{tkComment, tkDirective, tkWhitespace, tkLineBreak, tkEof};
+
+enum TCondDirective : uint8_t {
+    cdNone,     // not a conditional directive, or not part of a usable region
+    cdIf,       // opening directive of a usable region
+    cdElse,     // an else branch of a usable region
+    cdEnd,      // closing directive of a usable region
+    cdSwapElse, // the ELSE of a one-line swap region
+    cdSwapEnd,  // the ENDIF of a one-line swap region
+};
+
+// The smallest index i in AFrom..ATo whose kind is not in ASkip, or -1. The
+// range is first clipped to the array, so any bounds are safe; an empty range
+// (AFrom > ATo after clipping) gives -1.
+int ScanFwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip);
+// The largest index i in ATo..AFrom (scanning down from AFrom) whose kind is
+// not in ASkip, or -1; clipped like ScanFwd (AFrom < ATo gives -1).
+int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip);
+
+// private, public, protected, published, automated, strict.
+bool IsVisibilityWord(std::u16string_view AWord);
+// read, write, stored, default, nodefault, implements, index, dispid,
+// readonly, writeonly.
+bool IsPropertySpecifier(std::u16string_view AWord);
+// Whether an `if` right after this token starts a conditional expression:
+// after := = + - * / < > <= >= <> , and after the keywords not and or xor div
+// mod shl shr.
+bool IsExprIfContext(const TToken& AToken);
+
+// The kind of a conditional directive from its text, by the ASCII letters
+// right after the `$` (the one that opens a text starting with `{` or `(*`,
+// else the first): IFDEF IFNDEF IF IFOPT -> cdIf; ELSE ELSEIF -> cdElse;
+// ENDIF IFEND -> cdEnd; anything else, or no such `$`, cdNone.
+TCondDirective CondDirectiveKind(std::u16string_view AText);
+
+// One mark per token. A region (opening directive, else directives, closing
+// directive) is usable when each of its directives stands alone on its line
+// apart from comments and blanks; a region whose opening line stands alone
+// and whose ELSE and ENDIF share the next line between code
+// (`A := 1; {$ELSE} A := 2; {$ENDIF}`) is a swap region. Directives of
+// unusable, unopened and unclosed regions are cdNone.
+std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens);
+
+// Whether the class, record, object, interface or dispinterface keyword at
+// AIdx opens a type body that needs a closing `end` (not a forward
+// declaration, class reference, generic constraint or the unit's interface
+// section). False for an index outside the array.
+bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx);
+
+} // namespace kavo::formatter

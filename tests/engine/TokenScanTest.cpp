@@ -1,0 +1,210 @@
+#include "engine/TokenScan.h"
+
+#include "engine/Lexer.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavo::formatter;
+using kavo::platform::ToUtf8;
+
+namespace {
+
+std::vector<TToken> Lex(std::u16string_view source) { return TDelphiLexer::Tokenize(source).Tokens; }
+
+// Index of the n-th (0-based) token whose text is `text` (ASCII case folded).
+int Find(const std::vector<TToken>& tokens, std::u16string_view text, int n = 0)
+{
+    for (int i = 0; i < int(tokens.size()); ++i)
+        if (kavo::platform::SameText(tokens[i].Text, text) && n-- == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(TokenKinds, SetOperations)
+{
+    TTokenKinds s{tkComment, tkEof};
+    EXPECT_TRUE(s.Contains(tkComment));
+    EXPECT_TRUE(s.Contains(tkEof));
+    EXPECT_FALSE(s.Contains(tkUnknown));
+    EXPECT_EQ(s.Mask(), (1u << 6) | (1u << 10));
+    EXPECT_TRUE(TTokenKinds().Empty());
+    EXPECT_EQ(s + TTokenKinds{tkUnknown}, (TTokenKinds{tkUnknown, tkComment, tkEof}));
+    EXPECT_EQ(s - TTokenKinds{tkEof}, TTokenKinds{tkComment});
+    for (TTokenKind k : {tkComment, tkDirective, tkWhitespace, tkLineBreak, tkEof}) EXPECT_TRUE(CSkipNonCode.Contains(k));
+    for (TTokenKind k : {tkUnknown, tkIdentifier, tkKeyword, tkNumber, tkString, tkSymbol})
+        EXPECT_FALSE(CSkipNonCode.Contains(k));
+}
+
+TEST(TokenScan, ScanFwdAndBwd)
+{
+    // Tokens: 0 "a", 1 " ", 2 "{c}", 3 " ", 4 "b", 5 end.
+    const auto t = Lex(u"a {c} b");
+    ASSERT_EQ(t.size(), 6u);
+    const int last = int(t.size()) - 1;
+    struct Case { bool forward; int from, to; TTokenKinds skip; int expected; } cases[] = {
+        {true, 0, last, CSkipNonCode, 0},
+        {true, 1, last, CSkipNonCode, 4},
+        {true, 1, 3, CSkipNonCode, -1},    // only blanks and comments
+        {true, 3, 1, CSkipNonCode, -1},    // empty range
+        {true, 2, 3, {}, 2},               // nothing skipped
+        {true, 5, last, CSkipNonCode, -1}, // only the end marker
+        {true, last + 1, last, {}, -1},    // start just past the end
+        {true, -3, 0, CSkipNonCode, 0},    // clipped to the array
+        {true, 4, 99, CSkipNonCode, 4},
+        {false, last, 0, CSkipNonCode, 4},
+        {false, 3, 0, CSkipNonCode, 0},
+        {false, 3, 1, CSkipNonCode, -1},
+        {false, 0, 0, CSkipNonCode, 0},
+        {false, 1, 1, CSkipNonCode, -1},
+        {false, 1, 3, CSkipNonCode, -1}, // empty range
+        {false, -1, 0, {}, -1},          // start just before the array
+        {false, 99, -5, CSkipNonCode, 4},
+    };
+    for (const auto& c : cases) {
+        int r = c.forward ? ScanFwd(t, c.from, c.to, c.skip) : ScanBwd(t, c.from, c.to, c.skip);
+        EXPECT_EQ(r, c.expected) << (c.forward ? "fwd " : "bwd ") << c.from << ".." << c.to;
+    }
+    const std::vector<TToken> none;
+    EXPECT_EQ(ScanFwd(none, 0, 0, {}), -1);
+    EXPECT_EQ(ScanBwd(none, 0, 0, {}), -1);
+}
+
+TEST(TokenScan, Words)
+{
+    for (auto w : {u"private", u"Private", u"STRICT", u"public", u"protected", u"published", u"automated"})
+        EXPECT_TRUE(IsVisibilityWord(w)) << ToUtf8(w);
+    for (auto w : {u"", u"privat", u"strictly", u"read"}) EXPECT_FALSE(IsVisibilityWord(w)) << ToUtf8(w);
+    for (auto w : {u"read", u"WRITE", u"stored", u"default", u"nodefault", u"implements", u"index", u"dispid",
+                   u"readonly", u"writeonly"})
+        EXPECT_TRUE(IsPropertySpecifier(w)) << ToUtf8(w);
+    for (auto w : {u"readwrite", u"", u"private", u"reads"}) EXPECT_FALSE(IsPropertySpecifier(w)) << ToUtf8(w);
+}
+
+TEST(TokenScan, IsExprIfContext)
+{
+    struct Case { const char16_t* source; bool expected; } cases[] = {
+        {u":=", true}, {u"=", true}, {u"+", true}, {u"-", true}, {u"*", true}, {u"/", true}, {u"<", true},
+        {u">", true}, {u"<=", true}, {u">=", true}, {u"<>", true}, {u",", true},
+        {u"and", true}, {u"NOT", true}, {u"or", true}, {u"xor", true}, {u"div", true}, {u"mod", true},
+        {u"shl", true}, {u"shr", true},
+        {u"(", false}, {u"[", false}, {u":", false}, {u";", false}, {u"then", false}, {u"else", false},
+        {u"x", false}, {u"1", false}, {u"{=}", false}, {u"'='", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsExprIfContext(Lex(c.source)[0]), c.expected) << ToUtf8(c.source);
+    // An identifier spelled like an operator keyword is no operator.
+    TToken id{tkIdentifier, u"and", 1, 1, 1, 3};
+    EXPECT_FALSE(IsExprIfContext(id));
+}
+
+TEST(TokenScan, CondDirectiveKind)
+{
+    struct Case { const char16_t* text; TCondDirective expected; } cases[] = {
+        {u"{$IFDEF DEBUG}", cdIf}, {u"{$ifdef X}", cdIf}, {u"{$IFNDEF X}", cdIf}, {u"{$if Defined(X)}", cdIf},
+        {u"{$IFOPT R+}", cdIf}, {u"{$IF}", cdIf}, {u"{$if(X)}", cdIf},
+        {u"{$ELSE}", cdElse}, {u"{$ELSEIF}", cdElse}, {u"(*$ELSEIF X*)", cdElse},
+        {u"{$ENDIF}", cdEnd}, {u"{$IFEND}", cdEnd}, {u"{$endif X}", cdEnd},
+        {u"{$IFDEFX}", cdNone}, {u"{$IF1}", cdIf}, {u"{$DEFINE X}", cdNone}, {u"{$REGION 'x'}", cdNone},
+        {u"{$I inc.inc}", cdNone}, {u"{ $IFDEF }", cdNone}, {u"{$}", cdNone}, {u"{$ IFDEF X}", cdNone},
+        {u"{x $ENDIF}", cdNone}, {u"(* $IF X *)", cdNone}, {u"{", cdNone}, {u"(*", cdNone}, {u"", cdNone},
+        {u"$IFDEF X", cdIf}, {u"x $ENDIF", cdEnd},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CondDirectiveKind(c.text), c.expected) << ToUtf8(c.text);
+}
+
+namespace {
+
+// The marks of the directive tokens, in order; every other token must be
+// marked cdNone.
+std::string DirectiveMarks(std::u16string_view source)
+{
+    static const char* const names[] = {"None", "If", "Else", "End", "SwapElse", "SwapEnd"};
+    const auto tokens = Lex(source);
+    const auto marks = MapCondRegions(tokens);
+    EXPECT_EQ(marks.size(), tokens.size());
+    std::string r;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].Kind != tkDirective) {
+            EXPECT_EQ(marks[i], cdNone) << i;
+            continue;
+        }
+        if (!r.empty()) r += ' ';
+        r += names[marks[i]];
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(TokenScan, MapCondRegions)
+{
+    struct Case { const char16_t* source; const char* expected; } cases[] = {
+        {u"{$IFDEF X}\nA;\n{$ELSE}\nB;\n{$ENDIF}\n", "If Else End"},
+        {u"  {$IFDEF X} // why\r\nA;\r\n (*c*) {$ELSEIF Y}\r\nB;\r\n{$ELSE}\r\nC;\r\n{$ENDIF}", "If Else Else End"},
+        {u"{$IFDEF X}\nA; {$ENDIF}", "None None"},
+        {u"{$IFDEF X}\nA;\n{$ELSE} B;\n{$ENDIF}", "None None None"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ENDIF}\n", "None SwapElse SwapEnd"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ENDIF} // c", "None SwapElse SwapEnd"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ELSE} A := 3; {$ENDIF}\n", "None None None None"},
+        {u"{$IFDEF X} A;\nB := 1; {$ELSE} B := 2; {$ENDIF}\n", "None None None"},
+        {u"{$IFDEF X}\n{$ELSE} A := 2; {$ENDIF}\n", "None None None"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} {c} {$ENDIF}\n", "None None None"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE}\nA := 2; {$ENDIF}\n", "None None None"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ENDIF} B;\n", "None None None"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$I x} {$ENDIF}\n", "None None None None"},
+        {u"{$ENDIF}\n{$ELSE}\n", "None None"},
+        {u"{$IFDEF X}\nA;\n", "None"},
+        {u"{$IFDEF X}\n{$ELSE}\n", "None None"},
+        {u"{$DEFINE X}\n{$IFDEF X}\n{$I a.inc}\n{$ENDIF}", "None If None End"},
+        // Nested regions are independent, both ways.
+        {u"{$IFDEF A}\n{$IFDEF B}\nx;\n{$ENDIF}\ny; {$ENDIF}\n", "None If End None"},
+        {u"{$IFDEF A}\nx; {$IFDEF B} y; {$ENDIF}\n{$ENDIF}\n", "If None None End"},
+        {u"{$IFDEF A}\n{$IFDEF B}\n{$ENDIF}\n", "None If End"},
+        {u"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DirectiveMarks(c.source), c.expected) << ToUtf8(c.source);
+}
+
+TEST(TokenScan, IsTypeBodyOpenerAt)
+{
+    struct Case { const char16_t* source; const char16_t* word; int occurrence; bool expected; } cases[] = {
+        {u"TFoo = class(TBar)\n  procedure X;\nend;", u"class", 0, true},
+        {u"TFoo = class\n  F: Integer;\nend;", u"class", 0, true},
+        {u"TFoo = class;", u"class", 0, false},
+        {u"TFoo = class(TBar);", u"class", 0, false},
+        {u"TFoo = class of TBar;", u"class", 0, false},
+        {u"TFoo = class abstract(TBar) end;", u"class", 0, true},
+        {u"TFoo = class sealed;", u"class", 0, false},
+        {u"TFoo = class helper for TBar end;", u"class", 0, true},
+        {u"TFoo = {c} class {$IFDEF X}{$ENDIF} (TBar(x)) end;", u"class", 0, true},
+        {u"P: packed record A: Byte; end;", u"record", 0, true},
+        {u"P = packed object end;", u"object", 0, true},
+        {u"TFoo = record end;", u"record", 0, true},
+        {u"A = array of record x: Integer; end;", u"record", 0, true},
+        {u"A = array of object end;", u"object", 0, true},
+        {u"A = array of class", u"class", 0, false},
+        {u"procedure P<T: class>;", u"class", 0, false},
+        {u"procedure P<T: record, constructor>;", u"record", 0, false},
+        {u"unit A; interface", u"interface", 0, false},
+        {u"IFoo = interface(IUnknown) end;", u"interface", 0, true},
+        {u"IFoo = interface;", u"interface", 0, false},
+        {u"IFoo = dispinterface ['{0}'] end;", u"dispinterface", 0, true},
+        {u"class", u"class", 0, false},                             // nothing precedes it
+        {u"TFoo = class(TBar", u"class", 0, true},                  // heritage list never closed
+        {u"TFoo = class", u"class", 0, true},                       // nothing follows
+        {u"x = TFoo", u"TFoo", 0, false},                           // not a keyword
+        {u"x = &class", u"&class", 0, false},
+        {u"TFoo = class function X: Integer; end;", u"class", 0, true},
+        {u"procedure X; class procedure Y;", u"class", 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto tokens = Lex(c.source);
+        int idx = Find(tokens, c.word, c.occurrence);
+        ASSERT_GE(idx, 0) << ToUtf8(c.source);
+        EXPECT_EQ(IsTypeBodyOpenerAt(tokens, idx), c.expected) << ToUtf8(c.source);
+    }
+    const auto tokens = Lex(u"T = class end;");
+    EXPECT_FALSE(IsTypeBodyOpenerAt(tokens, -1));
+    EXPECT_FALSE(IsTypeBodyOpenerAt(tokens, int(tokens.size())));
+}
