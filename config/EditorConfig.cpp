@@ -1,0 +1,547 @@
+#include "config/EditorConfig.h"
+
+#include "engine/EngineLoc.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Regex.h"
+#include "platform/Text.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+namespace kavo::formatter {
+
+using platform::Trim;
+
+namespace {
+
+constexpr std::u16string_view kFileName = u".editorconfig";
+
+// ---------------------------------------------------------------------------
+// Lines and globs
+
+// Calls AOnLine with every trimmed line that is not empty and not a comment;
+// stops when it returns false.
+template <typename F>
+void ForEachContentLine(std::u16string_view AContent, F AOnLine)
+{
+    for (const std::u16string& raw : platform::SplitLines(AContent)) {
+        const std::u16string line = Trim(raw);
+        if (line.empty() || line[0] == u'#' || line[0] == u';') continue;
+        if (!AOnLine(line)) return;
+    }
+}
+
+constexpr bool IsRegexMeta(char16_t c)
+{
+    return c == u'$' || c == u'(' || c == u')' || c == u'+' || c == u'.' || c == u'\\' || c == u'^' ||
+           c == u'|';
+}
+
+// Stars, question marks and metacharacters; true when c was one of them.
+bool TranslateGlobChar(std::u16string_view AGlob, std::size_t& i, std::u16string& AOut)
+{
+    const char16_t c = AGlob[i];
+    if (c == u'*') {
+        if (i + 1 < AGlob.size() && AGlob[i + 1] == u'*') {
+            AOut += u".*";
+            ++i;
+        } else {
+            AOut += u"[^/]*";
+        }
+    } else if (c == u'?') {
+        AOut += u"[^/]";
+    } else if (IsRegexMeta(c)) {
+        AOut += u'\\';
+        AOut += c;
+    } else {
+        return false;
+    }
+    ++i;
+    return true;
+}
+
+// Compiled section expressions, shared by every call: the same few globs are
+// matched against every file of a run. Bounded by clearing when full.
+std::shared_ptr<const platform::Regex> CompiledGlob(const std::u16string& AExpr)
+{
+    static std::mutex mutex;
+    static std::unordered_map<std::u16string, std::shared_ptr<const platform::Regex>> cache;
+    constexpr std::size_t kMaxEntries = 1024;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(AExpr); it != cache.end()) return it->second;
+    }
+    auto re = std::make_shared<const platform::Regex>(AExpr, platform::roIgnoreCase);
+    std::lock_guard lock(mutex);
+    if (cache.size() >= kMaxEntries) cache.clear();
+    cache.emplace(AExpr, re);
+    return re;
+}
+
+// ---------------------------------------------------------------------------
+// Keys and values
+
+using enum TEcKind;
+
+constexpr std::u16string_view kUseSpaceWords[] = {u"none", u"before", u"after", u"both", u"asis"};
+constexpr std::u16string_view kBoolWords[] = {u"false", u"true"};
+constexpr std::u16string_view kLfCaseWords[] = {u"join", u"break", u"asis"};
+constexpr std::u16string_view kLfCaseExWords[] = {u"join", u"break", u"asis", u"if_long"};
+// Ordinal 4 (capUnifyFirst) has the word of capAsIs: reading it gives capAsIs.
+constexpr std::u16string_view kCapWords[] = {u"asis", u"upper", u"lower", u"pascal", u"asis"};
+constexpr std::u16string_view kIdentCapWords[] = {u"asis", u"upper", u"lower", u"pascal",
+                                                  u"first_occurrence"};
+constexpr std::u16string_view kIndentCommentsWords[] = {u"no", u"yes", u"as_code"};
+constexpr std::u16string_view kUnindentWords[] = {u"no", u"one_indent", u"block_indent"};
+constexpr std::u16string_view kSpaceConflictWords[] = {u"space", u"no_space"};
+constexpr std::u16string_view kInnerOuterWords[] = {u"none", u"inside", u"outside", u"both"};
+constexpr std::u16string_view kIndentStyleWords[] = {u"space", u"tab"};
+constexpr std::u16string_view kEolWords[] = {u"", u"crlf", u"lf", u"cr"};
+constexpr std::u16string_view kBeginStyleWords[] = {u"end_of_line", u"next_line", u""};
+constexpr std::u16string_view kSingleThenWords[] = {u"when_simple", u"never", u""};
+
+std::span<const std::u16string_view> KindWords(TEcKind AKind)
+{
+    switch (AKind) {
+    case ekBool: return kBoolWords;
+    case ekUseSpace: return kUseSpaceWords;
+    case ekLfCase: return kLfCaseWords;
+    case ekLfCaseEx: return kLfCaseExWords;
+    case ekCap: return kCapWords;
+    case ekIdentCap: return kIdentCapWords;
+    case ekIndentComments: return kIndentCommentsWords;
+    case ekUnindent: return kUnindentWords;
+    case ekSpaceConflict: return kSpaceConflictWords;
+    case ekInnerOuter: return kInnerOuterWords;
+    case ekIndentStyle: return kIndentStyleWords;
+    case ekEol: return kEolWords;
+    case ekBeginStyle: return kBeginStyleWords;
+    case ekSingleThen: return kSingleThenWords;
+    case ekPosInt:
+    case ekNonNegInt:
+    case ekInt:
+    case ekMaxLen: break;
+    }
+    return {};
+}
+
+bool IsIntegerKind(TEcKind AKind)
+{
+    return AKind == ekPosInt || AKind == ekNonNegInt || AKind == ekInt || AKind == ekMaxLen;
+}
+
+struct TLegacyWord {
+    TEcKind Kind;
+    std::u16string_view Word;
+    int32_t Ordinal;
+};
+
+constexpr TLegacyWord kLegacyWords[] = {
+    {ekUseSpace, u"true", spBeforeAndAfter},
+    {ekUseSpace, u"false", spNone},
+    {ekCap, u"uppercase", capUpper},
+    {ekCap, u"lowercase", capLower},
+    {ekCap, u"firstup", capFirstUp},
+    {ekCap, u"capitalize", capFirstUp},
+    {ekCap, u"leave", capAsIs},
+    {ekIdentCap, u"uppercase", capUpper},
+    {ekIdentCap, u"lowercase", capLower},
+    {ekIdentCap, u"firstup", capFirstUp},
+    {ekIdentCap, u"capitalize", capFirstUp},
+    {ekIdentCap, u"leave", capAsIs},
+    {ekSingleThen, u"always", lfNo},
+};
+
+int32_t EcParseLegacyAlias(TEcKind AKind, std::u16string_view AValue)
+{
+    for (const TLegacyWord& w : kLegacyWords)
+        if (w.Kind == AKind && platform::SameText(w.Word, AValue)) return w.Ordinal;
+    return -1;
+}
+
+struct THint {
+    std::u16string_view Key;
+    std::u16string_view English;
+};
+
+THint EcExpectedHint(TEcKind AKind)
+{
+    switch (AKind) {
+    case ekBool: return {u"engine.ec.expect.bool", u"(expected true or false)"};
+    case ekPosInt: return {u"engine.ec.expect.posint", u"(expected a positive integer)"};
+    case ekNonNegInt: return {u"engine.ec.expect.nonnegint", u"(expected a non-negative integer)"};
+    case ekInt: return {u"engine.ec.expect.int", u"(expected an integer)"};
+    case ekMaxLen: break;
+    case ekUseSpace: return {u"engine.ec.expect.usespace", u"(expected none, before, after, both or asis)"};
+    case ekLfCase: return {u"engine.ec.expect.lfcase", u"(expected asis, join or break)"};
+    case ekLfCaseEx: return {u"engine.ec.expect.lfcaseex", u"(expected asis, join, break or if_long)"};
+    case ekCap: return {u"engine.ec.expect.case", u"(expected upper, lower, pascal or asis)"};
+    case ekIdentCap:
+        return {u"engine.ec.expect.identcase", u"(expected upper, lower, pascal, asis or first_occurrence)"};
+    case ekIndentComments: return {u"engine.ec.expect.indentcomments", u"(expected no, yes or as_code)"};
+    case ekUnindent: return {u"engine.ec.expect.unindent", u"(expected no, one_indent or block_indent)"};
+    case ekSpaceConflict: return {u"engine.ec.expect.spaceconflict", u"(expected space or no_space)"};
+    case ekInnerOuter: return {u"engine.ec.expect.innerouter", u"(expected none, inside, outside or both)"};
+    case ekIndentStyle: return {u"engine.ec.expect.spacetab", u"(expected space or tab)"};
+    case ekEol: return {u"engine.ec.expect.eol", u"(expected crlf, lf or cr)"};
+    case ekBeginStyle: return {u"engine.ec.expect.beginstyle", u"(expected end_of_line or next_line)"};
+    case ekSingleThen: return {u"engine.ec.expect.singlethen", u"(expected when_simple, always or never)"};
+    }
+    return {};
+}
+
+// Index in the settings field table of each row's field, -1 when absent.
+const std::array<int, CEcKeys.size()>& KeyFieldIndices()
+{
+    static const auto indices = [] {
+        std::array<int, CEcKeys.size()> r{};
+        for (std::size_t i = 0; i < CEcKeys.size(); ++i) r[i] = FindSettingsField(CEcKeys[i].FieldName);
+        return r;
+    }();
+    return indices;
+}
+
+// The integer kinds take any integer as far as the field's bounds allow,
+// except for their own lower limit; DoNotIndentAfterPos ("any integer")
+// accepts the engine's full range, where values below 1 mean "no cap".
+TFieldRange RangeOf(TEcKind AKind) { return AKind == ekInt ? frEngine : frReader; }
+
+// The ordinal a value gives the row's field, or nothing when the value is
+// not valid for it. The one rule behind applying and reporting.
+std::optional<int32_t> EcValueFor(TEcKind AKind, int AField, std::u16string_view AValue)
+{
+    int32_t v;
+    if (IsIntegerKind(AKind)) {
+        const std::optional<int32_t> n = platform::ParseInt(AValue);
+        if (!n) return std::nullopt;
+        v = *n;
+        if ((AKind == ekPosInt || AKind == ekMaxLen) && v <= 0) return std::nullopt;
+        if (AKind == ekNonNegInt && v < 0) return std::nullopt;
+    } else {
+        v = EcParseOrd(AKind, AValue);
+        if (v < 0) return std::nullopt;
+    }
+    if (!FieldAccepts(AField, v, RangeOf(AKind))) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+const std::array<TEcKeyDef, 92> CEcKeys = {{
+    {u"indent_style", ekIndentStyle, u"IndentStyle", u"Core"},
+    {u"indent_size", ekPosInt, u"IndentSize", u"Core"},
+    {u"end_of_line", ekEol, u"LineEnding", u"Core"},
+    {u"trim_trailing_whitespace", ekBool, u"TrimTrailingWhitespace", u"Core"},
+    {u"insert_final_newline", ekBool, u"InsertFinalNewline", u"Core"},
+    {u"max_line_length", ekMaxLen, u"RightMargin", u"Core"},
+    {u"delphi_format", ekBool, u"FormatEnabled", u"General"},
+    {u"delphi_keep_user_linebreaks", ekBool, u"KeepUserLinebreaks", u"General"},
+    {u"delphi_format_on_type", ekBool, u"FormatOnType", u"General"},
+    {u"delphi_blank_lines_max_consecutive", ekNonNegInt, u"MaxConsecutiveBlankLines", u"General"},
+    {u"tab_width", ekPosInt, u"TabWidth", u"Indentation"},
+    {u"delphi_indent_comments", ekIndentComments, u"IndentComments", u"Indentation"},
+    {u"delphi_indent_block_contents", ekBool, u"IndentBlockContents", u"Indentation"},
+    {u"delphi_indent_compiler_directives", ekBool, u"IndentCompilerDirectives", u"Indentation"},
+    {u"delphi_indent_brackets", ekBool, u"IndentBrackets", u"Indentation"},
+    {u"delphi_align_at_open_bracket", ekBool, u"AlignAtOpenBracket", u"Indentation"},
+    {u"delphi_indent_case_contents", ekBool, u"IndentCaseContents", u"Indentation"},
+    {u"delphi_indent_case_labels", ekBool, u"IndentCaseLabels", u"Indentation"},
+    {u"delphi_indent_case_else", ekBool, u"IndentCaseElse", u"Indentation"},
+    {u"delphi_extra_indent_after_else_in_case", ekBool, u"ExtraIndentAfterElseInCase", u"Indentation"},
+    {u"delphi_continuation_indent", ekPosInt, u"ContinuationIndent", u"Indentation"},
+    {u"delphi_do_not_indent_after_pos", ekInt, u"DoNotIndentAfterPos", u"Indentation"},
+    {u"delphi_indent_begin_and_end", ekBool, u"IndentBeginAndEnd", u"Indentation"},
+    {u"delphi_indent_function_body", ekBool, u"IndentFunctionImplementationBody", u"Indentation"},
+    {u"delphi_indent_inner_function_body", ekBool, u"IndentInnerFunctionImplementation", u"Indentation"},
+    {u"delphi_indent_after_sections", ekBool, u"IndentAfterSections", u"Indentation"},
+    {u"delphi_indent_nested_sections", ekBool, u"IndentNestedSections", u"Indentation"},
+    {u"delphi_indent_routine_directives", ekBool, u"IndentRoutineDirectives", u"Indentation"},
+    {u"delphi_indent_case_else_contents", ekBool, u"IndentCaseElseContents", u"Indentation"},
+    {u"delphi_indent_initialization_contents", ekBool, u"IndentInitializationContents", u"Indentation"},
+    {u"delphi_decrease_labels_indent", ekUnindent, u"DecreaseLabelsIndent", u"Indentation"},
+    {u"delphi_keyword_case", ekCap, u"KeywordCase", u"Casing"},
+    {u"delphi_directive_case", ekCap, u"CompilerDirectiveCase", u"Casing"},
+    {u"delphi_hex_digit_case", ekCap, u"NumberCase", u"Casing"},
+    {u"delphi_builtin_type_case", ekCap, u"BuiltinTypeCase", u"Casing"},
+    {u"delphi_identifier_case", ekIdentCap, u"OtherWordsCapitalization", u"Casing"},
+    {u"delphi_space_around_operators", ekUseSpace, u"MathOperatorSpaces", u"Spacing"},
+    {u"delphi_space_around_assignment", ekUseSpace, u"AssignSpaces", u"Spacing"},
+    {u"delphi_space_comma", ekUseSpace, u"CommaSpaces", u"Spacing"},
+    {u"delphi_space_semicolon", ekUseSpace, u"SemicolonSpaces", u"Spacing"},
+    {u"delphi_space_colon", ekUseSpace, u"ColonSpaces", u"Spacing"},
+    {u"delphi_space_format_colon", ekUseSpace, u"ColonInFormatSpaces", u"Spacing"},
+    {u"delphi_space_unary_operators", ekUseSpace, u"UnaryPreOperatorSpaces", u"Spacing"},
+    {u"delphi_space_inline_comment", ekUseSpace, u"CommentStartInlineSpaces", u"Spacing"},
+    {u"delphi_space_inside_parens", ekBool, u"BracketSpaces", u"Spacing"},
+    {u"delphi_space_inside_brackets", ekBool, u"SquareBracketSpaces", u"Spacing"},
+    {u"delphi_space_inside_generics", ekBool, u"TemplateBracketSpaces", u"Spacing"},
+    {u"delphi_space_before_call_paren", ekBool, u"SpaceAfterFunction", u"Spacing"},
+    {u"delphi_space_conflict_resolution", ekSpaceConflict, u"ResolveSpaceConflictAs", u"Spacing"},
+    {u"delphi_space_comment_braces", ekInnerOuter, u"CommentBracesSpaces", u"Spacing"},
+    {u"delphi_begin_style", ekBeginStyle, u"NewLineBeforeBegin", u"Line breaks"},
+    {u"delphi_single_line_then", ekSingleThen, u"NewLineBeforeThen", u"Line breaks"},
+    {u"delphi_else_on_same_line_as_end", ekBool, u"ElseOnSameLineAsEnd", u"Line breaks"},
+    {u"delphi_join_wrapped_assignment", ekBool, u"JoinWrappedAssignment", u"Line breaks"},
+    {u"delphi_newline_else_if", ekLfCase, u"NewLineBetweenElseAndIf", u"Line breaks"},
+    {u"delphi_newline_after_uses", ekLfCase, u"NewLineAfterUses", u"Line breaks"},
+    {u"delphi_newline_each_unit_in_uses", ekLfCase, u"NewLineForEachUseElement", u"Line breaks"},
+    {u"delphi_newline_after_begin", ekLfCase, u"NewLineAfterBegin", u"Line breaks"},
+    {u"delphi_newline_statement_after_control", ekLfCase, u"NewLineBeforeSimpleInstruction", u"Line breaks"},
+    {u"delphi_newline_after_semicolon", ekLfCase, u"NewLineAfterSemicolon", u"Line breaks"},
+    {u"delphi_wrap_var_const_elements", ekLfCase, u"NewLineForEachVarAndConstElement", u"Reflow"},
+    {u"delphi_wrap_label_elements", ekLfCase, u"NewLineForEachLabelElement", u"Reflow"},
+    {u"delphi_wrap_statement_after_label", ekLfCase, u"NewLineAfterLabel", u"Reflow"},
+    {u"delphi_wrap_call_params", ekLfCase, u"NewLineParamTypesInFunction", u"Reflow"},
+    {u"delphi_wrap_definition_params", ekLfCase, u"NewLineParamValuesInFunction", u"Reflow"},
+    {u"delphi_wrap_function_return_type", ekLfCase, u"NewLineFunctionType", u"Reflow"},
+    {u"delphi_wrap_property_accessors", ekLfCase, u"NewLineInPropertyDeclaration", u"Reflow"},
+    {u"delphi_wrap_class_inheritance", ekLfCaseEx, u"NewLineInClassInheritances", u"Reflow"},
+    {u"delphi_wrap_array_initialization", ekLfCaseEx, u"FormatArrayInitialization", u"Reflow"},
+    {u"delphi_blank_lines_before_routine_interface", ekNonNegInt, u"BlankLinesInterfaceSection", u"Blank lines"},
+    {u"delphi_blank_lines_before_routine_implementation", ekNonNegInt, u"BlankLinesImplementationSection",
+     u"Blank lines"},
+    {u"delphi_blank_lines_before_subsection", ekNonNegInt, u"BlankLinesBeforeSubsection", u"Blank lines"},
+    {u"delphi_blank_lines_before_type", ekNonNegInt, u"BlankLinesBeforeType", u"Blank lines"},
+    {u"delphi_blank_lines_around_sections", ekNonNegInt, u"BlankLinesAroundSection", u"Blank lines"},
+    {u"delphi_blank_lines_around_directives", ekNonNegInt, u"BlankLinesAroundDirectives", u"Blank lines"},
+    {u"delphi_blank_lines_before_visibility", ekNonNegInt, u"BlankLinesBeforeVisibility", u"Blank lines"},
+    {u"delphi_blank_lines_around_initialization", ekNonNegInt, u"BlankLinesAroundInitialization", u"Blank lines"},
+    {u"delphi_blank_lines_before_final_end", ekNonNegInt, u"BlankLinesBeforeFinalEnd", u"Blank lines"},
+    {u"delphi_apply_blank_line_separators", ekBool, u"ApplyBlankLineSeparators", u"Blank lines"},
+    {u"delphi_blank_lines_keep_attached", ekBool, u"BlankLinesKeepAttached", u"Blank lines"},
+    {u"delphi_preserve_manual_columns", ekBool, u"PreserveManualColumns", u"Alignment"},
+    {u"delphi_align_assignments", ekBool, u"AlignAssignments", u"Alignment"},
+    {u"delphi_align_const", ekBool, u"AlignConst", u"Alignment"},
+    {u"delphi_align_initializations", ekBool, u"AlignInitializations", u"Alignment"},
+    {u"delphi_align_type_defs", ekBool, u"AlignTypeDefs", u"Alignment"},
+    {u"delphi_align_type_names", ekBool, u"AlignTypeNames", u"Alignment"},
+    {u"delphi_align_param_types", ekBool, u"AlignParameterTypes", u"Alignment"},
+    {u"delphi_align_properties", ekBool, u"AlignProperties", u"Alignment"},
+    {u"delphi_align_colons_before_types", ekBool, u"AlignTypeColon", u"Alignment"},
+    {u"delphi_align_eol_comments", ekBool, u"AlignEndOfLineComments", u"Alignment"},
+    {u"delphi_align_max_column", ekPosInt, u"AlignMaxColumn", u"Alignment"},
+    {u"delphi_align_max_unaligned_lines", ekNonNegInt, u"AlignMaxUnalignedLines", u"Alignment"},
+}};
+
+std::vector<std::u16string> EcKindValues(TEcKind Kind)
+{
+    const auto words = KindWords(Kind);
+    return {words.begin(), words.end()};
+}
+
+int32_t EcParseOrd(TEcKind Kind, std::u16string_view Value)
+{
+    if (Value.empty()) return -1;
+    const auto words = KindWords(Kind);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (!words[i].empty() && platform::SameText(words[i], Value)) return int32_t(i);
+    return EcParseLegacyAlias(Kind, Value);
+}
+
+std::u16string GlobToRegex(std::u16string_view AGlob)
+{
+    std::u16string out;
+    out.reserve(AGlob.size() * 2);
+    std::size_t i = 0;
+    const std::size_t n = AGlob.size();
+    while (i < n) {
+        if (TranslateGlobChar(AGlob, i, out)) continue;
+        const char16_t c = AGlob[i++];
+        if (c == u'[') {
+            out += u'[';
+            if (i < n && AGlob[i] == u'!') {
+                out += u'^';
+                ++i;
+            }
+            const std::size_t close = AGlob.find(u']', i);
+            const std::size_t end = close == std::u16string_view::npos ? n : close;
+            out.append(AGlob.substr(i, end - i));
+            out += u']';
+            i = end == n ? n : end + 1;
+        } else if (c == u'{') {
+            out += u"(?:";
+            const std::size_t close = AGlob.find(u'}', i);
+            const std::size_t end = close == std::u16string_view::npos ? n : close;
+            while (i < end) {
+                if (TranslateGlobChar(AGlob.substr(0, end), i, out)) continue;
+                const char16_t b = AGlob[i++];
+                out += b == u',' ? u'|' : b;
+            }
+            out += u')';
+            i = end == n ? n : end + 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Files and sections
+
+bool TEditorConfig::IsRoot(std::u16string_view AContent)
+{
+    bool root = false;
+    ForEachContentLine(AContent, [&](const std::u16string& line) {
+        if (line[0] == u'[') return false;
+        const std::size_t eq = line.find(u'=');
+        if (eq != std::u16string::npos &&
+            platform::SameText(Trim(std::u16string_view(line).substr(0, eq)), u"root") &&
+            platform::SameText(Trim(std::u16string_view(line).substr(eq + 1)), u"true"))
+            root = true;
+        return !root;
+    });
+    return root;
+}
+
+void TEditorConfig::ApplyContent(std::u16string_view AContent, std::u16string_view ABaseDir,
+                                 std::u16string_view AForPath, TEcProperties& ATarget)
+{
+    bool inSection = false, matches = false;
+    ForEachContentLine(AContent, [&](const std::u16string& line) {
+        const std::u16string_view l = line;
+        if (l.size() >= 2 && l.front() == u'[' && l.back() == u']') {
+            const std::u16string_view glob = l.substr(1, l.size() - 2);
+            inSection = true;
+            try {
+                matches = MatchGlob(glob, ABaseDir, AForPath);
+            } catch (const platform::ERegularExpressionError& e) {
+                throw platform::ERegularExpressionError(u"Invalid section glob \"" + std::u16string(glob) +
+                                                        u"\" in " + platform::JoinPath(ABaseDir, kFileName) +
+                                                        u": " + e.Message());
+            }
+            return true;
+        }
+        const std::size_t eq = l.find(u'=');
+        if (eq == std::u16string_view::npos || !inSection || !matches) return true;
+        ATarget.insert_or_assign(platform::AsciiLowerCase(Trim(l.substr(0, eq))), Trim(l.substr(eq + 1)));
+        return true;
+    });
+}
+
+bool TEditorConfig::MatchGlob(std::u16string_view APattern, std::u16string_view ABaseDir,
+                              std::u16string_view APath)
+{
+    std::u16string expr;
+    if (APattern.find(u'/') != std::u16string_view::npos) {
+        if (APattern.front() == u'/') APattern.remove_prefix(1);
+        expr = u"^" + platform::Regex::Escape(platform::IncludeTrailingPathDelimiter(ABaseDir)) +
+               GlobToRegex(APattern) + u"$";
+    } else {
+        expr = u"(?:^|/)" + GlobToRegex(APattern) + u"$";
+    }
+    return CompiledGlob(expr)->IsMatch(APath);
+}
+
+TEcProperties TEditorConfig::ResolveForFile(std::u16string_view AFilePath)
+{
+    struct TFound {
+        std::u16string Text;
+        std::u16string Dir;
+    };
+    std::vector<TFound> found;
+    std::u16string dir = platform::ExtractFileDir(AFilePath);
+    while (!dir.empty()) {
+        const std::u16string candidate = platform::JoinPath(dir, kFileName);
+        if (platform::FileExists(candidate)) {
+            std::u16string text;
+            try {
+                text = platform::DecodeText(platform::ReadAllBytes(candidate)).Text;
+            } catch (const platform::EEncodingError& e) {
+                throw platform::EEncodingError(candidate + u": " + e.Message());
+            }
+            const bool root = IsRoot(text);
+            found.push_back({std::move(text), dir});
+            if (root) break;
+        }
+        std::u16string parent = platform::ExtractFileDir(platform::ExcludeTrailingPathDelimiter(dir));
+        // The parent is a prefix of the directory; stop once it no longer shrinks.
+        if (parent.empty() || parent.size() >= dir.size()) break;
+        dir = std::move(parent);
+    }
+    TEcProperties props;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) ApplyContent(it->Text, it->Dir, AFilePath, props);
+    return props;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TEditorConfig::ApplyToSettings(TFormatterSettings& ASettings, const TEcProperties& AProps)
+{
+    const auto& fields = KeyFieldIndices();
+    for (std::size_t i = 0; i < CEcKeys.size(); ++i) {
+        const TEcKeyDef& row = CEcKeys[i];
+        const auto it = AProps.find(row.Key);
+        if (it == AProps.end() || fields[i] < 0) continue;
+        if (const auto v = EcValueFor(row.Kind, fields[i], it->second))
+            SetFieldOrdinal(ASettings, fields[i], *v, RangeOf(row.Kind));
+    }
+}
+
+std::vector<std::u16string> TEditorConfig::CollectErrors(const TEcProperties& AProps)
+{
+    std::vector<std::u16string> lines;
+    const auto& fields = KeyFieldIndices();
+    for (std::size_t i = 0; i < CEcKeys.size(); ++i) {
+        const TEcKeyDef& row = CEcKeys[i];
+        // A line length that is not usable simply keeps the margin (e.g. "off").
+        if (row.Kind == ekMaxLen || fields[i] < 0) continue;
+        const auto it = AProps.find(row.Key);
+        if (it == AProps.end() || EcValueFor(row.Kind, fields[i], it->second)) continue;
+        const THint hint = EcExpectedHint(row.Kind);
+        lines.push_back(std::u16string(row.Key) + u" = \"" + it->second + u"\" " + EngineText(hint.Key, hint.English));
+    }
+    return lines;
+}
+
+std::u16string TEditorConfig::EmitFromSettings(const TFormatterSettings& ASettings)
+{
+    std::u16string text =
+        u"# .editorconfig - generated by the Kavo Duziza Rezevovaz options dialog.\n"
+        u"# Project-wide formatter rules; see the editorconfig reference shipped\n"
+        u"# with the product.\n"
+        u"root = true\n"
+        u"\n"
+        u"[*.{pas,dpr,dpk,inc}]\n";
+    const auto& fields = KeyFieldIndices();
+    std::u16string_view heading;
+    for (std::size_t i = 0; i < CEcKeys.size(); ++i) {
+        const TEcKeyDef& row = CEcKeys[i];
+        if (fields[i] < 0) continue;
+        const int32_t value = GetFieldOrdinal(ASettings, fields[i]);
+        std::u16string word;
+        if (IsIntegerKind(row.Kind)) {
+            word = platform::IntToStr(value);
+        } else {
+            const auto words = KindWords(row.Kind);
+            if (value >= 0 && std::size_t(value) < words.size()) word = words[std::size_t(value)];
+        }
+        if (word.empty()) continue;
+        if (row.Group != heading) {
+            text += u"\n# --- ";
+            text += row.Group;
+            text += u" ---\n";
+            heading = row.Group;
+        }
+        text += row.Key;
+        text += u" = ";
+        text += word;
+        text += u'\n';
+    }
+    text +=
+        u"\n"
+        u"# Designer files are never formatted; uncomment to declare it explicitly:\n"
+        u"# [*.dfm]\n"
+        u"# delphi_format = false\n";
+    return text;
+}
+
+} // namespace kavo::formatter
