@@ -13,14 +13,14 @@ using namespace kavo::formatter;
 namespace {
 
 struct TCorpus {
-    std::vector<testing::TCorpusFile> Files;
+    std::vector<corpus::TCorpusFile> Files;
     size_t Utf8Bytes = 0;
 };
 
-TCorpus Load(const char* name, const testing::TCorpusSelection& sel)
+TCorpus Load(const char* name, const corpus::TCorpusSelection& sel)
 {
     TCorpus c;
-    c.Files = testing::LoadPascalCorpus(sel);
+    c.Files = corpus::LoadPascalCorpus(sel);
     for (const auto& f : c.Files) c.Utf8Bytes += f.Utf8Bytes;
     std::printf("%s: %zu files, %.1f MB of UTF-8 source\n", name, c.Files.size(), c.Utf8Bytes / 1e6);
     return c;

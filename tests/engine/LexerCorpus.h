@@ -5,13 +5,15 @@
 #include "platform/Encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace kavo::formatter::testing {
+namespace kavo::formatter::corpus {
 
 inline const char* CPascalCorpusRoot = "/usr/share/fpcsrc";
 
@@ -22,15 +24,14 @@ struct TCorpusFile {
 };
 
 struct TCorpusSelection {
-    uintmax_t MinFileSize = 0;         // bytes on disk
+    uintmax_t MinFileSize = 0; // bytes on disk
     uintmax_t MaxFileSize = UINTMAX_MAX;
-    uintmax_t SampleBytes = 0;         // > 0: an even sample of about this many bytes
+    uintmax_t SampleBytes = 0; // > 0: an even sample of about this many bytes
 };
 
-// The .pas, .pp and .inc files under the corpus root, sorted by path and
-// decoded like source files (byte-order mark, strict UTF-8, else
-// Windows-1252); files that do not decode are left out.
-inline std::vector<TCorpusFile> LoadPascalCorpus(const TCorpusSelection& sel = {})
+// The paths of the .pas, .pp and .inc files under the corpus root, sorted;
+// empty when the corpus is not installed.
+inline std::vector<std::string> ListPascalCorpus(const TCorpusSelection& sel = {})
 {
     namespace fs = std::filesystem;
     std::vector<std::pair<std::string, uintmax_t>> found;
@@ -47,23 +48,36 @@ inline std::vector<TCorpusFile> LoadPascalCorpus(const TCorpusSelection& sel = {
         total += size;
     }
     std::sort(found.begin(), found.end());
-    uintmax_t want = sel.SampleBytes;
-    size_t stride = want > 0 && total > want ? size_t((total + want - 1) / want) : 1;
+    const uintmax_t want = sel.SampleBytes;
+    const size_t stride = want > 0 && total > want ? size_t((total + want - 1) / want) : 1;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < found.size(); i += stride) paths.push_back(found[i].first);
+    return paths;
+}
 
-    std::vector<TCorpusFile> files;
-    for (size_t i = 0; i < found.size(); i += stride) {
-        std::ifstream in(found[i].first, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        try {
-            platform::DecodedText d = platform::DecodeText(platform::AsBytes(bytes));
-            size_t utf8 = d.Encoding == platform::TextEncoding::Utf8 ? bytes.size() - (d.HasBom ? 3 : 0)
-                                                                     : platform::EncodeUtf8(d.Text).size();
-            files.push_back(TCorpusFile{found[i].first, std::move(d.Text), utf8});
-        } catch (...) {
-            // An undecodable file is no lexer input.
-        }
+// One file decoded like a source file (byte-order mark, strict UTF-8, else
+// Windows-1252); nullopt when it cannot be read or decoded.
+inline std::optional<TCorpusFile> ReadCorpusFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        platform::DecodedText d = platform::DecodeText(platform::AsBytes(bytes));
+        size_t utf8 = d.Encoding == platform::TextEncoding::Utf8 ? bytes.size() - (d.HasBom ? 3 : 0)
+                                                                 : platform::EncodeUtf8(d.Text).size();
+        return TCorpusFile{path, std::move(d.Text), utf8};
+    } catch (...) {
+        return std::nullopt;
     }
+}
+
+inline std::vector<TCorpusFile> LoadPascalCorpus(const TCorpusSelection& sel = {})
+{
+    std::vector<TCorpusFile> files;
+    for (const auto& path : ListPascalCorpus(sel))
+        if (auto f = ReadCorpusFile(path)) files.push_back(std::move(*f));
     return files;
 }
 
-} // namespace kavo::formatter::testing
+} // namespace kavo::formatter::corpus
