@@ -52,7 +52,8 @@ class TSharedSource;
 // token a new text by plain assignment (tok.Text = u"begin"); it converts
 // implicitly to std::u16string_view (no copy) and to std::u16string (a copy),
 // and str()/view() do the same explicitly. Use view() where only reading is
-// needed: it never allocates.
+// needed (and for the string_view algorithms not repeated here): it never
+// allocates.
 //
 // Storage: texts of up to kInlineCapacity code units (most tokens: symbols,
 // blanks, line breaks, keywords) live inside the value itself (no heap, no
@@ -123,6 +124,17 @@ public:
     const char16_t* end() const noexcept { return data() + FSize; }
 
     std::u16string_view view() const noexcept { return {data(), FSize}; }
+    // Read-only string operations, as on std::u16string.
+    size_t find(char16_t c, size_t pos = 0) const noexcept { return view().find(c, pos); }
+    size_t find(std::u16string_view s, size_t pos = 0) const noexcept { return view().find(s, pos); }
+    bool starts_with(std::u16string_view s) const noexcept { return view().starts_with(s); }
+    bool starts_with(char16_t c) const noexcept { return view().starts_with(c); }
+    bool ends_with(std::u16string_view s) const noexcept { return view().ends_with(s); }
+    bool ends_with(char16_t c) const noexcept { return view().ends_with(c); }
+    std::u16string substr(size_t pos = 0, size_t n = std::u16string::npos) const
+    {
+        return std::u16string(view().substr(pos, n));
+    }
     std::u16string str() const { return std::u16string(data(), FSize); }
     operator std::u16string_view() const noexcept { return view(); }
     operator std::u16string() const { return str(); }

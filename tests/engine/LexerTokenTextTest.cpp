@@ -53,6 +53,12 @@ TEST(TokenText, BehavesAsItsString)
     EXPECT_EQ(t.back(), u'd');
     EXPECT_LT(TTokenText(u"a"), TTokenText(u"b"));
     EXPECT_LT(t, std::u16string(u"f"));
+    TTokenText d = u"{$IFDEF X}";
+    EXPECT_TRUE(d.starts_with(u"{$"));
+    EXPECT_TRUE(d.ends_with(u'}'));
+    EXPECT_EQ(d.find(u'$'), 1u);
+    EXPECT_EQ(d.find(u"X"), 8u);
+    EXPECT_EQ(d.substr(2, 5), u"IFDEF");
     std::map<TTokenText, int> m{{u"b", 2}, {kLong, 1}};
     EXPECT_EQ(m.begin()->second, 2);
 }
