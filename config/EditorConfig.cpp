@@ -149,16 +149,13 @@ constexpr TLegacyWord kLegacyWords[] = {
     {ekCap, u"firstup", capFirstUp},
     {ekCap, u"capitalize", capFirstUp},
     {ekCap, u"leave", capAsIs},
-    {ekIdentCap, u"uppercase", capUpper},
-    {ekIdentCap, u"lowercase", capLower},
-    {ekIdentCap, u"firstup", capFirstUp},
-    {ekIdentCap, u"capitalize", capFirstUp},
-    {ekIdentCap, u"leave", capAsIs},
     {ekSingleThen, u"always", lfNo},
 };
 
 int32_t EcParseLegacyAlias(TEcKind AKind, std::u16string_view AValue)
 {
+    // Identifiers take the older casing words of the other casing keys.
+    if (AKind == ekIdentCap) AKind = ekCap;
     for (const TLegacyWord& w : kLegacyWords)
         if (w.Kind == AKind && platform::SameText(w.Word, AValue)) return w.Ordinal;
     return -1;

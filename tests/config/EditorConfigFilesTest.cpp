@@ -268,7 +268,7 @@ TEST_F(EditorConfigResolve, RelativePathsExamineOnlyTheirOwnDirectories)
     Write("src/.editorconfig", "[*.pas]\nfrom_src = 1\n");
     char saved[PATH_MAX];
     ASSERT_NE(nullptr, ::getcwd(saved, sizeof saved));
-    ASSERT_EQ(0, ::chdir(top_.c_str()));
+    ASSERT_EQ(0, ::chdir(root_.c_str()));
     const TEcProperties relative = TEditorConfig::ResolveForFile(u"src/u.pas");
     const TEcProperties bare = TEditorConfig::ResolveForFile(u"u.pas");
     ASSERT_EQ(0, ::chdir(saved));
