@@ -1,0 +1,586 @@
+#include "engine/Spacer.h"
+
+#include "engine/TokenScan.h"
+#include "platform/Text.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kavo::formatter {
+
+namespace {
+
+using kavo::platform::SameText;
+
+enum TSpaceWish : uint8_t { swAsIs, swNone, swSpace };
+
+struct TWishes {
+    TSpaceWish Before = swAsIs;
+    TSpaceWish After = swAsIs;
+};
+
+TWishes SplitUseSpace(TUseSpace AValue)
+{
+    switch (AValue) {
+    case spNone: return {swNone, swNone};
+    case spBeforeOnly: return {swSpace, swNone};
+    case spAfterOnly: return {swNone, swSpace};
+    case spBeforeAndAfter: return {swSpace, swSpace};
+    default: return {swAsIs, swAsIs};
+    }
+}
+
+TSpaceWish BoolToWish(bool AValue) { return AValue ? swSpace : swNone; }
+
+TSpaceWish OuterCommentWish(TInnerOuterSpace AValue)
+{
+    return (AValue == ioOuter || AValue == ioInnerAndOuter) ? swSpace : swNone;
+}
+
+bool HasInnerCommentSpace(TInnerOuterSpace AValue) { return AValue == ioInner || AValue == ioInnerAndOuter; }
+
+// Generic marks, one per token.
+enum : uint8_t { gmNone, gmOpener, gmCloser, gmSplitCloser };
+
+// Deeper nesting than this is not taken for a generic list; it bounds the
+// recursion on hostile input such as thousands of "a<" in a row.
+constexpr int CMaxGenericDepth = 32;
+
+bool IsNonCode(TTokenKind AKind)
+{
+    return AKind == tkComment || AKind == tkDirective || AKind == tkWhitespace || AKind == tkLineBreak ||
+           AKind == tkEof;
+}
+
+bool IsCodeKind(TTokenKind AKind)
+{
+    return AKind == tkIdentifier || AKind == tkKeyword || AKind == tkNumber || AKind == tkString ||
+           AKind == tkSymbol;
+}
+
+bool IsSym(const TToken& AToken, std::u16string_view AText)
+{
+    return AToken.Kind == tkSymbol && AToken.Text.view() == AText;
+}
+
+bool IsKw(const TToken& AToken, std::u16string_view AWord)
+{
+    return AToken.Kind == tkKeyword && SameText(AToken.Text.view(), AWord);
+}
+
+// The lexer's identifier characters: Unicode letters and digits and "_".
+bool IsWordChar(char16_t c)
+{
+    if (c < 128) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return kavo::platform::IsUnicodeLetter(c) || kavo::platform::IsUnicodeDigit(c);
+}
+
+// Pairs that would lex as one token when written without a blank between.
+constexpr std::u16string_view CFusingPairs[] = {u":=", u"<=", u">=", u"<>", u"..", u"(.", u".)", u"(*", u"*)", u"//"};
+
+bool CanTouch(std::u16string_view ALeft, std::u16string_view ARight)
+{
+    if (ALeft.empty() || ARight.empty()) return true;
+    char16_t l = ALeft.back(), r = ARight.front();
+    if (IsWordChar(l) && IsWordChar(r)) return false;
+    for (std::u16string_view pair : CFusingPairs)
+        if (pair[0] == l && pair[1] == r) return false;
+    // "1e" followed by a sign would lex as one number with an exponent.
+    if ((l == u'e' || l == u'E') && (r == u'+' || r == u'-') && ALeft.front() >= u'0' && ALeft.front() <= u'9')
+        return false;
+    return true;
+}
+
+TSpaceWish ResolveSpaceConflict(TSpaceWish AAfter, TSpaceWish ABefore, TSpaceConflict AMode)
+{
+    if (AAfter == swAsIs) return ABefore;
+    if (ABefore == swAsIs) return AAfter;
+    if (AAfter == ABefore) return AAfter;
+    return AMode == scNoSpace ? swNone : swSpace;
+}
+
+bool IsBlankCodeUnit(char16_t c) { return c <= u' '; }
+
+// The text after the "//" of a trailing comment with its leading blanks set
+// by the wish. False when the text stays as it is.
+bool NormalizeLineCommentStart(std::u16string_view AText, TSpaceWish AWish, std::u16string& AResult)
+{
+    if (AWish == swAsIs || AText.size() < 2) return false;
+    // A documentation comment keeps its "///" together.
+    if (AText.size() >= 3 && AText[2] == u'/') return false;
+    size_t p = 2;
+    while (p < AText.size() && IsBlankCodeUnit(AText[p])) ++p;
+    if (p == AText.size()) return false;
+    size_t blanks = AWish == swSpace ? 1 : 0;
+    if (p - 2 == blanks && (blanks == 0 || AText[2] == u' ')) return false;
+    AResult.assign(u"//");
+    if (blanks) AResult += u' ';
+    AResult.append(AText.substr(p));
+    return true;
+}
+
+// Pads or strips the inside of a brace or parenthesis comment. False when the
+// text stays as it is.
+bool NormalizeCommentBraces(std::u16string_view AText, TInnerOuterSpace AMode, std::u16string& AResult)
+{
+    size_t open, close;
+    if (AText.size() >= 2 && AText.front() == u'{' && AText.back() == u'}') {
+        open = close = 1;
+    } else if (AText.size() >= 4 && AText.substr(0, 2) == u"(*" && AText.substr(AText.size() - 2) == u"*)") {
+        open = close = 2;
+    } else {
+        return false;
+    }
+    std::u16string_view body = AText.substr(open, AText.size() - open - close);
+    size_t lead = 0;
+    while (lead < body.size() && IsBlankCodeUnit(body[lead])) ++lead;
+    if (lead == body.size()) return false;
+    size_t trail = 0;
+    while (trail < body.size() && IsBlankCodeUnit(body[body.size() - 1 - trail])) ++trail;
+    // Hand-made layouts and multi-line comments are left alone.
+    if (lead > 1 || (lead == 1 && body.front() != u' ')) return false;
+    if (trail > 1 || (trail == 1 && body.back() != u' ')) return false;
+    std::u16string_view trimmed = body.substr(lead, body.size() - lead - trail);
+    bool hasWordish = false;
+    for (char16_t c : trimmed) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c > 127) {
+            hasWordish = true;
+            break;
+        }
+    }
+    if (!hasWordish) return false; // rulers of dashes, stars or equals signs
+    bool inner = HasInnerCommentSpace(AMode);
+    // Without the blank, "{ $DEFINE X}" would become an active directive.
+    if (!inner && trimmed.front() == u'$') return false;
+    size_t want = inner ? 1 : 0;
+    if (lead == want && trail == want) return false;
+    AResult.assign(AText.substr(0, open));
+    if (inner) AResult += u' ';
+    AResult.append(trimmed);
+    if (inner) AResult += u' ';
+    AResult.append(AText.substr(AText.size() - close));
+    return true;
+}
+
+// Finds generic argument lists and marks their "<" and ">" (or ">=").
+class TGenericMarker {
+public:
+    TGenericMarker(const std::vector<TToken>& ATokens, std::vector<uint8_t>& AMarks)
+        : FTok(ATokens), FMarks(AMarks), FCount(int(ATokens.size()))
+    {
+    }
+
+    // Returns true when some ">=" was marked as a closer to be split.
+    bool Run()
+    {
+        bool split = false;
+        for (int i = 0; i < FCount; ++i) {
+            if (FMarks[i] != gmNone || !IsSym(FTok[i], u"<")) continue;
+            int p = PrevCodeIndex(i);
+            if (p < 0) continue;
+            const TToken& prev = FTok[p];
+            if (prev.Kind != tkIdentifier && !IsKw(prev, u"string") && !IsSym(prev, u">")) continue;
+            FLog.clear();
+            int closer;
+            if (!ParseList(i, 0, closer)) continue;
+            int q = NextCodeIndex(closer + 1);
+            if (q >= 0) {
+                const TToken& next = FTok[q];
+                bool ok = next.Kind == tkKeyword || next.Kind == tkSymbol ||
+                          (next.Kind == tkIdentifier && IsPropertySpecifier(next.Text.view()));
+                if (!ok) continue;
+            }
+            for (auto [idx, mark] : FLog) {
+                FMarks[idx] = mark;
+                if (mark == gmSplitCloser) split = true;
+            }
+        }
+        return split;
+    }
+
+private:
+    int PrevCodeIndex(int i) const
+    {
+        for (int j = i - 1; j >= 0; --j)
+            if (!IsNonCode(FTok[j].Kind)) return j;
+        return -1;
+    }
+
+    int NextCodeIndex(int i) const
+    {
+        for (int j = i; j < FCount; ++j)
+            if (!IsNonCode(FTok[j].Kind)) return j;
+        return -1;
+    }
+
+    // The next code token at or after i; an else directive skips its branch
+    // up to the matching end directive. -1 when the tokens run out.
+    int SkipToCode(int i)
+    {
+        while (i < FCount) {
+            const TToken& t = FTok[i];
+            if (!IsNonCode(t.Kind)) return i;
+            if (t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) == cdElse) {
+                int end = ElseEnd(i);
+                if (end < 0) return -1;
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        }
+        return -1;
+    }
+
+    // Index of the end directive that closes the else branch at AElse, or -1.
+    // Computed once for all else directives, so skipping stays linear.
+    int ElseEnd(int AElse)
+    {
+        if (FElseEnd.empty()) {
+            FElseEnd.assign(FCount, -1);
+            std::vector<int32_t> level(FCount, 0);
+            std::vector<TCondDirective> kind(FCount, cdNone);
+            int32_t depth = 0;
+            for (int i = 0; i < FCount; ++i) {
+                if (FTok[i].Kind != tkDirective) continue;
+                kind[i] = CondDirectiveKind(FTok[i].Text.view());
+                level[i] = depth;
+                if (kind[i] == cdIf) ++depth;
+                else if (kind[i] == cdEnd) --depth;
+            }
+            // Depths lie within -FCount .. FCount.
+            std::vector<int32_t> nextEnd(2 * size_t(FCount) + 1, -1);
+            for (int i = FCount - 1; i >= 0; --i) {
+                if (kind[i] == cdEnd) nextEnd[size_t(level[i] + FCount)] = i;
+                else if (kind[i] == cdElse) FElseEnd[i] = nextEnd[size_t(level[i] + FCount)];
+            }
+        }
+        return FElseEnd[AElse];
+    }
+
+    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKw(FTok[i], u"string"); }
+
+    // A type name at AStart with dotted parts and an optional nested list;
+    // APos receives the index of its last token.
+    bool ParseQualified(int AStart, int ADepth, int& APos)
+    {
+        APos = AStart;
+        int n;
+        for (;;) {
+            n = SkipToCode(APos + 1);
+            if (n < 0 || !IsSym(FTok[n], u".")) break;
+            int m = SkipToCode(n + 1);
+            if (m < 0 || !IsTypeName(m)) return false;
+            APos = m;
+        }
+        if (n >= 0 && IsSym(FTok[n], u"<")) {
+            int closer;
+            if (!ParseList(n, ADepth + 1, closer)) return false;
+            APos = closer;
+        }
+        return true;
+    }
+
+    bool ParseList(int ALess, int ADepth, int& ACloser)
+    {
+        if (ADepth > CMaxGenericDepth) return false;
+        FLog.emplace_back(ALess, gmOpener);
+        int pos = ALess;
+        for (;;) {
+            int t = SkipToCode(pos + 1);
+            if (t < 0 || !IsTypeName(t)) return false;
+            if (!ParseQualified(t, ADepth, pos)) return false;
+            int n = SkipToCode(pos + 1);
+            if (n < 0) return false;
+            if (IsSym(FTok[n], u":")) {
+                for (;;) {
+                    int c = SkipToCode(n + 1);
+                    if (c < 0) return false;
+                    if (IsKw(FTok[c], u"class") || IsKw(FTok[c], u"record") || IsKw(FTok[c], u"constructor")) {
+                        pos = c;
+                    } else if (IsTypeName(c)) {
+                        if (!ParseQualified(c, ADepth, pos)) return false;
+                    } else {
+                        return false;
+                    }
+                    n = SkipToCode(pos + 1);
+                    if (n < 0) return false;
+                    if (!IsSym(FTok[n], u",")) break;
+                }
+                if (IsSym(FTok[n], u";")) {
+                    pos = n;
+                    continue;
+                }
+            } else if (IsSym(FTok[n], u",")) {
+                pos = n;
+                continue;
+            }
+            if (IsSym(FTok[n], u">")) {
+                FLog.emplace_back(n, gmCloser);
+                ACloser = n;
+                return true;
+            }
+            if (IsSym(FTok[n], u">=")) {
+                FLog.emplace_back(n, gmSplitCloser);
+                ACloser = n;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    const std::vector<TToken>& FTok;
+    std::vector<uint8_t>& FMarks;
+    int FCount;
+    std::vector<std::pair<int, uint8_t>> FLog; // marks of the attempt in progress
+    std::vector<int32_t> FElseEnd;
+};
+
+bool EndsOperand(const TToken& P)
+{
+    switch (P.Kind) {
+    case tkIdentifier:
+    case tkNumber:
+    case tkString: return true;
+    case tkKeyword: return SameText(P.Text.view(), u"nil");
+    case tkSymbol: {
+        std::u16string_view s = P.Text.view();
+        return s == u")" || s == u"]" || s == u"^";
+    }
+    default: return false;
+    }
+}
+
+bool IsOperatorWord(std::u16string_view w)
+{
+    static constexpr std::u16string_view CWords[] = {u"div", u"mod", u"and", u"or",  u"xor",
+                                                     u"shl", u"shr", u"in",  u"is",  u"as"};
+    if (w.size() < 2 || w.size() > 3) return false;
+    for (std::u16string_view k : CWords)
+        if (SameText(w, k)) return true;
+    return false;
+}
+
+bool IsFormatRoutine(const TToken& P)
+{
+    if (P.Kind != tkIdentifier) return false;
+    std::u16string_view s = P.Text.view();
+    return SameText(s, u"Write") || SameText(s, u"Writeln") || SameText(s, u"Str");
+}
+
+struct TContext {
+    const TFormatterSettings& S;
+    const TToken* P;  // previous code token, or null
+    uint8_t Mark;     // generic mark of the current token
+    bool InFormat;    // innermost "(" belongs to Write, Writeln or Str
+    bool Trailing;    // another significant token stands before it on its line
+};
+
+TWishes UnaryWishes(const TContext& c)
+{
+    TWishes w = SplitUseSpace(c.S.UnaryPreOperatorSpaces);
+    if (c.P && c.P->Kind == tkKeyword) w.Before = swSpace;
+    return w;
+}
+
+TWishes DecideSpace(const TToken& C, const TContext& c)
+{
+    const TFormatterSettings& S = c.S;
+    switch (C.Kind) {
+    case tkSymbol: {
+        std::u16string_view s = C.Text.view();
+        if (s.size() == 1) {
+            switch (s[0]) {
+            case u',': return SplitUseSpace(S.CommaSpaces);
+            case u';': return SplitUseSpace(S.SemicolonSpaces);
+            case u'*':
+            case u'/':
+            case u'=': return SplitUseSpace(S.MathOperatorSpaces);
+            case u'+':
+            case u'-':
+                if (c.P && EndsOperand(*c.P)) return SplitUseSpace(S.MathOperatorSpaces);
+                return UnaryWishes(c);
+            case u'@': return UnaryWishes(c);
+            case u'(':
+                return {(c.P && c.P->Kind == tkIdentifier) ? BoolToWish(S.SpaceAfterFunction) : swAsIs,
+                        BoolToWish(S.BracketSpaces)};
+            case u')': return {BoolToWish(S.BracketSpaces), swAsIs};
+            case u'[': return {swAsIs, BoolToWish(S.SquareBracketSpaces)};
+            case u']': return {BoolToWish(S.SquareBracketSpaces), swAsIs};
+            case u'<':
+                if (c.Mark == gmOpener) return {swNone, BoolToWish(S.TemplateBracketSpaces)};
+                return SplitUseSpace(S.MathOperatorSpaces);
+            case u'>':
+                if (c.Mark == gmCloser || c.Mark == gmSplitCloser) return {BoolToWish(S.TemplateBracketSpaces), swAsIs};
+                return SplitUseSpace(S.MathOperatorSpaces);
+            case u':': return SplitUseSpace(c.InFormat ? S.ColonInFormatSpaces : S.ColonSpaces);
+            default: return {};
+            }
+        }
+        if (s == u":=") return SplitUseSpace(S.AssignSpaces);
+        if (s == u"<>" || s == u"<=" || s == u">=") return SplitUseSpace(S.MathOperatorSpaces);
+        return {};
+    }
+    case tkKeyword: {
+        if (c.P && IsSym(*c.P, u".")) return {};
+        std::u16string_view w = C.Text.view();
+        if (IsOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
+        if (SameText(w, u"not")) return SplitUseSpace(S.UnaryPreOperatorSpaces);
+        return {};
+    }
+    case tkComment: {
+        std::u16string_view t = C.Text.view();
+        if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
+            if (c.Trailing) return {SplitUseSpace(S.CommentStartInlineSpaces).Before, swAsIs};
+            return {};
+        }
+        TSpaceWish outer = OuterCommentWish(S.CommentBracesSpaces);
+        return {c.Trailing ? outer : swAsIs, outer};
+    }
+    default: return {};
+    }
+}
+
+bool IsColumnToken(const TToken& t) { return t.Kind == tkComment || IsSym(t, u"=") || IsSym(t, u":"); }
+
+// Splits every ">=" marked as a generic closer into ">" and "=".
+std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const std::vector<uint8_t>& AMarks)
+{
+    std::vector<TToken> r;
+    r.reserve(ATokens.size() + 8);
+    for (size_t i = 0; i < ATokens.size(); ++i) {
+        const TToken& t = ATokens[i];
+        if (AMarks[i] != gmSplitCloser) {
+            r.push_back(t);
+            continue;
+        }
+        TToken gt = t;
+        gt.Text = u">";
+        gt.Len = 1;
+        TToken eq = t;
+        eq.Text = u"=";
+        eq.Len = 1;
+        if (t.Col > 0) eq.Col = t.Col + 1;
+        if (t.Offset > 0) eq.Offset = t.Offset + 1;
+        r.push_back(std::move(gt));
+        r.push_back(std::move(eq));
+    }
+    return r;
+}
+
+std::vector<TToken> Walk(const std::vector<TToken>& T, const std::vector<uint8_t>& AMarks,
+                         const TFormatterSettings& S)
+{
+    const size_t n = T.size();
+    std::vector<TToken> out;
+    out.reserve(n + n / 4 + 8);
+
+    size_t gapStart = 0, gapLen = 0; // pending whitespace tokens T[gapStart .. gapStart + gapLen)
+    auto emitGap = [&] {
+        for (size_t k = 0; k < gapLen; ++k) out.push_back(T[gapStart + k]);
+        gapLen = 0;
+    };
+    bool lineHasSignificant = false;
+    TSpaceWish prevAfter = swAsIs;
+    size_t prevOut = 0;       // index in out of the previous significant token
+    const TToken* prevCode = nullptr;
+    std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
+    int asmCount = 0;
+    std::u16string newText;
+
+    for (size_t i = 0; i < n; ++i) {
+        const TToken& tok = T[i];
+        switch (tok.Kind) {
+        case tkWhitespace:
+            if (gapLen == 0) gapStart = i;
+            ++gapLen;
+            continue;
+        case tkLineBreak:
+            emitGap();
+            out.push_back(tok);
+            lineHasSignificant = false;
+            continue;
+        case tkEof:
+            emitGap();
+            out.push_back(tok);
+            continue;
+        default: break;
+        }
+
+        const bool inAsm = asmCount > 0;
+        TContext ctx{S, prevCode, AMarks[i], !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
+        TWishes wishes = DecideSpace(tok, ctx);
+
+        bool textChanged = false;
+        if (tok.Kind == tkComment && !inAsm) {
+            std::u16string_view t = tok.Text.view();
+            if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
+                if (lineHasSignificant)
+                    textChanged = NormalizeLineCommentStart(t, SplitUseSpace(S.CommentStartInlineSpaces).After, newText);
+            } else {
+                textChanged = NormalizeCommentBraces(t, S.CommentBracesSpaces, newText);
+            }
+        }
+        std::u16string_view curText = textChanged ? std::u16string_view(newText) : tok.Text.view();
+
+        if (lineHasSignificant) {
+            TSpaceWish gap = ResolveSpaceConflict(prevAfter, wishes.Before, S.ResolveSpaceConflictAs);
+            if (inAsm) {
+                gap = swAsIs;
+            } else if (gap == swNone && !CanTouch(out[prevOut].Text.view(), curText)) {
+                gap = swSpace;
+            } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok)) {
+                size_t width = 0;
+                for (size_t k = 0; k < gapLen; ++k) width += T[gapStart + k].Text.size();
+                if (width >= 2) gap = swAsIs;
+            }
+            switch (gap) {
+            case swAsIs: emitGap(); break;
+            case swNone: gapLen = 0; break;
+            case swSpace:
+                gapLen = 0;
+                out.push_back(MakeSpaceToken());
+                break;
+            }
+        } else {
+            emitGap();
+        }
+
+        out.push_back(tok);
+        if (textChanged) out.back().Text = curText;
+        prevOut = out.size() - 1;
+        prevAfter = wishes.After;
+        lineHasSignificant = true;
+
+        if (!inAsm && tok.Kind == tkSymbol && tok.Text.size() == 1) {
+            if (tok.Text[0] == u'(') formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
+            else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
+        }
+        if (IsCodeKind(tok.Kind)) prevCode = &tok;
+        if (tok.Kind == tkKeyword) {
+            if (asmCount == 0 && SameText(tok.Text.view(), u"asm")) {
+                asmCount = 1;
+            } else if (asmCount == 1 && SameText(tok.Text.view(), u"end") &&
+                       (i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak)) {
+                asmCount = 0;
+            }
+        }
+    }
+    emitGap();
+    return out;
+}
+
+} // namespace
+
+std::vector<TToken> TDelphiSpacer::Apply(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings)
+{
+    std::vector<uint8_t> marks(ATokens.size(), gmNone);
+    if (!TGenericMarker(ATokens, marks).Run()) return Walk(ATokens, marks, ASettings);
+
+    std::vector<TToken> split = SplitGenericCloses(ATokens, marks);
+    marks.assign(split.size(), gmNone);
+    TGenericMarker(split, marks).Run();
+    return Walk(split, marks, ASettings);
+}
+
+} // namespace kavo::formatter

@@ -1,0 +1,20 @@
+#pragma once
+// The spacing pass: sets the whitespace between significant tokens of one
+// line, pads comment delimiters and splits a ">=" that closes a generic list.
+
+#include "engine/ConfigTypes.h"
+#include "engine/Tokens.h"
+
+#include <vector>
+
+namespace kavo::formatter {
+
+class TDelphiSpacer {
+public:
+    // Returns a new token array; ATokens is not changed. Line breaks, the
+    // indentation and the gap before a line break pass through unchanged.
+    // The array need not end with tkEof (a fragment window has none).
+    static std::vector<TToken> Apply(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings);
+};
+
+} // namespace kavo::formatter
