@@ -1,0 +1,223 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/Text.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace kavo::platform::vcl {
+
+// ---------------------------------------------------- scrolling containers
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner)
+{
+    SetBounds(0, 0, 185, 41);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle value)
+{
+    if (value == FBorderStyle)
+        return;
+    FBorderStyle = value;
+    RecreateWnd();
+}
+
+void TScrollBox::CreateParams(TCreateParams& Params)
+{
+    TScrollingWinControl::CreateParams(Params);
+    if (FBorderStyle == bsSingle)
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner)
+{
+    SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner)
+{
+    SetVisible(false);
+    SetBounds(0, 0, 640, 480);
+    SetParentColor(false);
+    SetParentFont(false);
+}
+
+const TPropInfo* TCustomForm::FindPublishedProp(const String& name) const
+{
+    static const std::vector<TPropInfo> table = {
+        StrProp<TCustomForm>(u"Caption", &TCustomForm::Caption, &TCustomForm::SetCaption),
+    };
+    if (const TPropInfo* p = LookupProp(table, name))
+        return p;
+    return TScrollingWinControl::FindPublishedProp(name);
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    HandleNeeded();
+    FModalResult = mrNone;
+    SetVisible(true);
+    TModalResult result = mrNone;
+    try {
+        result = RunModalForm(this);
+    } catch (...) {
+        SetVisible(false);
+        throw;
+    }
+    FModalResult = result;
+    SetVisible(false);
+    return result;
+}
+
+void TCustomForm::Close()
+{
+    FModalResult = mrCancel;
+    SetVisible(false);
+}
+
+TCustomForm* GetParentForm(TControl* control)
+{
+    for (TControl* c = control; c; c = c->Parent())
+        if (auto* form = dynamic_cast<TCustomForm*>(c))
+            return form;
+    return nullptr;
+}
+
+// ------------------------------------------------------------ TApplication
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}
+
+void TApplication::Queue(std::function<void()> proc, const void* tag)
+{
+    FQueue.push_back({FNextCallId++, tag, std::move(proc)});
+}
+
+size_t TApplication::RemoveQueued(const void* tag)
+{
+    if (!tag)
+        return 0;
+    const size_t before = FQueue.size();
+    FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(), [tag](const QueuedCall& c) { return c.Tag == tag; }),
+        FQueue.end());
+    return before - FQueue.size();
+}
+
+size_t TApplication::ProcessQueue()
+{
+    const uint64_t last = FNextCallId - 1;
+    size_t run = 0;
+    while (!FQueue.empty() && FQueue.front().Id <= last) {
+        QueuedCall call = std::move(FQueue.front());
+        FQueue.pop_front();
+        ++run;
+        try {
+            if (call.Proc)
+                call.Proc();
+        } catch (...) {
+            HandleException(nullptr);
+        }
+    }
+    return run;
+}
+
+void TApplication::ArmTimer(TTimer* timer, int64_t interval)
+{
+    DisarmTimer(timer);
+    FTimers.push_back({timer, FNow + interval, FNextTimerSeq++});
+}
+
+void TApplication::DisarmTimer(TTimer* timer)
+{
+    FTimers.erase(std::remove_if(FTimers.begin(), FTimers.end(), [timer](const ArmedTimer& t) { return t.Timer == timer; }),
+        FTimers.end());
+}
+
+bool TApplication::TimerArmed(const TTimer* timer) const
+{
+    return std::any_of(FTimers.begin(), FTimers.end(), [timer](const ArmedTimer& t) { return t.Timer == timer; });
+}
+
+void TApplication::AdvanceTime(int64_t ms)
+{
+    const int64_t target = FNow + std::max<int64_t>(0, ms);
+    for (;;) {
+        auto next = FTimers.end();
+        for (auto it = FTimers.begin(); it != FTimers.end(); ++it)
+            if (it->Due <= target && (next == FTimers.end() || it->Due < next->Due ||
+                                         (it->Due == next->Due && it->Seq < next->Seq)))
+                next = it;
+        if (next == FTimers.end())
+            break;
+        FNow = next->Due;
+        TTimer* timer = next->Timer;
+        // Re-arm before firing, so a handler that disables or restarts the
+        // timer has the last word.
+        next->Due = FNow + std::max<int64_t>(1, timer->Interval());
+        next->Seq = FNextTimerSeq++;
+        try {
+            timer->Timer();
+        } catch (...) {
+            HandleException(timer);
+        }
+    }
+    FNow = target;
+}
+
+void TApplication::HandleException(TObject* Sender)
+{
+    TRecordedError error;
+    if (auto* c = dynamic_cast<TComponent*>(Sender))
+        error.SenderName = c->Name();
+    try {
+        const std::exception_ptr current = std::current_exception();
+        if (!current) {
+            error.ClassName = u"Exception";
+            error.Message = u"HandleException called without an error";
+        } else {
+            std::rethrow_exception(current);
+        }
+    } catch (const EVclError& e) {
+        error.ClassName = e.ClassName();
+        error.Message = e.Message();
+    } catch (const std::exception& e) {
+        error.ClassName = u"Exception";
+        error.Message = FromUtf8(e.what());
+    } catch (...) {
+        error.ClassName = u"Exception";
+        error.Message = u"Unknown error";
+    }
+    FErrors.push_back(std::move(error));
+}
+
+void TApplication::Reset()
+{
+    FQueue.clear();
+    FErrors.clear();
+    for (ArmedTimer& t : FTimers)
+        t.Due = std::max<int64_t>(0, t.Due - FNow);
+    FNow = 0;
+}
+
+void ResetVcl()
+{
+    Application().Reset();
+    ResetControlsState();
+    ResetSysColors();
+    ResetDialogs();
+    ResetClipboard();
+}
+
+} // namespace kavo::platform::vcl
