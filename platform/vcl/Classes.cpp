@@ -1,11 +1,10 @@
 #include "platform/vcl/Classes.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace kavo::platform::vcl {
 
@@ -354,18 +353,13 @@ void TStrings::Assign(TPersistent* Source)
     TPersistent::Assign(Source);
 }
 
-void TStrings::LoadFromFile(const std::string& fileName)
+void TStrings::LoadFromFile(const String& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EFOpenError(u"Cannot open file \"" + FromUtf8(fileName) + u"\".");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw EFOpenError(u"Cannot read file \"" + FromUtf8(fileName) + u"\".");
-    std::string_view view(bytes);
+    const Bytes bytes = ReadAllBytes(fileName);
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF")
         view.remove_prefix(3);
-    SetText(FromUtf8(view));
+    SetText(*DecodeUtf8(view, Utf8Fallback::Replace));
 }
 
 void TStrings::BeginUpdate()

@@ -235,8 +235,9 @@ public:
 
     // Reads the whole file as UTF-8 (a UTF-8 byte-order mark is skipped;
     // invalid sequences become U+FFFD) and makes it the Text. A file that
-    // cannot be read raises EFOpenError and leaves the list unchanged.
-    void LoadFromFile(const std::string& fileName);
+    // cannot be read raises the file error (EFOpenError, EReadError) and
+    // leaves the list unchanged.
+    void LoadFromFile(const String& fileName);
 
     void BeginUpdate();
     void EndUpdate();

@@ -189,8 +189,8 @@ void TApplication::HandleException(TObject* Sender)
         } else {
             std::rethrow_exception(current);
         }
-    } catch (const EVclError& e) {
-        error.ClassName = e.ClassName();
+    } catch (const Exception& e) {
+        error.ClassName = FromUtf8(e.ClassName());
         error.Message = e.Message();
     } catch (const std::exception& e) {
         error.ClassName = u"Exception";

@@ -86,10 +86,4 @@ public:
     String ClassName() const override { return u"TMainMenu"; }
 };
 
-class EMenuError : public EVclError {
-public:
-    using EVclError::EVclError;
-    String ClassName() const override { return u"EMenuError"; }
-};
-
 } // namespace kavo::platform::vcl

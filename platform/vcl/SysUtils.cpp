@@ -1,12 +1,8 @@
 #include "platform/vcl/SysUtils.h"
 
-#include "platform/Text.h"
-
 #include <cmath>
 
 namespace kavo::platform::vcl {
-
-EVclError::EVclError(const String& message) : std::runtime_error(ToUtf8(message)), FMessage(message) {}
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)
 {

@@ -7,39 +7,35 @@
 // the platform layer by accident. Callers write `using namespace
 // kavo::platform::vcl;` in the units that are written against the library.
 
+#include "platform/Errors.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace kavo::platform::vcl {
 
 using String = std::u16string;
 
-// Base of the library's errors. ClassName() gives the Delphi-style class name
-// that error reports print; Message() the text in UTF-16.
-class EVclError : public std::runtime_error {
-public:
-    explicit EVclError(const String& message);
-    virtual String ClassName() const { return u"Exception"; }
-    const String& Message() const { return FMessage; }
-
-private:
-    String FMessage;
-};
+// The library raises the project's exceptions (platform/Errors.h) and adds
+// its own kinds below.
+using kavo::platform::EConvertError;  // TPersistent::Assign from an unsuitable source
+using kavo::platform::EFOpenError;    // a file that cannot be opened for reading
+using kavo::platform::EReadError;
+using kavo::platform::Exception;
 
 #define KAVO_VCL_ERROR(Name, Base)                                                                            \
     class Name : public Base {                                                                               \
     public:                                                                                                  \
         using Base::Base;                                                                                    \
-        String ClassName() const override { return u## #Name; }                                              \
+        const char* ClassName() const noexcept override { return #Name; }                                    \
     };
 
-KAVO_VCL_ERROR(EConvertError, EVclError)      // TPersistent::Assign from an unsuitable source
-KAVO_VCL_ERROR(EListError, EVclError)         // index out of bounds
+KAVO_VCL_ERROR(EListError, Exception)         // index out of bounds
 KAVO_VCL_ERROR(EStringListError, EListError)  // string-list index out of bounds
-KAVO_VCL_ERROR(EComponentError, EVclError)    // invalid or duplicate component name
-KAVO_VCL_ERROR(EInvalidOperation, EVclError)  // focusing a hidden control, clicking a disabled one, ...
-KAVO_VCL_ERROR(EFOpenError, EVclError)        // a file that cannot be opened for reading
+KAVO_VCL_ERROR(EComponentError, Exception)    // invalid or duplicate component name
+KAVO_VCL_ERROR(EInvalidOperation, Exception)  // focusing a hidden control, clicking a disabled one, ...
+KAVO_VCL_ERROR(EPropertyError, Exception)     // a published property that is missing or of another kind
+KAVO_VCL_ERROR(EMenuError, Exception)         // a menu item inserted twice
 
 #undef KAVO_VCL_ERROR
 

@@ -77,10 +77,4 @@ int64_t GetOrdProp(const TObject* instance, const String& name);
 void SetOrdProp(TObject* instance, const String& name, int64_t value);
 TObject* GetObjectProp(const TObject* instance, const String& name);
 
-class EPropertyError : public EVclError {
-public:
-    using EVclError::EVclError;
-    String ClassName() const override { return u"EPropertyError"; }
-};
-
 } // namespace kavo::platform::vcl

@@ -211,7 +211,7 @@ TEST_F(ComponentTest, AssignFromAnUnsuitableSourceRaisesTheConversionError)
         FAIL() << "no error";
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), u"Cannot assign a TFont to a TStringList.");
-        EXPECT_EQ(e.ClassName(), u"EConvertError");
+        EXPECT_STREQ(e.ClassName(), "EConvertError");
     }
     try {
         font.Assign(nullptr);

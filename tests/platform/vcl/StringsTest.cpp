@@ -1,3 +1,4 @@
+#include "platform/Text.h"
 #include "platform/vcl/Classes.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace kavo::platform::vcl;
+using kavo::platform::FromUtf8;
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST(StringList, LoadFromFileReadsUtf8)
     };
     for (const Case& c : cases) {
         TStringList list;
-        list.LoadFromFile(TempFile(c.name, c.bytes));
+        list.LoadFromFile(FromUtf8(TempFile(c.name, c.bytes)));
         EXPECT_EQ(list.ToVector(), c.lines) << c.name;
     }
 }
@@ -128,6 +130,6 @@ TEST(StringList, LoadFromFileReadsUtf8)
 TEST(StringList, LoadFromMissingFileRaisesAndKeepsTheContent)
 {
     TStringList list{u"kept"};
-    EXPECT_THROW(list.LoadFromFile(::testing::TempDir() + "does-not-exist/x.txt"), EFOpenError);
+    EXPECT_THROW(list.LoadFromFile(FromUtf8(::testing::TempDir() + "does-not-exist/x.txt")), EFOpenError);
     EXPECT_EQ(list.ToVector(), std::vector<String>{u"kept"});
 }
