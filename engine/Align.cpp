@@ -1,0 +1,359 @@
+#include "engine/Align.h"
+
+#include "engine/Lexer.h"
+#include "engine/TokenScan.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kavo::formatter {
+
+namespace {
+
+using kavo::platform::SameText;
+
+// Upper bounds the engine keeps whatever the settings record says.
+constexpr int32_t CMaxTabWidth = 64;
+constexpr int32_t CMaxAlignColumn = 100000;
+constexpr int32_t CMaxBridge = 100000;
+
+bool IsContentKind(TTokenKind AKind) { return AKind != tkWhitespace && AKind != tkLineBreak && AKind != tkEof; }
+
+bool IsKw(const TToken& AToken, std::u16string_view AWord)
+{
+    return AToken.Kind == tkKeyword && SameText(AToken.Text.view(), AWord);
+}
+
+bool OneOf(std::u16string_view AWord, std::initializer_list<std::u16string_view> AList)
+{
+    for (std::u16string_view w : AList)
+        if (SameText(AWord, w)) return true;
+    return false;
+}
+
+bool IsRoutineWord(std::u16string_view w)
+{
+    return OneOf(w, {u"procedure", u"function", u"constructor", u"destructor"});
+}
+
+bool IsTypeBodyWord(std::u16string_view w)
+{
+    return OneOf(w, {u"class", u"record", u"object", u"interface", u"dispinterface"});
+}
+
+constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }
+
+bool AnyAlignmentSwitch(const TFormatterSettings& S)
+{
+    return S.AlignAssignments || S.AlignEndOfLineComments || S.AlignConst || S.AlignTypeDefs ||
+           S.AlignInitializations || S.AlignTypeNames || S.AlignParameterTypes || S.AlignProperties ||
+           S.AlignTypeColon;
+}
+
+} // namespace
+
+TAlignerImpl::TAlignerImpl(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
+    : FTok(std::move(ATokens)),
+      FPad(FTok.size(), -1),
+      FTabWidth(std::clamp<int32_t>(ASettings.TabWidth, 1, CMaxTabWidth)),
+      FCap(std::clamp<int32_t>(ASettings.AlignMaxColumn, 1, CMaxAlignColumn)),
+      FBridge(std::clamp<int32_t>(ASettings.AlignMaxUnalignedLines, 0, CMaxBridge))
+{
+    BuildLines();
+    ClassifySections();
+}
+
+void TAlignerImpl::BuildLines()
+{
+    FLines.reserve(FTok.size() / 8 + 1);
+    int32_t first = 0;
+    const int32_t n = int32_t(FTok.size());
+    for (int32_t i = 0; i < n; ++i) {
+        if (FTok[i].Kind != tkLineBreak) continue;
+        AddLine(first, i - 1);
+        first = i + 1;
+    }
+    AddLine(first, n - 1);
+}
+
+void TAlignerImpl::AddLine(int32_t AFirst, int32_t ALast)
+{
+    TLineInfo line;
+    line.First = AFirst;
+    line.Last = ALast;
+    int32_t fc = -1;
+    for (int32_t i = AFirst; i <= ALast; ++i) {
+        const TToken& t = FTok[i];
+        if (!IsContentKind(t.Kind)) continue;
+        if (fc < 0) fc = i;
+        // Only comments and strings can hold a line break inside their text.
+        if (t.Kind == tkComment || t.Kind == tkString || t.Kind == tkDirective) {
+            for (char16_t c : t.Text)
+                if (c == u'\r' || c == u'\n') {
+                    line.Unsafe = true;
+                    break;
+                }
+        }
+    }
+    line.HasContent = fc >= 0;
+    if (fc >= 0) {
+        const TToken& t = FTok[fc];
+        if (t.Kind == tkKeyword) {
+            line.Breaks = OneOf(t.Text.view(), {u"end", u"until", u"begin", u"interface", u"implementation", u"var",
+                                                u"const", u"type", u"uses", u"initialization", u"finalization"});
+        } else if (t.Kind == tkDirective) {
+            line.Breaks = CondDirectiveKind(t.Text.view()) != cdNone;
+        }
+    }
+    FLines.push_back(line);
+}
+
+int32_t TAlignerImpl::FirstContent(const TLineInfo& ALine) const
+{
+    for (int32_t i = ALine.First; i <= ALine.Last; ++i)
+        if (IsContentKind(FTok[i].Kind)) return i;
+    return -1;
+}
+
+void TAlignerImpl::ClassifySections()
+{
+    TDeclSection current = dsNone;
+    bool paramOpen = false;
+    int64_t paramBalance = 0;
+    int32_t codeDepth = 0, recordDepth = 0, skipDepth = 0;
+
+    for (TLineInfo& line : FLines) {
+        int32_t fc = FirstContent(line);
+        std::u16string_view kw;
+        if (fc >= 0 && FTok[fc].Kind == tkKeyword) kw = FTok[fc].Text.view();
+        const bool routine = !kw.empty() && IsRoutineWord(kw);
+
+        if (skipDepth == 0 && !kw.empty()) {
+            if (SameText(kw, u"const")) current = dsConst;
+            else if (SameText(kw, u"type")) current = dsType;
+            else if (SameText(kw, u"var")) current = dsVar;
+            // A method heading inside a type body leaves the enclosing section
+            // alone, so declarations after the body still align.
+            else if (routine && recordDepth == 0) current = dsNone;
+            else if (OneOf(kw, {u"implementation", u"interface", u"uses", u"initialization", u"finalization",
+                                u"program", u"unit", u"library"})) {
+                current = dsNone;
+                recordDepth = 0;
+            }
+        }
+
+        int64_t parens = 0;
+        for (int32_t i = line.First; i <= line.Last; ++i) {
+            if (FTok[i].Kind != tkSymbol || FTok[i].Text.size() != 1) continue;
+            if (FTok[i].Text[0] == u'(') ++parens;
+            else if (FTok[i].Text[0] == u')') --parens;
+        }
+
+        if (paramOpen) line.Section = dsParam;
+        else if (codeDepth >= 1) line.Section = dsNone;
+        else if (routine) line.Section = parens > 0 ? dsParam : dsNone;
+        else if (!kw.empty() && SameText(kw, u"property")) line.Section = dsProperty;
+        else if (recordDepth == 0) line.Section = current;
+        else line.Section = dsRecField;
+
+        if (skipDepth == 0) {
+            if (paramOpen) {
+                paramBalance += parens;
+                if (paramBalance < 1) paramOpen = false;
+            } else if (routine && parens > 0) {
+                paramOpen = true;
+                paramBalance = parens;
+            }
+        }
+
+        for (int32_t i = line.First; i <= line.Last; ++i) {
+            const TToken& t = FTok[i];
+            if (t.Kind == tkDirective) {
+                switch (CondDirectiveKind(t.Text.view())) {
+                case cdIf:
+                    if (skipDepth > 0) ++skipDepth;
+                    break;
+                case cdElse:
+                    if (skipDepth == 0) skipDepth = 1;
+                    break;
+                case cdEnd:
+                    if (skipDepth >= 1) --skipDepth;
+                    break;
+                default: break;
+                }
+                continue;
+            }
+            if (skipDepth != 0 || t.Kind != tkKeyword) continue;
+            std::u16string_view w = t.Text.view();
+            const bool wordStart =
+                i == line.First || FTok[i - 1].Kind == tkWhitespace || FTok[i - 1].Kind == tkLineBreak;
+            if (wordStart) {
+                if (SameText(w, u"begin") || SameText(w, u"asm")) {
+                    ++codeDepth;
+                } else if (OneOf(w, {u"try", u"repeat", u"case"})) {
+                    if (recordDepth == 0) ++codeDepth;
+                } else if (SameText(w, u"end") || SameText(w, u"until")) {
+                    if (codeDepth >= 1) --codeDepth;
+                    else if (recordDepth > 0) --recordDepth;
+                }
+            }
+            if (IsTypeBodyWord(w) && IsTypeBodyOpenerAt(FTok, i)) ++recordDepth;
+        }
+    }
+}
+
+int32_t TAlignerImpl::FindAlignPoint(const TLineInfo& ALine, TAlignKind AKind) const
+{
+    if (ALine.Unsafe || !ALine.HasContent) return -1;
+    if (AKind == akAssign) {
+        int32_t fc = FirstContent(ALine);
+        if (fc >= 0 && IsKw(FTok[fc], u"for")) return -1;
+    }
+    int32_t depth = 0;
+    bool seenContent = false;
+    for (int32_t i = ALine.First; i <= ALine.Last; ++i) {
+        const TToken& t = FTok[i];
+        if (t.Kind == tkSymbol) {
+            std::u16string_view s = t.Text.view();
+            if (s == u"(" || s == u"[" || s == u"(.") {
+                ++depth;
+            } else if (s == u")" || s == u"]" || s == u".)") {
+                if (depth > 0) --depth;
+            } else if (seenContent && depth == 0) {
+                switch (AKind) {
+                case akAssign:
+                    if (s == u":=" && FTok[i - 1].Kind == tkWhitespace) return i - 1;
+                    break;
+                case akEquals:
+                    if (s == u"=" && FTok[i - 1].Kind == tkWhitespace) return i - 1;
+                    break;
+                case akColon:
+                    if (s == u":" && i + 2 <= ALine.Last && FTok[i + 1].Kind == tkWhitespace &&
+                        IsContentKind(FTok[i + 2].Kind))
+                        return i + 1;
+                    break;
+                default: break;
+                }
+            }
+        } else if (t.Kind == tkComment && AKind == akComment && seenContent && FTok[i - 1].Kind == tkWhitespace) {
+            return i - 1;
+        }
+        if (IsContentKind(t.Kind)) seenContent = true;
+    }
+    return -1;
+}
+
+int64_t TAlignerImpl::ColumnOf(const TLineInfo& ALine, int32_t AToken) const
+{
+    int64_t col = 0;
+    for (int32_t i = ALine.First; i < AToken; ++i) {
+        if (FPad[i] >= 0) {
+            col += FPad[i];
+            continue;
+        }
+        for (char16_t c : FTok[i].Text) {
+            if (c == u'\t') col = (col / FTabWidth + 1) * FTabWidth;
+            else ++col;
+        }
+    }
+    return col;
+}
+
+void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
+{
+    struct TMember {
+        int32_t Point;
+        int64_t Col;
+    };
+    std::vector<TMember> members;
+    const size_t count = FLines.size();
+    size_t start = 0;
+    while (start < count) {
+        members.clear();
+        int64_t widest = 0;
+        int32_t skipped = 0;
+        size_t l = start;
+        for (; l < count; ++l) {
+            const TLineInfo& line = FLines[l];
+            if (line.Breaks || line.Unsafe || !line.HasContent) break;
+            int32_t point = (ASections & SectionBit(line.Section)) ? FindAlignPoint(line, AKind) : -1;
+            if (point >= 0) {
+                int64_t col = ColumnOf(line, point);
+                members.push_back({point, col});
+                widest = std::max(widest, col);
+                skipped = 0;
+            } else if (skipped < FBridge) {
+                ++skipped;
+            } else {
+                break;
+            }
+        }
+        if (members.size() >= 2) {
+            int64_t target = std::min<int64_t>(widest + 1, FCap);
+            for (const TMember& m : members) {
+                int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
+                FPad[m.Point] = pad;
+                FChanged = true;
+            }
+        }
+        start = l == start ? start + 1 : l;
+    }
+}
+
+std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
+{
+    constexpr TSectionSet all = 0x7F;
+    constexpr TSectionSet constVarField = SectionBit(dsConst) | SectionBit(dsVar) | SectionBit(dsRecField);
+    if (S.AlignAssignments) AlignPass(akAssign, all);
+    if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
+    if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
+    if (S.AlignProperties) AlignPass(akColon, SectionBit(dsProperty));
+    if (S.AlignConst) AlignPass(akEquals, SectionBit(dsConst));
+    if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
+    if (S.AlignInitializations || S.AlignTypeColon)
+        AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
+    if (S.AlignEndOfLineComments) AlignPass(akComment, all);
+
+    size_t size = 0;
+    for (size_t i = 0; i < FTok.size(); ++i) size += FPad[i] >= 0 ? size_t(FPad[i]) : FTok[i].Text.size();
+    std::u16string r;
+    r.reserve(size);
+    for (size_t i = 0; i < FTok.size(); ++i) {
+        if (FPad[i] >= 0) r.append(size_t(FPad[i]), u' ');
+        else r.append(FTok[i].Text.view());
+    }
+    return r;
+}
+
+std::vector<TLengthEdit> TAlignerImpl::CollectEdits() const
+{
+    std::vector<TLengthEdit> edits;
+    if (!FChanged) return edits;
+    for (size_t i = 0; i < FTok.size(); ++i) {
+        if (FPad[i] < 0 || FPad[i] == FTok[i].Len) continue;
+        edits.push_back(TLengthEdit{FTok[i].Offset, FTok[i].Len, FPad[i]});
+    }
+    return edits;
+}
+
+std::u16string TDelphiAligner::Apply(std::u16string_view AText, const TFormatterSettings& ASettings,
+                                     std::vector<TLengthEdit>& AEdits)
+{
+    AEdits.clear();
+    if (!AnyAlignmentSwitch(ASettings)) return std::u16string(AText);
+    TLexResult lex = TDelphiLexer::Tokenize(AText);
+    if (lex.HasErrors()) return std::u16string(AText);
+    TAlignerImpl impl(std::move(lex.Tokens), ASettings);
+    std::u16string result = impl.Run(ASettings);
+    AEdits = impl.CollectEdits();
+    return result;
+}
+
+std::u16string TDelphiAligner::Apply(std::u16string_view AText, const TFormatterSettings& ASettings)
+{
+    std::vector<TLengthEdit> edits;
+    return Apply(AText, ASettings, edits);
+}
+
+} // namespace kavo::formatter

@@ -1,0 +1,72 @@
+#pragma once
+// The alignment pass: lines up ":=", declaration colons and equals signs and
+// end-of-line comments in groups of neighbouring lines, only by widening or
+// narrowing existing whitespace, and reports every whitespace token whose
+// length changed.
+
+#include "engine/ConfigTypes.h"
+#include "engine/OffsetMap.h"
+#include "engine/Tokens.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavo::formatter {
+
+enum TDeclSection : uint8_t { dsNone, dsConst, dsType, dsVar, dsRecField, dsParam, dsProperty };
+
+struct TLineInfo {
+    int32_t First = 0;        // index of the line's first token
+    int32_t Last = -1;        // index of its last token (before the line break)
+    bool HasContent = false;  // a token other than whitespace, line break, end
+    bool Unsafe = false;      // some token text holds a CR or LF
+    bool Breaks = false;      // the line ends every alignment group
+    TDeclSection Section = dsNone;
+};
+
+class TDelphiAligner {
+public:
+    // AEdits is reset first; it receives one edit per whitespace token whose
+    // length changed, in ascending offset of AText. The text comes back
+    // unchanged when no alignment switch is on or when it does not lex.
+    static std::u16string Apply(std::u16string_view AText, const TFormatterSettings& ASettings,
+                                std::vector<TLengthEdit>& AEdits);
+    static std::u16string Apply(std::u16string_view AText, const TFormatterSettings& ASettings);
+};
+
+// The working object of one Apply call.
+class TAlignerImpl {
+public:
+    TAlignerImpl(std::vector<TToken> ATokens, const TFormatterSettings& ASettings);
+
+    std::u16string Run(const TFormatterSettings& ASettings);
+    std::vector<TLengthEdit> CollectEdits() const;
+    bool Changed() const { return FChanged; }
+    const std::vector<TLineInfo>& Lines() const { return FLines; }
+
+private:
+    enum TAlignKind : uint8_t { akAssign, akComment, akEquals, akColon };
+    using TSectionSet = uint8_t; // bit per TDeclSection
+
+    void BuildLines();
+    void AddLine(int32_t AFirst, int32_t ALast);
+    void ClassifySections();
+    int32_t FirstContent(const TLineInfo& ALine) const;
+    int32_t FindAlignPoint(const TLineInfo& ALine, TAlignKind AKind) const;
+    int64_t ColumnOf(const TLineInfo& ALine, int32_t AToken) const;
+    void AlignPass(TAlignKind AKind, TSectionSet ASections);
+
+    std::vector<TToken> FTok;
+    // The current text of each token: its own text while FPad is negative,
+    // otherwise a run of FPad blanks (the passes only ever write such runs).
+    std::vector<int32_t> FPad;
+    int32_t FTabWidth;
+    int32_t FCap;
+    int32_t FBridge;
+    bool FChanged = false;
+    std::vector<TLineInfo> FLines;
+};
+
+} // namespace kavo::formatter
