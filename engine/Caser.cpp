@@ -1,0 +1,211 @@
+#include "engine/Caser.h"
+
+#include "engine/TokenScan.h"
+#include "platform/Text.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace kavo::formatter {
+
+namespace {
+
+using platform::AsciiLower;
+using platform::SameText;
+
+// Canonical spellings; capFirstUp on a built-in type name restores these.
+constexpr std::u16string_view CBuiltinTypes[] = {
+    u"Integer",    u"Cardinal",      u"SmallInt",    u"ShortInt",      u"FixedInt",   u"FixedUInt",
+    u"Int8",       u"Int16",         u"Int32",       u"Int64",         u"UInt8",      u"UInt16",
+    u"UInt32",     u"UInt64",        u"Byte",        u"Word",          u"LongInt",    u"LongWord",
+    u"NativeInt",  u"NativeUInt",    u"Single",      u"Double",        u"Extended",   u"Currency",
+    u"Comp",       u"Real",          u"Real48",      u"Boolean",       u"ByteBool",   u"WordBool",
+    u"LongBool",   u"Char",          u"AnsiChar",    u"WideChar",      u"UCS2Char",   u"UCS4Char",
+    u"AnsiString", u"WideString",    u"UnicodeString", u"ShortString", u"RawByteString",
+};
+constexpr size_t CBuiltinCount = std::size(CBuiltinTypes);
+static_assert(CBuiltinCount == 41);
+
+// The table's entries grouped by length, so that most identifiers are
+// rejected by one length test and a handful of comparisons.
+constexpr size_t CMaxBuiltinLen = 16;
+struct TBuiltinIndex {
+    std::array<std::array<uint8_t, CBuiltinCount>, CMaxBuiltinLen> ByLen{};
+    std::array<uint8_t, CMaxBuiltinLen> Count{};
+};
+
+constexpr TBuiltinIndex MakeBuiltinIndex()
+{
+    TBuiltinIndex idx;
+    for (size_t i = 0; i < CBuiltinCount; ++i) {
+        size_t len = CBuiltinTypes[i].size();
+        idx.ByLen[len][idx.Count[len]++] = uint8_t(i);
+    }
+    return idx;
+}
+constexpr TBuiltinIndex CBuiltinIndex = MakeBuiltinIndex();
+
+// The table spelling of the built-in type name equal to the word without
+// regard to ASCII case, or an empty view.
+std::u16string_view FindBuiltinType(std::u16string_view AWord)
+{
+    if (AWord.size() >= CMaxBuiltinLen) return {};
+    const size_t len = AWord.size();
+    for (size_t k = 0; k < CBuiltinIndex.Count[len]; ++k) {
+        std::u16string_view name = CBuiltinTypes[CBuiltinIndex.ByLen[len][k]];
+        if (SameText(AWord, name)) return name;
+    }
+    return {};
+}
+
+// Case-insensitive (ASCII) hashing and equality for the unification table,
+// so that the first spelling itself serves as the key and lookups need no
+// lower-cased copy.
+struct TCaseInsensitiveHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const noexcept
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (char16_t c : s) {
+            h ^= AsciiLower(c);
+            h *= 1099511628211ull;
+        }
+        return size_t(h);
+    }
+    size_t operator()(const TTokenText& s) const noexcept { return (*this)(s.view()); }
+};
+struct TCaseInsensitiveEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept { return SameText(a, b); }
+};
+
+class TCaserRun {
+public:
+    explicit TCaserRun(const TFormatterSettings& ASettings) : FSettings(ASettings) {}
+
+    void Run(std::vector<TToken>& ATokens)
+    {
+        bool inAsm = false;
+        bool prevIsDot = false; // the previous token that is no blank or line break is "."
+        for (size_t i = 0; i < ATokens.size(); ++i) {
+            TToken& t = ATokens[i];
+            const bool followsGap = i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak;
+            if (!inAsm && t.Kind == tkKeyword && SameText(t.Text, u"asm")) {
+                Recase(t, FSettings.KeywordCase);
+                inAsm = true;
+            } else if (inAsm) {
+                // Inside asm only the closing end changes; it must stand after
+                // a blank or line break to close the block.
+                if (t.Kind == tkKeyword && followsGap && SameText(t.Text, u"end")) {
+                    Recase(t, FSettings.KeywordCase);
+                    inAsm = false;
+                }
+            } else {
+                CaseToken(t, prevIsDot);
+            }
+            if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = t.Text == u".";
+        }
+    }
+
+private:
+    void CaseToken(TToken& t, bool prevIsDot)
+    {
+        switch (t.Kind) {
+        case tkKeyword:
+            // A reserved word used as a member name keeps its spelling.
+            if (!prevIsDot) Recase(t, FSettings.KeywordCase);
+            break;
+        case tkIdentifier:
+            CaseIdentifier(t, prevIsDot);
+            break;
+        case tkNumber:
+            // Hexadecimal digits, the exponent letter: every letter alike.
+            if (FSettings.NumberCase == capUpper || FSettings.NumberCase == capLower)
+                Recase(t, FSettings.NumberCase);
+            break;
+        case tkDirective:
+            CaseDirectiveName(t);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void CaseIdentifier(TToken& t, bool prevIsDot)
+    {
+        const TCapitalization other = FSettings.OtherWordsCapitalization;
+        const TCapitalization builtin = FSettings.BuiltinTypeCase;
+        if (other == capAsIs && builtin == capAsIs) return;
+        std::u16string_view name = FindBuiltinType(t.Text);
+        if (!name.empty()) {
+            // Never handed on to OtherWordsCapitalization, whatever happens.
+            if (builtin == capAsIs || prevIsDot) return;
+            if (builtin == capFirstUp) SetText(t, name);
+            else Recase(t, builtin);
+            return;
+        }
+        if (other != capUnifyFirst) {
+            Recase(t, other);
+            return;
+        }
+        if (IsVisibilityWord(t.Text)) return;
+        auto it = FFirstSpelling.find(t.Text.view());
+        if (it == FFirstSpelling.end()) FFirstSpelling.insert(t.Text);
+        else SetText(t, it->view());
+    }
+
+    // Only the name after "$" changes; the arguments keep their case.
+    void CaseDirectiveName(TToken& t)
+    {
+        const TCapitalization cap = FSettings.CompilerDirectiveCase;
+        if (cap != capUpper && cap != capLower && cap != capFirstUp) return;
+        std::u16string_view text = t.Text;
+        size_t dollar = text.find(u'$');
+        if (dollar == std::u16string_view::npos) return;
+        size_t start = dollar + 1, end = start;
+        while (end < text.size() && IsAsciiLetter(text[end])) ++end;
+        if (end == start) return;
+        FScratch.assign(text.substr(start, end - start));
+        ApplyCapitalizationInPlace(FScratch, cap);
+        if (FScratch == text.substr(start, end - start)) return;
+        FScratch.insert(0, text.substr(0, start));
+        FScratch.append(text.substr(end));
+        t.Text = FScratch;
+    }
+
+    static bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+    void Recase(TToken& t, TCapitalization cap)
+    {
+        if (cap != capUpper && cap != capLower && cap != capFirstUp) return;
+        FScratch.assign(t.Text.view());
+        ApplyCapitalizationInPlace(FScratch, cap);
+        SetText(t, FScratch);
+    }
+
+    // Assigns only a text that differs, so unchanged tokens keep their storage.
+    static void SetText(TToken& t, std::u16string_view text)
+    {
+        if (t.Text != text) t.Text = text;
+    }
+
+    const TFormatterSettings& FSettings;
+    std::u16string FScratch; // reused for every re-cased word
+    std::unordered_set<TTokenText, TCaseInsensitiveHash, TCaseInsensitiveEqual> FFirstSpelling;
+};
+
+} // namespace
+
+std::vector<TToken> TDelphiCaser::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
+{
+    if (ASettings.KeywordCase == capAsIs && ASettings.CompilerDirectiveCase == capAsIs &&
+        ASettings.NumberCase == capAsIs && ASettings.BuiltinTypeCase == capAsIs &&
+        ASettings.OtherWordsCapitalization == capAsIs)
+        return ATokens;
+    TCaserRun(ASettings).Run(ATokens);
+    return ATokens;
+}
+
+} // namespace kavo::formatter

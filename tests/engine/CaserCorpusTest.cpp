@@ -1,0 +1,73 @@
+// The casing pass on every Free Pascal source: only the case of letters in
+// words changes, and the result lexes again into the same kinds of token.
+
+#include "engine/Caser.h"
+#include "engine/Lexer.h"
+#include "tests/engine/LexerCorpus.h"
+
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavo::formatter;
+using kavo::platform::SameText;
+
+namespace {
+
+// The first way in which the result breaks the pass's contract, or empty.
+std::string CheckCased(const std::vector<TToken>& in, const std::vector<TToken>& out)
+{
+    if (out.size() != in.size()) return "token count changed";
+    for (size_t i = 0; i < in.size(); ++i) {
+        const TToken& a = in[i];
+        const TToken& b = out[i];
+        if (a.Kind != b.Kind || a.Line != b.Line || a.Col != b.Col || a.Offset != b.Offset || a.Len != b.Len)
+            return "token " + std::to_string(i) + " moved or changed kind";
+        const bool word = a.Kind == tkKeyword || a.Kind == tkIdentifier || a.Kind == tkNumber || a.Kind == tkDirective;
+        if (word ? !SameText(a.Text, b.Text) : a.Text != b.Text)
+            return "token " + std::to_string(i) + " changed more than case: " + kavo::platform::ToUtf8(b.Text);
+    }
+    TLexResult again = TDelphiLexer::Tokenize(TokensToText(out));
+    if (again.HasErrors()) return "result does not lex";
+    if (again.Tokens.size() != in.size()) return "result lexes into other tokens";
+    for (size_t i = 0; i < in.size(); ++i)
+        if (again.Tokens[i].Kind != in[i].Kind) return "result lexes into other kinds at " + std::to_string(i);
+    return {};
+}
+
+} // namespace
+
+TEST(CaserCorpus, OnlyLetterCaseChanges)
+{
+    const auto corpus = kavo::formatter::testing::LoadPascalCorpus();
+    if (corpus.empty()) GTEST_SKIP() << "no Pascal sources under " << kavo::formatter::testing::CPascalCorpusRoot;
+
+    TFormatterSettings allOn = TFormatterSettings::Default();
+    allOn.KeywordCase = capUpper;
+    allOn.CompilerDirectiveCase = capLower;
+    allOn.NumberCase = capLower;
+    allOn.BuiltinTypeCase = capUpper;
+    allOn.OtherWordsCapitalization = capUnifyFirst;
+    const TFormatterSettings settings[] = {TFormatterSettings::Default(), allOn};
+
+    size_t checked = 0, lexErrors = 0, failures = 0, changedTokens = 0;
+    for (const auto& file : corpus) {
+        TLexResult lex = TDelphiLexer::Tokenize(file.Text);
+        if (lex.HasErrors()) {
+            ++lexErrors;
+            continue;
+        }
+        ++checked;
+        for (const TFormatterSettings& s : settings) {
+            std::vector<TToken> out = TDelphiCaser::Apply(lex.Tokens, s);
+            std::string problem = CheckCased(lex.Tokens, out);
+            if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << file.Path << ": " << problem;
+            for (size_t i = 0; i < out.size() && i < lex.Tokens.size(); ++i)
+                changedTokens += out[i].Text != lex.Tokens[i].Text;
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+    EXPECT_GT(changedTokens, 0u);
+    std::cout << "[ corpus   ] " << corpus.size() << " files, " << checked << " checked, " << lexErrors
+              << " with lexical errors skipped, " << changedTokens << " tokens re-cased\n";
+}

@@ -1,0 +1,198 @@
+#include "engine/Caser.h"
+#include "engine/Lexer.h"
+
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavo::formatter;
+using kavo::platform::ToUtf8;
+
+namespace {
+
+struct TCaps {
+    TCapitalization Keyword, Directive, Number, Builtin, Other;
+};
+
+TFormatterSettings WithCaps(const TCaps& c)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.KeywordCase = c.Keyword;
+    s.CompilerDirectiveCase = c.Directive;
+    s.NumberCase = c.Number;
+    s.BuiltinTypeCase = c.Builtin;
+    s.OtherWordsCapitalization = c.Other;
+    return s;
+}
+
+constexpr TCaps CAllAsIs{capAsIs, capAsIs, capAsIs, capAsIs, capAsIs};
+constexpr TCaps CDefaults{capLower, capUpper, capUpper, capFirstUp, capAsIs};
+
+TCaps Only(int kind, TCapitalization v)
+{
+    TCaps c = CAllAsIs;
+    TCapitalization* fields[] = {&c.Keyword, &c.Directive, &c.Number, &c.Builtin, &c.Other};
+    *fields[kind] = v;
+    return c;
+}
+
+std::u16string Recase(std::u16string_view source, const TFormatterSettings& s)
+{
+    TLexResult lex = TDelphiLexer::Tokenize(source);
+    EXPECT_FALSE(lex.HasErrors()) << ToUtf8(source);
+    return TokensToText(TDelphiCaser::Apply(lex.Tokens, s));
+}
+
+const char* CapName(TCapitalization c)
+{
+    static const char* const names[] = {"capAsIs", "capUpper", "capLower", "capFirstUp", "capUnifyFirst"};
+    return names[c];
+}
+
+} // namespace
+
+// Each option alone on one line that holds one word of every kind.
+TEST(Caser, EffectsMatrix)
+{
+    const std::u16string source = u"Begin {$ifDef Debug} $aB 1.5e10 sMallint myVar myvar";
+    enum { kKeyword, kDirective, kNumber, kBuiltin, kOther };
+    struct Case { int kind; TCapitalization value; std::u16string expected; } cases[] = {
+        {kKeyword, capUpper, u"BEGIN {$ifDef Debug} $aB 1.5e10 sMallint myVar myvar"},
+        {kKeyword, capLower, u"begin {$ifDef Debug} $aB 1.5e10 sMallint myVar myvar"},
+        {kKeyword, capFirstUp, u"Begin {$ifDef Debug} $aB 1.5e10 sMallint myVar myvar"},
+        {kKeyword, capUnifyFirst, source},
+        {kDirective, capUpper, u"Begin {$IFDEF Debug} $aB 1.5e10 sMallint myVar myvar"},
+        {kDirective, capLower, u"Begin {$ifdef Debug} $aB 1.5e10 sMallint myVar myvar"},
+        {kDirective, capFirstUp, u"Begin {$Ifdef Debug} $aB 1.5e10 sMallint myVar myvar"},
+        {kDirective, capUnifyFirst, source},
+        {kNumber, capUpper, u"Begin {$ifDef Debug} $AB 1.5E10 sMallint myVar myvar"},
+        {kNumber, capLower, u"Begin {$ifDef Debug} $ab 1.5e10 sMallint myVar myvar"},
+        {kNumber, capFirstUp, source},
+        {kNumber, capUnifyFirst, source},
+        {kBuiltin, capUpper, u"Begin {$ifDef Debug} $aB 1.5e10 SMALLINT myVar myvar"},
+        {kBuiltin, capLower, u"Begin {$ifDef Debug} $aB 1.5e10 smallint myVar myvar"},
+        {kBuiltin, capFirstUp, u"Begin {$ifDef Debug} $aB 1.5e10 SmallInt myVar myvar"},
+        {kBuiltin, capUnifyFirst, source},
+        {kOther, capUpper, u"Begin {$ifDef Debug} $aB 1.5e10 sMallint MYVAR MYVAR"},
+        {kOther, capLower, u"Begin {$ifDef Debug} $aB 1.5e10 sMallint myvar myvar"},
+        {kOther, capFirstUp, u"Begin {$ifDef Debug} $aB 1.5e10 sMallint Myvar Myvar"},
+        {kOther, capUnifyFirst, u"Begin {$ifDef Debug} $aB 1.5e10 sMallint myVar myVar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("kind ") + std::to_string(c.kind) + " " + CapName(c.value));
+        EXPECT_EQ(ToUtf8(Recase(source, WithCaps(Only(c.kind, c.value)))), ToUtf8(c.expected));
+    }
+    EXPECT_EQ(ToUtf8(Recase(source, WithCaps(CAllAsIs))), ToUtf8(source));
+}
+
+TEST(Caser, EdgeCases)
+{
+    const TCaps kwUpper = Only(0, capUpper);
+    const TCaps unify = Only(4, capUnifyFirst);
+    struct Case { const char* what; TCaps caps; std::u16string source, expected; } cases[] = {
+        {"defaults", CDefaults, u"BEGIN {$ifdef Debug} $ff INTEGER myVar END.",
+         u"begin {$IFDEF Debug} $FF Integer myVar end."},
+        {"reserved word after a dot keeps its spelling", kwUpper,
+         u"a.begin; a . end; a.\r\n  type; a.{c}begin; x := nil",
+         u"a.begin; a . end; a.\r\n  type; a.{c}BEGIN; x := NIL"},
+        {"keyword first-up", Only(0, capFirstUp), u"BEGIN end", u"Begin End"},
+        {"built-in names by the table", CDefaults,
+         u"integer NATIVEUINT ucs2char rawbytestring System.integer MyInteger string Pointer",
+         u"Integer NativeUInt UCS2Char RawByteString System.integer MyInteger string Pointer"},
+        {"built-in names upper", Only(3, capUpper), u"Int64 uInt8 x.int64", u"INT64 UINT8 x.int64"},
+        {"built-in names never fall through to other words", {capAsIs, capAsIs, capAsIs, capAsIs, capUpper},
+         u"integer Foo System.integer a.foo", u"integer FOO SYSTEM.integer A.FOO"},
+        {"built-in names never unified", {capAsIs, capAsIs, capAsIs, capAsIs, capUnifyFirst},
+         u"Integer integer INTEGER", u"Integer integer INTEGER"},
+        {"the first spelling decides", unify, u"MyVar myvar MYVAR x.myVAR", u"MyVar MyVar MyVar x.MyVar"},
+        {"first spelling even when odd", unify, u"mYvAR MyVar", u"mYvAR mYvAR"},
+        {"visibility words neither stored nor changed", unify,
+         u"Private private PRIVATE Strict strict Published published Foo foo",
+         u"Private private PRIVATE Strict strict Published published Foo Foo"},
+        {"escaped words unify apart from plain ones", unify, u"&Type Foo &TYPE type &foo FOO",
+         u"&Type Foo &Type type &foo Foo"},
+        {"escaped words under first-up", Only(4, capFirstUp), u"&Begin &FOO Bar", u"&begin &foo Bar"},
+        {"escaped reserved word is an identifier", kwUpper, u"&begin begin", u"&begin BEGIN"},
+        {"context words follow the other words", Only(4, capLower), u"Override READ Strict Message",
+         u"override read strict message"},
+        {"numbers lower", Only(2, capLower), u"$FF 1.5E10 $AbC 2E-3 12", u"$ff 1.5e10 $abc 2e-3 12"},
+        {"numbers first-up unchanged", Only(2, capFirstUp), u"$aF 1.5E10", u"$aF 1.5E10"},
+        {"directive names only", Only(1, capUpper),
+         u"{$i+} {$region 'My Caption'} (*$ifdef Foo*) {$r-} {$} {$1abc} {$if Defined(xY)}",
+         u"{$I+} {$REGION 'My Caption'} (*$IFDEF Foo*) {$R-} {$} {$1abc} {$IF Defined(xY)}"},
+        {"directive names lower", Only(1, capLower), u"{$IFDEF DEBUG}{$R+}", u"{$ifdef DEBUG}{$r+}"},
+        {"comments that look like directives", Only(1, capUpper), u"{ $ifdef x } (* $i+ *)",
+         u"{ $ifdef x } (* $i+ *)"},
+        {"strings, comments and character codes untouched", {capUpper, capUpper, capUpper, capUpper, capUpper},
+         u"'begin integer $ff' {begin} (* end *) // begin\r\n#$ff 'Integer'",
+         u"'begin integer $ff' {begin} (* end *) // begin\r\n#$ff 'Integer'"},
+        {"asm body kept; its end closes it", {capUpper, capUpper, capUpper, capUpper, capUpper},
+         u"asm xor eax,$ff;end {$ifdef x} mov eax, 1\r\nend; begin x",
+         u"ASM xor eax,$ff;end {$ifdef x} mov eax, 1\r\nEND; BEGIN X"},
+        {"asm end after a symbol does not close", kwUpper, u"asm mov eax, 1 end", u"ASM mov eax, 1 END"},
+        {"asm end after a line break", kwUpper, u"Asm\r\n  ret\r\nEnd", u"ASM\r\n  ret\r\nEND"},
+        {"asm closed by an end after a blank", kwUpper, u"asm nop end.x begin", u"ASM nop END.x BEGIN"},
+        {"asm never closed", kwUpper, u"asm nop;end begin", u"ASM nop;end begin"},
+        {"non-ASCII letters never change", Only(4, capUpper), u"\u00fcbung stra\u00dfe",
+         u"\u00fcBUNG STRA\u00dfE"},
+        {"non-ASCII first letter under first-up", Only(4, capFirstUp), u"\u00dcBUNG", u"\u00dcbung"},
+        {"unknown characters", Only(4, capUpper), u"a ? b", u"A ? B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ToUtf8(Recase(c.source, WithCaps(c.caps))), ToUtf8(c.expected));
+    }
+}
+
+TEST(Caser, AllAsIsGivesTheArrayBack)
+{
+    TLexResult lex = TDelphiLexer::Tokenize(u"BEGIN Integer $ff {$ifdef x} end");
+    std::vector<TToken> tokens = lex.Tokens;
+    const TToken* data = tokens.data();
+    std::vector<TToken> result = TDelphiCaser::Apply(std::move(tokens), WithCaps(CAllAsIs));
+    EXPECT_EQ(result.data(), data);
+}
+
+TEST(Caser, KeepsInputKindsPositionsAndLengths)
+{
+    const std::u16string source = u"unit U;\r\nINTERFACE\r\nconst c = $ff; { x }\r\nvar v: INTEGER;\r\nEND.";
+    TLexResult lex = TDelphiLexer::Tokenize(source);
+    const std::vector<TToken> before = lex.Tokens;
+    std::vector<TToken> out = TDelphiCaser::Apply(lex.Tokens, WithCaps({capUpper, capLower, capLower, capUpper, capUpper}));
+    ASSERT_EQ(out.size(), before.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(lex.Tokens[i].Text, before[i].Text) << "input changed at " << i;
+        EXPECT_EQ(out[i].Kind, before[i].Kind);
+        EXPECT_EQ(out[i].Line, before[i].Line);
+        EXPECT_EQ(out[i].Col, before[i].Col);
+        EXPECT_EQ(out[i].Offset, before[i].Offset);
+        EXPECT_EQ(out[i].Len, before[i].Len);
+        EXPECT_EQ(out[i].Text.size(), before[i].Text.size());
+    }
+    EXPECT_EQ(ToUtf8(TokensToText(out)), "UNIT U;\r\nINTERFACE\r\nCONST C = $ff; { x }\r\nVAR V: INTEGER;\r\nEND.");
+}
+
+// A fragment window has no end marker, and unification starts afresh per call.
+TEST(Caser, FragmentWithoutEndMarkerAndFreshUnification)
+{
+    const TFormatterSettings s = WithCaps({capUpper, capAsIs, capAsIs, capAsIs, capUnifyFirst});
+    TLexResult lex = TDelphiLexer::Tokenize(u"begin Foo foo end");
+    std::vector<TToken> window(lex.Tokens.begin(), lex.Tokens.end() - 1);
+    ASSERT_NE(window.back().Kind, tkEof);
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, s))), "BEGIN Foo Foo END");
+    TLexResult other = TDelphiLexer::Tokenize(u"FOO Foo");
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(other.Tokens, s))), "FOO FOO");
+    EXPECT_TRUE(TDelphiCaser::Apply({}, s).empty());
+}
+
+// Long words live outside the token value; re-casing them must work alike.
+TEST(Caser, LongWords)
+{
+    const TFormatterSettings s = WithCaps({capUpper, capUpper, capUpper, capFirstUp, capUnifyFirst});
+    EXPECT_EQ(ToUtf8(Recase(u"resourcestring initialization finalization", s)),
+              "RESOURCESTRING INITIALIZATION FINALIZATION");
+    EXPECT_EQ(ToUtf8(Recase(u"AVeryLongIdentifierName averylongidentifiername rawbytestring", s)),
+              "AVeryLongIdentifierName AVeryLongIdentifierName RawByteString");
+    EXPECT_EQ(ToUtf8(Recase(u"{$region 'A rather long caption'} $abcdef0123456789abcdef", s)),
+              "{$REGION 'A rather long caption'} $ABCDEF0123456789ABCDEF");
+}
