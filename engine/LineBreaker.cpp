@@ -1,0 +1,636 @@
+#include "engine/LineBreaker.h"
+
+#include "engine/TokenScan.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace kavo::formatter {
+
+namespace {
+
+using platform::SameText;
+
+// The reserved words the rules look at.
+enum TWord : uint8_t {
+    wNone, wAsm, wBegin, wTry, wRepeat, wCase, wEnd, wUntil, wThen, wElse, wDo, wIf, wUses, wIn,
+    wProperty, wVar, wConst, wThreadvar, wLabel, wOut, wType, wProcedure, wFunction, wConstructor,
+    wDestructor, wImplementation, wInterface, wInitialization, wFinalization, wResourcestring,
+    wExcept, wFinally, wClass, wDispinterface, wRecord, wObject
+};
+
+struct TWordEntry {
+    std::u16string_view Text;
+    TWord Word;
+};
+
+constexpr TWordEntry CWords[] = {
+    {u"asm", wAsm}, {u"begin", wBegin}, {u"try", wTry}, {u"repeat", wRepeat}, {u"case", wCase},
+    {u"end", wEnd}, {u"until", wUntil}, {u"then", wThen}, {u"else", wElse}, {u"do", wDo},
+    {u"if", wIf}, {u"uses", wUses}, {u"in", wIn}, {u"property", wProperty}, {u"var", wVar},
+    {u"const", wConst}, {u"threadvar", wThreadvar}, {u"label", wLabel}, {u"out", wOut},
+    {u"type", wType}, {u"procedure", wProcedure}, {u"function", wFunction},
+    {u"constructor", wConstructor}, {u"destructor", wDestructor},
+    {u"implementation", wImplementation}, {u"interface", wInterface},
+    {u"initialization", wInitialization}, {u"finalization", wFinalization},
+    {u"resourcestring", wResourcestring}, {u"except", wExcept}, {u"finally", wFinally},
+    {u"class", wClass}, {u"dispinterface", wDispinterface}, {u"record", wRecord},
+    {u"object", wObject},
+};
+
+TWord ClassifyWord(std::u16string_view text)
+{
+    const size_t len = text.size();
+    if (len < 2 || len > 14) return wNone;
+    for (const auto& e : CWords)
+        if (e.Text.size() == len && SameText(text, e.Text)) return e.Word;
+    return wNone;
+}
+
+// The symbols the rules look at.
+enum TSym : uint8_t {
+    sNone, sSemi, sComma, sColon, sAssign, sEq, sOpenParen, sOpenBracket, sOpenDot,
+    sCloseParen, sCloseBracket, sCloseDot, sLess, sGreater, sDot
+};
+
+TSym ClassifySymbol(std::u16string_view text)
+{
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case u';': return sSemi;
+        case u',': return sComma;
+        case u':': return sColon;
+        case u'=': return sEq;
+        case u'(': return sOpenParen;
+        case u'[': return sOpenBracket;
+        case u')': return sCloseParen;
+        case u']': return sCloseBracket;
+        case u'<': return sLess;
+        case u'>': return sGreater;
+        case u'.': return sDot;
+        default: return sNone;
+        }
+    }
+    if (text == u":=") return sAssign;
+    if (text == u"(.") return sOpenDot;
+    if (text == u".)") return sCloseDot;
+    return sNone;
+}
+
+bool IsOpen(TSym s) { return s == sOpenParen || s == sOpenBracket || s == sOpenDot; }
+bool IsClose(TSym s) { return s == sCloseParen || s == sCloseBracket || s == sCloseDot; }
+
+bool IsGapKind(TTokenKind k) { return k == tkWhitespace || k == tkLineBreak || k == tkEof; }
+
+bool IsLineComment(const TToken& t)
+{
+    return t.Kind == tkComment && t.Text.size() >= 2 && t.Text[0] == u'/' && t.Text[1] == u'/';
+}
+
+size_t TrailingQuoteCount(std::u16string_view text)
+{
+    size_t n = 0;
+    while (n < text.size() && text[text.size() - 1 - n] == u'\'') ++n;
+    return n;
+}
+
+TBreakWish LfToWish(TLfCase v)
+{
+    return v == lfYes ? bwSplit : v == lfNo ? bwJoin : bwKeep;
+}
+
+TToken MakeLineBreakToken(std::u16string_view text)
+{
+    TToken t;
+    t.Kind = tkLineBreak;
+    t.Text = text;
+    t.Len = int32_t(text.size());
+    return t;
+}
+
+std::u16string_view FirstLineBreakText(const std::vector<TToken>& tokens)
+{
+    for (const auto& t : tokens)
+        if (t.Kind == tkLineBreak) return t.Text.view();
+    return u"\r\n";
+}
+
+// One significant token as the rules see it.
+struct TTokInfo {
+    int32_t Index = -1;
+    TTokenKind Kind = tkUnknown;
+    TWord Word = wNone; // keywords only
+    TSym Sym = sNone;   // symbols only
+    bool FollowsGap = false;
+    bool FirstOnLine = false;
+    bool AfterVarWord = false; // the significant token before it is var, const, out or threadvar
+    // Width of its line from the first token through this one, as if the
+    // tokens stood one blank apart and without indentation.
+    int64_t LineWidth = 0;
+};
+
+// A gap that the pass replaces: tokens [First, Last) become one line break
+// (ToLineBreak) or one blank.
+struct TGapEdit {
+    int32_t First;
+    int32_t Last;
+    bool ToLineBreak;
+};
+
+class TLineBreakRun {
+public:
+    TLineBreakRun(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings)
+        : T(ATokens), S(ASettings)
+    {
+    }
+
+    std::vector<TGapEdit> Run();
+
+private:
+    // Structure
+    const TLbBlock& TopBlock() const
+    {
+        static const TLbBlock none;
+        return St.Blocks.empty() ? none : St.Blocks.back();
+    }
+    TLbParen TopParen() const { return St.Parens.empty() ? TLbParen{} : St.Parens.back(); }
+    void PushBlock(bool isExec, bool isCase)
+    {
+        St.Blocks.push_back(TLbBlock{isExec, isCase, St.ParenDepth, St.ExprIfs});
+        St.ExprIfs = 0;
+    }
+    void PopBlock()
+    {
+        if (St.Blocks.empty()) return;
+        St.ExprIfs = St.Blocks.back().ExprIfs;
+        St.Blocks.pop_back();
+    }
+    void PushParen(TParenKind kind, TBreakWish wish)
+    {
+        St.Parens.push_back(TLbParen{kind, wish});
+        ++St.ParenDepth;
+    }
+    void PopParen()
+    {
+        if (!St.Parens.empty()) St.Parens.pop_back();
+        if (St.ParenDepth > 0) --St.ParenDepth;
+    }
+
+    TTokInfo Describe(int32_t i) const;
+    void EnterConditional(int32_t i);
+    TBreakWish Decide(const TTokInfo& C, bool inExec, bool inExpr) const;
+    TBreakWish Veto(TBreakWish wish, const TTokInfo& C, bool gapHasLineBreak) const;
+    void Update(const TTokInfo& C, bool inExec, int32_t blockParen);
+    TBreakWish BracketWish(TLfCaseEx option, const TTokInfo& C);
+
+    bool JoinsAssignment(const TTokInfo& assign) const;
+    int64_t BracketLineWidth(const TTokInfo& open, int64_t limit);
+
+    const std::vector<TToken>& T;
+    const TFormatterSettings& S;
+
+    TLbState St;
+    std::vector<TLbCondFrame> Frames;
+    TLbState SwapSaved;
+    std::vector<TCondDirective> Conds; // empty when the text has no directive
+    std::vector<int32_t> Match;        // closing bracket of each opening one; built on demand
+
+    bool HaveP = false;
+    TTokInfo P; // the previous significant token
+
+    bool InSwap = false;
+    bool LabelColon = false;
+    bool ReturnTypeColon = false;
+    bool AsmJustClosed = false;
+
+    // The input line being walked.
+    bool LineHasToken = false; // a token other than a blank stands before the current one
+    int64_t LineSum = 0;       // text lengths of its significant tokens so far
+    int64_t LineCount = 0;     // their number
+};
+
+std::vector<TGapEdit> TLineBreakRun::Run()
+{
+    const int32_t n = int32_t(T.size());
+    for (const auto& t : T)
+        if (t.Kind == tkDirective) {
+            Conds = MapCondRegions(T);
+            break;
+        }
+
+    std::vector<TGapEdit> edits;
+    int32_t gapFirst = 0;
+    bool gapHasLineBreak = false;
+    for (int32_t i = 0; i < n; ++i) {
+        const TToken& tok = T[i];
+        if (IsGapKind(tok.Kind)) {
+            if (tok.Kind == tkLineBreak) {
+                gapHasLineBreak = true;
+                LineHasToken = false;
+                LineSum = 0;
+                LineCount = 0;
+            }
+            continue;
+        }
+
+        const TTokInfo C = Describe(i);
+        LineHasToken = true;
+        LineSum += int64_t(tok.Text.size());
+        ++LineCount;
+
+        if (!Conds.empty() && tok.Kind == tkDirective) EnterConditional(i);
+
+        const TLbBlock& top = TopBlock();
+        const bool inExec = top.IsExec || St.InInitFinal;
+        const int32_t blockParen = top.Paren;
+        const bool inExpr = St.ExprIfs >= 1 || St.ParenDepth > blockParen;
+
+        const TBreakWish wish = Veto(Decide(C, inExec, inExpr), C, gapHasLineBreak);
+        if (wish == bwJoin && gapHasLineBreak) edits.push_back(TGapEdit{gapFirst, i, false});
+        else if (wish == bwSplit && !gapHasLineBreak) edits.push_back(TGapEdit{gapFirst, i, true});
+        if (!Conds.empty() && Conds[i] == cdSwapEnd) InSwap = false;
+
+        Update(C, inExec, blockParen);
+        P = C;
+        HaveP = true;
+        gapFirst = i + 1;
+        gapHasLineBreak = false;
+    }
+    return edits;
+}
+
+TTokInfo TLineBreakRun::Describe(int32_t i) const
+{
+    const TToken& tok = T[i];
+    TTokInfo c;
+    c.Index = i;
+    c.Kind = tok.Kind;
+    if (tok.Kind == tkKeyword) c.Word = ClassifyWord(tok.Text);
+    else if (tok.Kind == tkSymbol) c.Sym = ClassifySymbol(tok.Text);
+    c.FollowsGap = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
+    c.FirstOnLine = !LineHasToken;
+    c.AfterVarWord = HaveP && (P.Word == wVar || P.Word == wConst || P.Word == wOut || P.Word == wThreadvar);
+    // LineCount tokens stand before it on its line, one blank apart.
+    c.LineWidth = LineSum + int64_t(tok.Text.size()) + LineCount;
+    return c;
+}
+
+// Every branch of a region starts from the state at its opening directive;
+// after the region the state is the one at the end of its first branch.
+void TLineBreakRun::EnterConditional(int32_t i)
+{
+    switch (Conds[i]) {
+    case cdIf:
+        Frames.push_back(TLbCondFrame{St, TLbState{}, false});
+        break;
+    case cdElse:
+        if (Frames.empty()) break;
+        if (!Frames.back().HaveChosen) {
+            Frames.back().Chosen = St;
+            Frames.back().HaveChosen = true;
+        }
+        St = Frames.back().Entry;
+        break;
+    case cdEnd:
+        if (Frames.empty()) break;
+        if (Frames.back().HaveChosen) St = std::move(Frames.back().Chosen);
+        Frames.pop_back();
+        break;
+    case cdSwapElse:
+        SwapSaved = St;
+        InSwap = true;
+        break;
+    case cdSwapEnd:
+        St = SwapSaved;
+        break;
+    default:
+        break;
+    }
+}
+
+TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) const
+{
+    if (!HaveP || St.AsmDepth != 0) return bwKeep;
+    const TToken& ctok = T[C.Index];
+    const bool pThenElseDo = P.Word == wThen || P.Word == wElse || P.Word == wDo;
+
+    if (St.InProperty && S.NewLineInPropertyDeclaration == lfNo) return bwJoin;
+    if (St.InProperty && S.NewLineInPropertyDeclaration == lfYes && St.ParenDepth == 0 &&
+        C.Kind == tkIdentifier && IsPropertySpecifier(ctok.Text))
+        return bwSplit;
+    if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == wEnd && C.Word == wElse) return bwJoin;
+    if (S.JoinWrappedAssignment && P.Sym == sAssign) return JoinsAssignment(P) ? bwJoin : bwKeep;
+    if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == wBegin) return LfToWish(S.NewLineBeforeBegin);
+    if (C.Word == wBegin && !inExec && P.Sym == sSemi && S.NewLineBeforeBegin == lfYes) return bwSplit;
+    if (C.Word == wElse && inExec && !inExpr && P.Word != wEnd) return bwSplit;
+    if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == wElse && C.Word == wIf && !inExpr)
+        return LfToWish(S.NewLineBetweenElseAndIf);
+    if (S.NewLineBeforeThen != lfAsIs && C.Word == wThen && !inExpr) return LfToWish(S.NewLineBeforeThen);
+    if (S.NewLineAfterUses != lfAsIs && P.Word == wUses) return LfToWish(S.NewLineAfterUses);
+    if (S.NewLineAfterBegin != lfAsIs && P.Word == wBegin) return LfToWish(S.NewLineAfterBegin);
+    if (S.NewLineBeforeSimpleInstruction != lfAsIs &&
+        (pThenElseDo || P.Word == wExcept || P.Word == wFinally) && C.Word != wBegin &&
+        !(P.Word == wElse && C.Word == wIf) && !inExpr)
+        return LfToWish(S.NewLineBeforeSimpleInstruction);
+    if (S.NewLineAfterSemicolon != lfAsIs && St.ParenDepth == 0 && inExec && P.Sym == sSemi &&
+        !(C.Word == wAsm && C.FollowsGap) && !AsmJustClosed)
+        return LfToWish(S.NewLineAfterSemicolon);
+    if (S.NewLineForEachUseElement != lfAsIs && St.InUses && St.ParenDepth == 0 && P.Sym == sComma)
+        return LfToWish(S.NewLineForEachUseElement);
+    if (S.NewLineForEachVarAndConstElement != lfAsIs && St.InVarConst && !inExec && St.ParenDepth == 0 &&
+        P.Sym == sComma)
+        return LfToWish(S.NewLineForEachVarAndConstElement);
+    if (S.NewLineForEachLabelElement != lfAsIs && St.InLabel && !inExec && St.ParenDepth == 0 && P.Sym == sComma)
+        return LfToWish(S.NewLineForEachLabelElement);
+    if (LabelColon && S.NewLineAfterLabel != lfAsIs) return LfToWish(S.NewLineAfterLabel);
+    const TLbParen top = TopParen();
+    if (S.NewLineParamTypesInFunction != lfAsIs && top.Kind == pkCall && P.Sym == sComma)
+        return LfToWish(S.NewLineParamTypesInFunction);
+    if (S.NewLineParamValuesInFunction != lfAsIs && top.Kind == pkDef && P.Sym == sSemi)
+        return LfToWish(S.NewLineParamValuesInFunction);
+    if (S.NewLineInClassInheritances != lxAsIs && top.Kind == pkInherit && P.Sym == sComma) return top.Wish;
+    if (S.FormatArrayInitialization != lxAsIs && top.Kind == pkArray && P.Sym == sComma) return top.Wish;
+    if (ReturnTypeColon && S.NewLineFunctionType != lfAsIs) return LfToWish(S.NewLineFunctionType);
+    return bwKeep;
+}
+
+TBreakWish TLineBreakRun::Veto(TBreakWish wish, const TTokInfo& C, bool gapHasLineBreak) const
+{
+    if (!HaveP) return wish;
+    const TToken& ptok = T[P.Index];
+    // A line comment swallows whatever is joined behind it.
+    if (wish == bwJoin && IsLineComment(ptok)) return bwKeep;
+    // A one-line swap region keeps its line.
+    if (InSwap && wish != bwJoin) return bwKeep;
+    // The closing quotes of a multi-line string.
+    if (wish == bwSplit && ptok.Kind == tkString && TrailingQuoteCount(ptok.Text) >= 3) return bwKeep;
+    // A comment behind code on its line stays with that code.
+    if (wish == bwSplit && C.Kind == tkComment && !gapHasLineBreak) return bwKeep;
+    return wish;
+}
+
+TBreakWish TLineBreakRun::BracketWish(TLfCaseEx option, const TTokInfo& C)
+{
+    switch (option) {
+    case lxNo: return bwJoin;
+    case lxYes: return bwSplit;
+    case lxIfLong: return BracketLineWidth(C, S.RightMargin) > S.RightMargin ? bwSplit : bwJoin;
+    default: return bwKeep;
+    }
+}
+
+void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
+{
+    const bool kw = C.Kind == tkKeyword;
+    const bool sym = C.Kind == tkSymbol;
+
+    // Asm blocks.
+    const int32_t asmBefore = St.AsmDepth;
+    bool closedAsm = false;
+    if (kw && C.Word == wAsm && St.AsmDepth == 0) {
+        St.AsmDepth = 1;
+    } else if (kw && C.Word == wEnd && C.FollowsGap && St.AsmDepth >= 1) {
+        --St.AsmDepth;
+        closedAsm = true;
+    }
+
+    // Blocks.
+    if (kw && asmBefore == 0) {
+        switch (C.Word) {
+        case wAsm:
+        case wBegin:
+        case wTry:
+        case wRepeat:
+            PushBlock(true, false);
+            break;
+        case wCase:
+            // A case inside a record is its variant part.
+            if (St.Blocks.empty() || St.Blocks.back().IsExec) PushBlock(true, true);
+            break;
+        case wEnd:
+        case wUntil:
+            if (C.FollowsGap) PopBlock();
+            break;
+        case wClass:
+        case wRecord:
+        case wObject:
+        case wInterface:
+        case wDispinterface:
+            if (IsTypeBodyOpenerAt(T, C.Index)) PushBlock(false, false);
+            break;
+        default:
+            break;
+        }
+    } else if (closedAsm) {
+        PopBlock();
+    }
+
+    AsmJustClosed = closedAsm || (AsmJustClosed && C.Sym == sSemi);
+
+    // Routine headings.
+    if (kw && (C.Word == wProcedure || C.Word == wFunction || C.Word == wConstructor || C.Word == wDestructor))
+        St.RoutineHeaderPending = true;
+    else if (C.Kind != tkIdentifier && C.Sym != sDot && C.Sym != sOpenParen)
+        St.RoutineHeaderPending = false;
+
+    // Brackets.
+    if (sym && IsOpen(C.Sym)) {
+        TParenKind kind = pkGroup;
+        TBreakWish wish = bwKeep;
+        if (C.Sym == sOpenParen) {
+            if (St.RoutineHeaderPending) kind = pkDef;
+            else if (HaveP && (P.Word == wClass || P.Word == wInterface || P.Word == wDispinterface)) kind = pkInherit;
+            else if (HaveP && P.Sym == sEq) kind = pkArray;
+            else if (HaveP && (P.Kind == tkIdentifier || IsClose(P.Sym))) kind = pkCall;
+        }
+        if (kind == pkInherit) wish = BracketWish(S.NewLineInClassInheritances, C);
+        else if (kind == pkArray) wish = BracketWish(S.FormatArrayInitialization, C);
+        PushParen(kind, wish);
+        St.RoutineHeaderPending = false;
+    } else if (sym && IsClose(C.Sym)) {
+        PopParen();
+    }
+
+    // Uses clauses; "in" clauses do not end them.
+    if (kw && C.Word == wUses) St.InUses = true;
+    else if (St.InUses && St.ParenDepth == 0 && ((sym && C.Sym == sSemi) || (kw && C.Word != wIn)))
+        St.InUses = false;
+
+    // Property declarations.
+    if (kw && C.Word == wProperty) St.InProperty = true;
+    else if (sym && C.Sym == sSemi && St.ParenDepth == 0) St.InProperty = false;
+
+    // Declaration sections.
+    if (kw && St.ParenDepth == 0) {
+        switch (C.Word) {
+        case wVar:
+        case wConst:
+        case wThreadvar:
+            if (!inExec) {
+                St.InVarConst = true;
+                St.InLabel = false;
+            }
+            break;
+        case wLabel:
+            if (!inExec) {
+                St.InLabel = true;
+                St.InVarConst = false;
+            }
+            break;
+        case wBegin: case wAsm: case wType: case wUses: case wProcedure: case wFunction:
+        case wConstructor: case wDestructor: case wProperty: case wImplementation: case wInterface:
+        case wInitialization: case wFinalization: case wResourcestring: case wEnd: case wUntil:
+            St.InVarConst = false;
+            St.InLabel = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Initialization and finalization sections.
+    if (kw && St.ParenDepth == 0 && C.FollowsGap) {
+        if (C.Word == wInitialization || C.Word == wFinalization) St.InInitFinal = true;
+        else if (C.Word == wImplementation || C.Word == wInterface) St.InInitFinal = false;
+    }
+
+    // Expression-ifs.
+    if (St.ParenDepth == blockParen) {
+        if (kw && C.Word == wIf && HaveP && IsExprIfContext(T[P.Index])) ++St.ExprIfs;
+        else if (sym && C.Sym == sSemi) St.ExprIfs = 0;
+    }
+    if (kw && (C.Word == wEnd || C.Word == wUntil) && C.FollowsGap) St.ExprIfs = 0;
+
+    // Statement labels.
+    LabelColon = inExec && St.ParenDepth == 0 && C.Sym == sColon && HaveP && P.Kind == tkIdentifier &&
+                 P.FirstOnLine && !P.AfterVarWord && !St.Blocks.empty() && !St.Blocks.back().IsCase;
+
+    // Function headings and their result type.
+    bool returnType = false;
+    if (kw && C.Word == wFunction && !inExec && St.ParenDepth == 0) {
+        St.InFuncHeader = true;
+        St.FuncAngle = 0;
+    } else if (St.InFuncHeader) {
+        if (kw && C.Word == wBegin) {
+            St.InFuncHeader = false;
+        } else if (sym && St.ParenDepth == 0) {
+            if (C.Sym == sLess) {
+                ++St.FuncAngle;
+            } else if (C.Sym == sGreater && St.FuncAngle >= 1) {
+                --St.FuncAngle;
+            } else if (C.Sym == sColon && St.FuncAngle == 0) {
+                returnType = true;
+                St.InFuncHeader = false;
+            } else if (C.Sym == sSemi) {
+                St.InFuncHeader = false;
+            }
+        }
+    }
+    ReturnTypeColon = returnType;
+}
+
+// Whether the line break after ":=" may go: the statement from the first
+// token of the ":=" line through its ";", one blank between tokens and no
+// indentation, fits in RightMargin and spans no further line. A statement
+// without ";" before the next begin or end (an anonymous method, the last
+// statement of a block) is never joined. The scan stops as soon as the answer
+// is certain, so it never runs far past the margin.
+bool TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
+{
+    const int64_t limit = S.RightMargin;
+    int64_t width = assign.LineWidth;
+    if (width < 1 || width > limit) return false;
+    int32_t depth = 0;
+    bool onlyBlanks = true; // nothing but blanks since the ":="
+    for (size_t j = size_t(assign.Index) + 1; j < T.size(); ++j) {
+        const TToken& t = T[j];
+        if (t.Kind == tkWhitespace || t.Kind == tkEof) continue;
+        if (t.Kind == tkLineBreak) {
+            if (!onlyBlanks) return false; // spans a further line
+            onlyBlanks = false;
+            continue;
+        }
+        onlyBlanks = false;
+        if (t.Kind == tkKeyword) {
+            TWord w = ClassifyWord(t.Text);
+            if (w == wBegin || w == wEnd) return false;
+        }
+        width += int64_t(t.Text.size()) + 1;
+        if (width > limit) return false;
+        if (t.Kind == tkSymbol) {
+            TSym s = ClassifySymbol(t.Text);
+            if (IsOpen(s)) ++depth;
+            else if (IsClose(s)) depth = std::max(0, depth - 1);
+            else if (s == sSemi && depth == 0) return true;
+        }
+    }
+    return false;
+}
+
+// The width the bracketed list would have joined on one line: from the first
+// token of the opening bracket's line through the closing bracket (through
+// the opening one when it is never closed), one blank between tokens, no
+// indentation. Stops counting once the width passes the limit.
+int64_t TLineBreakRun::BracketLineWidth(const TTokInfo& open, int64_t limit)
+{
+    if (Match.empty()) {
+        // Each bracket's partner, found once for the whole text.
+        Match.assign(T.size(), -1);
+        std::vector<int32_t> stack;
+        for (int32_t j = 0; j < int32_t(T.size()); ++j) {
+            if (T[j].Kind != tkSymbol) continue;
+            TSym s = ClassifySymbol(T[j].Text);
+            if (IsOpen(s)) stack.push_back(j);
+            else if (IsClose(s) && !stack.empty()) {
+                Match[stack.back()] = j;
+                stack.pop_back();
+            }
+        }
+    }
+    int64_t width = open.LineWidth;
+    const int32_t close = Match[open.Index];
+    for (int32_t j = open.Index + 1; j <= close && width <= limit; ++j)
+        if (!IsGapKind(T[j].Kind)) width += int64_t(T[j].Text.size()) + 1;
+    return width;
+}
+
+bool NothingToDo(const TFormatterSettings& s)
+{
+    if (s.KeepUserLinebreaks) return true;
+    if (s.ElseOnSameLineAsEnd || s.JoinWrappedAssignment) return false;
+    const TLfCase lf[] = {
+        s.NewLineBeforeBegin,           s.NewLineBetweenElseAndIf,       s.NewLineBeforeThen,
+        s.NewLineAfterUses,             s.NewLineAfterBegin,             s.NewLineBeforeSimpleInstruction,
+        s.NewLineAfterSemicolon,        s.NewLineForEachUseElement,      s.NewLineAfterLabel,
+        s.NewLineForEachVarAndConstElement, s.NewLineForEachLabelElement, s.NewLineInPropertyDeclaration,
+        s.NewLineParamTypesInFunction,  s.NewLineParamValuesInFunction,  s.NewLineFunctionType,
+    };
+    for (TLfCase v : lf)
+        if (v != lfAsIs) return false;
+    return s.NewLineInClassInheritances == lxAsIs && s.FormatArrayInitialization == lxAsIs;
+}
+
+} // namespace
+
+std::vector<TToken> TDelphiLineBreaker::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
+{
+    if (NothingToDo(ASettings)) return ATokens;
+    std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings).Run();
+    if (edits.empty()) return ATokens;
+
+    const TToken lineBreak = MakeLineBreakToken(FirstLineBreakText(ATokens));
+    std::vector<TToken> out;
+    out.reserve(ATokens.size() + edits.size());
+    size_t next = 0;
+    for (const TGapEdit& e : edits) {
+        std::move(ATokens.begin() + next, ATokens.begin() + e.First, std::back_inserter(out));
+        out.push_back(e.ToLineBreak ? lineBreak : MakeSpaceToken());
+        next = size_t(e.Last);
+    }
+    std::move(ATokens.begin() + next, ATokens.end(), std::back_inserter(out));
+    return out;
+}
+
+} // namespace kavo::formatter

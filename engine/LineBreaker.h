@@ -1,0 +1,82 @@
+#pragma once
+// The line-breaking pass: before every significant token it keeps the gap
+// as written, joins it into one blank or splits it with a new line break,
+// following the NewLine* options and their relatives. It never wraps long
+// lines by itself; RightMargin is measured only by lxIfLong and
+// JoinWrappedAssignment.
+
+#include "engine/ConfigTypes.h"
+#include "engine/Tokens.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kavo::formatter {
+
+// What happens to the gap in front of a token.
+enum TBreakWish : uint8_t {
+    bwKeep,  // the gap stays as written
+    bwJoin,  // the token goes on the line of the previous one
+    bwSplit  // the token starts a new line
+};
+
+// The kind of an open bracket.
+enum TParenKind : uint8_t {
+    pkGroup,   // grouping parentheses, every "[" and "(."
+    pkCall,    // argument list of a call or a type cast
+    pkDef,     // parameter list of a routine heading
+    pkInherit, // ancestor list after class, interface or dispinterface
+    pkArray    // a parenthesised list right after "="
+};
+
+struct TLbBlock {
+    bool IsExec = false;  // statements inside: begin, asm, try, repeat, case
+    bool IsCase = false;  // opened by a case statement
+    int32_t Paren = 0;    // bracket depth when the block was opened
+    int32_t ExprIfs = 0;  // open expression-ifs of the enclosing block
+};
+
+struct TLbParen {
+    TParenKind Kind = pkGroup;
+    TBreakWish Wish = bwKeep; // after every comma inside (ancestor and "= (" lists)
+};
+
+// The walk's structural state; copies are deep (conditional regions keep
+// copies of it).
+struct TLbState {
+    std::vector<TLbBlock> Blocks; // innermost last
+    std::vector<TLbParen> Parens; // innermost last
+    int32_t ParenDepth = 0;
+    int32_t AsmDepth = 0;
+    int32_t ExprIfs = 0; // open expression-ifs at the current block's bracket depth
+    bool InUses = false;
+    bool InProperty = false;
+    bool InVarConst = false;
+    bool InLabel = false;
+    bool RoutineHeaderPending = false;
+    bool InFuncHeader = false;
+    int32_t FuncAngle = 0; // open "<" of generic parameters in a function heading
+    bool InInitFinal = false;
+};
+
+// One open conditional-compilation region: every branch starts from Entry;
+// after the region the walk goes on from the end of the first branch.
+struct TLbCondFrame {
+    TLbState Entry;
+    TLbState Chosen;
+    bool HaveChosen = false;
+};
+
+class TDelphiLineBreaker {
+public:
+    // Returns the tokens with some gaps changed: every significant token
+    // (not blank, line break or end marker) stays, in order, unchanged; a
+    // changed gap becomes one inserted blank or one inserted line break
+    // (position 0). The trailing gap is kept. The array is taken by value, so
+    // the caller's array is never changed; it comes back as given when
+    // KeepUserLinebreaks is on or no option asks for anything. A final tkEof
+    // is not required (a fragment window has none).
+    static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings);
+};
+
+} // namespace kavo::formatter
