@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace kavo::formatter {
 
@@ -60,25 +60,57 @@ std::u16string_view FindBuiltinType(std::u16string_view AWord)
     return {};
 }
 
-// Case-insensitive (ASCII) hashing and equality for the unification table,
-// so that the first spelling itself serves as the key and lookups need no
-// lower-cased copy.
-struct TCaseInsensitiveHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view s) const noexcept
+// The unification table: identifiers compared without regard to ASCII case,
+// each stored once with the spelling it first had. Open addressing over a
+// flat array, so that a lookup costs one hash and, mostly, one comparison.
+class TFirstSpellings {
+public:
+    // The stored spelling of the word; stores the word itself when it is new.
+    const TTokenText& Unify(const TTokenText& AWord)
+    {
+        if ((FCount + 1) * 4 > FSlots.size() * 3) Grow();
+        const uint64_t h = Hash(AWord.view());
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            TSlot& slot = FSlots[i];
+            if (!slot.Used) {
+                slot = TSlot{h, AWord, true};
+                ++FCount;
+                return slot.Text;
+            }
+            if (slot.Hash == h && SameText(slot.Text, AWord)) return slot.Text;
+        }
+    }
+
+private:
+    struct TSlot {
+        uint64_t Hash = 0;
+        TTokenText Text;
+        bool Used = false;
+    };
+
+    static uint64_t Hash(std::u16string_view s)
     {
         uint64_t h = 1469598103934665603ull;
-        for (char16_t c : s) {
-            h ^= AsciiLower(c);
-            h *= 1099511628211ull;
-        }
-        return size_t(h);
+        for (char16_t c : s) h = (h ^ AsciiLower(c)) * 1099511628211ull;
+        return h ^ (h >> 29);
     }
-    size_t operator()(const TTokenText& s) const noexcept { return (*this)(s.view()); }
-};
-struct TCaseInsensitiveEqual {
-    using is_transparent = void;
-    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept { return SameText(a, b); }
+
+    void Grow()
+    {
+        std::vector<TSlot> old = std::move(FSlots);
+        FSlots.assign(old.empty() ? 256 : old.size() * 2, TSlot{});
+        const size_t mask = FSlots.size() - 1;
+        for (TSlot& s : old) {
+            if (!s.Used) continue;
+            size_t i = size_t(s.Hash) & mask;
+            while (FSlots[i].Used) i = (i + 1) & mask;
+            FSlots[i] = std::move(s);
+        }
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
 };
 
 class TCaserRun {
@@ -92,7 +124,7 @@ public:
         for (size_t i = 0; i < ATokens.size(); ++i) {
             TToken& t = ATokens[i];
             const bool followsGap = i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak;
-            if (!inAsm && t.Kind == tkKeyword && SameText(t.Text, u"asm")) {
+            if (!inAsm && t.Kind == tkKeyword && t.Text.size() == 3 && SameText(t.Text, u"asm")) {
                 Recase(t, FSettings.KeywordCase);
                 inAsm = true;
             } else if (inAsm) {
@@ -151,9 +183,8 @@ private:
             return;
         }
         if (IsVisibilityWord(t.Text)) return;
-        auto it = FFirstSpelling.find(t.Text.view());
-        if (it == FFirstSpelling.end()) FFirstSpelling.insert(t.Text);
-        else SetText(t, it->view());
+        const TTokenText& first = FFirstSpellings.Unify(t.Text);
+        if (first != t.Text) t.Text = first;
     }
 
     // Only the name after "$" changes; the arguments keep their case.
@@ -177,9 +208,26 @@ private:
 
     static bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
+    // Whether re-casing would change the word; most words are already right.
+    static bool NeedsRecase(std::u16string_view w, TCapitalization cap)
+    {
+        auto isUpper = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+        auto isLower = [](char16_t c) { return c >= u'a' && c <= u'z'; };
+        size_t i = 0;
+        if (cap == capFirstUp) {
+            if (w.empty()) return false;
+            if (isLower(w[0])) return true;
+            i = 1;
+        }
+        for (; i < w.size(); ++i)
+            if (cap == capUpper ? isLower(w[i]) : isUpper(w[i])) return true;
+        return false;
+    }
+
     void Recase(TToken& t, TCapitalization cap)
     {
         if (cap != capUpper && cap != capLower && cap != capFirstUp) return;
+        if (!NeedsRecase(t.Text, cap)) return;
         FScratch.assign(t.Text.view());
         ApplyCapitalizationInPlace(FScratch, cap);
         SetText(t, FScratch);
@@ -193,7 +241,7 @@ private:
 
     const TFormatterSettings& FSettings;
     std::u16string FScratch; // reused for every re-cased word
-    std::unordered_set<TTokenText, TCaseInsensitiveHash, TCaseInsensitiveEqual> FFirstSpelling;
+    TFirstSpellings FFirstSpellings;
 };
 
 } // namespace

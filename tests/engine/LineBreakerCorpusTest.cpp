@@ -17,12 +17,15 @@ namespace {
 bool IsGap(const TToken& t) { return t.Kind == tkWhitespace || t.Kind == tkLineBreak || t.Kind == tkEof; }
 
 // The first way in which the result breaks the pass's contract, or empty.
-std::string CheckBroken(const std::vector<TToken>& in, const std::vector<TToken>& out)
+// AChanged tells whether the pass inserted anything.
+std::string CheckBroken(const std::vector<TToken>& in, const std::vector<TToken>& out, bool& AChanged)
 {
+    AChanged = false;
     size_t j = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const TToken& t = out[i];
         if (IsGap(t)) {
+            AChanged = AChanged || t.Offset == 0;
             if (t.Offset == 0 && t.Kind == tkWhitespace && t.Text != u" ") return "inserted blank is not one blank";
             if (t.Offset == 0 && t.Kind == tkEof) return "inserted end marker";
             continue;
@@ -36,6 +39,7 @@ std::string CheckBroken(const std::vector<TToken>& in, const std::vector<TToken>
     }
     while (j < in.size() && IsGap(in[j])) ++j;
     if (j != in.size()) return "significant token lost";
+    if (!AChanged) return out.size() == in.size() ? std::string() : "gap tokens dropped";
 
     TLexResult again = TDelphiLexer::Tokenize(TokensToText(out));
     if (again.HasErrors()) return "result does not lex";
@@ -87,9 +91,10 @@ TEST(LineBreakerCorpus, OnlyGapsChange)
         ++checked;
         for (const TFormatterSettings& s : settings) {
             std::vector<TToken> out = TDelphiLineBreaker::Apply(lex.Tokens, s);
-            std::string problem = CheckBroken(lex.Tokens, out);
+            bool changed = false;
+            std::string problem = CheckBroken(lex.Tokens, out, changed);
             if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << file.Path << ": " << problem;
-            changedFiles += out.size() != lex.Tokens.size() || TokensToText(out) != file.Text;
+            changedFiles += changed;
         }
     }
     EXPECT_EQ(failures, 0u);
