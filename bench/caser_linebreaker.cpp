@@ -26,7 +26,7 @@ const TLexedCorpus& Corpus()
 {
     static const TLexedCorpus corpus = [] {
         TLexedCorpus c;
-        for (const auto& f : testing::LoadPascalCorpus({0, 1000 * 1000, 30 * 1000 * 1000})) {
+        for (const auto& f : corpus::LoadPascalCorpus({0, 1000 * 1000, 30 * 1000 * 1000})) {
             TLexResult r = TDelphiLexer::Tokenize(f.Text);
             if (r.HasErrors()) continue;
             c.Tokens.push_back(std::move(r.Tokens));

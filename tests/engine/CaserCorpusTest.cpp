@@ -39,8 +39,8 @@ std::string CheckCased(const std::vector<TToken>& in, const std::vector<TToken>&
 
 TEST(CaserCorpus, OnlyLetterCaseChanges)
 {
-    const auto corpus = kavo::formatter::testing::LoadPascalCorpus();
-    if (corpus.empty()) GTEST_SKIP() << "no Pascal sources under " << kavo::formatter::testing::CPascalCorpusRoot;
+    const auto paths = corpus::ListPascalCorpus();
+    if (paths.empty()) GTEST_SKIP() << "no Free Pascal sources under " << corpus::CPascalCorpusRoot;
 
     TFormatterSettings allOn = TFormatterSettings::Default();
     allOn.KeywordCase = capUpper;
@@ -51,8 +51,10 @@ TEST(CaserCorpus, OnlyLetterCaseChanges)
     const TFormatterSettings settings[] = {TFormatterSettings::Default(), allOn};
 
     size_t checked = 0, lexErrors = 0, failures = 0, changedTokens = 0;
-    for (const auto& file : corpus) {
-        TLexResult lex = TDelphiLexer::Tokenize(file.Text);
+    for (const auto& path : paths) {
+        auto file = corpus::ReadCorpusFile(path);
+        if (!file) continue;
+        TLexResult lex = TDelphiLexer::Tokenize(file->Text);
         if (lex.HasErrors()) {
             ++lexErrors;
             continue;
@@ -61,13 +63,13 @@ TEST(CaserCorpus, OnlyLetterCaseChanges)
         for (const TFormatterSettings& s : settings) {
             std::vector<TToken> out = TDelphiCaser::Apply(lex.Tokens, s);
             std::string problem = CheckCased(lex.Tokens, out);
-            if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << file.Path << ": " << problem;
+            if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << path << ": " << problem;
             for (size_t i = 0; i < out.size() && i < lex.Tokens.size(); ++i)
                 changedTokens += out[i].Text != lex.Tokens[i].Text;
         }
     }
     EXPECT_EQ(failures, 0u);
     EXPECT_GT(changedTokens, 0u);
-    std::cout << "[ corpus   ] " << corpus.size() << " files, " << checked << " checked, " << lexErrors
+    std::cout << "[ corpus   ] " << paths.size() << " files, " << checked << " checked, " << lexErrors
               << " with lexical errors skipped, " << changedTokens << " tokens re-cased\n";
 }

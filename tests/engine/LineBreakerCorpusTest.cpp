@@ -58,8 +58,8 @@ std::string CheckBroken(const std::vector<TToken>& in, const std::vector<TToken>
 
 TEST(LineBreakerCorpus, OnlyGapsChange)
 {
-    const auto corpus = kavo::formatter::testing::LoadPascalCorpus();
-    if (corpus.empty()) GTEST_SKIP() << "no Pascal sources under " << kavo::formatter::testing::CPascalCorpusRoot;
+    const auto paths = corpus::ListPascalCorpus();
+    if (paths.empty()) GTEST_SKIP() << "no Free Pascal sources under " << corpus::CPascalCorpusRoot;
 
     // Every rule on, once breaking and once joining.
     auto everyRule = [](TLfCase lf, TLfCaseEx lx) {
@@ -82,8 +82,10 @@ TEST(LineBreakerCorpus, OnlyGapsChange)
                                            everyRule(lfNo, lxNo)};
 
     size_t checked = 0, lexErrors = 0, failures = 0, changedFiles = 0;
-    for (const auto& file : corpus) {
-        TLexResult lex = TDelphiLexer::Tokenize(file.Text);
+    for (const auto& path : paths) {
+        auto file = corpus::ReadCorpusFile(path);
+        if (!file) continue;
+        TLexResult lex = TDelphiLexer::Tokenize(file->Text);
         if (lex.HasErrors()) {
             ++lexErrors;
             continue;
@@ -93,12 +95,12 @@ TEST(LineBreakerCorpus, OnlyGapsChange)
             std::vector<TToken> out = TDelphiLineBreaker::Apply(lex.Tokens, s);
             bool changed = false;
             std::string problem = CheckBroken(lex.Tokens, out, changed);
-            if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << file.Path << ": " << problem;
+            if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << path << ": " << problem;
             changedFiles += changed;
         }
     }
     EXPECT_EQ(failures, 0u);
     EXPECT_GT(changedFiles, 0u);
-    std::cout << "[ corpus   ] " << corpus.size() << " files, " << checked << " checked, " << lexErrors
+    std::cout << "[ corpus   ] " << paths.size() << " files, " << checked << " checked, " << lexErrors
               << " with lexical errors skipped, " << changedFiles << " results changed\n";
 }
