@@ -65,16 +65,25 @@ struct TCounts {
     size_t Files = 0, Skipped = 0, Changed = 0;
 };
 
+// Visits every corpus file that lexes cleanly with its tokens; counts the
+// others. Returns false when there is no corpus.
+bool ForEachCleanFile(TCounts& ACounts, const std::function<void(const TCorpusFile&, const TLexResult&)>& AVisit)
+{
+    return ForEachCorpusFile([&](const TCorpusFile& f) {
+        TLexResult lex = TDelphiLexer::Tokenize(f.Text);
+        if (lex.HasErrors()) {
+            ++ACounts.Skipped;
+            return;
+        }
+        ++ACounts.Files;
+        AVisit(f, lex);
+    });
+}
+
 void CheckSpacer(const TFormatterSettings& s, const char* name)
 {
     TCounts n;
-    bool present = ForEachCorpusFile([&](const TCorpusFile& f) {
-        TLexResult lex = TDelphiLexer::Tokenize(f.Text);
-        if (lex.HasErrors()) {
-            ++n.Skipped;
-            return;
-        }
-        ++n.Files;
+    bool present = ForEachCleanFile(n, [&](const TCorpusFile& f, const TLexResult& lex) {
         std::vector<TToken> out = TDelphiSpacer::Apply(lex.Tokens, s);
         std::u16string text = TokensToText(out);
         if (text != f.Text) ++n.Changed;
@@ -115,13 +124,7 @@ void CheckAligner(const TFormatterSettings& s, const char* name)
 {
     TCounts n;
     size_t edits = 0;
-    bool present = ForEachCorpusFile([&](const TCorpusFile& f) {
-        TLexResult lex = TDelphiLexer::Tokenize(f.Text);
-        if (lex.HasErrors()) {
-            ++n.Skipped;
-            return;
-        }
-        ++n.Files;
+    bool present = ForEachCleanFile(n, [&](const TCorpusFile& f, const TLexResult& lex) {
         std::vector<TLengthEdit> e;
         std::u16string text = TDelphiAligner::Apply(f.Text, s, e);
         if (text != f.Text) ++n.Changed;
