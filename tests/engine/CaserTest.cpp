@@ -196,3 +196,16 @@ TEST(Caser, LongWords)
     EXPECT_EQ(ToUtf8(Recase(u"{$region 'A rather long caption'} $abcdef0123456789abcdef", s)),
               "{$REGION 'A rather long caption'} $ABCDEF0123456789ABCDEF");
 }
+
+// Enough distinct words to make the unification table grow several times.
+TEST(Caser, UnifiesManyWords)
+{
+    std::u16string source, expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 3000; ++i) {
+            std::u16string word = kavo::platform::IntToStr(i);
+            source += (pass == 0 ? u"wOrd" : u"WORD") + word + u" ";
+            expected += u"wOrd" + word + u" ";
+        }
+    EXPECT_EQ(ToUtf8(Recase(source, WithCaps(Only(4, capUnifyFirst)))), ToUtf8(expected));
+}
