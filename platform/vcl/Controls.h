@@ -5,9 +5,13 @@
 // hint properties, focus, mouse capture, key and mouse handlers, scroll-bar
 // information, window messages, and the hint component with its window.
 //
-// Headless: a windowed control's "window" is a flag and a set of window
-// styles. It is created (CreateWnd) when the control is given a parent, or
-// when HandleNeeded() is called; from then on HandleAllocated() is true.
+// Headless: a windowed control's "window" is a set of window styles. A
+// windowed control counts as having its window from construction
+// (HandleAllocated() is true), so item lists can be worked on while a frame is
+// built; CreateWnd, which takes the styles from CreateParams, runs once the
+// control is fully constructed: when it is given a parent, or when
+// HandleNeeded() is called (never from a constructor, where the overrides of
+// a derived class could not run).
 //
 // Children are kept in the order they were parented; aligned children are
 // laid out in that order (top-aligned ones stack downwards, and close up when
@@ -355,8 +359,10 @@ public:
     // A direct child with this name (ASCII case ignored), or nullptr.
     TControl* FindChildControl(const String& name) const;
 
-    bool HandleAllocated() const { return FHandleCreated; }
+    bool HandleAllocated() const { return true; }
+    // Runs CreateWnd unless it has run.
     void HandleNeeded();
+    bool WindowCreated() const { return FHandleCreated; }
     // Destroys and creates the window again (new window styles from CreateParams).
     void RecreateWnd();
     TCreateParams WindowParams() const { return FParams; }

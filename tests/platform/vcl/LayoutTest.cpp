@@ -176,10 +176,12 @@ TEST_F(LayoutTest, WindowStylesShrinkTheClientAreaOnceTheWindowExists)
     auto* form = NewForm();
     auto* view = new TBorderedControl(form);
     view->SetBounds(0, 0, 320, 200);
-    EXPECT_FALSE(view->HandleAllocated());
+    EXPECT_TRUE(view->HandleAllocated()) << "counts as having its window from construction";
+    EXPECT_EQ(view->Created, 0);
     EXPECT_EQ(view->ClientRect(), Rect(0, 0, 320, 200));
-    view->SetParent(form);  // parenting creates the window
-    EXPECT_TRUE(view->HandleAllocated());
+    view->SetParent(form);  // parenting runs CreateWnd
+    EXPECT_EQ(view->Created, 1);
+    view->HandleNeeded();
     EXPECT_EQ(view->Created, 1);
     EXPECT_EQ(view->ClientRect(), Rect(0, 0, 320 - 2 - 17, 200 - 2 - 17));
     view->Border = false;
