@@ -1,0 +1,1752 @@
+#include "engine/Rewriter.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace kavo::formatter {
+
+namespace {
+
+using TTag = TReindenter::TTag;
+using EK = TEntryKind;
+
+// Widths are kept far from the int32 limits so that every sum of a width and
+// a step stays exact; real code never comes close.
+constexpr int64_t CWidthLimit = int64_t(1) << 30;
+
+int32_t Sat(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, -CWidthLimit, CWidthLimit));
+}
+
+int32_t Add(int64_t a, int64_t b)
+{
+    return Sat(a + b);
+}
+
+int32_t NonNeg(int64_t v)
+{
+    return Sat(std::max<int64_t>(0, v));
+}
+
+struct TWordEntry {
+    std::u16string_view Word; // lower case
+    TTag Tag;
+};
+
+constexpr TWordEntry CWords[] = {
+    {u"end", TTag::End}, {u"until", TTag::Until}, {u"except", TTag::Except}, {u"finally", TTag::Finally},
+    {u"begin", TTag::Begin}, {u"asm", TTag::Asm}, {u"try", TTag::Try}, {u"case", TTag::Case},
+    {u"repeat", TTag::Repeat}, {u"then", TTag::Then}, {u"do", TTag::Do}, {u"else", TTag::Else},
+    {u"if", TTag::If}, {u"while", TTag::While}, {u"with", TTag::With}, {u"for", TTag::For},
+    {u"interface", TTag::Interface}, {u"implementation", TTag::Implementation}, {u"type", TTag::Type},
+    {u"var", TTag::Var}, {u"const", TTag::Const}, {u"threadvar", TTag::Threadvar},
+    {u"resourcestring", TTag::Resourcestring}, {u"label", TTag::Label}, {u"uses", TTag::Uses},
+    {u"procedure", TTag::Procedure}, {u"function", TTag::Function}, {u"constructor", TTag::Constructor},
+    {u"destructor", TTag::Destructor}, {u"class", TTag::Class}, {u"initialization", TTag::Initialization},
+    {u"finalization", TTag::Finalization}, {u"property", TTag::Property}, {u"out", TTag::Out},
+    {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
+    // routine directives
+    {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
+    {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},
+    {u"cdecl", TTag::OtherRoutineDirective}, {u"register", TTag::OtherRoutineDirective},
+    {u"pascal", TTag::OtherRoutineDirective}, {u"safecall", TTag::OtherRoutineDirective},
+    {u"varargs", TTag::OtherRoutineDirective}, {u"assembler", TTag::OtherRoutineDirective},
+    {u"deprecated", TTag::OtherRoutineDirective}, {u"platform", TTag::OtherRoutineDirective},
+    {u"experimental", TTag::OtherRoutineDirective}, {u"virtual", TTag::OtherRoutineDirective},
+    {u"override", TTag::OtherRoutineDirective}, {u"abstract", TTag::OtherRoutineDirective},
+    {u"final", TTag::OtherRoutineDirective}, {u"reintroduce", TTag::OtherRoutineDirective},
+    {u"static", TTag::OtherRoutineDirective}, {u"dynamic", TTag::OtherRoutineDirective},
+    {u"operator", TTag::Operator},
+    // visibility words
+    {u"private", TTag::Visibility}, {u"public", TTag::Visibility}, {u"protected", TTag::Visibility},
+    {u"published", TTag::Visibility}, {u"automated", TTag::Visibility}, {u"strict", TTag::Visibility},
+};
+
+constexpr size_t CMaxWordLen = 14;
+
+// Open-addressing table over the lower-cased words: every identifier and
+// keyword of the text is looked up once, so a miss must be cheap.
+class TWordTable {
+public:
+    TWordTable()
+    {
+        for (const auto& w : CWords) {
+            size_t i = Hash(w.Word.data(), w.Word.size()) & CMask;
+            while (FSlots[i].Len != 0) i = (i + 1) & CMask;
+            FSlots[i].Len = uint8_t(w.Word.size());
+            FSlots[i].Tag = w.Tag;
+            std::copy(w.Word.begin(), w.Word.end(), FSlots[i].Word);
+        }
+    }
+
+    TTag Find(std::u16string_view text) const
+    {
+        const size_t n = text.size();
+        if (n < 2 || n > CMaxWordLen) return TTag::None;
+        char16_t low[CMaxWordLen];
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t ch = text[i];
+            if (ch > 127) return TTag::None;
+            low[i] = platform::AsciiLower(ch);
+        }
+        for (size_t i = Hash(low, n) & CMask; FSlots[i].Len != 0; i = (i + 1) & CMask)
+            if (FSlots[i].Len == n && std::equal(low, low + n, FSlots[i].Word)) return FSlots[i].Tag;
+        return TTag::None;
+    }
+
+private:
+    static constexpr size_t CSlots = 256;
+    static constexpr size_t CMask = CSlots - 1;
+    struct TSlot {
+        char16_t Word[CMaxWordLen] = {};
+        uint8_t Len = 0;
+        TTag Tag = TTag::None;
+    };
+
+    static uint32_t Hash(const char16_t* w, size_t n)
+    {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < n; ++i) h = (h ^ w[i]) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    TSlot FSlots[CSlots];
+};
+
+TTag ClassifyWord(std::u16string_view text)
+{
+    static const TWordTable table;
+    return table.Find(text);
+}
+
+TTag ClassifySymbol(std::u16string_view text)
+{
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case u'(': case u'[': return TTag::OpenBracket;
+        case u')': case u']': return TTag::CloseBracket;
+        case u';': return TTag::Semicolon;
+        case u':': return TTag::Colon;
+        case u'.': return TTag::Dot;
+        default: return TTag::OtherSymbol;
+        }
+    }
+    if (text == u"(.") return TTag::OpenBracket;
+    if (text == u".)") return TTag::CloseBracket;
+    if (text == u":=") return TTag::Assign;
+    return TTag::OtherSymbol;
+}
+
+bool IsCodeKind(TTokenKind k)
+{
+    return k == tkIdentifier || k == tkKeyword || k == tkNumber || k == tkString || k == tkSymbol;
+}
+
+// Code token: anything but comments, directives, whitespace, line breaks and the end marker.
+bool IsCodeToken(TTokenKind k)
+{
+    return k != tkComment && k != tkDirective && k != tkWhitespace && k != tkLineBreak && k != tkEof;
+}
+
+bool IsCloserWord(TTag t) { return t == TTag::End || t == TTag::Until || t == TTag::Except || t == TTag::Finally; }
+bool IsThenDoElse(TTag t) { return t == TTag::Then || t == TTag::Do || t == TTag::Else; }
+bool IsConditionWord(TTag t) { return t == TTag::If || t == TTag::While || t == TTag::With || t == TTag::For; }
+bool IsUnitSectionWord(TTag t) { return t == TTag::Interface || t == TTag::Implementation; }
+bool IsNonUnitSectionWord(TTag t)
+{
+    return t == TTag::Type || t == TTag::Var || t == TTag::Const || t == TTag::Threadvar ||
+           t == TTag::Resourcestring || t == TTag::Label || t == TTag::Uses;
+}
+bool IsSectionWord(TTag t) { return IsUnitSectionWord(t) || IsNonUnitSectionWord(t); }
+bool IsRoutineWord(TTag t)
+{
+    return t == TTag::Procedure || t == TTag::Function || t == TTag::Constructor || t == TTag::Destructor;
+}
+bool IsRoutineDirectiveTag(TTag t)
+{
+    return t == TTag::Forward || t == TTag::External || t == TTag::OtherRoutineDirective;
+}
+bool IsTypeBodyWord(TTag t)
+{
+    return t == TTag::Class || t == TTag::Record || t == TTag::Object || t == TTag::Interface ||
+           t == TTag::Dispinterface;
+}
+bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
+
+// Follows the bracket depth over one symbol: never below 0.
+void FollowBracket(TTag t, int32_t& depth)
+{
+    if (t == TTag::OpenBracket)
+        ++depth;
+    else if (t == TTag::CloseBracket && depth > 0)
+        --depth;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Unit functions
+
+int RegionDirectiveKind(std::u16string_view AText)
+{
+    size_t p = AText.find(u'$');
+    if (p == std::u16string_view::npos) return 0;
+    size_t e = p + 1;
+    while (e < AText.size() && AText[e] < 128 && std::isalpha(int(AText[e]))) ++e;
+    std::u16string_view run = AText.substr(p + 1, e - p - 1);
+    if (platform::SameText(run, u"ENDREGION")) return 2;
+    if (platform::SameText(run, u"REGION")) return 1;
+    return 0;
+}
+
+bool IsIncludeDirective(std::u16string_view AText)
+{
+    if (AText.size() < 2 || AText[0] != u'{' || AText[1] != u'$') return false;
+    std::u16string_view rest = AText.substr(2);
+    if (rest.size() >= 7 && platform::SameText(rest.substr(0, 7), u"INCLUDE")) return true;
+    // {$I+} and {$I-} switch I/O checking; only a blank or tab after the I
+    // introduces a file name.
+    return rest.size() >= 2 && (rest[0] == u'I' || rest[0] == u'i') && (rest[1] == u' ' || rest[1] == u'\t');
+}
+
+std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens)
+{
+    std::vector<uint8_t> roles(ATokens.size(), 0);
+    auto standsFirstOnLine = [&](size_t index) {
+        for (size_t j = index; j-- > 0;) {
+            if (ATokens[j].Kind == tkWhitespace) continue;
+            return ATokens[j].Kind == tkLineBreak;
+        }
+        return true;
+    };
+    bool inAsm = false;
+    std::vector<std::pair<size_t, bool>> open;
+    for (size_t i = 0; i < ATokens.size(); ++i) {
+        const TToken& t = ATokens[i];
+        if (t.Kind == tkKeyword && t.Text.size() == 3) {
+            if (!inAsm && platform::SameText(t.Text, u"asm"))
+                inAsm = true;
+            else if (inAsm && platform::SameText(t.Text, u"end") &&
+                     (i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak))
+                inAsm = false;
+        } else if (t.Kind == tkDirective) {
+            int kind = RegionDirectiveKind(t.Text);
+            if (kind == 1) {
+                open.emplace_back(i, !inAsm && standsFirstOnLine(i));
+            } else if (kind == 2 && !open.empty()) {
+                auto [o, eligible] = open.back();
+                open.pop_back();
+                if (eligible && !inAsm && standsFirstOnLine(i)) {
+                    roles[o] = 1;
+                    roles[i] = 2;
+                }
+            }
+        }
+    }
+    return roles;
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+std::u16string TDelphiRewriter::Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                                         bool& ABalanced, bool& AUnbalancedBrackets,
+                                         std::vector<TOffsetAnchor>& AAnchors)
+{
+    TReindenter r(ATokens, ASettings, -1, -1);
+    std::u16string text = r.Run();
+    ABalanced = r.Balanced();
+    AUnbalancedBrackets = r.UnbalancedBrackets();
+    AAnchors = r.TakeAnchors();
+    return text;
+}
+
+std::u16string TDelphiRewriter::Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                                         bool& ABalanced)
+{
+    bool brackets = false;
+    std::vector<TOffsetAnchor> anchors;
+    return Reindent(ATokens, ASettings, ABalanced, brackets, anchors);
+}
+
+std::u16string TDelphiRewriter::Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings)
+{
+    bool balanced = true;
+    return Reindent(ATokens, ASettings, balanced);
+}
+
+std::u16string TDelphiRewriter::ReindentWindow(const std::vector<TToken>& ATokens,
+                                               const TFormatterSettings& ASettings, int32_t AEmitFirst,
+                                               int32_t AEmitLast, bool& ABalanced, bool& AFragmentBalanced,
+                                               bool& AUnbalancedBrackets, std::vector<TOffsetAnchor>& AAnchors)
+{
+    // A negative start would mean "whole text"; a window asked for by
+    // position starts at the first token at the earliest.
+    TReindenter r(ATokens, ASettings, std::max(AEmitFirst, 0), AEmitLast);
+    std::u16string text = r.Run();
+    ABalanced = r.Balanced();
+    AFragmentBalanced = r.IsFragmentBalanced();
+    AUnbalancedBrackets = r.UnbalancedBrackets();
+    AAnchors = r.TakeAnchors();
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                         int32_t AEmitFirst, int32_t AEmitLast)
+    : FTokens(ATokens), FSettings(ClampSettings(ASettings)), FEmitFirst(AEmitFirst), FEmitLast(AEmitLast)
+{
+    const TFormatterSettings& s = FSettings;
+    FIndentSize = std::max(1, s.IndentSize);
+    FTabWidth = std::max(1, s.TabWidth);
+    FBlockStep = s.IndentBlockContents ? FIndentSize : 0;
+    FCaseLabelStep = FBlockStep > 0 && s.IndentCaseLabels ? FIndentSize : 0;
+    FCaseContentStep = FBlockStep > 0 && s.IndentCaseContents ? FIndentSize : 0;
+    FCaseElseExtra = FBlockStep > 0 && s.ExtraIndentAfterElseInCase ? FIndentSize : 0;
+    FCaseElseOwnBody = s.IndentCaseElseContents;
+    FClassBodyStep = FBlockStep;
+    FSectionStep = FBlockStep;
+    FNestedSectionStep = s.IndentNestedSections ? FBlockStep : 0;
+    FTopRoutineStep = s.IndentFunctionImplementationBody ? FIndentSize : 0;
+    FInnerRoutineStep = s.IndentInnerFunctionImplementation ? FIndentSize : 0;
+    FBeginEndOn = s.IndentBeginAndEnd;
+    FLabelMode = s.DecreaseLabelsIndent;
+    FContinuationStep = std::max(0, s.ContinuationIndent);
+    FRoutineDirectiveStep = s.IndentRoutineDirectives ? FContinuationStep : 0;
+    FDoNotIndentAfterPos = s.DoNotIndentAfterPos;
+
+    FMaxBlanks = std::max(0, s.MaxConsecutiveBlankLines);
+    if (!s.KeepUserLinebreaks || s.ApplyBlankLineSeparators) {
+        FSepInterface = std::max(0, s.BlankLinesInterfaceSection);
+        FSepImplementation = std::max(0, s.BlankLinesImplementationSection);
+        FSepSubsection = std::max(0, s.BlankLinesBeforeSubsection);
+        FSepType = std::max(0, s.BlankLinesBeforeType);
+        FSepSection = std::max(0, s.BlankLinesAroundSection);
+        FSepDirectives = std::max(0, s.BlankLinesAroundDirectives);
+        FSepVisibility = std::max(0, s.BlankLinesBeforeVisibility);
+        FSepInitFinal = std::max(0, s.BlankLinesAroundInitialization);
+        FSepFinalEnd = std::max(0, s.BlankLinesBeforeFinalEnd);
+        FSepKeepAttached = s.BlankLinesKeepAttached;
+    }
+    FSepActive = int64_t(FSepInterface) + FSepImplementation + FSepSubsection + FSepType + FSepSection +
+                     FSepDirectives + FSepVisibility + FSepInitFinal + FSepFinalEnd > 0;
+
+    // One pass classifies the words and symbols and links every token to
+    // the next code token.
+    const size_t n = FTokens.size();
+    FTags.assign(n, uint8_t(TTag::None));
+    FNextCode.resize(n);
+    size_t waiting = 0; // tokens from here on still wait for their next code token
+    bool anyDirective = false, anyRegion = false;
+    for (size_t i = 0; i < n; ++i) {
+        const TToken& t = FTokens[i];
+        if (IsWordKind(t.Kind))
+            FTags[i] = uint8_t(ClassifyWord(t.Text.view()));
+        else if (t.Kind == tkSymbol)
+            FTags[i] = uint8_t(ClassifySymbol(t.Text.view()));
+        else if (t.Kind == tkDirective) {
+            anyDirective = true;
+            anyRegion = anyRegion || RegionDirectiveKind(t.Text.view()) == 1;
+        }
+        if (IsCodeToken(t.Kind)) {
+            for (size_t j = waiting; j < i; ++j) FNextCode[j] = int32_t(i);
+            waiting = i;
+        }
+    }
+    for (size_t j = waiting; j < n; ++j) FNextCode[j] = -1;
+
+    if (anyDirective) FCondRoles = MapCondRegions(FTokens);
+    if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
+    FHasSwap = std::find(FCondRoles.begin(), FCondRoles.end(), cdSwapElse) != FCondRoles.end();
+    if (FHasSwap) {
+        // A token belongs to a swap branch when, walking back over its line,
+        // a swap else comes before a swap end.
+        FSwapBranch.assign(n, 0);
+        bool inBranch = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (FTokens[i].Kind == tkLineBreak) {
+                inBranch = false;
+                continue;
+            }
+            FSwapBranch[i] = inBranch ? 1 : 0;
+            if (FCondRoles[i] == cdSwapElse)
+                inBranch = true;
+            else if (FCondRoles[i] == cdSwapEnd)
+                inBranch = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stack
+
+bool TReindenter::InClassBody() const
+{
+    for (size_t i = FStack.size(); i-- > 0;)
+        if (FStack[i].Kind != EK::ekSection) return FStack[i].Kind == EK::ekClassBody;
+    return false;
+}
+
+size_t TReindenter::CountCodeEntries() const
+{
+    return FKindCount[size_t(EK::ekBlock)] + FKindCount[size_t(EK::ekCont)] + FKindCount[size_t(EK::ekCase)] +
+           FKindCount[size_t(EK::ekRoutine)];
+}
+
+void TReindenter::Push(const TIndentEntry& e)
+{
+    FStack.push_back(e);
+    ++FKindCount[size_t(e.Kind)];
+}
+
+void TReindenter::PushBlock(int32_t Indent, int32_t ParenDepth)
+{
+    TIndentEntry e;
+    e.Kind = EK::ekBlock;
+    e.Body = e.CaseOpener = e.LabelIndent = Indent;
+    e.ParenDepth = ParenDepth;
+    Push(e);
+}
+
+void TReindenter::PushCont(int32_t Body, bool ContThen, int32_t ParenDepth, bool ContExpr)
+{
+    TIndentEntry e;
+    e.Kind = EK::ekCont;
+    e.Body = e.CaseOpener = e.LabelIndent = Body;
+    e.ContThen = ContThen;
+    e.ContExpr = ContExpr;
+    e.ParenDepth = ParenDepth;
+    Push(e);
+}
+
+void TReindenter::PushCase(int32_t Opener, int32_t ParenDepth)
+{
+    TIndentEntry e;
+    e.Kind = EK::ekCase;
+    e.CaseOpener = Opener;
+    e.LabelIndent = Add(Opener, FCaseLabelStep);
+    e.Body = Add(e.LabelIndent, FCaseContentStep);
+    e.ExpectingLabel = true;
+    e.ParenDepth = ParenDepth;
+    Push(e);
+}
+
+void TReindenter::PushEntry(TEntryKind Kind, int32_t CaseOpener, int32_t Body, int32_t ParenDepth, bool InitFinal)
+{
+    TIndentEntry e;
+    e.Kind = Kind;
+    e.CaseOpener = CaseOpener;
+    e.Body = e.LabelIndent = Body;
+    e.ParenDepth = ParenDepth;
+    e.InitFinal = InitFinal;
+    Push(e);
+}
+
+void TReindenter::Pop()
+{
+    if (FStack.empty()) return;
+    --FKindCount[size_t(FStack.back().Kind)];
+    FStack.pop_back();
+}
+
+void TReindenter::PopTo(size_t Count)
+{
+    while (FStack.size() > Count) Pop();
+}
+
+void TReindenter::PopContinuations()
+{
+    while (TopIs(EK::ekCont)) Pop();
+}
+
+void TReindenter::PopSections()
+{
+    while (TopIs(EK::ekSection)) Pop();
+}
+
+void TReindenter::RecountKinds()
+{
+    std::fill(std::begin(FKindCount), std::end(FKindCount), 0);
+    for (const auto& e : FStack) ++FKindCount[size_t(e.Kind)];
+}
+
+// ---------------------------------------------------------------------------
+// Token questions
+
+std::u16string_view TReindenter::TextOf(int32_t Index) const
+{
+    for (const auto& [i, text] : FRecased)
+        if (i == Index) return text;
+    return FTokens[size_t(Index)].Text.view();
+}
+
+int32_t TReindenter::FirstNonBlank(int32_t From, int32_t To) const
+{
+    for (int32_t i = From; i <= To; ++i) {
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k != tkWhitespace && k != tkEof) return i;
+    }
+    return -1;
+}
+
+int32_t TReindenter::LastCodeToken(int32_t From, int32_t To) const
+{
+    for (int32_t i = To; i >= From; --i) {
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (IsCodeToken(k) && k != tkUnknown && !InSwapBranch(i)) return i;
+    }
+    return -1;
+}
+
+bool TReindenter::IsRoutineStart(int32_t Index) const
+{
+    if (FTokens[size_t(Index)].Kind != tkKeyword) return false;
+    TTag t = Tag(Index);
+    if (IsRoutineWord(t)) return true;
+    if (t != TTag::Class) return false;
+    int32_t n = NextCode(Index);
+    if (n < 0) return false;
+    // "class operator" declares a routine just like "class function".
+    return (FTokens[size_t(n)].Kind == tkKeyword && IsRoutineWord(Tag(n))) ||
+           (FTokens[size_t(n)].Kind == tkIdentifier && Tag(n) == TTag::Operator);
+}
+
+bool TReindenter::IsFunctionHeaderStart(int32_t Index) const
+{
+    if (IsKw(Index, TTag::Function)) return true;
+    if (!IsKw(Index, TTag::Class)) return false;
+    int32_t n = NextCode(Index);
+    return n >= 0 && (IsKw(n, TTag::Function) || (FTokens[size_t(n)].Kind == tkIdentifier && Tag(n) == TTag::Operator));
+}
+
+bool TReindenter::NextIsStructural(int32_t Index) const
+{
+    int32_t n = NextCode(Index);
+    if (n < 0) return true;
+    if (FTokens[size_t(n)].Kind == tkKeyword) {
+        TTag t = Tag(n);
+        if (IsSectionWord(t) || t == TTag::Begin || t == TTag::End || t == TTag::Initialization ||
+            t == TTag::Finalization)
+            return true;
+    }
+    return IsRoutineStart(n);
+}
+
+bool TReindenter::IsClassBodyOpener(int32_t Index) const
+{
+    return FClassBodyStep != 0 && FTokens[size_t(Index)].Kind == tkKeyword && IsTypeBodyWord(Tag(Index)) &&
+           IsTypeBodyOpenerAt(FTokens, Index);
+}
+
+// The end that closes the type body opened at Opener, or -1 when a word
+// that no type body spans (begin, implementation ...) comes first.
+int32_t TReindenter::TypeBodyEnd(int32_t Opener) const
+{
+    int32_t depth = 0;
+    for (size_t i = size_t(Opener); i < FTokens.size(); ++i) {
+        if (FTokens[i].Kind != tkKeyword) continue;
+        const TTag t = Tag(int32_t(i));
+        if (IsTypeBodyWord(t)) {
+            if (IsTypeBodyOpenerAt(FTokens, int32_t(i))) ++depth;
+        } else if (t == TTag::End) {
+            if (--depth <= 0) return int32_t(i);
+        } else if (t == TTag::Begin || t == TTag::Asm || t == TTag::Try || t == TTag::Repeat ||
+                   t == TTag::Implementation || t == TTag::Initialization || t == TTag::Finalization) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// The verdict of the routine-has-body scan for every start position, built
+// once in a backward pass. A type body declared after the start (its opener
+// through its end) is stepped over, so the end of a local record or class
+// does not end the scan.
+void TReindenter::BuildBodyScan()
+{
+    FBodyScanBuilt = true;
+    const size_t n = FTokens.size();
+    FBodyScan.assign(n + 1, 0);
+    for (size_t i = n; i-- > 0;) {
+        const TToken& t = FTokens[i];
+        uint8_t v = FBodyScan[i + 1];
+        if (t.Kind == tkDirective) {
+            if (IsIncludeDirective(t.Text.view())) v = 0;
+        } else if (IsWordKind(t.Kind)) {
+            const TTag tag = Tag(int32_t(i));
+            int32_t typeEnd = -1;
+            if (t.Kind == tkKeyword && IsTypeBodyWord(tag) && IsTypeBodyOpenerAt(FTokens, int32_t(i)))
+                typeEnd = TypeBodyEnd(int32_t(i));
+            if (typeEnd >= 0)
+                v = FBodyScan[size_t(typeEnd) + 1];
+            else if ((tag == TTag::Begin || tag == TTag::Asm) && t.Kind == tkKeyword && i > 0 &&
+                     (FTokens[i - 1].Kind == tkWhitespace || FTokens[i - 1].Kind == tkLineBreak))
+                v = 1;
+            else if (tag == TTag::End || tag == TTag::Implementation || tag == TTag::Interface ||
+                     tag == TTag::Forward || tag == TTag::External)
+                v = 0;
+        }
+        FBodyScan[i] = v;
+    }
+}
+
+bool TReindenter::RoutineHasBody(int32_t First)
+{
+    if (!FBodyScanBuilt) BuildBodyScan();
+    return FBodyScan[size_t(First) + 1] != 0;
+}
+
+bool TReindenter::OpensAndClosesBlock(int32_t From, int32_t To) const
+{
+    int32_t counter = 0;
+    bool opened = false;
+    for (int32_t i = From; i <= To; ++i) {
+        if (FTokens[size_t(i)].Kind != tkKeyword || InSwapBranch(i)) continue;
+        TTag t = Tag(i);
+        if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
+            ++counter;
+            opened = true;
+        } else if (t == TTag::End || t == TTag::Until) {
+            if (counter > 0) --counter;
+            if (opened && counter == 0) return true;
+        }
+    }
+    return false;
+}
+
+bool TReindenter::StartsWithRoutineDirective(int32_t From, int32_t To) const
+{
+    for (int32_t i = From; i <= To; ++i) {
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkDirective || k == tkWhitespace || k == tkLineBreak) continue;
+        return IsWordKind(k) && IsRoutineDirectiveTag(Tag(i));
+    }
+    return false;
+}
+
+bool TReindenter::NextIsRoutineDirective(int32_t Index) const
+{
+    int32_t n = NextCode(Index);
+    return n >= 0 && IsWordKind(FTokens[size_t(n)].Kind) && IsRoutineDirectiveTag(Tag(n));
+}
+
+bool TReindenter::HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const
+{
+    int32_t depth = 0;
+    for (int32_t i = From; i <= To; ++i) {
+        if (FTokens[size_t(i)].Kind != tkSymbol || InSwapBranch(i)) continue;
+        const TTag t = Tag(i);
+        if (t == Sym && depth == 0) return true;
+        FollowBracket(t, depth);
+    }
+    return false;
+}
+
+// A then or do at the line's own bracket depth: the line holds its whole
+// condition, so it does not start a condition spread over several lines.
+bool TReindenter::HoldsThenOrDo(int32_t From, int32_t To) const
+{
+    int32_t depth = 0;
+    for (int32_t i = From; i <= To; ++i) {
+        if (InSwapBranch(i)) continue;
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkSymbol)
+            FollowBracket(Tag(i), depth);
+        else if (k == tkKeyword && depth == 0 && (Tag(i) == TTag::Then || Tag(i) == TTag::Do)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t TReindenter::CountIfElse(int32_t From, int32_t To) const
+{
+    int32_t n = 0;
+    for (int32_t i = From; i <= To; ++i) {
+        if (FTokens[size_t(i)].Kind != tkKeyword || InSwapBranch(i)) continue;
+        if (Tag(i) == TTag::If)
+            ++n;
+        else if (Tag(i) == TTag::Else)
+            --n;
+    }
+    return n;
+}
+
+bool TReindenter::IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const
+{
+    if (FLabelMode == unNo || FTokens[size_t(First)].Kind != tkIdentifier) return false;
+    if (TopKind() != EK::ekBlock && TopKind() != EK::ekCont) return false;
+    int32_t next = -1;
+    for (int32_t i = First + 1; i <= LineLast; ++i) {
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkComment || k == tkDirective || k == tkWhitespace || k == tkLineBreak || k == tkEof) continue;
+        next = i;
+        break;
+    }
+    if (next < 0 || !IsSym(next, TTag::Colon)) return false;
+    for (int32_t i = LineFirst - 1; i >= 0; --i) {
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkComment || k == tkWhitespace || k == tkLineBreak) continue;
+        if (k == tkKeyword) {
+            TTag t = Tag(i);
+            if (t == TTag::Var || t == TTag::Const || t == TTag::Out || t == TTag::Threadvar) return false;
+        }
+        break;
+    }
+    return true;
+}
+
+int32_t TReindenter::ExistingIndentWidth(int32_t LineFirst, int32_t LineLast) const
+{
+    if (LineFirst > LineLast || FTokens[size_t(LineFirst)].Kind != tkWhitespace) return 0;
+    int64_t w = 0;
+    for (char16_t ch : FTokens[size_t(LineFirst)].Text) w += ch == u'\t' ? FTabWidth : 1;
+    return Sat(w);
+}
+
+int64_t TReindenter::LeadingColumn(int32_t LineFirst, int32_t First) const
+{
+    int64_t col = 0;
+    for (int32_t i = LineFirst; i < First; ++i) {
+        if (FTokens[size_t(i)].Kind != tkWhitespace) continue;
+        for (char16_t ch : FTokens[size_t(i)].Text) col = ch == u'\t' ? (col / FTabWidth + 1) * FTabWidth : col + 1;
+    }
+    return col;
+}
+
+int32_t TReindenter::LineContentEnd(int32_t First, int32_t LineLast) const
+{
+    int32_t e = LineLast;
+    while (e > First && FTokens[size_t(e)].Kind == tkEof) --e;
+    if (FSettings.TrimTrailingWhitespace)
+        while (e > First && FTokens[size_t(e)].Kind == tkWhitespace) --e;
+    return e;
+}
+
+// ---------------------------------------------------------------------------
+// The per-line rule
+
+void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
+{
+    FRecased.clear();
+    TLineContext c;
+    c.LineFirst = LineFirst;
+    c.LineLast = LineLast;
+    c.Break = Break;
+    c.First = FirstNonBlank(LineFirst, LineLast);
+    if (c.First < 0) {
+        EmitBlankLine(c);
+        return;
+    }
+    if (FAsmDepth > 0) {
+        PassAsmLine(c);
+        return;
+    }
+    // Each step sees the effects of the ones before it.
+    ClassifyAndCloseContinuations(c);
+    CloseEntriesBeforeIndent(c);
+    ComputeIndent(c);
+    OutdentCommentBeforeCloser(c);
+    OutdentLabel(c);
+    IndentBracketLine(c);
+    IndentConditionLine(c);
+    IndentAssignmentLine(c);
+    IndentRoutineDirective(c);
+    RecaseVisibilityWords(c);
+    WriteLine(c);
+    WalkBlockKeywords(c);
+    OpenSections(c);
+    NoteAnonymousHeader(c);
+    OpenRoutine(c);
+    OpenContinuations(c);
+    TrackCondition(c);
+    TrackAssignment(c);
+    TrackCaseBranch(c);
+    TrackExpressionIfs(c);
+    TrackBrackets(c);
+}
+
+void TReindenter::EmitBlankLine(TLineContext& c)
+{
+    if (!FSettings.TrimTrailingWhitespace)
+        for (int32_t i = c.LineFirst; i <= c.LineLast; ++i)
+            if (FTokens[size_t(i)].Kind == tkWhitespace) EmitToken(i);
+    FOut.append(c.Break);
+}
+
+void TReindenter::PassAsmLine(TLineContext& c)
+{
+    EmitVerbatim(c);
+    bool closed = false;
+    for (int32_t i = c.LineFirst; i <= c.LineLast && !closed; ++i) {
+        if (FTokens[size_t(i)].Kind != tkKeyword) continue;
+        if (i > 0 && FTokens[size_t(i) - 1].Kind != tkWhitespace && FTokens[size_t(i) - 1].Kind != tkLineBreak)
+            continue;
+        if (Tag(i) == TTag::Asm) {
+            FAsmDepth = Add(FAsmDepth, 1);
+        } else if (Tag(i) == TTag::End) {
+            --FAsmDepth;
+            Pop();
+            if (FAsmDepth < 1) {
+                closed = true;
+                if (TopIs(EK::ekRoutine)) Pop();
+                FAsmDepth = 0;
+                for (int32_t j = i + 1; j <= c.LineLast; ++j) {
+                    if (!(IsKw(j, TTag::End) || IsKw(j, TTag::Until))) continue;
+                    PopContinuations();
+                    bool wasBlock = TopIs(EK::ekBlock);
+                    Pop();
+                    if (wasBlock && TopIs(EK::ekRoutine)) Pop();
+                }
+            }
+        }
+    }
+    if (!closed) return;
+    // The end that closes the block ends a statement: when the line ends in
+    // ";", the statement's continuations, condition and assignment end with
+    // it, as they do after any other statement.
+    int32_t last = LastCodeToken(c.First, c.LineLast);
+    if (last < 0 || !IsSym(last, TTag::Semicolon)) return;
+    PopContinuations();
+    FInFuncHeader = false;
+    FInCond = false;
+    if (FAssignAnonPending)
+        while (TopIs(EK::ekSection) && FStack.size() > size_t(std::max(0, FAssignStackDepth))) Pop();
+    FInAssign = false;
+    FAssignAnonPending = false;
+    FBareExprIfs = 0;
+    if (TopIs(EK::ekCase)) {
+        TIndentEntry& e = FStack.back();
+        if (!e.ExpectingLabel) {
+            if (!e.InElse) e.ExpectingLabel = true;
+            e.OpenIfs = 0;
+        }
+    }
+}
+
+void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
+{
+    const TToken& first = FTokens[size_t(c.First)];
+    c.Kind = first.Kind;
+    c.IsCode = IsCodeKind(c.Kind);
+    c.Kw = c.Kind == tkKeyword ? Tag(c.First) : TTag::None;
+    c.Last = LastCodeToken(c.First, c.LineLast);
+    c.NonCodeIndented = (c.Kind == tkComment && FSettings.IndentComments != icNo) ||
+                        (c.Kind == tkDirective && FSettings.IndentCompilerDirectives);
+    if (IsFunctionHeaderStart(c.First)) FInFuncHeader = true;
+    c.Closer = c.IsCode && IsCloserWord(c.Kw);
+
+    c.ElseInScope = false;
+    if (c.IsCode && c.Kw == TTag::Else) {
+        bool exprElse = FBareExprIfs > 0;
+        bool contExprAbove = false;
+        if (exprElse)
+            for (size_t i = FStack.size(); i-- > 0 && FStack[i].Kind == EK::ekCont;)
+                if (FStack[i].ContExpr) {
+                    contExprAbove = true;
+                    break;
+                }
+        c.ElseInScope = FBracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
+    }
+    c.TopWasCont = (c.Closer || c.ElseInScope) && TopIsCont();
+
+    c.ElseIndent = -1;
+    if (c.ElseInScope) {
+        size_t found = SIZE_MAX;
+        for (size_t i = FStack.size(); i-- > 0 && FStack[i].Kind == EK::ekCont;)
+            if (FStack[i].ContThen) {
+                found = i;
+                break;
+            }
+        if (found != SIZE_MAX) {
+            c.ElseIndent = NonNeg(int64_t(FStack[found].Body) - FContinuationStep);
+            PopTo(found);
+        } else if (TopIsCont()) {
+            // No continuation of a then is open: the else belongs to an if
+            // that stood on one line in the innermost continuation (after a
+            // do or an else), so it stays at that line's indentation.
+            c.ElseIndent = FStack.back().Body;
+        } else {
+            PopContinuations();
+        }
+    } else if (c.Closer) {
+        PopContinuations();
+    }
+}
+
+void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
+{
+    const bool level0 = FBracketDepth == 0;
+    // A visibility word ends the sections nested in a class body.
+    if (FNestedSectionStep > 0 && level0 && c.IsCode && TopIs(EK::ekSection) && c.Kind == tkIdentifier &&
+        Tag(c.First) == TTag::Visibility)
+        PopSections();
+    // A comment or directive line before a structural line ends the sections.
+    if (FSectionStep > 0 && level0 && !FStack.empty() && TopIs(EK::ekSection) && !TopIsInitFinalSection() &&
+        (c.Kind == tkComment ||
+         (c.Kind == tkDirective && (CondRole(c.First) == cdNone || CondRole(c.First) == cdIf))) &&
+        !InClassBody() && NextIsStructural(c.First))
+        PopSections();
+    // Sections opened inside brackets that have closed.
+    while (TopIs(EK::ekSection) && FStack.back().ParenDepth > FBracketDepth) Pop();
+    if (FAnonDeclDepth > 0 && FBracketDepth < FAnonDeclDepth) FAnonDeclDepth = 0;
+    // Anonymous method scopes: their sections end at their begin.
+    const bool anonHere = FAnonDeclDepth > 0 && FBracketDepth == FAnonDeclDepth;
+    const bool assignAnonHere =
+        FAssignAnonPending && level0 && int64_t(FStack.size()) <= int64_t(FAssignStackDepth) + 1;
+    if ((anonHere || assignAnonHere) && c.IsCode && c.Kind == tkKeyword) {
+        const bool section = IsNonUnitSectionWord(c.Kw);
+        const bool bodyWord = c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End;
+        if (section || bodyWord) {
+            if (anonHere)
+                while (TopIs(EK::ekSection) && FStack.back().ParenDepth >= 1) Pop();
+            else
+                while (TopIs(EK::ekSection) && int64_t(FStack.size()) > FAssignStackDepth) Pop();
+            if (bodyWord) FAnonDeclDepth = 0;
+        }
+    }
+    // A section word ends the open sections; a routine header, begin, end,
+    // initialization or finalization does too.
+    const bool base = FSectionStep >= 1 && level0 && c.IsCode && c.Kind == tkKeyword;
+    if (base && IsSectionWord(c.Kw) &&
+        (FStack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
+        !TopIsInitFinalSection()) {
+        PopSections();
+        return;
+    }
+    if (base && TopIs(EK::ekSection) &&
+        (IsRoutineStart(c.First) || c.Kw == TTag::Begin || c.Kw == TTag::End || c.Kw == TTag::Initialization ||
+         c.Kw == TTag::Finalization)) {
+        const bool endsInitFinal = c.Kw == TTag::End || c.Kw == TTag::Initialization || c.Kw == TTag::Finalization;
+        if (!TopIsInitFinalSection() || endsInitFinal) PopSections();
+    }
+}
+
+void TReindenter::ComputeIndent(TLineContext& c)
+{
+    const bool level0 = FBracketDepth == 0;
+    c.InCase = TopIs(EK::ekCase);
+    c.CaseEntry = -1;
+    for (size_t i = FStack.size(); i-- > 0;)
+        if (FStack[i].Kind == EK::ekCase) {
+            c.CaseEntry = int32_t(i);
+            break;
+        }
+    c.CaseElse = false;
+    if (c.ElseInScope && c.InCase && !c.TopWasCont) {
+        const TIndentEntry& ce = FStack[size_t(c.CaseEntry)];
+        c.CaseElse = ce.OpenIfs >= 1 ? ce.ExpectingLabel : true;
+    }
+
+    if (FStack.empty()) {
+        if (c.IsCode && level0) {
+            c.Indent = 0;
+            c.Reindent = true;
+        } else {
+            c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
+            c.Reindent = false;
+        }
+        return;
+    }
+
+    const TIndentEntry& t = FStack.back();
+    if (t.Kind != EK::ekCase) {
+        if (c.ElseIndent >= 0)
+            c.Indent = c.ElseIndent;
+        else if (!FBeginEndOn && t.Kind == EK::ekCont && c.Kw == TTag::Begin)
+            c.Indent = NonNeg(int64_t(t.Body) - FContinuationStep);
+        else if (t.Kind == EK::ekClassBody && (c.Closer || (c.IsCode && Tag(c.First) == TTag::Visibility)))
+            c.Indent = t.CaseOpener;
+        else if (c.Closer)
+            c.Indent = NonNeg(int64_t(t.Body) - FBlockStep);
+        else
+            c.Indent = t.Body;
+        c.Reindent = c.IsCode || c.NonCodeIndented;
+        if (t.Kind == EK::ekRoutine && FTopRoutineStep == 0 && FInnerRoutineStep == 0 && level0 &&
+            (IsRoutineStart(c.First) || c.Kind == tkComment || c.Kind == tkDirective)) {
+            c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
+            c.Reindent = false;
+        }
+        if (TopIsInitFinalSection() && !FSettings.IndentInitializationContents && level0) {
+            c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
+            c.Reindent = false;
+        }
+        return;
+    }
+
+    if (c.Closer && c.Kw == TTag::End)
+        c.Indent = t.CaseOpener;
+    else if (c.ElseInScope) {
+        if (c.ElseIndent >= 0 && !c.CaseElse)
+            c.Indent = c.ElseIndent;
+        else if (!c.CaseElse && t.OpenIfs >= 1)
+            c.Indent = t.IfIndent; // the else of an if inside the branch
+        else if (!FSettings.IndentCaseElse)
+            c.Indent = t.CaseOpener;
+        else
+            c.Indent = t.LabelIndent;
+    } else if (!t.ExpectingLabel) {
+        int32_t w = t.Body;
+        if (t.InElse) {
+            if (FCaseElseOwnBody && !FSettings.IndentCaseElse) w = Add(t.CaseOpener, FBlockStep);
+            w = Add(w, FCaseElseExtra);
+        }
+        c.Indent = w;
+    } else
+        c.Indent = t.LabelIndent;
+    c.Reindent = c.IsCode || c.NonCodeIndented;
+}
+
+void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
+{
+    if (!c.NonCodeIndented || c.Kind != tkComment || FStack.empty()) return;
+    int32_t n = NextCode(c.First);
+    if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
+    c.Indent = NonNeg(int64_t(c.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
+}
+
+void TReindenter::OutdentLabel(TLineContext& c)
+{
+    if (!c.IsCode || FStack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.First)) return;
+    if (FLabelMode == unToOneIndent)
+        c.Indent = NonNeg(int64_t(c.Indent) - FIndentSize);
+    else if (FLabelMode == unToBlockIndent)
+        c.Indent = NonNeg(int64_t(FStack.back().Body) - FBlockStep);
+}
+
+void TReindenter::IndentBracketLine(TLineContext& c)
+{
+    if (!c.IsCode || FBracketDepth < 1) return;
+    const bool keep = FSettings.KeepUserLinebreaks;
+    if (keep && FStack.empty()) return;
+    int32_t k = FBracketDepth;
+    for (int32_t i = c.First; i <= c.LineLast && k >= 1; ++i) {
+        if (FTokens[size_t(i)].Kind == tkWhitespace || !IsSym(i, TTag::CloseBracket)) break;
+        --k;
+    }
+    const bool inner = k > 0 && TopParenDepth() >= k;
+    if (!keep || !FSettings.IndentBrackets) {
+        const size_t kk = size_t(k);
+        if (k > 0 && kk <= FBracketOpenIndent.size() && !inner) {
+            if (FSettings.AlignAtOpenBracket && kk <= FBracketOpenCol.size() && FBracketOpenCol[kk - 1] > 0)
+                c.Indent = FBracketOpenCol[kk - 1];
+            else
+                c.Indent = Add(FBracketOpenIndent[kk - 1], FContinuationStep);
+            c.Reindent = true;
+        } else if (!FBracketOpenIndent.empty() && !inner) {
+            c.Indent = FBracketOpenIndent[0];
+            c.Reindent = true;
+        }
+    } else if (k > 0) {
+        c.Indent = Add(c.Indent, int64_t(k) * FIndentSize);
+    }
+}
+
+void TReindenter::IndentConditionLine(TLineContext& c)
+{
+    if (!c.IsCode || !FInCond || FBracketDepth != 0 || c.Closer || c.ElseInScope) return;
+    if (c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
+    c.Indent = Add(FCondBase, FContinuationStep);
+    c.Reindent = true;
+    c.CondIndented = true;
+}
+
+void TReindenter::IndentAssignmentLine(TLineContext& c)
+{
+    if (!FInAssign || c.CondIndented || !c.IsCode || FBracketDepth != 0 || c.Closer || c.ElseInScope) return;
+    if (int64_t(FStack.size()) > FAssignStackDepth) return;
+    const bool exprThenElse = FBareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
+    if (!exprThenElse && c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
+    c.Indent = Add(FAssignBase, int64_t(std::max(1, FBareExprIfs)) * FContinuationStep);
+    c.Reindent = true;
+}
+
+void TReindenter::IndentRoutineDirective(TLineContext& c)
+{
+    if (FRoutineDirectiveStep >= 1 && FRoutineHeaderIndent >= 0) {
+        const bool directiveLine =
+            (c.IsCode || c.Kind == tkDirective) && StartsWithRoutineDirective(c.First, c.LineLast);
+        const bool commentAbove = c.Kind == tkComment && c.NonCodeIndented && NextIsRoutineDirective(c.First);
+        if (directiveLine || commentAbove) {
+            c.Indent = Add(FRoutineHeaderIndent, FRoutineDirectiveStep);
+            c.Reindent = true;
+        }
+    }
+    if (FRoutineDirectiveStep > 0) {
+        if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
+            FRoutineHeaderIndent = c.Indent;
+        else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.First, c.LineLast))
+            FRoutineHeaderIndent = -1;
+    }
+}
+
+void TReindenter::RecaseVisibilityWords(TLineContext& c)
+{
+    const TCapitalization cap = FSettings.KeywordCase;
+    if (cap == capAsIs || FStack.empty() || !TopIs(EK::ekClassBody) || c.Kind != tkIdentifier ||
+        Tag(c.First) != TTag::Visibility)
+        return;
+    const int32_t end = LineContentEnd(c.First, c.LineLast);
+    for (int32_t i = c.First; i <= end; ++i) {
+        TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkWhitespace || k == tkLineBreak) continue;
+        if (k != tkIdentifier || Tag(i) != TTag::Visibility) break;
+        std::u16string text = ApplyCapitalization(FTokens[size_t(i)].Text.view(), cap);
+        if (text != FTokens[size_t(i)].Text.view()) FRecased.emplace_back(i, std::move(text));
+    }
+}
+
+void TReindenter::WriteLine(TLineContext& c)
+{
+    int64_t eff = c.Indent;
+    if (c.Reindent) {
+        if (FDoNotIndentAfterPos >= 1) eff = std::min<int64_t>(eff, FDoNotIndentAfterPos);
+        eff = std::min<int64_t>(eff, CMaxWrittenIndent);
+    }
+    c.Effective = Sat(eff);
+
+    const bool directive = c.Kind == tkDirective;
+    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(c.First)] : 0;
+    int32_t shift = FLastIndentShift;
+    if (role == 2 && !FRegionShifts.empty()) {
+        shift = FRegionShifts.back();
+        FRegionShifts.pop_back();
+    }
+    const bool needLeading = (!c.Reindent && directive && shift != 0) || role == 1 || (c.IsCode && c.Reindent);
+    const int64_t leading = needLeading ? LeadingColumn(c.LineFirst, c.First) : 0;
+
+    if (c.Reindent)
+        AppendIndent(c.Effective);
+    else if (!directive || shift == 0)
+        for (int32_t i = c.LineFirst; i < c.First; ++i) EmitToken(i);
+    else
+        AppendIndent(std::max<int64_t>(0, leading + shift));
+
+    if (role == 1) FRegionShifts.push_back(c.Reindent ? Sat(c.Effective - leading) : shift);
+    if (c.IsCode && c.Reindent) FLastIndentShift = Sat(c.Effective - leading);
+
+    const int32_t end = LineContentEnd(c.First, c.LineLast);
+    for (int32_t i = c.First; i <= end; ++i)
+        if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
+    FOut.append(c.Break);
+}
+
+void TReindenter::WalkBlockKeywords(TLineContext& c)
+{
+    int32_t cur = c.Indent;
+    int32_t depth = FBracketDepth;
+    c.WalkFloor = FStack.size();
+    const bool routineHeader = c.IsCode && IsRoutineStart(c.First);
+    for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
+        if (InSwapBranch(i)) continue;
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkSymbol) {
+            FollowBracket(Tag(i), depth);
+            continue;
+        }
+        if (k != tkKeyword) continue;
+        switch (Tag(i)) {
+        case TTag::End:
+        case TTag::Until: {
+            PopContinuations();
+            c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            const bool wasBlock = TopIs(EK::ekBlock);
+            const bool pushedHere = !FStack.empty() && FStack.size() - 1 >= c.WalkFloor;
+            Pop();
+            c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            // A block opened and closed on a routine header line is that
+            // routine's whole body; the routine entry below it belongs to an
+            // enclosing routine and stays open.
+            if (wasBlock && TopIs(EK::ekRoutine) && !(routineHeader && pushedHere)) {
+                Pop();
+                c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            }
+            cur = std::max(c.Indent, Add(cur, -int64_t(FBlockStep)));
+            if (FAsmDepth > 0) FAsmDepth = 0;
+            break;
+        }
+        case TTag::Except:
+        case TTag::Finally:
+            PopContinuations();
+            c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            break;
+        case TTag::Asm:
+            cur = Add(cur, FIndentSize);
+            PushBlock(cur, depth);
+            FAsmDepth = 1;
+            break;
+        case TTag::Begin:
+            cur = Add(cur, FBlockStep);
+            PushBlock(cur, depth);
+            break;
+        case TTag::Case:
+            if (!FStack.empty() && !InClassBody()) {
+                PushCase(cur, depth);
+                cur = Add(cur, int64_t(FCaseLabelStep) + FCaseContentStep);
+            }
+            break;
+        case TTag::Try:
+        case TTag::Repeat:
+            if (!FStack.empty()) {
+                cur = Add(cur, FBlockStep);
+                PushBlock(cur, depth);
+            }
+            break;
+        default:
+            if (IsClassBodyOpener(i)) {
+                PushEntry(EK::ekClassBody, cur, Add(cur, FClassBodyStep), depth, false);
+                cur = Add(cur, FClassBodyStep);
+            }
+            break;
+        }
+    }
+    c.DepthEnd = depth;
+}
+
+void TReindenter::OpenSections(TLineContext& c)
+{
+    if (!c.IsCode || c.Kind != tkKeyword) return;
+    const bool level0 = FBracketDepth == 0;
+    const TTag kw = c.Kw;
+    bool pushed = false;
+    if (IsNonUnitSectionWord(kw) && FSectionStep >= 1 &&
+        ((FAnonDeclDepth > 0 && FBracketDepth == FAnonDeclDepth) ||
+         (FAssignAnonPending && level0 && int64_t(FStack.size()) <= FAssignStackDepth))) {
+        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), FBracketDepth, false);
+        pushed = true;
+    }
+    if (!pushed && FSectionStep > 0 && level0 && IsSectionWord(kw) &&
+        (FStack.empty() || TopIs(EK::ekSection) || TopIs(EK::ekRoutine)) && !TopIsInitFinalSection() &&
+        (IsNonUnitSectionWord(kw) || FSettings.IndentAfterSections)) {
+        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), 0, false);
+        pushed = true;
+    }
+    if (!pushed && FNestedSectionStep > 0 && level0 && IsNonUnitSectionWord(kw) && TopIs(EK::ekClassBody))
+        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FNestedSectionStep), 0, false);
+    if (FSectionStep >= 1 && (kw == TTag::Initialization || kw == TTag::Finalization) &&
+        (FStack.empty() || TopIs(EK::ekSection))) {
+        const int32_t step = FSettings.IndentInitializationContents ? FSectionStep : 0;
+        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, step), 0, true);
+    }
+}
+
+void TReindenter::NoteAnonymousHeader(TLineContext& c)
+{
+    if (!c.IsCode || FBracketDepth <= 0 || !IsRoutineStart(c.First)) return;
+    if (c.Last < 0 || !IsSym(c.Last, TTag::Semicolon)) FAnonDeclDepth = FBracketDepth;
+}
+
+void TReindenter::OpenRoutine(TLineContext& c)
+{
+    if (!c.IsCode || FBracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.First)) return;
+    if (!RoutineHasBody(c.First) || OpensAndClosesBlock(c.First, c.LineLast)) return;
+    const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
+    // Blocks the header line itself opened (a begin after the header) belong
+    // inside the routine: its entry goes below them.
+    const size_t floor = std::min(c.WalkFloor, FStack.size());
+    std::vector<TIndentEntry> above(FStack.begin() + std::ptrdiff_t(floor), FStack.end());
+    PopTo(floor);
+    PushEntry(EK::ekRoutine, c.Indent, Add(c.Indent, step), 0, false);
+    for (const auto& e : above) Push(e);
+}
+
+void TReindenter::OpenContinuations(TLineContext& c)
+{
+    const int32_t l = c.Last;
+    if (l < 0) return;
+    const int32_t contBase = FInCond ? FCondBase : c.Indent;
+    const bool keep = FSettings.KeepUserLinebreaks;
+    if (IsSym(l, TTag::Semicolon)) {
+        PopContinuations();
+        FInFuncHeader = false;
+    } else if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
+               c.DepthEnd <= TopParenDepth()) {
+        PushCont(Add(contBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FBareExprIfs > 0);
+    } else if (!keep && FInFuncHeader && IsSym(l, TTag::Colon)) {
+        PushCont(Add(c.Indent, FContinuationStep), false, 0, false);
+    } else if (!keep && c.Kw == TTag::Property) {
+        PushCont(Add(c.Indent, FContinuationStep), false, 0, false);
+    } else if (FSectionStep > 0 && FBracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
+               IsNonUnitSectionWord(Tag(l)) && l == c.First && !FStack.empty() &&
+               (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
+        // An inline declaration section inside a statement block.
+        PushCont(Add(c.Indent, FSectionStep), false, 0, false);
+    }
+}
+
+void TReindenter::TrackCondition(TLineContext& c)
+{
+    const int32_t l = c.Last;
+    if (!c.IsCode || l < 0) return;
+    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || IsSym(l, TTag::Semicolon)) {
+        FInCond = false;
+    } else if (c.Closer || c.ElseInScope) {
+        FInCond = false;
+    } else if (!FInCond && !FStack.empty() && IsConditionWord(c.Kw) && !HoldsThenOrDo(c.First, c.LineLast)) {
+        FInCond = true;
+        FCondBase = c.Indent;
+    }
+}
+
+void TReindenter::TrackAssignment(TLineContext& c)
+{
+    const int32_t l = c.Last;
+    if (!c.IsCode || l < 0) return;
+    if (FInAssign && FBracketDepth == 0 && IsRoutineStart(c.First)) FAssignAnonPending = true;
+    const bool ends = (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) ||
+                      (IsSym(l, TTag::Semicolon) && !FAssignAnonPending) || c.Closer || c.ElseInScope;
+    if (ends) {
+        if (FAssignAnonPending)
+            while (TopIs(EK::ekSection) && int64_t(FStack.size()) > FAssignStackDepth) Pop();
+        FInAssign = false;
+        FAssignAnonPending = false;
+    } else if (!FInAssign && !FInCond && !FStack.empty() && !IsConditionWord(c.Kw) &&
+               HasTopLevelAssign(c.First, c.LineLast)) {
+        FInAssign = true;
+        FAssignBase = c.Indent;
+        FAssignStackDepth = Sat(int64_t(FStack.size()));
+    }
+}
+
+void TReindenter::TrackCaseBranch(TLineContext& c)
+{
+    if (!c.IsCode || c.CaseEntry < 0) return;
+    const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
+    const size_t entry = size_t(c.CaseEntry);
+    if (FStack.size() == entry + 1 && FStack[entry].Kind == EK::ekCase) {
+        TIndentEntry& e = FStack[entry];
+        if (c.CaseElse) {
+            e.InElse = true;
+            e.ExpectingLabel = false;
+            e.OpenIfs = 0;
+        } else if (!e.ExpectingLabel) {
+            // The else part is followed as closely as a branch, so that an
+            // else of an if inside it is told from the case's own else.
+            if (endsSemi) {
+                if (!e.InElse) e.ExpectingLabel = true;
+                e.OpenIfs = 0;
+            } else {
+                const int32_t before = e.OpenIfs;
+                e.OpenIfs = NonNeg(int64_t(e.OpenIfs) + CountIfElse(c.LineFirst, c.LineLast));
+                if (before == 0 && e.OpenIfs >= 1) e.IfIndent = c.Indent;
+            }
+        } else if (!endsSemi && HasTopLevelColon(c.LineFirst, c.LineLast)) {
+            e.ExpectingLabel = false;
+            e.OpenIfs = NonNeg(CountIfElse(c.LineFirst, c.LineLast));
+            if (e.OpenIfs >= 1) e.IfIndent = c.Indent;
+        }
+    } else if (FStack.size() <= entry && !FStack.empty() && TopIs(EK::ekCase) && endsSemi &&
+               !FStack.back().InElse) {
+        // A nested case ... end; was the statement of an outer branch.
+        FStack.back().ExpectingLabel = true;
+        FStack.back().OpenIfs = 0;
+    }
+}
+
+void TReindenter::TrackExpressionIfs(TLineContext& c)
+{
+    const int32_t p = TopParenDepth();
+    int32_t b = FBracketDepth;
+    int32_t prev = -1;
+    for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
+        if (k == tkSymbol) {
+            const TTag t = Tag(i);
+            if (t == TTag::OpenBracket)
+                ++b;
+            else if (t == TTag::CloseBracket && b > 0)
+                --b;
+            else if (t == TTag::Semicolon && b <= p)
+                FBareExprIfs = 0;
+        } else if (k == tkKeyword) {
+            const TTag t = Tag(i);
+            if (t == TTag::End || t == TTag::Until || t == TTag::Begin) {
+                FBareExprIfs = 0;
+            } else if (t == TTag::If && b <= p && prev >= 0) {
+                if (IsExprIfContext(FTokens[size_t(prev)]) || (FBareExprIfs > 0 && IsKw(prev, TTag::Then)))
+                    FBareExprIfs = Add(FBareExprIfs, 1);
+            } else if (t == TTag::Else && b <= p && FBareExprIfs >= 1) {
+                const int32_t n = NextCode(i);
+                if (!(n >= 0 && IsKw(n, TTag::If))) --FBareExprIfs;
+            }
+        }
+        prev = i;
+    }
+}
+
+void TReindenter::TrackBrackets(TLineContext& c)
+{
+    // The output column after each token, counted from the written indentation.
+    int64_t col = c.Effective;
+    for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (i >= c.First && k != tkLineBreak && k != tkEof) col += int64_t(FTokens[size_t(i)].Text.size());
+        if (k != tkSymbol || InSwapBranch(i)) continue;
+        const TTag t = Tag(i);
+        if (t == TTag::OpenBracket) {
+            FBracketDepth = Add(FBracketDepth, 1);
+            FBracketOpenIndent.push_back(c.Effective);
+            FBracketOpenCol.push_back(c.Reindent ? Sat(col) : 0);
+        } else if (t == TTag::CloseBracket) {
+            if (FBracketDepth > 0) {
+                --FBracketDepth;
+                if (!FBracketOpenIndent.empty()) FBracketOpenIndent.pop_back();
+                if (!FBracketOpenCol.empty()) FBracketOpenCol.pop_back();
+            } else {
+                // A closing bracket with none open: the brackets do not balance.
+                FUnbalancedBrackets = true;
+                FBalanced = false;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Emission
+
+void TReindenter::AppendIndent(int64_t Width)
+{
+    if (Width < 1) return;
+    if (FSettings.IndentStyle == idtTab) {
+        FOut.append(size_t(Width / FTabWidth), u'\t');
+        FOut.append(size_t(Width % FTabWidth), u' ');
+    } else {
+        FOut.append(size_t(Width), u' ');
+    }
+}
+
+void TReindenter::EmitToken(int32_t Index)
+{
+    const TToken& t = FTokens[size_t(Index)];
+    std::u16string_view text = FRecased.empty() ? t.Text.view() : TextOf(Index);
+    if (t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof) {
+        TOffsetAnchor a;
+        a.SourceOffset = t.Offset;
+        a.SourceLen = t.Len;
+        a.OutputOffset = Sat(int64_t(FOut.size()) + 1);
+        a.OutputLen = Sat(int64_t(text.size()));
+        FAnchors.push_back(a);
+    }
+    FOut.append(text);
+}
+
+void TReindenter::EmitVerbatim(const TLineContext& c)
+{
+    for (int32_t i = c.LineFirst; i < c.First; ++i) EmitToken(i);
+    const int32_t end = LineContentEnd(c.First, c.LineLast);
+    for (int32_t i = c.First; i <= end; ++i)
+        if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
+    FOut.append(c.Break);
+}
+
+TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) const
+{
+    // A directive with a frame role stands alone on its line, comments aside.
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkWhitespace || k == tkComment) continue;
+        if (k != tkDirective) return cdNone;
+        const TCondDirective r = CondRole(i);
+        if (r == cdIf || r == cdElse || r == cdEnd) return r;
+    }
+    return cdNone;
+}
+
+void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
+{
+    const TCondDirective role = LineCondRole(LineFirst, LineLast);
+    if (role == cdIf) {
+        TCondFrame f;
+        f.Entry = SaveState();
+        FCondFrames.push_back(std::move(f));
+    } else if (role == cdElse && !FCondFrames.empty()) {
+        TCondFrame& f = FCondFrames.back();
+        if (!f.HaveChosen) {
+            f.Chosen = SaveState();
+            f.HaveChosen = true;
+        }
+        RestoreState(f.Entry);
+    } else if (role == cdEnd && !FCondFrames.empty()) {
+        TCondFrame f = std::move(FCondFrames.back());
+        FCondFrames.pop_back();
+        TReindentState after = f.HaveChosen ? std::move(f.Chosen) : SaveState();
+        RestoreState(f.Entry);
+        ReindentLine(LineFirst, LineLast, Break);
+        RestoreState(after);
+        return;
+    }
+    ReindentLine(LineFirst, LineLast, Break);
+}
+
+TReindentState TReindenter::SaveState() const
+{
+    TReindentState s;
+    s.Stack = FStack;
+    s.BracketOpenIndent = FBracketOpenIndent;
+    s.BracketOpenCol = FBracketOpenCol;
+    s.AsmDepth = FAsmDepth;
+    s.BracketDepth = FBracketDepth;
+    s.InFuncHeader = FInFuncHeader;
+    s.BareExprIfs = FBareExprIfs;
+    s.CondBase = FCondBase;
+    s.InCond = FInCond;
+    s.RoutineHeaderIndent = FRoutineHeaderIndent;
+    s.LastIndentShift = FLastIndentShift;
+    s.RegionShifts = FRegionShifts;
+    s.AnonDeclDepth = FAnonDeclDepth;
+    s.AssignBase = FAssignBase;
+    s.InAssign = FInAssign;
+    s.AssignStackDepth = FAssignStackDepth;
+    s.AssignAnonPending = FAssignAnonPending;
+    return s;
+}
+
+void TReindenter::RestoreState(const TReindentState& S)
+{
+    FStack = S.Stack;
+    RecountKinds();
+    FBracketOpenIndent = S.BracketOpenIndent;
+    FBracketOpenCol = S.BracketOpenCol;
+    FAsmDepth = S.AsmDepth;
+    FBracketDepth = S.BracketDepth;
+    FInFuncHeader = S.InFuncHeader;
+    FBareExprIfs = S.BareExprIfs;
+    FCondBase = S.CondBase;
+    FInCond = S.InCond;
+    FRoutineHeaderIndent = S.RoutineHeaderIndent;
+    FLastIndentShift = S.LastIndentShift;
+    FRegionShifts = S.RegionShifts;
+    FAnonDeclDepth = S.AnonDeclDepth;
+    FAssignBase = S.AssignBase;
+    FInAssign = S.InAssign;
+    FAssignStackDepth = S.AssignStackDepth;
+    FAssignAnonPending = S.AssignAnonPending;
+}
+
+// ---------------------------------------------------------------------------
+// Blank lines
+
+TLineClass TReindenter::ClassifyLine(int32_t LineFirst, int32_t LineLast) const
+{
+    TLineClass r;
+    const int32_t f = FirstNonBlank(LineFirst, LineLast);
+    if (f < 0) return r;
+    r.Valid = true;
+    const TToken& t = FTokens[size_t(f)];
+    r.IsDirective = t.Kind == tkDirective;
+    r.IsComment = t.Kind == tkComment;
+    if (t.Kind == tkKeyword) {
+        const TTag tag = Tag(f);
+        r.FirstKw = t.Text.view();
+        r.IsSection = IsSectionWord(tag);
+        r.IsUnitSection = IsUnitSectionWord(tag);
+        r.IsType = tag == TTag::Type;
+        r.IsRoutine = IsRoutineStart(f);
+        r.IsInitFinal = tag == TTag::Initialization || tag == TTag::Finalization;
+        const int32_t n = NextCode(f);
+        r.IsFinalEnd = tag == TTag::End && n >= 0 && IsSym(n, TTag::Dot);
+    } else if (t.Kind == tkIdentifier) {
+        r.IsVisibility = Tag(f) == TTag::Visibility;
+    }
+    return r;
+}
+
+bool TReindenter::AtDeclarationLevel() const
+{
+    if (TopIsInitFinalSection()) return false;
+    if (TopIs(EK::ekSection) && FStack.back().ParenDepth > 0) return false;
+    if (FStack.empty()) return true;
+    return TopIs(EK::ekClassBody) || TopIs(EK::ekSection) || TopIs(EK::ekRoutine);
+}
+
+int32_t TReindenter::SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, int UnitPart,
+                                    bool InClassBodyTop, bool OnlySectionsOpen) const
+{
+    if (!FSepActive || !Cur.Valid) return 0;
+    int32_t want = 0;
+    auto raise = [&](int32_t n) { want = std::max(want, n); };
+    if (Cur.IsSection && !Cur.IsUnitSection && AtDeclarationLevel() &&
+        !(FSepKeepAttached && Prev.Valid && Prev.IsRoutine && TopIs(EK::ekRoutine)))
+        // Both counts are lower bounds, so a type line gets the larger one.
+        raise(Cur.IsType ? std::max(FSepSubsection, FSepType) : FSepSubsection);
+    if (Cur.IsUnitSection && !(FSepKeepAttached && Prev.Valid && Prev.IsComment)) raise(FSepSection);
+    if (Prev.Valid && Prev.IsUnitSection) raise(FSepSection);
+    if (Cur.IsInitFinal) raise(FSepInitFinal);
+    if (Prev.Valid && Prev.IsInitFinal) raise(FSepInitFinal);
+    if (Cur.IsFinalEnd) raise(FSepFinalEnd);
+    if (InClassBodyTop && Cur.IsVisibility) raise(FSepVisibility);
+    if (Cur.IsDirective || (Prev.Valid && Prev.IsDirective)) raise(FSepDirectives);
+    if (OnlySectionsOpen && Cur.IsRoutine) {
+        if (UnitPart == 1) raise(FSepInterface);
+        if (UnitPart == 2) raise(FSepImplementation);
+    }
+    return want;
+}
+
+// A line that belongs to the declaration below it: comment lines (documentation
+// included) and attribute lines such as "[Test]".
+bool TReindenter::IsAttachableLine(int32_t LineFirst, int32_t LineLast) const
+{
+    const int32_t f = FirstNonBlank(LineFirst, LineLast);
+    if (f < 0) return false;
+    const TTokenKind k = FTokens[size_t(f)].Kind;
+    if (k == tkComment) return LastCodeToken(f, LineLast) < 0;
+    if (k == tkSymbol && FTokens[size_t(f)].Text == u"[") {
+        const int32_t l = LastCodeToken(f, LineLast);
+        return l >= 0 && FTokens[size_t(l)].Text == u"]";
+    }
+    return false;
+}
+
+// The routine header that the run of comment and attribute lines starting at
+// line LineIdx leads to directly, or -1.
+int32_t TReindenter::AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const
+{
+    size_t i = LineIdx;
+    while (i < FLines.size() && IsAttachableLine(FLines[i].First, FLines[i].Last)) ++i;
+    RunEnd = i;
+    if (i == LineIdx || i >= FLines.size()) return -1;
+    const int32_t f = FirstNonBlank(FLines[i].First, FLines[i].Last);
+    if (f < 0 || !IsRoutineStart(f)) return -1;
+    return int32_t(i);
+}
+
+// ---------------------------------------------------------------------------
+// Run
+
+std::u16string TReindenter::Run()
+{
+    const size_t n = FTokens.size();
+    FBreak = u"\r\n";
+    for (const auto& t : FTokens)
+        if (t.Kind == tkLineBreak) {
+            FBreak = t.Text.str();
+            break;
+        }
+    switch (FSettings.LineEnding) {
+    case leCRLF: FForcedBreak = u"\r\n"; break;
+    case leLF: FForcedBreak = u"\n"; break;
+    case leCR: FForcedBreak = u"\r"; break;
+    default: FForcedBreak.clear(); break;
+    }
+    if (!FForcedBreak.empty()) FBreak = FForcedBreak;
+
+    FLines.clear();
+    for (size_t i = 0; i < n;) {
+        size_t e = i;
+        while (e < n && FTokens[e].Kind != tkLineBreak) ++e;
+        FLines.push_back({int32_t(i), int32_t(e) - 1, e < n ? int32_t(e) : -1});
+        i = e + 1;
+        if (e + 1 == n) FLines.push_back({int32_t(n), int32_t(n) - 1, -1}); // after a final break
+    }
+    if (!FTokens.empty()) FOut.reserve(size_t(std::max(0, FTokens.back().Offset)) * 9 / 8 + 16);
+    FAnchors.reserve(n / 2 + 1);
+
+    int32_t blankRun = 0;
+    TLineClass prev;
+    bool havePrev = false;
+    bool prevInWindow = true;
+    int unitPart = 0;
+    int32_t attachedHeader = -1; // the routine header a run of comment or attribute lines leads to
+    size_t runScannedTo = 0;     // lines before this one were already looked at as part of a run
+
+    for (size_t li = 0; li < FLines.size(); ++li) {
+        const TLineSpan& line = FLines[li];
+        const size_t outBefore = FOut.size();
+        const bool inWindow = FEmitFirst < 0 || (FEmitFirst <= line.First && line.First <= FEmitLast);
+        if (inWindow && FEmitFirst >= 0 && !FFragEntered) {
+            FFragEntered = true;
+            FFragEntryDepth = FStack.size();
+            FFragEntryAsm = FAsmDepth;
+        }
+        std::u16string_view brk;
+        if (line.BreakIdx >= 0)
+            brk = FForcedBreak.empty() ? FTokens[size_t(line.BreakIdx)].Text.view() : std::u16string_view(FForcedBreak);
+        const bool blank = FirstNonBlank(line.First, line.Last) < 0 && FAsmDepth == 0;
+
+        if (!blank) {
+            if (!FSepActive || FAsmDepth != 0) {
+                EmitLine(line.First, line.Last, brk);
+                blankRun = 0;
+            } else {
+                const TLineClass cls = ClassifyLine(line.First, line.Last);
+                const bool topClassBody = TopIs(EK::ekClassBody);
+                const bool onlySections = (unitPart == 1 || unitPart == 2) && OnlySections();
+                int32_t want = SeparatorLines(prev, cls, unitPart, topClassBody, onlySections);
+                // Comment and attribute lines directly above a routine header
+                // belong to it: its separator goes above them.
+                if (attachedHeader == int32_t(li)) {
+                    want = 0;
+                    attachedHeader = -1;
+                } else if (attachedHeader < 0 && li >= runScannedTo && IsAttachableLine(line.First, line.Last)) {
+                    attachedHeader = AttachedHeaderLine(li, runScannedTo);
+                    if (attachedHeader >= 0) {
+                        const TLineSpan& h = FLines[size_t(attachedHeader)];
+                        want = std::max(want, SeparatorLines(prev, ClassifyLine(h.First, h.Last), unitPart,
+                                                             topClassBody, onlySections));
+                    }
+                }
+                if (prevInWindow && havePrev && want > blankRun) {
+                    const std::u16string_view sep = brk.empty() ? std::u16string_view(FBreak) : brk;
+                    for (int32_t k = blankRun; k < want; ++k) FOut.append(sep);
+                }
+                EmitLine(line.First, line.Last, brk);
+                if (cls.IsUnitSection) unitPart = platform::SameText(cls.FirstKw, u"interface") ? 1 : 2;
+                prev = cls;
+                havePrev = true;
+                prevInWindow = inWindow;
+                blankRun = 0;
+            }
+        } else if (blankRun < FMaxBlanks) {
+            EmitLine(line.First, line.Last, brk);
+            ++blankRun;
+            // A blank line ends a run of lines attached to a header.
+            attachedHeader = -1;
+        } else {
+            attachedHeader = -1;
+        }
+
+        if (FEmitFirst >= 0) {
+            if (!inWindow) {
+                FOut.resize(outBefore);
+                while (!FAnchors.empty() && int64_t(FAnchors.back().OutputOffset) > int64_t(outBefore))
+                    FAnchors.pop_back();
+            } else {
+                FFragExitDepth = FStack.size();
+                FFragExitAsm = FAsmDepth;
+            }
+        }
+    }
+
+    if (FAsmDepth > 0 || FKindCount[size_t(EK::ekSection)] != FStack.size()) FBalanced = false;
+    if (FBracketDepth > 0) {
+        FBalanced = false;
+        FUnbalancedBrackets = true;
+    }
+
+    int32_t last = -1;
+    for (size_t i = n; i-- > 0;)
+        if (FTokens[i].Kind != tkEof) {
+            last = int32_t(i);
+            break;
+        }
+    if (FSettings.InsertFinalNewline && !FOut.empty() && (FEmitFirst < 0 || FEmitLast >= last) &&
+        FOut.back() != u'\n' && FOut.back() != u'\r')
+        FOut.append(FBreak);
+    return std::move(FOut);
+}
+
+bool TReindenter::IsFragmentBalanced() const
+{
+    if (!FFragEntered) return true;
+    return FFragEntryDepth == FFragExitDepth && FFragEntryAsm == FFragExitAsm;
+}
+
+} // namespace kavo::formatter

@@ -1,0 +1,365 @@
+#pragma once
+// The re-indentation pass: turns the token array of the earlier passes into
+// the output text. Every line gets an indentation that follows from the block
+// structure; blank lines are folded and separated, line ends and trailing
+// whitespace normalised, and one offset anchor is recorded per emitted source
+// token. The pass never joins or splits lines.
+
+#include "engine/ConfigTypes.h"
+#include "engine/OffsetMap.h"
+#include "engine/TokenScan.h"
+#include "engine/Tokens.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavo::formatter {
+
+// Kinds of indentation-stack entries. A scoped enumeration: other units use
+// "ek" names for their own kinds.
+enum class TEntryKind : uint8_t {
+    ekBlock,     // begin, try, repeat and asm blocks
+    ekCont,      // the lines after a line ending in then, do or else, and other continued lines
+    ekCase,      // a case statement
+    ekClassBody, // the body of a class, record, object, interface or dispinterface type
+    ekSection,   // a declaration section, and interface/implementation/initialization/finalization
+    ekRoutine    // the implementation of a routine that has a body
+};
+
+struct TIndentEntry {
+    TEntryKind Kind = TEntryKind::ekBlock;
+    int32_t Body = 0;        // indentation of the lines inside (ekCase: of a branch's statements)
+    int32_t CaseOpener = 0;  // indentation of the line that opened the entry
+    int32_t LabelIndent = 0; // ekCase: indentation of the labels; else = Body
+    bool ExpectingLabel = false;
+    bool InElse = false;
+    bool UnitSection = false;
+    bool ContThen = false;   // ekCont opened by then
+    bool ContExpr = false;   // ekCont opened while an expression if was open
+    int32_t OpenIfs = 0;     // ekCase: ifs of the current branch not yet matched by an else
+    int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
+    bool InitFinal = false;  // ekSection opened by initialization or finalization
+    // ekCase: indentation of the line that opened the branch's first still
+    // unmatched if, so that its else lines up with it.
+    int32_t IfIndent = 0;
+};
+
+// A snapshot of the structural state, for conditional-compilation branches.
+struct TReindentState {
+    std::vector<TIndentEntry> Stack;
+    std::vector<int32_t> BracketOpenIndent;
+    std::vector<int32_t> BracketOpenCol;
+    int32_t AsmDepth = 0;
+    int32_t BracketDepth = 0;
+    bool InFuncHeader = false;
+    int32_t BareExprIfs = 0;
+    int32_t CondBase = 0;
+    bool InCond = false;
+    int32_t RoutineHeaderIndent = -1;
+    int32_t LastIndentShift = 0;
+    std::vector<int32_t> RegionShifts;
+    int32_t AnonDeclDepth = 0;
+    int32_t AssignBase = 0;
+    bool InAssign = false;
+    int32_t AssignStackDepth = 0;
+    bool AssignAnonPending = false;
+};
+
+struct TCondFrame {
+    TReindentState Entry;  // the state before the {$IF...} line
+    TReindentState Chosen; // the state at the end of the first branch
+    bool HaveChosen = false;
+};
+
+// A line's classification for the blank-line separator rules.
+struct TLineClass {
+    std::u16string_view FirstKw; // the first token's text when it is a keyword
+    bool IsSection = false;
+    bool IsUnitSection = false;
+    bool IsType = false;
+    bool IsRoutine = false;
+    bool IsVisibility = false;
+    bool IsDirective = false;
+    bool IsInitFinal = false;
+    bool IsFinalEnd = false;
+    bool IsComment = false;
+    bool Valid = false;
+};
+
+class TDelphiRewriter {
+public:
+    static std::u16string Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                                   bool& ABalanced, bool& AUnbalancedBrackets,
+                                   std::vector<TOffsetAnchor>& AAnchors);
+    static std::u16string Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                                   bool& ABalanced);
+    static std::u16string Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings);
+
+    // Walks the whole array but keeps only the lines whose first token index
+    // lies in AEmitFirst..AEmitLast; anchors count from the start of that text.
+    static std::u16string ReindentWindow(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                                         int32_t AEmitFirst, int32_t AEmitLast, bool& ABalanced,
+                                         bool& AFragmentBalanced, bool& AUnbalancedBrackets,
+                                         std::vector<TOffsetAnchor>& AAnchors);
+};
+
+// The working object of one re-indentation call. The input tokens must
+// outlive it; it never changes them.
+class TReindenter {
+public:
+    TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings, int32_t AEmitFirst,
+                int32_t AEmitLast);
+    TReindenter(const TReindenter&) = delete;
+    TReindenter& operator=(const TReindenter&) = delete;
+
+    // Runs the pass once and returns the text.
+    std::u16string Run();
+
+    bool Balanced() const { return FBalanced; }
+    bool UnbalancedBrackets() const { return FUnbalancedBrackets; }
+    bool IsFragmentBalanced() const;
+    std::vector<TOffsetAnchor> AnchorArray() const { return FAnchors; }
+    std::vector<TOffsetAnchor> TakeAnchors() { return std::move(FAnchors); }
+
+    // The widest indentation the pass ever writes for a line it re-indents,
+    // whatever the nesting and the settings.
+    static constexpr int32_t CMaxWrittenIndent = 1000;
+
+    // Word and symbol classes of the tokens the rules look at.
+    enum class TTag : uint8_t {
+        None,
+        // reserved words
+        End, Until, Except, Finally, Begin, Asm, Try, Case, Repeat, Then, Do, Else, If, While, With, For,
+        Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
+        Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
+        Record, Object, Dispinterface,
+        // directive words (identifiers)
+        Visibility, Forward, External, OtherRoutineDirective, Operator,
+        // symbols
+        OpenBracket, CloseBracket, Semicolon, Colon, Assign, Dot, OtherSymbol
+    };
+
+private:
+    // Everything one line's steps share.
+    struct TLineContext {
+        int32_t LineFirst = 0;
+        int32_t LineLast = -1;
+        std::u16string_view Break;
+        int32_t First = -1;           // first token that is not whitespace or end-of-file
+        TTokenKind Kind = tkUnknown;  // its kind
+        TTag Kw = TTag::None;         // its word when it is a keyword
+        bool IsCode = false;
+        int32_t Last = -1;            // last code token of the line (swap branches skipped)
+        bool NonCodeIndented = false;
+        bool Closer = false;
+        bool ElseInScope = false;
+        bool TopWasCont = false;
+        int32_t ElseIndent = -1;
+        bool InCase = false;
+        int32_t CaseEntry = -1;       // stack index of the nearest case entry when indented
+        bool CaseElse = false;
+        int32_t Indent = 0;
+        int32_t Effective = 0;
+        bool Reindent = false;
+        bool CondIndented = false;    // the multi-line condition rule placed the line
+        int32_t DepthEnd = 0;         // bracket depth after the keyword walk
+        size_t WalkFloor = 0;         // entries at or above this index were pushed by this line
+    };
+
+    // One physical line of the token array.
+    struct TLineSpan {
+        int32_t First; // first token index
+        int32_t Last;  // last token index before the break (First - 1 when empty)
+        int32_t BreakIdx; // the tkLineBreak token, -1 for the last line
+    };
+
+    // --- the per-line rule, in its order -------------------------------
+    void ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    void EmitBlankLine(TLineContext& c);
+    void PassAsmLine(TLineContext& c);
+    void ClassifyAndCloseContinuations(TLineContext& c);
+    void CloseEntriesBeforeIndent(TLineContext& c);
+    void ComputeIndent(TLineContext& c);
+    void OutdentCommentBeforeCloser(TLineContext& c);
+    void OutdentLabel(TLineContext& c);
+    void IndentBracketLine(TLineContext& c);
+    void IndentConditionLine(TLineContext& c);
+    void IndentAssignmentLine(TLineContext& c);
+    void IndentRoutineDirective(TLineContext& c);
+    void RecaseVisibilityWords(TLineContext& c);
+    void WriteLine(TLineContext& c);
+    void WalkBlockKeywords(TLineContext& c);
+    void OpenSections(TLineContext& c);
+    void NoteAnonymousHeader(TLineContext& c);
+    void OpenRoutine(TLineContext& c);
+    void OpenContinuations(TLineContext& c);
+    void TrackCondition(TLineContext& c);
+    void TrackAssignment(TLineContext& c);
+    void TrackCaseBranch(TLineContext& c);
+    void TrackExpressionIfs(TLineContext& c);
+    void TrackBrackets(TLineContext& c);
+
+    // --- emission, lines, frames ---------------------------------------
+    void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
+    TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
+    int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, int UnitPart, bool InClassBodyTop,
+                           bool OnlySectionsOpen) const;
+    bool AtDeclarationLevel() const;
+    bool IsAttachableLine(int32_t LineFirst, int32_t LineLast) const;
+    int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
+    TReindentState SaveState() const;
+    void RestoreState(const TReindentState& S);
+    void AppendIndent(int64_t Width);
+    void EmitToken(int32_t Index);
+    void EmitVerbatim(const TLineContext& c);
+
+    // --- stack ----------------------------------------------------------
+    TEntryKind TopKind() const { return FStack.empty() ? TEntryKind::ekBlock : FStack.back().Kind; }
+    bool TopIs(TEntryKind k) const { return !FStack.empty() && FStack.back().Kind == k; }
+    bool TopIsCont() const { return TopIs(TEntryKind::ekCont); }
+    int32_t TopParenDepth() const { return FStack.empty() ? 0 : FStack.back().ParenDepth; }
+    bool TopIsInitFinalSection() const { return TopIs(TEntryKind::ekSection) && FStack.back().InitFinal; }
+    bool InClassBody() const;
+    bool OnlySections() const { return FKindCount[size_t(TEntryKind::ekSection)] == FStack.size(); }
+    size_t CountCodeEntries() const;
+    void Push(const TIndentEntry& e);
+    void PushBlock(int32_t Indent, int32_t ParenDepth);
+    void PushCont(int32_t Body, bool ContThen, int32_t ParenDepth, bool ContExpr);
+    void PushCase(int32_t Opener, int32_t ParenDepth);
+    void PushEntry(TEntryKind Kind, int32_t CaseOpener, int32_t Body, int32_t ParenDepth, bool InitFinal);
+    void Pop();
+    void PopTo(size_t Count);
+    void PopContinuations();
+    void PopSections();
+    void RecountKinds();
+
+    // --- token questions ------------------------------------------------
+    TTag Tag(int32_t i) const { return TTag(FTags[size_t(i)]); }
+    bool IsKw(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkKeyword && Tag(i) == t; }
+    bool IsSym(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkSymbol && Tag(i) == t; }
+    TCondDirective CondRole(int32_t i) const { return FCondRoles.empty() ? cdNone : FCondRoles[size_t(i)]; }
+    bool InSwapBranch(int32_t i) const { return FHasSwap && FSwapBranch[size_t(i)] != 0; }
+    int32_t FirstNonBlank(int32_t From, int32_t To) const;
+    int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
+    int32_t LastCodeToken(int32_t From, int32_t To) const;
+    bool IsRoutineStart(int32_t Index) const;
+    bool IsFunctionHeaderStart(int32_t Index) const;
+    bool NextIsStructural(int32_t Index) const;
+    bool IsClassBodyOpener(int32_t Index) const;
+    bool RoutineHasBody(int32_t First);
+    bool OpensAndClosesBlock(int32_t From, int32_t To) const;
+    bool StartsWithRoutineDirective(int32_t From, int32_t To) const;
+    bool NextIsRoutineDirective(int32_t Index) const;
+    bool HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const;
+    bool HasTopLevelAssign(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Assign); }
+    bool HasTopLevelColon(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Colon); }
+    bool HoldsThenOrDo(int32_t From, int32_t To) const;
+    int32_t CountIfElse(int32_t From, int32_t To) const;
+    bool IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const;
+    int32_t ExistingIndentWidth(int32_t LineFirst, int32_t LineLast) const;
+    int64_t LeadingColumn(int32_t LineFirst, int32_t First) const;
+    int32_t LineContentEnd(int32_t First, int32_t LineLast) const;
+    std::u16string_view TextOf(int32_t Index) const;
+    void BuildBodyScan();
+    int32_t TypeBodyEnd(int32_t Opener) const;
+
+    // --- fixed inputs ---------------------------------------------------
+    const std::vector<TToken>& FTokens;
+    TFormatterSettings FSettings;
+    std::vector<uint8_t> FTags;          // TTag per token
+    std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
+    std::vector<TCondDirective> FCondRoles; // empty when the text has no directive
+    std::vector<uint8_t> FRegionRoles;   // 1 {$REGION}, 2 its {$ENDREGION}; empty when there is none
+    std::vector<uint8_t> FSwapBranch;    // 1 for tokens of a one-line swap branch
+    bool FHasSwap = false;
+    std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
+    bool FBodyScanBuilt = false;
+    // Visibility words re-cased on the line being written: (index, text).
+    std::vector<std::pair<int32_t, std::u16string>> FRecased;
+
+    // --- steps ----------------------------------------------------------
+    int32_t FIndentSize;
+    int32_t FTabWidth;
+    int32_t FBlockStep;
+    int32_t FCaseLabelStep;
+    int32_t FCaseContentStep;
+    int32_t FCaseElseExtra;
+    bool FCaseElseOwnBody;
+    int32_t FClassBodyStep;
+    int32_t FSectionStep;
+    int32_t FNestedSectionStep;
+    int32_t FTopRoutineStep;
+    int32_t FInnerRoutineStep;
+    bool FBeginEndOn;
+    TUnindent FLabelMode;
+    int32_t FContinuationStep;
+    int32_t FRoutineDirectiveStep;
+    int32_t FDoNotIndentAfterPos;
+
+    // --- output ---------------------------------------------------------
+    std::u16string FBreak;
+    std::u16string FForcedBreak;
+    std::u16string FOut;
+    std::vector<TOffsetAnchor> FAnchors;
+
+    // --- structural state -----------------------------------------------
+    std::vector<TIndentEntry> FStack;
+    size_t FKindCount[6] = {};
+    std::vector<int32_t> FBracketOpenIndent;
+    std::vector<int32_t> FBracketOpenCol;
+    int32_t FAsmDepth = 0;
+    int32_t FBracketDepth = 0;
+    bool FInFuncHeader = false;
+    int32_t FRoutineHeaderIndent = -1;
+    int32_t FLastIndentShift = 0;
+    std::vector<int32_t> FRegionShifts;
+    int32_t FAnonDeclDepth = 0;
+    int32_t FAssignBase = 0;
+    bool FInAssign = false;
+    int32_t FAssignStackDepth = 0;
+    bool FAssignAnonPending = false;
+    int32_t FBareExprIfs = 0;
+    int32_t FCondBase = 0;
+    bool FInCond = false;
+
+    // --- blank lines ----------------------------------------------------
+    int32_t FMaxBlanks;
+    int32_t FSepInterface = 0;
+    int32_t FSepImplementation = 0;
+    int32_t FSepSubsection = 0;
+    int32_t FSepType = 0;
+    int32_t FSepSection = 0;
+    bool FSepKeepAttached = false;
+    int32_t FSepDirectives = 0;
+    int32_t FSepVisibility = 0;
+    int32_t FSepInitFinal = 0;
+    int32_t FSepFinalEnd = 0;
+    bool FSepActive = false;
+
+    // --- verdicts and window --------------------------------------------
+    bool FBalanced = true;
+    bool FUnbalancedBrackets = false;
+    int32_t FEmitFirst;
+    int32_t FEmitLast;
+    bool FFragEntered = false;
+    size_t FFragEntryDepth = 0;
+    int32_t FFragEntryAsm = 0;
+    size_t FFragExitDepth = 0;
+    int32_t FFragExitAsm = 0;
+
+    std::vector<TCondFrame> FCondFrames;
+    std::vector<TLineSpan> FLines;
+};
+
+// Region roles per token: 1 for a matched {$REGION}, 2 for its {$ENDREGION}.
+std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens);
+// 1 for REGION, 2 for ENDREGION, 0 otherwise (the letters after the first "$").
+int RegionDirectiveKind(std::u16string_view AText);
+// {$I name} and {$INCLUDE name}; the switches {$I+} and {$I-} are not includes.
+bool IsIncludeDirective(std::u16string_view AText);
+
+} // namespace kavo::formatter

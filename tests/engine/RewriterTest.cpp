@@ -1,0 +1,504 @@
+// Indentation rules of the re-indentation pass, by construct.
+
+#include "RewriterHarness.h"
+
+using namespace kavo::formatter;
+using namespace kavo::formatter::testing;
+
+namespace {
+
+const std::vector<std::string> CSmallUnit = {
+    "unit Foo;",
+    "interface",
+    "uses",
+    "SysUtils;",
+    "type",
+    "TFoo = class",
+    "private",
+    "FX: Integer;",
+    "public",
+    "procedure Bar;",
+    "end;",
+    "implementation",
+    "procedure TFoo.Bar;",
+    "var",
+    "I: Integer;",
+    "begin",
+    "if A then",
+    "X := 1",
+    "else",
+    "X := 2;",
+    "case X of",
+    "1:",
+    "Y;",
+    "2: Z;",
+    "else",
+    "W;",
+    "end;",
+    "end;",
+    "end.",
+};
+
+// The small unit with the defaults: columns 0 to 6.
+const std::vector<std::string> CSmallUnitOut = {
+    "unit Foo;",
+    "interface",
+    "uses",
+    "  SysUtils;",
+    "type",
+    "  TFoo = class",
+    "  private",
+    "    FX: Integer;",
+    "  public",
+    "    procedure Bar;",
+    "  end;",
+    "implementation",
+    "procedure TFoo.Bar;",
+    "var",
+    "  I: Integer;",
+    "begin",
+    "  if A then",
+    "    X := 1",
+    "  else",
+    "    X := 2;",
+    "  case X of",
+    "    1:",
+    "      Y;",
+    "    2: Z;",
+    "    else",
+    "      W;",
+    "  end;",
+    "end;",
+    "end.",
+};
+
+} // namespace
+
+TEST(Reindent, SmallUnitAndItsVariants)
+{
+    // IndentCaseElse off: the case else at the case line, its statement at
+    // the case line + one step (IndentCaseElseContents is on).
+    std::vector<std::string> caseElseOff = CSmallUnitOut;
+    caseElseOff[24] = "  else";
+    caseElseOff[25] = "    W;";
+    // IndentFunctionImplementationBody on: var, begin and the routine's end
+    // one step in, and everything between them with them.
+    std::vector<std::string> bodies = CSmallUnitOut;
+    for (size_t i = 13; i <= 27; ++i) bodies[i] = "  " + bodies[i];
+
+    RunCases({
+        {"defaults", {}, CSmallUnit, CSmallUnitOut},
+        {"case else at the case line", [](TFormatterSettings& s) { s.IndentCaseElse = false; }, CSmallUnit,
+         caseElseOff},
+        {"routine bodies indented", [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; },
+         CSmallUnit, bodies},
+    });
+}
+
+TEST(Reindent, StatementsAndContinuations)
+{
+    auto beginEndOff = [](TFormatterSettings& s) { s.IndentBeginAndEnd = false; };
+    RunCases({
+        {"block", {}, {"procedure P;", "    begin", "X;", "        end;"}, {"procedure P;", "begin", "  X;", "end;"}},
+        {"if then else", {}, {"begin", "if A then", "X", "else", "Y;", "end;"},
+         {"begin", "  if A then", "    X", "  else", "    Y;", "end;"}},
+        {"begin after then, at the continuation", {},
+         {"begin", "if A then", "begin", "X;", "end", "else", "begin", "Y;", "end;", "end;"},
+         {"begin", "  if A then", "    begin", "      X;", "    end", "  else", "    begin", "      Y;", "    end;",
+          "end;"}},
+        {"begin after then, at the owner line", beginEndOff,
+         {"begin", "if A then", "begin", "X;", "end", "else", "begin", "Y;", "end;", "end;"},
+         {"begin", "  if A then", "  begin", "    X;", "  end", "  else", "  begin", "    Y;", "  end;", "end;"}},
+        {"end else begin", {}, {"begin", "if A then begin", "X;", "end else begin", "Y;", "end;", "end;"},
+         {"begin", "  if A then begin", "    X;", "  end else begin", "    Y;", "  end;", "end;"}},
+        {"while, for and with", {},
+         {"begin", "while A do", "X;", "for I := 1 to 2 do", "with R do", "Y;", "Z;", "end;"},
+         {"begin", "  while A do", "    X;", "  for I := 1 to 2 do", "    with R do", "      Y;", "  Z;", "end;"}},
+        {"try except and finally", {},
+         {"begin", "try", "X;", "except", "Y;", "end;", "try", "X;", "finally", "Y;", "end;", "end;"},
+         {"begin", "  try", "    X;", "  except", "    Y;", "  end;", "  try", "    X;", "  finally", "    Y;",
+          "  end;", "end;"}},
+        {"repeat until", {}, {"begin", "repeat", "X;", "until A;", "Y;", "end;"},
+         {"begin", "  repeat", "    X;", "  until A;", "  Y;", "end;"}},
+        {"condition over two lines", {}, {"begin", "if A and", "B then", "C;", "D;", "end;"},
+         {"begin", "  if A and", "    B then", "    C;", "  D;", "end;"}},
+        {"assignment over two lines", {}, {"begin", "X :=", "1 + 2;", "Y;", "end;"},
+         {"begin", "  X :=", "    1 + 2;", "  Y;", "end;"}},
+        {"else-if chain of a conditional expression keeps its count", {},
+         {"begin", "X := if A then B", "else if C then D", "else E;", "F;", "end;"},
+         {"begin", "  X := if A then B", "    else if C then D", "    else E;", "  F;", "end;"}},
+        {"statement nested deeper than the cap", {},
+         {"begin", "if A then", "if A then", "if A then", "if A then", "if A then", "if A then", "if A then",
+          "if A then", "if A then", "if A then", "if A then", "if A then", "if A then", "if A then", "if A then",
+          "if A then", "if A then", "if A then", "if A then", "if A then", "X;", "end;"},
+         {"begin", "  if A then", "    if A then", "      if A then", "        if A then", "          if A then",
+          "            if A then", "              if A then", "                if A then",
+          "                  if A then", "                    if A then", "                      if A then",
+          "                        if A then", "                          if A then",
+          "                            if A then", "                              if A then",
+          "                                if A then", "                                  if A then",
+          "                                    if A then", "                                      if A then",
+          "                                        if A then", "                                        X;",
+          "end;"}},
+        {"no cap when DoNotIndentAfterPos is below 1",
+         [](TFormatterSettings& s) {
+             s.DoNotIndentAfterPos = 0;
+             s.ContinuationIndent = 20;
+         },
+         {"begin", "if A then", "if B then", "X;", "end;"},
+         {"begin", "  if A then", "                      if B then", "                                          X;",
+          "end;"}},
+        {"a whole if on one line starts no condition", {},
+         {"begin", "if A then X := 1;", "Y;", "while A do begin", "Z;", "end;", "end;"},
+         {"begin", "  if A then X := 1;", "  Y;", "  while A do begin", "    Z;", "  end;", "end;"}},
+    });
+}
+
+// A line that holds its then or do (if A then begin, for ... do begin) does
+// not start a condition spread over several lines.
+TEST(Reindent, HeaderLinesWithThenOrDoStartNoCondition)
+{
+    RunCases({
+        {"if then begin", {}, {"begin", "if A then begin", "if B then", "C;", "end;", "end."},
+         {"begin", "  if A then begin", "    if B then", "      C;", "  end;", "end."}},
+        {"for do begin", {}, {"begin", "for I := 1 to N do begin", "if B then", "C;", "end;", "end."},
+         {"begin", "  for I := 1 to N do begin", "    if B then", "      C;", "  end;", "end."}},
+        {"while do begin", {}, {"begin", "while A do begin", "X := 1;", "Y;", "end;", "end."},
+         {"begin", "  while A do begin", "    X := 1;", "    Y;", "  end;", "end."}},
+        {"with do begin", {}, {"begin", "with X do begin", "if B then", "C;", "end;", "end."},
+         {"begin", "  with X do begin", "    if B then", "      C;", "  end;", "end."}},
+        {"then inside brackets does not count", {}, {"begin", "if (A) and", "B then", "C;", "end."},
+         {"begin", "  if (A) and", "    B then", "    C;", "end."}},
+    });
+}
+
+TEST(Reindent, ElseAfterOneLineIf)
+{
+    RunCases({
+        {"inside a do continuation", {}, {"begin", "while A do", "if B then X", "else Y;", "Z;", "end;"},
+         {"begin", "  while A do", "    if B then X", "    else Y;", "  Z;", "end;"}},
+        {"after an end inside a loop", {},
+         {"begin", "for I := 1 to 2 do", "if B then begin", "X;", "end", "else", "Y;", "Z;", "end;"},
+         {"begin", "  for I := 1 to 2 do", "    if B then begin", "      X;", "    end", "    else",
+          "      Y;", "  Z;", "end;"}},
+        {"else if on its own line after an else", {},
+         {"begin", "if A then", "X", "else", "if B then Y", "else Z;", "W;", "end;"},
+         {"begin", "  if A then", "    X", "  else", "    if B then Y", "    else Z;", "  W;", "end;"}},
+    });
+}
+
+TEST(Reindent, CaseStatements)
+{
+    const std::vector<std::string> src = {"begin", "case X of", "1:", "A;", "2: B;", "else", "C;", "end;", "end;"};
+    RunCases({
+        {"labels not indented", [](TFormatterSettings& s) { s.IndentCaseLabels = false; }, src,
+         {"begin", "  case X of", "  1:", "    A;", "  2: B;", "  else", "    C;", "  end;", "end;"}},
+        {"contents not indented", [](TFormatterSettings& s) { s.IndentCaseContents = false; }, src,
+         {"begin", "  case X of", "    1:", "    A;", "    2: B;", "    else", "    C;", "  end;", "end;"}},
+        {"extra indent after else", [](TFormatterSettings& s) { s.ExtraIndentAfterElseInCase = true; }, src,
+         {"begin", "  case X of", "    1:", "      A;", "    2: B;", "    else", "        C;", "  end;", "end;"}},
+        {"else at the case line, contents at statement level",
+         [](TFormatterSettings& s) {
+             s.IndentCaseElse = false;
+             s.IndentCaseElseContents = false;
+         },
+         src, {"begin", "  case X of", "    1:", "      A;", "    2: B;", "  else", "      C;", "  end;", "end;"}},
+        {"no block indentation at all", [](TFormatterSettings& s) { s.IndentBlockContents = false; }, src,
+         {"begin", "case X of", "1:", "A;", "2: B;", "else", "C;", "end;", "end;"}},
+        {"multi-line branch", {}, {"begin", "case X of", "1:", "begin", "A;", "end;", "2:", "B;", "end;", "end;"},
+         {"begin", "  case X of", "    1:", "      begin", "        A;", "      end;", "    2:", "      B;",
+          "  end;", "end;"}},
+        {"nested case is the statement of an outer branch", {},
+         {"begin", "case X of", "1:", "case Y of", "2: A;", "end;", "3: B;", "end;", "end;"},
+         {"begin", "  case X of", "    1:", "      case Y of", "        2: A;", "      end;", "    3: B;", "  end;",
+          "end;"}},
+        {"if with then at the line end inside a branch", {},
+         {"begin", "case X of", "1:", "if A then", "B", "else", "C;", "2: D;", "end;", "end;"},
+         {"begin", "  case X of", "    1:", "      if A then", "        B", "      else", "        C;",
+          "    2: D;", "  end;", "end;"}},
+        {"else after a branch that ended is the case else", {},
+         {"begin", "case X of", "1: if A then B;", "else", "C;", "end;", "end;"},
+         {"begin", "  case X of", "    1: if A then B;", "    else", "      C;", "  end;", "end;"}},
+        {"a case in a record is a variant part", {},
+         {"type", "R = record", "case Integer of", "0: (A: Integer);", "1: (B: Byte);", "end;"},
+         {"type", "  R = record", "    case Integer of", "    0: (A: Integer);", "    1: (B: Byte);", "  end;"}},
+    });
+}
+
+// The else of an if inside a case branch lines up with its if, not with the
+// case's own else.
+TEST(Reindent, ElseOfAnIfInsideACaseBranch)
+{
+    const std::vector<std::string> src = {"begin",       "case X of", "1: if A then B", "else C;", "2:",
+                                          "if A then B", "else C;",   "else",           "if A then B",
+                                          "else C;",     "end;",      "end;"};
+    RunCases({
+        {"labels and else indented", {}, src,
+         {"begin", "  case X of", "    1: if A then B", "    else C;", "    2:", "      if A then B",
+          "      else C;", "    else", "      if A then B", "      else C;", "  end;", "end;"}},
+        {"case else at the case line", [](TFormatterSettings& s) { s.IndentCaseElse = false; }, src,
+         {"begin", "  case X of", "    1: if A then B", "    else C;", "    2:", "      if A then B",
+          "      else C;", "  else", "    if A then B", "    else C;", "  end;", "end;"}},
+    });
+}
+
+TEST(Reindent, DeclarationsAndClassBodies)
+{
+    const std::vector<std::string> cls = {"type",      "TFoo = class(TBase)", "private", "FA: Integer;",
+                                          "strict protected", "const",         "C = 1;",  "public",
+                                          "procedure P;",     "end;"};
+    RunCases({
+        {"class body", {}, cls,
+         {"type", "  TFoo = class(TBase)", "  private", "    FA: Integer;", "  strict protected", "    const",
+          "    C = 1;", "  public", "    procedure P;", "  end;"}},
+        {"nested sections", [](TFormatterSettings& s) { s.IndentNestedSections = true; }, cls,
+         {"type", "  TFoo = class(TBase)", "  private", "    FA: Integer;", "  strict protected", "    const",
+          "      C = 1;", "  public", "    procedure P;", "  end;"}},
+        {"visibility words re-cased", [](TFormatterSettings& s) { s.KeywordCase = capUpper; },
+         {"type", "TFoo = class", "Private", "FA: Integer;", "strict protected", "end;"},
+         {"type", "  TFoo = class", "  PRIVATE", "    FA: Integer;", "  STRICT PROTECTED", "  end;"}},
+        {"visibility words kept with capAsIs", [](TFormatterSettings& s) { s.KeywordCase = capAsIs; },
+         {"type", "TFoo = class", "Private", "end;"}, {"type", "  TFoo = class", "  Private", "  end;"}},
+        {"record, interface and forward class", {},
+         {"type", "TFwd = class;", "TRec = packed record", "A: Integer;", "end;", "IFoo = interface(IBar)",
+          "procedure X;", "end;", "TRef = class of TFoo;", "TNext = Integer;"},
+         {"type", "  TFwd = class;", "  TRec = packed record", "    A: Integer;", "  end;",
+          "  IFoo = interface(IBar)", "    procedure X;", "  end;", "  TRef = class of TFoo;",
+          "  TNext = Integer;"}},
+        {"sections", {},
+         {"unit U;", "interface", "const", "A = 1;", "var", "B: Integer;", "resourcestring", "S = 'x';",
+          "implementation", "end."},
+         {"unit U;", "interface", "const", "  A = 1;", "var", "  B: Integer;", "resourcestring", "  S = 'x';",
+          "implementation", "end."}},
+        {"nothing indented without block indentation", [](TFormatterSettings& s) { s.IndentBlockContents = false; },
+         {"type", "TFoo = class", "private", "A: Integer;", "end;", "procedure P;", "begin", "X;", "end;"},
+         {"type", "TFoo = class", "private", "A: Integer;", "end;", "procedure P;", "begin", "X;", "end;"}},
+    });
+}
+
+TEST(Reindent, UnitSectionsAndInitialization)
+{
+    const std::vector<std::string> src = {"interface", "   // c", "uses", "A;", "type", "T = Integer;"};
+    const std::vector<std::string> out = {"interface", "   // c", "uses", "  A;", "type", "  T = Integer;"};
+    const std::vector<std::string> init = {"initialization", "  X;", "    Y;", "finalization", "Z;", "end."};
+    RunCases({
+        {"comment after interface", {}, src, out},
+        {"comment after interface with sections indented",
+         [](TFormatterSettings& s) { s.IndentAfterSections = true; }, src, out},
+        {"initialization contents kept", {}, init, init},
+        {"initialization contents indented", [](TFormatterSettings& s) { s.IndentInitializationContents = true; },
+         init, {"initialization", "  X;", "  Y;", "finalization", "  Z;", "end."}},
+    });
+}
+
+TEST(Reindent, RoutinesAndNestedRoutines)
+{
+    const std::vector<std::string> src = {"procedure Outer;", "var",       "A: Integer;", "  procedure Inner;",
+                                          "var",              "B: Integer;", "begin",     "B := 1;",
+                                          "end;",             "begin",     "A := 1;",     "end;"};
+    RunCases({
+        {"both off: the nested header keeps its place", {}, src,
+         {"procedure Outer;", "var", "  A: Integer;", "  procedure Inner;", "  var", "    B: Integer;", "  begin",
+          "    B := 1;", "  end;", "begin", "  A := 1;", "end;"}},
+        {"top-level bodies indented", [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; }, src,
+         {"procedure Outer;", "  var", "    A: Integer;", "  procedure Inner;", "  var", "    B: Integer;",
+          "  begin", "    B := 1;", "  end;", "  begin", "    A := 1;", "  end;"}},
+        {"inner bodies indented", [](TFormatterSettings& s) { s.IndentInnerFunctionImplementation = true; }, src,
+         {"procedure Outer;", "var", "  A: Integer;", "procedure Inner;", "  var", "    B: Integer;", "  begin",
+          "    B := 1;", "  end;", "begin", "  A := 1;", "end;"}},
+        {"both on",
+         [](TFormatterSettings& s) {
+             s.IndentFunctionImplementationBody = true;
+             s.IndentInnerFunctionImplementation = true;
+         },
+         src,
+         {"procedure Outer;", "  var", "    A: Integer;", "  procedure Inner;", "    var", "      B: Integer;",
+          "    begin", "      B := 1;", "    end;", "  begin", "    A := 1;", "  end;"}},
+        {"forward and external declarations open nothing",
+         [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; },
+         {"procedure A; forward;", "procedure B;", "external 'x';", "procedure C;", "begin", "X;", "end;"},
+         {"procedure A; forward;", "procedure B;", "external 'x';", "procedure C;", "  begin", "    X;", "  end;"}},
+        {"a whole body on the header line opens nothing",
+         [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; },
+         {"procedure A; begin X; end;", "procedure C;", "begin", "end;"},
+         {"procedure A; begin X; end;", "procedure C;", "  begin", "  end;"}},
+        {"routine directives on their own lines", [](TFormatterSettings& s) { s.IndentRoutineDirectives = true; },
+         {"type", "T = class", "procedure P;", "overload;", "// c", "virtual;", "procedure Q;", "end;"},
+         {"type", "  T = class", "    procedure P;", "      overload;", "      // c", "      virtual;",
+          "    procedure Q;", "  end;"}},
+        {"class operator is a routine", [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; },
+         {"class operator TFoo.Add(A, B: TFoo): TFoo;", "var", "R: TFoo;", "begin", "Result := R;", "end;"},
+         {"class operator TFoo.Add(A, B: TFoo): TFoo;", "  var", "    R: TFoo;", "  begin", "    Result := R;",
+          "  end;"}},
+    });
+}
+
+TEST(Reindent, NestedRoutineAndLocalTypes)
+{
+    auto bodies = [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; };
+    RunCases({
+        // A one-line nested routine does not close the routine around it.
+        {"one-line nested routine", bodies,
+         {"procedure Outer;", "procedure Inner; begin end;", "begin", "X;", "end;"},
+         {"procedure Outer;", "  procedure Inner; begin end;", "  begin", "    X;", "  end;"}},
+        // The end of a record declared in the routine does not hide its body.
+        {"local record type", bodies,
+         {"procedure P;", "type", "R = record", "A: Integer;", "end;", "var", "X: R;", "begin", "X.A := 1;", "end;"},
+         {"procedure P;", "  type", "    R = record", "      A: Integer;", "    end;", "  var", "    X: R;",
+          "  begin", "    X.A := 1;", "  end;"}},
+        {"local class and interface types", bodies,
+         {"procedure P;", "type", "I = interface", "end;", "C = class", "end;", "begin", "end;"},
+         {"procedure P;", "  type", "    I = interface", "    end;", "    C = class", "    end;", "  begin",
+          "  end;"}},
+        {"begin on the header line", {}, {"procedure P; begin", "X;", "end;", "procedure Q;", "begin", "Y;", "end;"},
+         {"procedure P; begin", "  X;", "end;", "procedure Q;", "begin", "  Y;", "end;"}},
+    });
+}
+
+TEST(Reindent, BracketsAndAnonymousMethods)
+{
+    const std::vector<std::string> call = {"begin", "Foo(A,", "B,", "C);", "end;"};
+    RunCases({
+        {"call continued", {}, call, {"begin", "  Foo(A,", "    B,", "    C);", "end;"}},
+        {"aligned at the open bracket", [](TFormatterSettings& s) { s.AlignAtOpenBracket = true; }, call,
+         {"begin", "  Foo(A,", "      B,", "      C);", "end;"}},
+        {"structural indentation per bracket",
+         [](TFormatterSettings& s) {
+             s.IndentBrackets = true;
+             s.ContinuationIndent = 4;
+         },
+         call, {"begin", "  Foo(A,", "    B,", "    C);", "end;"}},
+        {"continuation step", [](TFormatterSettings& s) { s.ContinuationIndent = 4; }, call,
+         {"begin", "  Foo(A,", "      B,", "      C);", "end;"}},
+        {"closing bracket at the opening line", {}, {"begin", "Foo(", "A", ");", "end;"},
+         {"begin", "  Foo(", "    A", "  );", "end;"}},
+        {"nested brackets", {}, {"begin", "Foo(A,", "Bar(B,", "C),", "D);", "end;"},
+         {"begin", "  Foo(A,", "    Bar(B,", "      C),", "    D);", "end;"}},
+        {"brackets at declaration level keep their place by default", {},
+         {"const", "A: array[0..1] of Integer = (1,", "   2);"},
+         {"const", "  A: array[0..1] of Integer = (1,", "    2);"}},
+        {"anonymous method in brackets", {},
+         {"begin", "Foo(", "procedure", "var", "I: Integer;", "begin", "I := 1;", "end);", "end;"},
+         {"begin", "  Foo(", "    procedure", "    var", "      I: Integer;", "    begin", "      I := 1;",
+          "    end);", "end;"}},
+        {"anonymous method assigned", {},
+         {"begin", "P :=", "procedure", "var", "I: Integer;", "begin", "I := 1;", "end;", "X;", "end;"},
+         {"begin", "  P :=", "    procedure", "    var", "      I: Integer;", "    begin", "      I := 1;",
+          "    end;", "  X;", "end;"}},
+        {"generic angle brackets are no brackets", {}, {"begin", "X := TList<Integer>.Create;", "Y;", "end;"},
+         {"begin", "  X := TList<Integer>.Create;", "  Y;", "end;"}},
+    });
+}
+
+TEST(Reindent, Labels)
+{
+    const std::vector<std::string> src = {"procedure P;", "label", "L1;", "begin", "X;", "L1:", "Y;", "end;"};
+    RunCases({
+        {"kept", {}, src, {"procedure P;", "label", "  L1;", "begin", "  X;", "  L1:", "  Y;", "end;"}},
+        {"out by one indent", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToOneIndent; }, src,
+         {"procedure P;", "label", "  L1;", "begin", "  X;", "L1:", "  Y;", "end;"}},
+        {"to the block indent", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToBlockIndent; }, src,
+         {"procedure P;", "label", "  L1;", "begin", "  X;", "L1:", "  Y;", "end;"}},
+        {"inline var declaration is no label", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToOneIndent; },
+         {"begin", "var", "X: Integer;", "Y;", "end;"}, {"begin", "  var", "    X: Integer;", "  Y;", "end;"}},
+        {"case label is no goto label", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToOneIndent; },
+         {"begin", "case X of", "A: Y;", "end;", "end;"}, {"begin", "  case X of", "    A: Y;", "  end;", "end;"}},
+    });
+}
+
+TEST(Reindent, AsmBlocks)
+{
+    RunCases({
+        {"lines inside are kept", {},
+         {"procedure P;", "asm", "   mov eax, 1", "", "", "     @@L: nop", "  end;", "procedure Q;", "begin", "X;",
+          "end;"},
+         {"procedure P;", "asm", "   mov eax, 1", "", "", "     @@L: nop", "  end;", "procedure Q;", "begin",
+          "  X;", "end;"}},
+        {"one-line block is a statement", {}, {"begin", "asm nop end;", "X;", "end;"},
+         {"begin", "  asm nop end;", "  X;", "end;"}},
+        // The line that closes the block with ";" ends the statement too.
+        {"closing line ends the statement", {}, {"begin", "if A then", "asm", "nop", "end;", "X;", "end;"},
+         {"begin", "  if A then", "    asm", "nop", "end;", "  X;", "end;"}},
+        {"closing line ends a case branch", {},
+         {"begin", "case X of", "1:", "asm", "nop", "end;", "2: Y;", "end;", "end;"},
+         {"begin", "  case X of", "    1:", "      asm", "nop", "end;", "    2: Y;", "  end;", "end;"}},
+    });
+}
+
+TEST(Reindent, Comments)
+{
+    const std::vector<std::string> src = {"begin", "    // a", "if A then", "X", "// b", "else", "Y;", "end;"};
+    RunCases({
+        {"indented like code, one level out before else", {}, src,
+         {"begin", "  // a", "  if A then", "    X", "  // b", "  else", "    Y;", "end;"}},
+        {"as code", [](TFormatterSettings& s) { s.IndentComments = icAsCode; }, src,
+         {"begin", "  // a", "  if A then", "    X", "  // b", "  else", "    Y;", "end;"}},
+        {"kept", [](TFormatterSettings& s) { s.IndentComments = icNo; }, src,
+         {"begin", "    // a", "  if A then", "    X", "// b", "  else", "    Y;", "end;"}},
+        {"empty stack keeps comments", {}, {"   // head", "unit U;"}, {"   // head", "unit U;"}},
+        {"multi-line comment keeps its inner lines", {}, {"begin", "    { a", "      b }", "X;", "end;"},
+         {"begin", "  { a", "      b }", "  X;", "end;"}},
+    });
+}
+
+TEST(Reindent, DirectivesAndRegions)
+{
+    RunCases({
+        {"directive moves with the code above it", {}, {"begin", "      X;", "      {$R+}", "end;"},
+         {"begin", "  X;", "  {$R+}", "end;"}},
+        {"directive indented like code", [](TFormatterSettings& s) { s.IndentCompilerDirectives = true; },
+         {"begin", "X;", "{$R+}", "end;"}, {"begin", "  X;", "  {$R+}", "end;"}},
+        {"region lines move with the code", {},
+         {"begin", "    X;", "    {$REGION 'a'}", "    Y;", "    {$ENDREGION}", "    {$R+}", "end;"},
+         {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "  {$R+}", "end;"}},
+        {"endregion takes the shift of its region", {},
+         {"begin", "X;", "{$REGION 'a'}", "      Y;", "{$ENDREGION}", "end;"},
+         {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "end;"}},
+        {"tab indentation",
+         [](TFormatterSettings& s) {
+             s.IndentStyle = idtTab;
+             s.IndentSize = 4;
+             s.TabWidth = 4;
+         },
+         {"begin", "if A then", "X;", "end;"}, {"begin", "\tif A then", "\t  X;", "end;"}},
+    });
+}
+
+TEST(Reindent, ConditionalCompilation)
+{
+    RunCases({
+        {"both branches from the same state", {},
+         {"begin", "{$IFDEF X}", "if A then begin", "{$ELSE}", "if B then begin", "{$ENDIF}", "Y;", "end;", "end;"},
+         {"begin", "{$IFDEF X}", "  if A then begin", "{$ELSE}", "  if B then begin", "{$ENDIF}", "    Y;", "  end;",
+          "end;"}},
+        {"without else the state goes on from the branch", {},
+         {"begin", "{$IFDEF X}", "if A then begin", "{$ENDIF}", "Y;", "end;", "end;"},
+         {"begin", "{$IFDEF X}", "  if A then begin", "{$ENDIF}", "    Y;", "  end;", "end;"}},
+        {"directives sharing lines with code open no frames", {},
+         {"begin", "{$IFDEF X} if A then begin {$ENDIF}", "Y;", "end;", "end;"},
+         {"begin", "{$IFDEF X} if A then begin {$ENDIF}", "    Y;", "  end;", "end;"}},
+        {"swap pattern: the alternative branch is not structure", {},
+         {"begin", "{$IFDEF X}", "if A then begin {$ELSE} if B then begin {$ENDIF}", "Y;", "end;", "end;"},
+         {"begin", "{$IFDEF X}", "  if A then begin {$ELSE} if B then begin {$ENDIF}", "    Y;", "  end;",
+          "end;"}},
+        {"endif without if is an ordinary line", {}, {"begin", "{$ENDIF}", "X;", "end;"},
+         {"begin", "{$ENDIF}", "  X;", "end;"}},
+        {"include switch is no include", {},
+         {"procedure P;", "{$I-}", "var", "A: Integer;", "begin", "end;"},
+         {"procedure P;", "{$I-}", "var", "  A: Integer;", "begin", "end;"}},
+    });
+}
+
+TEST(Reindent, IncludeDirectiveEndsTheBodyScan)
+{
+    const std::vector<std::string> src = {"procedure P;", "{$I body.inc}", "procedure Q;", "begin", "end;"};
+    auto bodies = [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; };
+    RunCases({{"include", bodies, src, {"procedure P;", "{$I body.inc}", "procedure Q;", "  begin", "  end;"}}});
+    EXPECT_TRUE(IsIncludeDirective(u"{$I body.inc}"));
+    EXPECT_TRUE(IsIncludeDirective(u"{$include body.inc}"));
+    EXPECT_TRUE(IsIncludeDirective(u"{$i\tbody.inc}"));
+    EXPECT_FALSE(IsIncludeDirective(u"{$I+}"));
+    EXPECT_FALSE(IsIncludeDirective(u"{$I-}"));
+    EXPECT_FALSE(IsIncludeDirective(u"{$IFDEF X}"));
+    EXPECT_FALSE(IsIncludeDirective(u"(*$I x*)"));
+}
