@@ -246,9 +246,7 @@ const TPropInfo* TComponent::FindPublishedProp(const String& name) const
     static const std::vector<TPropInfo> table = {
         StrProp<TComponent>(u"Name", &TComponent::Name, &TComponent::SetName),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TPersistent::FindPublishedProp(name);
+    return FindPublishedIn<TPersistent>(table, name, this);
 }
 
 // ---------------------------------------------------------------- TStrings

@@ -114,9 +114,7 @@ const TPropInfo* TControl::FindPublishedProp(const String& name) const
     static const std::vector<TPropInfo> table = {
         StrProp<TControl>(u"Hint", &TControl::Hint, &TControl::SetHint),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TComponent::FindPublishedProp(name);
+    return FindPublishedIn<TComponent>(table, name, this);
 }
 
 void TControl::SetParent(TWinControl* AParent)

@@ -20,9 +20,7 @@ const TPropInfo* TCustomPanel::FindPublishedProp(const String& name) const
     static const std::vector<TPropInfo> table = {
         StrProp<TCustomPanel>(u"Caption", &TCustomPanel::Caption, &TCustomPanel::SetCaption),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TCustomControl::FindPublishedProp(name);
+    return FindPublishedIn<TCustomControl>(table, name, this);
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) const
@@ -113,9 +111,7 @@ const TPropInfo* TCustomRadioGroup::FindPublishedProp(const String& name) const
         OrdProp<TCustomRadioGroup>(u"ItemIndex", &TCustomRadioGroup::ItemIndex, &TCustomRadioGroup::SetItemIndex),
         OrdProp<TCustomRadioGroup>(u"Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TCustomGroupBox::FindPublishedProp(name);
+    return FindPublishedIn<TCustomGroupBox>(table, name, this);
 }
 
 TStrings* TCustomRadioGroup::Items() const { return FItems.get(); }

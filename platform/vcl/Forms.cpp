@@ -56,9 +56,7 @@ const TPropInfo* TCustomForm::FindPublishedProp(const String& name) const
     static const std::vector<TPropInfo> table = {
         StrProp<TCustomForm>(u"Caption", &TCustomForm::Caption, &TCustomForm::SetCaption),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TScrollingWinControl::FindPublishedProp(name);
+    return FindPublishedIn<TScrollingWinControl>(table, name, this);
 }
 
 TModalResult TCustomForm::ShowModal()

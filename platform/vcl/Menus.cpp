@@ -38,9 +38,7 @@ const TPropInfo* TMenuItem::FindPublishedProp(const String& name) const
         StrProp<TMenuItem>(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption),
         StrProp<TMenuItem>(u"Hint", &TMenuItem::Hint, &TMenuItem::SetHint),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TComponent::FindPublishedProp(name);
+    return FindPublishedIn<TComponent>(table, name, this);
 }
 
 void TMenuItem::SetAction(TBasicAction* value)

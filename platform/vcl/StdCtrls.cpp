@@ -27,9 +27,7 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 const TPropInfo* TCustomLabel::FindPublishedProp(const String& name) const
 {
     static const std::vector<TPropInfo> table = {CaptionProp<TCustomLabel>()};
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TGraphicControl::FindPublishedProp(name);
+    return FindPublishedIn<TGraphicControl>(table, name, this);
 }
 
 void TCustomLabel::SetAutoSize(bool value)
@@ -93,9 +91,7 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner)
 const TPropInfo* TButton::FindPublishedProp(const String& name) const
 {
     static const std::vector<TPropInfo> table = {CaptionProp<TButton>()};
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TWinControl::FindPublishedProp(name);
+    return FindPublishedIn<TWinControl>(table, name, this);
 }
 
 void TButton::Click() { TWinControl::Click(); }
@@ -113,9 +109,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner)
 const TPropInfo* TCustomCheckBox::FindPublishedProp(const String& name) const
 {
     static const std::vector<TPropInfo> table = {CaptionProp<TCustomCheckBox>()};
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TWinControl::FindPublishedProp(name);
+    return FindPublishedIn<TWinControl>(table, name, this);
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState value)
@@ -152,9 +146,7 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
 const TPropInfo* TRadioButton::FindPublishedProp(const String& name) const
 {
     static const std::vector<TPropInfo> table = {CaptionProp<TRadioButton>()};
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TWinControl::FindPublishedProp(name);
+    return FindPublishedIn<TWinControl>(table, name, this);
 }
 
 void TRadioButton::SetChecked(bool value)
@@ -190,9 +182,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 const TPropInfo* TCustomGroupBox::FindPublishedProp(const String& name) const
 {
     static const std::vector<TPropInfo> table = {CaptionProp<TCustomGroupBox>()};
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TCustomControl::FindPublishedProp(name);
+    return FindPublishedIn<TCustomControl>(table, name, this);
 }
 
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) const
@@ -260,9 +250,7 @@ const TPropInfo* TCustomComboBox::FindPublishedProp(const String& name) const
         OrdProp<TCustomComboBox>(u"ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex),
         StrProp<TCustomComboBox>(u"TextHint", &TCustomComboBox::TextHint, &TCustomComboBox::SetTextHint),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TWinControl::FindPublishedProp(name);
+    return FindPublishedIn<TWinControl>(table, name, this);
 }
 
 TStrings* TCustomComboBox::Items() const { return FItems.get(); }
@@ -346,9 +334,7 @@ const TPropInfo* TCustomEdit::FindPublishedProp(const String& name) const
     static const std::vector<TPropInfo> table = {
         StrProp<TCustomEdit>(u"TextHint", &TCustomEdit::TextHint, &TCustomEdit::SetTextHint),
     };
-    if (const TPropInfo* p = LookupProp(table, name))
-        return p;
-    return TWinControl::FindPublishedProp(name);
+    return FindPublishedIn<TWinControl>(table, name, this);
 }
 
 void TCustomEdit::SetSelStart(int value)

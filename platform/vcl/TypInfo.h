@@ -64,6 +64,16 @@ TPropInfo ObjProp(const char16_t* name, Get get)
     return p;
 }
 
+// The body of a class's FindPublishedProp: its own table first, then what
+// its base class publishes.
+template <typename Base>
+const TPropInfo* FindPublishedIn(const std::vector<TPropInfo>& table, const String& name, const Base* self)
+{
+    if (const TPropInfo* p = LookupProp(table, name))
+        return p;
+    return self->Base::FindPublishedProp(name);
+}
+
 // The published property of that name, or nullptr (also for a null instance).
 const TPropInfo* GetPropInfo(const TObject* instance, const String& name);
 bool IsPublishedProp(const TObject* instance, const String& name);
