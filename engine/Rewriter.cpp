@@ -531,8 +531,8 @@ bool TReindenter::NextIsStructural(int32_t Index) const
     if (n < 0) return true;
     if (FTokens[size_t(n)].Kind == tkKeyword) {
         TTag t = Tag(n);
-        if (IsSectionWord(t) || t == TTag::Begin || t == TTag::End || t == TTag::Initialization ||
-            t == TTag::Finalization)
+        if (IsSectionWord(t) || t == TTag::Begin || t == TTag::Asm || t == TTag::End ||
+            t == TTag::Initialization || t == TTag::Finalization)
             return true;
     }
     return IsRoutineStart(n);
@@ -920,9 +920,10 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
         PopSections();
         return;
     }
+    // asm starts a routine body just as begin does ("var ... asm ... end;").
     if (base && TopIs(EK::ekSection) &&
-        (IsRoutineStart(c.First) || c.Kw == TTag::Begin || c.Kw == TTag::End || c.Kw == TTag::Initialization ||
-         c.Kw == TTag::Finalization)) {
+        (IsRoutineStart(c.First) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
+         c.Kw == TTag::Initialization || c.Kw == TTag::Finalization)) {
         const bool endsInitFinal = c.Kw == TTag::End || c.Kw == TTag::Initialization || c.Kw == TTag::Finalization;
         if (!TopIsInitFinalSection() || endsInitFinal) PopSections();
     }

@@ -179,6 +179,7 @@ TEST(ReindentLines, Verdicts)
         {"stray closing bracket after a balanced pair", u"begin\n  Foo(A));\nend;", false, true},
         {"end too many is no bracket fault", u"begin\nend;\nend.", true, false},
         {"open asm block", u"procedure P;\nasm\n  nop", false, false},
+        {"asm body after local variables", u"procedure P;\nvar\n  A: Integer;\nasm\n  nop\nend;", true, false},
         {"routine left open", u"procedure P;\nvar\n  X: Integer;\nbegin", false, false},
     };
     for (const auto& c : cases) {

@@ -414,6 +414,12 @@ TEST(Reindent, AsmBlocks)
           "end;"},
          {"procedure P;", "asm", "   mov eax, 1", "", "", "     @@L: nop", "  end;", "procedure Q;", "begin",
           "  X;", "end;"}},
+        // asm starts the body of a routine with local declarations, as begin does.
+        {"routine with local variables and an asm body", {},
+         {"procedure P;", "var", "A: Integer;", "  asm", "  nop", "end;", "procedure Q;", "begin", "X;", "end;"},
+         {"procedure P;", "var", "  A: Integer;", "asm", "  nop", "end;", "procedure Q;", "begin", "  X;", "end;"}},
+        {"comment before an asm body", {}, {"procedure P;", "var", "A: Integer;", "   // c", "asm", "end;"},
+         {"procedure P;", "var", "  A: Integer;", "   // c", "asm", "end;"}},
         {"one-line block is a statement", {}, {"begin", "asm nop end;", "X;", "end;"},
          {"begin", "  asm nop end;", "  X;", "end;"}},
         // The line that closes the block with ";" ends the statement too.
