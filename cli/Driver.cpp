@@ -198,7 +198,7 @@ void TRun::ProcessFile(const std::u16string& path)
 {
     const std::u16string p = E(path);
     {
-        TEditorConfigProperties props = TEditorConfig::ResolveForFile(path);
+        TEcProperties props = TEditorConfig::ResolveForFile(path);
         for (const auto& line : TEditorConfig::CollectErrors(props)) Line(u"  WARN  " + p + u": .editorconfig: " + E(line));
     }
     TEditorConfigProvider provider;

@@ -1,0 +1,317 @@
+// End-to-end tests of the real build/Formatter program in temporary
+// directories; each directory has an .editorconfig with root = true at its
+// top so nothing outside the test can leak in.
+
+#include "cli/Driver.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using kavo::platform::ToUtf8;
+
+namespace {
+
+const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
+const std::string kUnbalanced =
+    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
+const std::string kLexError = "unit A;\r\n{ never closed\r\nend.\r\n";
+
+std::string Usage() { return ToUtf8(kavo::formatter::UsageText()) + "\r\n"; }
+
+struct TRunResult {
+    std::string Out;
+    int Code = -1;
+};
+
+class FormatterProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("kavo-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Put(".editorconfig", "root = true\n");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Put(const std::string& name, const std::string& bytes)
+    {
+        fs::create_directories((dir_ / name).parent_path());
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::string Get(const std::string& name)
+    {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string P(const std::string& name) { return (dir_ / name).lexically_normal().string(); }
+
+    // Runs the program with the test directory as working directory.
+    TRunResult Run(const std::vector<std::string>& args)
+    {
+        int pipefd[2];
+        EXPECT_EQ(::pipe(pipefd), 0);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipefd[1], 1);
+            ::close(pipefd[0]);
+            ::close(pipefd[1]);
+            if (::chdir(dir_.c_str()) != 0) ::_exit(120);
+            std::string exe = std::string(KAVO_BINARY_DIR) + "/Formatter";
+            std::vector<char*> argv{exe.data()};
+            std::vector<std::string> copy = args;
+            for (auto& a : copy) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(exe.c_str(), argv.data());
+            ::_exit(121);
+        }
+        ::close(pipefd[1]);
+        TRunResult r;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) r.Out.append(buf, size_t(n));
+        ::close(pipefd[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(FormatterProgram, CommandLineErrors)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{}, Usage()},
+        {{"-x"}, "ERROR: unknown option: -x\r\n\r\n" + Usage()},
+        {{"a.pas", "-x"}, "ERROR: unknown option: -x\r\n\r\n" + Usage()},
+        {{"a.pas", "--out"}, "ERROR: --out requires a directory argument.\r\n\r\n" + Usage()},
+        {{"a.pas", "--out", ""}, "ERROR: --out requires a directory argument.\r\n\r\n" + Usage()},
+        {{"a.pas", "--config"}, "ERROR: --config requires a file argument.\r\n\r\n" + Usage()},
+        {{"--check", "-r"}, Usage()},
+        {{"--config", "missing.config", "a.pas"}, "ERROR: --config file not found: missing.config\r\n"},
+    };
+    for (const auto& c : cases) {
+        TRunResult r = Run(c.args);
+        EXPECT_EQ(r.Out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.Code, 2) << testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(FormatterProgram, InPlaceThenUnchanged)
+{
+    Put("a.pas", kChanging);
+    TRunResult r = Run({"a.pas"});
+    EXPECT_EQ(r.Out, "  fmt   " + P("a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    const std::string formatted = Get("a.pas");
+    EXPECT_NE(formatted, kChanging);
+
+    const auto before = fs::last_write_time(dir_ / "a.pas");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    r = Run({"a.pas"});
+    EXPECT_EQ(r.Out, "  ok    " + P("a.pas") + "\r\n\r\n--- 1 file(s): 0 formatted, 1 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("a.pas"), formatted);
+    EXPECT_EQ(fs::last_write_time(dir_ / "a.pas"), before) << "an unchanged file is not rewritten";
+}
+
+TEST_F(FormatterProgram, CheckReportsAndWritesNothing)
+{
+    Put("a.pas", kChanging);
+    for (const char* opt : {"--check", "--CHECK"}) {
+        TRunResult r = Run({opt, "a.pas"});
+        EXPECT_EQ(r.Out, "  DIFF  " + P("a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(Get("a.pas"), kChanging);
+    }
+    // With --out in check mode the output directory is not even created.
+    TRunResult r = Run({"--check", "--out", "outdir", "a.pas"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "outdir"));
+}
+
+TEST_F(FormatterProgram, UnbalancedKeptOrWrittenBestEffort)
+{
+    Put("a.pas", kUnbalanced);
+    TRunResult r = Run({"a.pas"});
+    EXPECT_EQ(r.Out, "  KEEP  " + P("a.pas") +
+                         "  (unbalanced source - NOT written; --best-effort overrides)\r\n\r\n"
+                         "--- 1 unbalanced source(s), 1 left untouched (use --best-effort to write them anyway) ---\r\n"
+                         "--- 1 file(s): 0 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_EQ(Get("a.pas"), kUnbalanced);
+
+    r = Run({"--best-effort", "a.pas"});
+    EXPECT_EQ(r.Out, "  fmt   " + P("a.pas") +
+                         "  (unbalanced source - written best-effort, --best-effort)\r\n\r\n"
+                         "--- 1 unbalanced source(s) ---\r\n"
+                         "--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_NE(Get("a.pas"), kUnbalanced);
+
+    // Now unchanged: not written, so the note does not claim it was.
+    r = Run({"--best-effort", "a.pas"});
+    EXPECT_EQ(r.Out, "  ok    " + P("a.pas") + "  (unbalanced source)\r\n\r\n"
+                                               "--- 1 unbalanced source(s) ---\r\n"
+                                               "--- 1 file(s): 0 formatted, 1 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+}
+
+TEST_F(FormatterProgram, LexicalErrorLeavesFileUntouched)
+{
+    Put("a.pas", kLexError);
+    TRunResult r = Run({"a.pas"});
+    EXPECT_EQ(r.Out, "  ERROR " + P("a.pas") +
+                         ": engine failed - file left untouched\r\n\r\n"
+                         "--- 1 file(s): 0 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("a.pas"), kLexError);
+}
+
+TEST_F(FormatterProgram, FormattingSwitchedOffStillWarns)
+{
+    Put("sub/.editorconfig", "[*.pas]\ndelphi_format = false\nindent_size = x\n");
+    Put("sub/a.pas", kChanging);
+    TRunResult r = Run({"sub/a.pas"});
+    EXPECT_EQ(r.Out, "  WARN  " + P("sub/a.pas") + ": .editorconfig: indent_size = \"x\" (expected a positive integer)\r\n" +
+                         "  skip  " + P("sub/a.pas") + " (delphi_format = false)\r\n\r\n" +
+                         "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("sub/a.pas"), kChanging);
+}
+
+TEST_F(FormatterProgram, MissingFilesAndDirectoriesDoNotStopTheRun)
+{
+    Put("a.pas", kChanging);
+    TRunResult r = Run({"nodir/*.pas", "missing.pas", "a.pas"});
+    EXPECT_EQ(r.Out, "ERROR: directory not found: nodir/\r\n"
+                     "ERROR: file not found: missing.pas\r\n"
+                     "  fmt   " + P("a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+}
+
+TEST_F(FormatterProgram, SameFileCountedOnce)
+{
+    Put("a.pas", kChanging);
+    Put("A.PAS", kChanging); // another file on a case-sensitive file system
+    TRunResult r = Run({"--check", "a.pas", "*.pas", "./a.pas", P("a.pas"), "A.PAS"});
+    EXPECT_EQ(r.Out, "  DIFF  " + P("a.pas") + "\r\n  DIFF  " + P("A.PAS") +
+                         "\r\n\r\n--- 2 file(s): 2 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 1);
+}
+
+TEST_F(FormatterProgram, RecursiveOutWithCollision)
+{
+    Put("src/x/u.pas", kChanging);
+    Put("src/y/u.pas", kChanging);
+    TRunResult r = Run({"-r", "--out", "out/deep", "src/*.pas"});
+    const std::string target = P("out/deep/u.pas");
+    EXPECT_EQ(r.Out, "  fmt   " + P("src/x/u.pas") + " -> " + target + "\r\n" +
+                         "  WARN  " + P("src/y/u.pas") + ": --out collision - overwrites the output of " +
+                         P("src/x/u.pas") + "\r\n" + "  fmt   " + P("src/y/u.pas") + " -> " + target + "\r\n\r\n" +
+                         "--- 2 file(s): 2 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("src/x/u.pas"), kChanging) << "sources stay untouched";
+    EXPECT_NE(Get("out/deep/u.pas"), kChanging);
+}
+
+TEST_F(FormatterProgram, OutNeverOverwritesTheSource)
+{
+    Put("a.pas", kChanging);
+    TRunResult r = Run({"--out", ".", "a.pas"});
+    EXPECT_EQ(r.Out, "  ERROR " + P("a.pas") +
+                         ": EFCreateError: --out target is the source file itself - skipped\r\n\r\n"
+                         "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("a.pas"), kChanging);
+}
+
+TEST_F(FormatterProgram, EncodingErrorsSkipTheFile)
+{
+    const std::string cases[] = {
+        std::string("\xFF\xFE\0\0u\0\0\0", 8), // UTF-32 mark
+        std::string("\xFF\xFE" "u", 3),        // odd count after a UTF-16 mark
+        std::string("unit\0A;", 7),            // binary
+    };
+    for (const auto& bytes : cases) {
+        Put("a.pas", bytes);
+        TRunResult r = Run({"a.pas"});
+        EXPECT_EQ(r.Out.rfind("  ERROR " + P("a.pas") + ": EEncodingError: ", 0), 0u) << r.Out;
+        EXPECT_NE(r.Out.find(" - skipped\r\n\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n"),
+                  std::string::npos)
+            << r.Out;
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(Get("a.pas"), bytes);
+    }
+}
+
+TEST_F(FormatterProgram, EncodingsRoundTrip)
+{
+    // Already formatted text in each encoding comes back byte for byte; a
+    // changed text keeps its encoding and mark.
+    struct Case { std::string name, bytes; } cases[] = {
+        {"utf8bom.pas", "\xEF\xBB\xBF" "unit A; // \xC3\xBC\r\n"},
+        {"utf8.pas", "unit A; // \xC3\xBC\r\n"},
+        {"ansi.pas", "unit A; // \xE9\x80\r\n"},
+        {"le.pas", std::string("\xFF\xFE" "u\0n\0i\0t\0 \0A\0;\0\r\0\n\0", 20)},
+        {"be.pas", std::string("\xFE\xFF\0u\0n\0i\0t\0 \0A\0;\0\r\0\n", 20)},
+    };
+    for (const auto& c : cases) {
+        Put(c.name, c.bytes);
+        TRunResult r = Run({c.name});
+        EXPECT_EQ(r.Code, 0) << c.name << r.Out;
+        EXPECT_EQ(Get(c.name), c.bytes) << c.name;
+    }
+    Put("ansi2.pas", "unit A; // \xE9\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n");
+    Run({"ansi2.pas"});
+    std::string out = Get("ansi2.pas");
+    EXPECT_NE(out.find("// \xE9\r\n"), std::string::npos) << "stays in the legacy code page";
+}
+
+TEST_F(FormatterProgram, ConfigProfile)
+{
+    Put("a.pas", kChanging);
+    Put("bad.config",
+        "<TgConfig>\r\n<Option Name=\"DelphiFormatter.IndentSize\" Type=\"Integer\" Value=\"zero\" />\r\n</TgConfig>\r\n");
+    TRunResult r = Run({"--check", "--config", "bad.config", "a.pas"});
+    EXPECT_EQ(r.Out.rfind("WARN --config: DelphiFormatter.IndentSize = \"zero\" (invalid Integer)\r\n"
+                          "Base profile: bad.config\r\n",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_EQ(r.Code, 1);
+
+    Put("none.config", "<TgConfig>\r\n<Option Name=\"Editor.Font\" Type=\"String\" Value=\"x\" />\r\n</TgConfig>\r\n");
+    r = Run({"--check", "--config", "none.config", "a.pas"});
+    EXPECT_EQ(r.Out.rfind("WARN --config: no formatter options found in none.config\r\nBase profile: none.config\r\n", 0),
+              0u)
+        << r.Out;
+}
+
+TEST_F(FormatterProgram, ControlCharactersFromFilesAreEscaped)
+{
+    Put("sub/.editorconfig", "[*.pas]\nindent_size = \x1b[31m\n");
+    Put("sub/a.pas", kChanging);
+    TRunResult r = Run({"--check", "sub/a.pas"});
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.Out.find("indent_size = \"\\x1B[31m\""), std::string::npos) << r.Out;
+}
