@@ -22,8 +22,8 @@ using kavo::platform::ToUtf8;
 namespace {
 
 const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
-const std::string kUnbalanced =
-    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
+// One begin too many: end. closes only the inner block.
+const std::string kUnbalanced = "program A;\r\nbegin\r\nbegin\r\nx:=1;\r\nend.\r\n";
 const std::string kLexError = "unit A;\r\n{ never closed\r\nend.\r\n";
 
 std::string Usage() { return ToUtf8(kavo::formatter::UsageText()) + "\r\n"; }
@@ -309,9 +309,9 @@ TEST_F(FormatterProgram, ConfigProfile)
 
 TEST_F(FormatterProgram, ControlCharactersFromFilesAreEscaped)
 {
-    Put("sub/.editorconfig", "[*.pas]\nindent_size = \x1b[31m\n");
+    Put("sub/.editorconfig", "[*.pas]\nindent_size = 4\x1b[31m\n");
     Put("sub/a.pas", kChanging);
     TRunResult r = Run({"--check", "sub/a.pas"});
     EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
-    EXPECT_NE(r.Out.find("indent_size = \"\\x1B[31m\""), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("indent_size = \"4\\x1B[31m\""), std::string::npos) << r.Out;
 }
