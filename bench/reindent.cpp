@@ -1,6 +1,8 @@
 // The re-indentation pass on real Object Pascal code (the Free Pascal
-// sources): throughput per unit, and the time for growing inputs, which must
-// grow linearly (twice the input, at most 2.3 times the time).
+// sources): throughput per unit (MB/s of UTF-8 source; the whole engine must
+// reach 30 MB/s, this pass alone aims well above), and the time for growing
+// inputs, which must grow linearly (twice the input, at most 2.3 times the
+// time: the time2x/time1x counter).
 
 #include "engine/Lexer.h"
 #include "engine/Rewriter.h"
@@ -8,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 using namespace kavo::formatter;
@@ -68,12 +72,29 @@ void BM_ReindentUnits(benchmark::State& state)
         benchmark::Counter(double(corpus.Utf8Bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// One text made of the sample repeated range(0) times; bytes are UTF-16
-// code units here, and the time per unit must stay flat.
-void RunScaled(benchmark::State& state, const std::u16string& base, const TFormatterSettings& settings)
+std::u16string Repeat(const std::u16string& base, int64_t times)
 {
     std::u16string text;
-    for (int64_t i = 0; i < state.range(0); ++i) text += base;
+    text.reserve(base.size() * size_t(times));
+    for (int64_t i = 0; i < times; ++i) text += base;
+    return text;
+}
+
+double ReindentSeconds(const std::vector<TToken>& tokens, const TFormatterSettings& settings)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool balanced = false, brackets = false;
+    std::vector<TOffsetAnchor> anchors;
+    std::u16string out = TDelphiRewriter::Reindent(tokens, settings, balanced, brackets, anchors);
+    benchmark::DoNotOptimize(out);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One text made of the sample repeated range(0) times (sizes in UTF-16 code
+// units); Complexity reports how well the times fit a straight line.
+void RunScaled(benchmark::State& state, const std::u16string& base, const TFormatterSettings& settings)
+{
+    const std::u16string text = Repeat(base, state.range(0));
     const std::vector<TToken> tokens = TDelphiLexer::Tokenize(text).Tokens;
     for (auto _ : state) {
         bool balanced = false, brackets = false;
@@ -82,10 +103,21 @@ void RunScaled(benchmark::State& state, const std::u16string& base, const TForma
         benchmark::DoNotOptimize(out);
     }
     state.SetComplexityN(int64_t(text.size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-    state.counters["ns/char"] = benchmark::Counter(double(text.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
-    state.counters["ns/char"] = state.counters["ns/char"].value * 1e9;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * sizeof(char16_t)));
+}
+
+// The time for twice the input divided by the time for the input, best of
+// several runs each: must stay at or below 2.3.
+void RunDoubling(benchmark::State& state, const std::u16string& base, const TFormatterSettings& settings)
+{
+    const std::vector<TToken> once = TDelphiLexer::Tokenize(base).Tokens;
+    const std::vector<TToken> twice = TDelphiLexer::Tokenize(Repeat(base, 2)).Tokens;
+    double best1 = 1e30, best2 = 1e30;
+    for (auto _ : state) {
+        best1 = std::min(best1, ReindentSeconds(once, settings));
+        best2 = std::min(best2, ReindentSeconds(twice, settings));
+    }
+    state.counters["time2x/time1x"] = best2 / best1;
 }
 
 void BM_ReindentGrowingRealCode(benchmark::State& state)
@@ -96,6 +128,16 @@ void BM_ReindentGrowingRealCode(benchmark::State& state)
         return;
     }
     RunScaled(state, corpus.Joined, TFormatterSettings::Default());
+}
+
+void BM_ReindentDoublingRealCode(benchmark::State& state)
+{
+    const TCorpus& corpus = Units();
+    if (corpus.Joined.empty()) {
+        state.SkipWithError("no Free Pascal sources under /usr/share/fpcsrc");
+        return;
+    }
+    RunDoubling(state, corpus.Joined, TFormatterSettings::Default());
 }
 
 // Shapes that a careless pass handles in quadratic time: many routine
@@ -113,12 +155,23 @@ std::u16string Shapes()
     return s;
 }
 
+TFormatterSettings WithSeparators()
+{
+    TFormatterSettings settings = TFormatterSettings::Default();
+    settings.ApplyBlankLineSeparators = true;
+    return settings;
+}
+
 void BM_ReindentGrowingShapes(benchmark::State& state)
 {
     static const std::u16string base = Shapes();
-    TFormatterSettings settings = TFormatterSettings::Default();
-    settings.ApplyBlankLineSeparators = true;
-    RunScaled(state, base, settings);
+    RunScaled(state, base, WithSeparators());
+}
+
+void BM_ReindentDoublingShapes(benchmark::State& state)
+{
+    static const std::u16string base = Repeat(Shapes(), 8);
+    RunDoubling(state, base, WithSeparators());
 }
 
 } // namespace
@@ -129,10 +182,12 @@ BENCHMARK(BM_ReindentGrowingRealCode)
     ->Range(1, 8)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReindentDoublingRealCode)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReindentGrowingShapes)
     ->RangeMultiplier(2)
     ->Range(1, 16)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReindentDoublingShapes)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
