@@ -77,10 +77,17 @@ protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        dir = ::testing::TempDir() + "vcl-dialogs/";
+        // Per test: ctest runs the tests of this fixture in parallel.
+        dir = ::testing::TempDir() + "vcl-dialogs-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir + "existing.config") << "x";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        DialogsTest::TearDown();
     }
     std::string dir;
 };
