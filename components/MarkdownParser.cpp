@@ -623,6 +623,36 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 bool IsUrlStop(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ' || c == u'<' || c == u'>'; }
 bool IsUrlTrailing(char16_t c) { return TView(u"!),.:;?]").find(c) != TView::npos; }
 
+} // namespace
+
+// Look-ahead tables of the inline pass. Their memory is kept by the parser
+// from one text to the next, so that long texts do not allocate and fault in
+// fresh pages for every table; 32-bit positions halve what stays in cache.
+struct TMdInlineTables {
+    using TIndex = uint32_t;
+    using TTable = std::vector<TIndex>;
+
+    TTable Match, ParenClose, RunEnd, NextBracket, NextGt, NextAt, NextSpace, NextNonSpace, NextBlank, NextQuote,
+        NextUrlStop;
+    TTable Closers[7];
+    std::vector<std::pair<size_t, size_t>> Runs;
+    std::vector<uint64_t> Hash, Power;
+
+    // Empty tables are built on first use.
+    void Clear()
+    {
+        for (TTable* t : {&Match, &ParenClose, &RunEnd, &NextBlank, &NextBracket, &NextGt, &NextAt, &NextSpace,
+                          &NextNonSpace, &NextQuote, &NextUrlStop})
+            t->clear();
+        for (TTable& t : Closers) t.clear();
+        Runs.clear();
+        Hash.clear();
+        Power.clear();
+    }
+};
+
+namespace {
+
 // Scans the text of one inline container into inline nodes. The inner texts
 // of links, emphasis and strikethrough are ranges of the same text, so every
 // look-ahead (matching brackets, next closers, backtick runs, next special
@@ -631,10 +661,14 @@ bool IsUrlTrailing(char16_t c) { return TView(u"!),.:;?]").find(c) != TView::npo
 class TInlineScanner {
 public:
     using TPos = size_t;
+    using TIndex = TMdInlineTables::TIndex;
+    using TTable = TMdInlineTables::TTable;
+    static constexpr size_t CMaxLength = UINT32_MAX - 2;
 
-    TInlineScanner(const std::u16string& aText, const TReferenceIndex& aRefs)
-        : T(aText), N(aText.size()), FRefs(aRefs)
+    TInlineScanner(const std::u16string& aText, const TReferenceIndex& aRefs, TMdInlineTables& aTables)
+        : T(aText), N(aText.size()), FRefs(aRefs), FT(aTables)
     {
+        aTables.Clear();
     }
 
     // aTaskFirst: the text starts a list item, where a task checkbox wins over
@@ -647,7 +681,7 @@ public:
 
 private:
     struct TDestination {
-        std::u16string URL, Title;
+        TView URL, Title;
         TPos End = 0; // the closing ")"
     };
 
@@ -700,7 +734,7 @@ private:
 
     bool TryCodeSpan(TMdNode* c, TPos& pos, TPos hi)
     {
-        TPos open = std::min(RunEnd()[pos], hi);
+        TPos open = std::min<TPos>(RunEnd()[pos], hi);
         size_t n = open - pos;
         // The closer is the next whole run of exactly n backticks.
         auto it = std::lower_bound(Runs().begin(), Runs().end(), std::pair<size_t, TPos>(n, open));
@@ -740,8 +774,8 @@ private:
         }
         TMdNode* image = c->AddChild(ntImage);
         image->Text = Slice(pos + 2, close);
-        image->URL = std::move(d.URL);
-        image->Title = std::move(d.Title);
+        image->URL = d.URL;
+        image->Title = d.Title;
         pos = next;
         return true;
     }
@@ -749,7 +783,7 @@ private:
     bool TryFootnoteRef(TMdNode* c, TPos& pos, TPos hi)
     {
         if (pos + 1 >= hi || T[pos + 1] != u'^') return false;
-        TPos close = NextOf(FNextBracket, [](char16_t ch) { return ch == u']'; })[pos + 2];
+        TPos close = NextOf(FT.NextBracket, [](char16_t ch) { return ch == u']'; })[pos + 2];
         if (close >= hi || close == pos + 2) return false;
         c->AddChild(ntFootnoteRef)->FootnoteId = Slice(pos + 2, close);
         pos = close + 1;
@@ -763,7 +797,7 @@ private:
         if (close + 1 < hi && T[close + 1] == u'(') {
             TDestination d;
             if (ReadLinkDestination(close + 1, hi, d)) {
-                AddLink(c, pos + 1, close, std::move(d.URL), std::move(d.Title), depth);
+                AddLink(c, pos + 1, close, d.URL, d.Title, depth);
                 pos = d.End + 1;
                 return true;
             }
@@ -788,11 +822,11 @@ private:
         return false;
     }
 
-    void AddLink(TMdNode* c, TPos labelLo, TPos labelHi, std::u16string url, std::u16string title, int depth)
+    void AddLink(TMdNode* c, TPos labelLo, TPos labelHi, TView url, TView title, int depth)
     {
         TMdNode* link = c->AddChild(ntLink);
-        link->URL = std::move(url);
-        link->Title = std::move(title);
+        link->URL = url;
+        link->Title = title;
         Scan(link, labelLo, labelHi, depth + 1);
     }
 
@@ -804,8 +838,8 @@ private:
         std::u16string url;
         if (StartsWith(inner, u"http://") || StartsWith(inner, u"https://") || StartsWith(inner, u"mailto:"))
             url = inner;
-        else if (NextOf(FNextAt, [](char16_t ch) { return ch == u'@'; })[pos + 1] < close
-                 && NextOf(FNextSpace, [](char16_t ch) { return ch == u' '; })[pos + 1] >= close)
+        else if (NextOf(FT.NextAt, [](char16_t ch) { return ch == u'@'; })[pos + 1] < close
+                 && NextOf(FT.NextSpace, [](char16_t ch) { return ch == u' '; })[pos + 1] >= close)
             url = u"mailto:" + std::u16string(inner);
         else
             return false;
@@ -866,7 +900,7 @@ private:
     {
         TView rest = Slice(pos, hi);
         if (!StartsWith(rest, u"http://") && !StartsWith(rest, u"https://")) return false;
-        TPos end = std::min(NextOf(FNextUrlStop, IsUrlStop)[pos], hi);
+        TPos end = std::min<TPos>(NextOf(FT.NextUrlStop, IsUrlStop)[pos], hi);
         while (end > pos && IsUrlTrailing(T[end - 1])) --end;
         if (end - pos < 10) return false;
         TMdNode* link = c->AddChild(ntLink);
@@ -887,27 +921,27 @@ private:
     // "(" URL, optional double-quoted title, ")" from aStart (the "(").
     bool ReadLinkDestination(TPos aStart, TPos hi, TDestination& d)
     {
-        const auto& nonSpace = NextOf(FNextNonSpace, [](char16_t ch) { return ch != u' '; });
-        TPos i = std::min(nonSpace[aStart + 1], hi);
+        const auto& nonSpace = NextOf(FT.NextNonSpace, [](char16_t ch) { return ch != u' '; });
+        TPos i = std::min<TPos>(nonSpace[aStart + 1], hi);
         if (i < hi && T[i] == u'<') {
             TPos close = NextGt()[i + 1];
             if (close >= hi) return false;
             d.URL = Slice(i + 1, close);
             i = close + 1;
         } else {
-            TPos end = std::min({NextOf(FNextBlank, [](char16_t ch) { return ch == u' ' || ch == u'\t'; })[i],
+            TPos end = std::min<TPos>({NextOf(FT.NextBlank, [](char16_t ch) { return ch == u' ' || ch == u'\t'; })[i],
                                  ParenClose()[i], hi});
             d.URL = Slice(i, end);
             i = end;
         }
-        i = std::min(nonSpace[i], hi);
+        i = std::min<TPos>(nonSpace[i], hi);
         if (i < hi && T[i] == u'"') {
-            TPos close = NextOf(FNextQuote, [](char16_t ch) { return ch == u'"'; })[i + 1];
+            TPos close = NextOf(FT.NextQuote, [](char16_t ch) { return ch == u'"'; })[i + 1];
             if (close >= hi) return false;
             d.Title = Slice(i + 1, close);
             i = close + 1;
         }
-        i = std::min(nonSpace[i], hi);
+        i = std::min<TPos>(nonSpace[i], hi);
         if (i >= hi || T[i] != u')') return false;
         d.End = i;
         return true;
@@ -916,15 +950,15 @@ private:
     const TMdLinkRef* FindRef(TPos lo, TPos hi)
     {
         if (FRefs.Empty() || hi - lo > FRefs.MaxLength()) return nullptr;
-        if (FHash.empty()) {
-            FHash.assign(N + 1, 0);
-            FPower.assign(N + 1, 1);
+        if (FT.Hash.empty()) {
+            FT.Hash.assign(N + 1, 0);
+            FT.Power.assign(N + 1, 1);
             for (TPos i = 0; i < N; ++i) {
-                FHash[i + 1] = TLabelHash::Step(FHash[i], T[i]);
-                FPower[i + 1] = TLabelHash::Mul(FPower[i], TLabelHash::CBase);
+                FT.Hash[i + 1] = TLabelHash::Step(FT.Hash[i], T[i]);
+                FT.Power[i + 1] = TLabelHash::Mul(FT.Power[i], TLabelHash::CBase);
             }
         }
-        uint64_t h = TLabelHash::Sub(FHash[hi], TLabelHash::Mul(FHash[lo], FPower[hi - lo]));
+        uint64_t h = TLabelHash::Sub(FT.Hash[hi], TLabelHash::Mul(FT.Hash[lo], FT.Power[hi - lo]));
         return FRefs.Find(h, Slice(lo, hi));
     }
 
@@ -933,61 +967,70 @@ private:
     // For every position, the first position at or after it whose character
     // satisfies the test; N where there is none.
     template <class TTest>
-    const std::vector<TPos>& NextOf(std::vector<TPos>& table, TTest test)
+    const TTable& NextOf(TTable& table, TTest test)
     {
         if (table.empty()) {
             table.assign(N + 1, N);
-            for (TPos i = N; i-- > 0;) table[i] = test(T[i]) ? i : table[i + 1];
+            for (TPos i = N; i-- > 0;) table[i] = test(T[i]) ? TIndex(i) : table[i + 1];
         }
         return table;
     }
 
-    const std::vector<TPos>& NextGt() { return NextOf(FNextGt, [](char16_t ch) { return ch == u'>'; }); }
+    const TTable& NextGt() { return NextOf(FT.NextGt, [](char16_t ch) { return ch == u'>'; }); }
 
     // The "]" that closes each "[" (depth counting, backslashes ignored); N
     // for an unmatched one.
-    const std::vector<TPos>& Match()
+    const TTable& Match()
     {
-        if (FMatch.empty()) {
-            FMatch.assign(N + 1, N);
-            std::vector<TPos> open;
+        if (FT.Match.empty()) {
+            // The open brackets form a stack linked through the table
+            // itself: an open entry holds the index of the one below it.
+            FT.Match.assign(N + 1, N);
+            TIndex top = TIndex(N);
             for (TPos i = 0; i < N; ++i) {
                 if (T[i] == u'[') {
-                    open.push_back(i);
-                } else if (T[i] == u']' && !open.empty()) {
-                    FMatch[open.back()] = i;
-                    open.pop_back();
+                    FT.Match[i] = top;
+                    top = TIndex(i);
+                } else if (T[i] == u']' && top != N) {
+                    TIndex below = FT.Match[top];
+                    FT.Match[top] = TIndex(i);
+                    top = below;
                 }
             }
+            while (top != N) {
+                TIndex below = FT.Match[top];
+                FT.Match[top] = TIndex(N);
+                top = below;
+            }
         }
-        return FMatch;
+        return FT.Match;
     }
 
     // For every start, the first ")" at parenthesis depth zero counted from
     // there: the first place where the running balance drops below its value
     // at the start.
-    const std::vector<TPos>& ParenClose()
+    const TTable& ParenClose()
     {
-        if (FParenClose.empty()) {
+        if (FT.ParenClose.empty()) {
             std::vector<int64_t> balance(N + 1, 0);
             for (TPos i = 0; i < N; ++i)
                 balance[i + 1] = balance[i] + (T[i] == u'(') - (T[i] == u')');
-            FParenClose.assign(N + 1, N);
+            FT.ParenClose.assign(N + 1, N);
             std::vector<TPos> stack;
             for (TPos t = N + 1; t-- > 0;) {
                 while (!stack.empty() && balance[stack.back()] >= balance[t]) stack.pop_back();
-                if (!stack.empty()) FParenClose[t] = stack.back() - 1;
+                if (!stack.empty()) FT.ParenClose[t] = TIndex(stack.back() - 1);
                 stack.push_back(t);
             }
         }
-        return FParenClose;
+        return FT.ParenClose;
     }
 
     // For every start, where the closing-delimiter search for k times ch
     // stops: a backslash skips itself and the next character.
-    const std::vector<TPos>& Closer(char16_t ch, size_t k)
+    const TTable& Closer(char16_t ch, size_t k)
     {
-        std::vector<TPos>& table = FClosers[ch == u'~' ? 6 : (ch == u'*' ? 0 : 3) + std::min<size_t>(k, 3) - 1];
+        TTable& table = FT.Closers[ch == u'~' ? 6 : (ch == u'*' ? 0 : 3) + std::min<size_t>(k, 3) - 1];
         if (table.empty()) {
             table.assign(N + 2, N);
             for (TPos i = N; i-- > 0;) {
@@ -996,7 +1039,7 @@ private:
                 } else {
                     bool at = i + k <= N;
                     for (size_t j = 0; at && j < k; ++j) at = T[i + j] == ch;
-                    table[i] = at ? i : table[i + 1];
+                    table[i] = at ? TIndex(i) : table[i + 1];
                 }
             }
         }
@@ -1005,35 +1048,31 @@ private:
 
     // End of the backtick run at each backtick, and every maximal run as
     // (length, start), sorted.
-    const std::vector<TPos>& RunEnd()
+    const TTable& RunEnd()
     {
-        if (FRunEnd.empty()) {
-            FRunEnd.assign(N + 1, N);
+        if (FT.RunEnd.empty()) {
+            FT.RunEnd.assign(N + 1, N);
             for (TPos i = N; i-- > 0;) {
                 if (T[i] != u'`') continue;
-                FRunEnd[i] = (i + 1 < N && T[i + 1] == u'`') ? FRunEnd[i + 1] : i + 1;
-                if (i == 0 || T[i - 1] != u'`') FRuns.emplace_back(FRunEnd[i] - i, i);
+                FT.RunEnd[i] = (i + 1 < N && T[i + 1] == u'`') ? FT.RunEnd[i + 1] : TIndex(i + 1);
+                if (i == 0 || T[i - 1] != u'`') FT.Runs.emplace_back(FT.RunEnd[i] - i, i);
             }
-            std::sort(FRuns.begin(), FRuns.end());
+            std::sort(FT.Runs.begin(), FT.Runs.end());
         }
-        return FRunEnd;
+        return FT.RunEnd;
     }
 
-    const std::vector<std::pair<size_t, TPos>>& Runs()
+    const std::vector<std::pair<size_t, size_t>>& Runs()
     {
         RunEnd();
-        return FRuns;
+        return FT.Runs;
     }
 
     const std::u16string& T;
     const TPos N;
     const TReferenceIndex& FRefs;
     bool FTaskFirst = false;
-    std::vector<TPos> FMatch, FParenClose, FRunEnd;
-    std::vector<TPos> FNextBracket, FNextGt, FNextAt, FNextSpace, FNextNonSpace, FNextBlank, FNextQuote, FNextUrlStop;
-    std::vector<TPos> FClosers[7];
-    std::vector<std::pair<size_t, TPos>> FRuns;
-    std::vector<uint64_t> FHash, FPower;
+    TMdInlineTables& FT;
 };
 
 bool IsInlineContainer(TMdNodeType t)
@@ -1043,7 +1082,7 @@ bool IsInlineContainer(TMdNodeType t)
 
 // Replaces the raw text of every heading, paragraph, table cell and footnote
 // definition by inline nodes.
-void ProcessInlines(TMdNode* aRoot, const TReferenceIndex& aRefs)
+void ProcessInlines(TMdNode* aRoot, const TReferenceIndex& aRefs, TMdInlineTables& aTables)
 {
     std::vector<TMdNode*> pending{aRoot};
     while (!pending.empty()) {
@@ -1055,17 +1094,24 @@ void ProcessInlines(TMdNode* aRoot, const TReferenceIndex& aRefs)
         }
         std::u16string text;
         for (const auto& child : node->Children())
-            if (child->NodeType == ntText) text += child->Text;
-        if (text.empty()) continue;
+            if (child->NodeType == ntText) {
+                if (text.empty()) text = std::move(child->Text);
+                else text += child->Text;
+            }
+        // Beyond what 32-bit tables can index the text stays as it is.
+        if (text.empty() || text.size() > TInlineScanner::CMaxLength) continue;
         node->ClearChildren();
         const TMdNode* parent = node->Parent;
         bool startsItem = node->NodeType == ntParagraph && parent != nullptr && parent->NodeType == ntListItem
             && parent->Child(0) == node;
-        TInlineScanner(text, aRefs).Run(node, startsItem);
+        TInlineScanner(text, aRefs, aTables).Run(node, startsItem);
     }
 }
 
 } // namespace
+
+TMdParser::TMdParser() = default;
+TMdParser::~TMdParser() = default;
 
 std::unique_ptr<TMdNode> TMdParser::Parse(std::u16string_view aMarkdown)
 {
@@ -1081,7 +1127,8 @@ std::unique_ptr<TMdNode> TMdParser::Parse(std::u16string_view aMarkdown)
         if (fences.InCode(line) || IsIndentedCodeLine(line) || !TryLinkRefDef(line, FLinkRefs))
             lines.push_back(line);
     TBlockParser(0).Run(root.get(), lines);
-    ProcessInlines(root.get(), TReferenceIndex(FLinkRefs));
+    if (!FInlineTables) FInlineTables = std::make_unique<TMdInlineTables>();
+    ProcessInlines(root.get(), TReferenceIndex(FLinkRefs), *FInlineTables);
     return root;
 }
 

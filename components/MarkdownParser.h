@@ -15,12 +15,17 @@
 
 namespace kavo::complib {
 
+struct TMdInlineTables;
+
 class TMdParser {
 public:
     // Normalised label (trimmed, ASCII lower-cased) to its definition.
     using TLinkRefMap = std::unordered_map<std::u16string, TMdLinkRef>;
 
-    TMdParser() = default;
+    TMdParser();
+    ~TMdParser();
+    TMdParser(const TMdParser&) = delete;
+    TMdParser& operator=(const TMdParser&) = delete;
 
     // Returns a new ntDocument root that belongs to the caller. Never fails:
     // every text gives a tree. Nesting of quotes and list items, and of links,
@@ -35,6 +40,7 @@ public:
 
 private:
     TLinkRefMap FLinkRefs;
+    std::unique_ptr<TMdInlineTables> FInlineTables; // working memory kept between texts
 };
 
 } // namespace kavo::complib
