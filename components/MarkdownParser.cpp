@@ -715,7 +715,7 @@ private:
             if (FTaskFirst && depth == 0 && TryTaskCheckbox(c, pos, lo, hi)) return true;
             return TryFootnoteRef(c, pos, hi) || (nest && TryLink(c, pos, hi, depth))
                 || TryTaskCheckbox(c, pos, lo, hi);
-        case u'<': return (nest && TryAutolink(c, pos, hi)) || TryInlineHtml(c, pos, hi);
+        case u'<': return TryAutolinkOrInlineHtml(c, pos, hi, nest);
         case u'~': return nest && TryStrikethrough(c, pos, hi, depth);
         case u'*':
         case u'_': return nest && TryEmphasis(c, pos, hi, depth);
@@ -830,7 +830,8 @@ private:
         Scan(link, labelLo, labelHi, depth + 1);
     }
 
-    bool TryAutolink(TMdNode* c, TPos& pos, TPos hi)
+    // Beyond the nesting limit an autolink is plain text, not inline HTML.
+    bool TryAutolinkOrInlineHtml(TMdNode* c, TPos& pos, TPos hi, bool nest)
     {
         TPos close = NextGt()[pos + 1];
         if (close >= hi || close == pos + 1) return false;
@@ -842,7 +843,8 @@ private:
                  && NextOf(FT.NextSpace, [](char16_t ch) { return ch == u' '; })[pos + 1] >= close)
             url = u"mailto:" + std::u16string(inner);
         else
-            return false;
+            return TryInlineHtml(c, pos, hi);
+        if (!nest) return false;
         TMdNode* link = c->AddChild(ntLink);
         link->URL = std::move(url);
         link->AddTextChild(std::u16string(inner));
@@ -1092,14 +1094,18 @@ void ProcessInlines(TMdNode* aRoot, const TReferenceIndex& aRefs, TMdInlineTable
             for (const auto& child : node->Children()) pending.push_back(child.get());
             continue;
         }
-        std::u16string text;
+        size_t length = 0;
         for (const auto& child : node->Children())
-            if (child->NodeType == ntText) {
-                if (text.empty()) text = std::move(child->Text);
-                else text += child->Text;
-            }
+            if (child->NodeType == ntText) length += child->Text.size();
         // Beyond what 32-bit tables can index the text stays as it is.
-        if (text.empty() || text.size() > TInlineScanner::CMaxLength) continue;
+        if (length == 0 || length > TInlineScanner::CMaxLength) continue;
+        std::u16string text;
+        if (node->ChildCount() == 1) {
+            text = std::move(node->Child(0)->Text);
+        } else {
+            for (const auto& child : node->Children())
+                if (child->NodeType == ntText) text += child->Text;
+        }
         node->ClearChildren();
         const TMdNode* parent = node->Parent;
         bool startsItem = node->NodeType == ntParagraph && parent != nullptr && parent->NodeType == ntListItem

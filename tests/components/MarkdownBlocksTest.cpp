@@ -105,6 +105,7 @@ TEST(MarkdownBlocks, FencedCode)
         {"```\nx\n``` y\n", R"t((code "x\r\n``` y"))t"},
         {"```\nx\n~~~\n```", R"t((code "x\r\n~~~"))t"},
         {"~~~ a`b\nx\n~~~~", R"t((code lang="a`b" "x"))t"},
+        {"```a`b\nx", R"t((p "``" (c "a") "b x"))t"},
         {"  ```\n  x\n    ```", R"t((code "  x"))t"},
         {"```\n```", R"t((code ""))t"},
         {"``\nx", R"t((p "`` x"))t"},

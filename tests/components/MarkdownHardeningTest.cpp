@@ -104,6 +104,14 @@ TEST(MarkdownNesting, InlineNestingStopsAtTheLimit)
     std::tie(levels, inner) = Descend(root->Child(0), {ntLink});
     EXPECT_EQ(levels, limit);
     EXPECT_EQ(MdDump(*inner), R"t((a url="u" "*a*"))t");
+
+    // So do autolinks and bare URLs; beyond the limit they stay plain text.
+    for (const char16_t* link : {u"<http://a.b>", u"http://a.b/c", u"~~s~~"}) {
+        root = parser.Parse(Repeat(u"[", limit) + link + Repeat(u"](u)", limit));
+        std::tie(levels, inner) = Descend(root->Child(0), {ntLink});
+        EXPECT_EQ(levels, limit);
+        EXPECT_EQ(MdDump(*inner), "(a url=\"u\" \"" + kavo::platform::ToUtf8(link) + "\")");
+    }
 }
 
 TEST(MarkdownTables, EscapedPipesAndControlCharactersInRows)
