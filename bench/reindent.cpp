@@ -142,7 +142,8 @@ void BM_ReindentDoublingRealCode(benchmark::State& state)
 
 // Shapes that a careless pass handles in quadratic time: many routine
 // declarations before the implementation part, long runs of comment lines,
-// deep nesting, separators on.
+// deep nesting, conditional regions at a depth that grows with every
+// repetition (each copy leaves blocks open), separators on.
 std::u16string Shapes()
 {
     std::u16string s = u"unit Shapes;\r\ninterface\r\n";
@@ -151,7 +152,8 @@ std::u16string Shapes()
     s += u"implementation\r\nprocedure Q;\r\nbegin\r\n";
     for (int i = 0; i < 300; ++i) s += u"if A then begin\r\n";
     for (int i = 0; i < 300; ++i) s += u"end;\r\n";
-    s += u"end;\r\nend.\r\n";
+    for (int i = 0; i < 300; ++i) s += u"begin\r\n";
+    for (int i = 0; i < 1000; ++i) s += u"{$IFDEF A}\r\nX;\r\n{$ELSE}\r\nY;\r\n{$ENDIF}\r\n";
     return s;
 }
 

@@ -388,21 +388,19 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
 
 bool TReindenter::InClassBody() const
 {
-    for (size_t i = FStack.size(); i-- > 0;)
-        if (FStack[i].Kind != EK::ekSection) return FStack[i].Kind == EK::ekClassBody;
+    for (int32_t n = FStack.TopNode(); n >= 0; n = FStack.NodeBelow(n))
+        if (FStack.NodeValue(n).Kind != EK::ekSection) return FStack.NodeValue(n).Kind == EK::ekClassBody;
     return false;
 }
 
 size_t TReindenter::CountCodeEntries() const
 {
-    return FKindCount[size_t(EK::ekBlock)] + FKindCount[size_t(EK::ekCont)] + FKindCount[size_t(EK::ekCase)] +
-           FKindCount[size_t(EK::ekRoutine)];
+    return FStack.Summary().CodeEntries;
 }
 
 void TReindenter::Push(const TIndentEntry& e)
 {
     FStack.push_back(e);
-    ++FKindCount[size_t(e.Kind)];
 }
 
 void TReindenter::PushBlock(int32_t Indent, int32_t ParenDepth)
@@ -450,8 +448,6 @@ void TReindenter::PushEntry(TEntryKind Kind, int32_t CaseOpener, int32_t Body, i
 
 void TReindenter::Pop()
 {
-    if (FStack.empty()) return;
-    --FKindCount[size_t(FStack.back().Kind)];
     FStack.pop_back();
 }
 
@@ -468,12 +464,6 @@ void TReindenter::PopContinuations()
 void TReindenter::PopSections()
 {
     while (TopIs(EK::ekSection)) Pop();
-}
-
-void TReindenter::RecountKinds()
-{
-    std::fill(std::begin(FKindCount), std::end(FKindCount), 0);
-    for (const auto& e : FStack) ++FKindCount[size_t(e.Kind)];
 }
 
 // ---------------------------------------------------------------------------
@@ -821,13 +811,11 @@ void TReindenter::PassAsmLine(TLineContext& c)
     FInAssign = false;
     FAssignAnonPending = false;
     FBareExprIfs = 0;
-    if (TopIs(EK::ekCase)) {
-        TIndentEntry& e = FStack.back();
-        if (!e.ExpectingLabel) {
+    if (TopIs(EK::ekCase) && !FStack.back().ExpectingLabel)
+        FStack.ChangeBack([](TIndentEntry& e) {
             if (!e.InElse) e.ExpectingLabel = true;
             e.OpenIfs = 0;
-        }
-    }
+        });
 }
 
 void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
@@ -847,8 +835,8 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
         bool exprElse = FBareExprIfs > 0;
         bool contExprAbove = false;
         if (exprElse)
-            for (size_t i = FStack.size(); i-- > 0 && FStack[i].Kind == EK::ekCont;)
-                if (FStack[i].ContExpr) {
+            for (int32_t n = FStack.TopNode(); n >= 0 && FStack.NodeValue(n).Kind == EK::ekCont; n = FStack.NodeBelow(n))
+                if (FStack.NodeValue(n).ContExpr) {
                     contExprAbove = true;
                     break;
                 }
@@ -858,14 +846,15 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
 
     c.ElseIndent = -1;
     if (c.ElseInScope) {
-        size_t found = SIZE_MAX;
-        for (size_t i = FStack.size(); i-- > 0 && FStack[i].Kind == EK::ekCont;)
-            if (FStack[i].ContThen) {
-                found = i;
+        size_t found = FStack.size(); // stack index of the innermost continuation of a then
+        for (int32_t n = FStack.TopNode(); n >= 0 && FStack.NodeValue(n).Kind == EK::ekCont; n = FStack.NodeBelow(n)) {
+            --found;
+            if (FStack.NodeValue(n).ContThen) {
+                c.ElseIndent = NonNeg(int64_t(FStack.NodeValue(n).Body) - FContinuationStep);
                 break;
             }
-        if (found != SIZE_MAX) {
-            c.ElseIndent = NonNeg(int64_t(FStack[found].Body) - FContinuationStep);
+        }
+        if (c.ElseIndent >= 0) {
             PopTo(found);
         } else if (TopIsCont()) {
             // No continuation of a then is open: the else belongs to an if
@@ -934,14 +923,10 @@ void TReindenter::ComputeIndent(TLineContext& c)
     const bool level0 = FBracketDepth == 0;
     c.InCase = TopIs(EK::ekCase);
     c.CaseEntry = -1;
-    for (size_t i = FStack.size(); i-- > 0;)
-        if (FStack[i].Kind == EK::ekCase) {
-            c.CaseEntry = int32_t(i);
-            break;
-        }
+    c.CaseEntry = FStack.Summary().NearestCase;
     c.CaseElse = false;
     if (c.ElseInScope && c.InCase && !c.TopWasCont) {
-        const TIndentEntry& ce = FStack[size_t(c.CaseEntry)];
+        const TIndentEntry& ce = FStack.back(); // the case entry: InCase
         c.CaseElse = ce.OpenIfs >= 1 ? ce.ExpectingLabel : true;
     }
 
@@ -1035,13 +1020,14 @@ void TReindenter::IndentBracketLine(TLineContext& c)
     if (!keep || !FSettings.IndentBrackets) {
         const size_t kk = size_t(k);
         if (k > 0 && kk <= FBracketOpenIndent.size() && !inner) {
-            if (FSettings.AlignAtOpenBracket && kk <= FBracketOpenCol.size() && FBracketOpenCol[kk - 1] > 0)
-                c.Indent = FBracketOpenCol[kk - 1];
+            const int32_t openCol = kk <= FBracketOpenCol.size() ? FBracketOpenCol.At(kk - 1) : 0;
+            if (FSettings.AlignAtOpenBracket && openCol > 0)
+                c.Indent = openCol;
             else
-                c.Indent = Add(FBracketOpenIndent[kk - 1], FContinuationStep);
+                c.Indent = Add(FBracketOpenIndent.At(kk - 1), FContinuationStep);
             c.Reindent = true;
         } else if (!FBracketOpenIndent.empty() && !inner) {
-            c.Indent = FBracketOpenIndent[0];
+            c.Indent = FBracketOpenIndent.Summary().Bottom;
             c.Reindent = true;
         }
     } else if (k > 0) {
@@ -1251,8 +1237,11 @@ void TReindenter::OpenRoutine(TLineContext& c)
     // Blocks the header line itself opened (a begin after the header) belong
     // inside the routine: its entry goes below them.
     const size_t floor = std::min(c.WalkFloor, FStack.size());
-    std::vector<TIndentEntry> above(FStack.begin() + std::ptrdiff_t(floor), FStack.end());
-    PopTo(floor);
+    std::vector<TIndentEntry> above;
+    while (FStack.size() > floor) {
+        above.insert(above.begin(), FStack.back());
+        Pop();
+    }
     PushEntry(EK::ekRoutine, c.Indent, Add(c.Indent, step), 0, false);
     for (const auto& e : above) Push(e);
 }
@@ -1320,33 +1309,38 @@ void TReindenter::TrackCaseBranch(TLineContext& c)
     if (!c.IsCode || c.CaseEntry < 0) return;
     const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
     const size_t entry = size_t(c.CaseEntry);
-    if (FStack.size() == entry + 1 && FStack[entry].Kind == EK::ekCase) {
-        TIndentEntry& e = FStack[entry];
-        if (c.CaseElse) {
-            e.InElse = true;
-            e.ExpectingLabel = false;
-            e.OpenIfs = 0;
-        } else if (!e.ExpectingLabel) {
-            // The else part is followed as closely as a branch, so that an
-            // else of an if inside it is told from the case's own else.
-            if (endsSemi) {
-                if (!e.InElse) e.ExpectingLabel = true;
+    if (FStack.size() == entry + 1 && FStack.back().Kind == EK::ekCase) {
+        const int32_t ifElse = CountIfElse(c.LineFirst, c.LineLast);
+        const bool colon = !endsSemi && HasTopLevelColon(c.LineFirst, c.LineLast);
+        FStack.ChangeBack([&](TIndentEntry& e) {
+            if (c.CaseElse) {
+                e.InElse = true;
+                e.ExpectingLabel = false;
                 e.OpenIfs = 0;
-            } else {
-                const int32_t before = e.OpenIfs;
-                e.OpenIfs = NonNeg(int64_t(e.OpenIfs) + CountIfElse(c.LineFirst, c.LineLast));
-                if (before == 0 && e.OpenIfs >= 1) e.IfIndent = c.Indent;
+            } else if (!e.ExpectingLabel) {
+                // The else part is followed as closely as a branch, so that
+                // an else of an if inside it is told from the case's own else.
+                if (endsSemi) {
+                    if (!e.InElse) e.ExpectingLabel = true;
+                    e.OpenIfs = 0;
+                } else {
+                    const int32_t before = e.OpenIfs;
+                    e.OpenIfs = NonNeg(int64_t(e.OpenIfs) + ifElse);
+                    if (before == 0 && e.OpenIfs >= 1) e.IfIndent = c.Indent;
+                }
+            } else if (colon) {
+                e.ExpectingLabel = false;
+                e.OpenIfs = NonNeg(ifElse);
+                if (e.OpenIfs >= 1) e.IfIndent = c.Indent;
             }
-        } else if (!endsSemi && HasTopLevelColon(c.LineFirst, c.LineLast)) {
-            e.ExpectingLabel = false;
-            e.OpenIfs = NonNeg(CountIfElse(c.LineFirst, c.LineLast));
-            if (e.OpenIfs >= 1) e.IfIndent = c.Indent;
-        }
+        });
     } else if (FStack.size() <= entry && !FStack.empty() && TopIs(EK::ekCase) && endsSemi &&
                !FStack.back().InElse) {
         // A nested case ... end; was the statement of an outer branch.
-        FStack.back().ExpectingLabel = true;
-        FStack.back().OpenIfs = 0;
+        FStack.ChangeBack([](TIndentEntry& e) {
+            e.ExpectingLabel = true;
+            e.OpenIfs = 0;
+        });
     }
 }
 
@@ -1512,7 +1506,6 @@ TReindentState TReindenter::SaveState() const
 void TReindenter::RestoreState(const TReindentState& S)
 {
     FStack = S.Stack;
-    RecountKinds();
     FBracketOpenIndent = S.BracketOpenIndent;
     FBracketOpenCol = S.BracketOpenCol;
     FAsmDepth = S.AsmDepth;
@@ -1726,7 +1719,7 @@ std::u16string TReindenter::Run()
         }
     }
 
-    if (FAsmDepth > 0 || FKindCount[size_t(EK::ekSection)] != FStack.size()) FBalanced = false;
+    if (FAsmDepth > 0 || !OnlySections()) FBalanced = false;
     if (FBracketDepth > 0) {
         FBalanced = false;
         FUnbalancedBrackets = true;

@@ -11,6 +11,7 @@
 #include "engine/Tokens.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,11 +48,111 @@ struct TIndentEntry {
     int32_t IfIndent = 0;
 };
 
+// A stack whose copies share their entries, so that a copy costs the same
+// whatever the depth: conditional-compilation frames snapshot the structural
+// state at every {$IF...}, {$ELSE} and {$ENDIF} line. The entries are nodes
+// of an arena that all copies share; only the top ever changes, and a changed
+// top is a new node, so no copy sees another's change. Every node carries a
+// summary of itself and all entries below it (TSummary::Of).
+template <typename T, typename TSummary>
+class TSharedStack {
+public:
+    size_t size() const { return FTop < 0 ? 0 : size_t(Node(FTop).Depth) + 1; }
+    bool empty() const { return FTop < 0; }
+    const T& back() const { return Node(FTop).Value; }
+    // The summary of the whole stack (a default one when it is empty).
+    TSummary Summary() const { return FTop < 0 ? TSummary() : Node(FTop).Sum; }
+
+    void push_back(const T& v)
+    {
+        if (!FArena) FArena = std::make_shared<std::vector<TNode>>();
+        DropUnreachable();
+        const TNode* below = FTop < 0 ? nullptr : &Node(FTop);
+        const int32_t depth = below ? below->Depth + 1 : 0;
+        TNode n{v, TSummary::Of(below ? &below->Sum : nullptr, v, size_t(depth)), FTop, depth};
+        FArena->push_back(std::move(n));
+        FTop = int32_t(FArena->size() - 1);
+    }
+
+    void pop_back()
+    {
+        if (FTop < 0) return;
+        FTop = Node(FTop).Parent;
+        DropUnreachable();
+    }
+
+    // Applies AChange to the top entry (which must exist).
+    template <typename F> void ChangeBack(F AChange)
+    {
+        T v = back();
+        AChange(v);
+        pop_back();
+        push_back(v);
+    }
+
+    // Walking down from the top: node handles (arena indices, -1 below the bottom).
+    int32_t TopNode() const { return FTop; }
+    int32_t NodeBelow(int32_t ANode) const { return Node(ANode).Parent; }
+    const T& NodeValue(int32_t ANode) const { return Node(ANode).Value; }
+    // The entry at a stack index, reached from the top.
+    const T& At(size_t AIndex) const
+    {
+        int32_t n = FTop;
+        for (size_t i = size(); i-- > AIndex + 1;) n = Node(n).Parent;
+        return Node(n).Value;
+    }
+
+private:
+    struct TNode {
+        T Value;
+        TSummary Sum;
+        int32_t Parent;
+        int32_t Depth;
+    };
+
+    const TNode& Node(int32_t i) const { return (*FArena)[size_t(i)]; }
+
+    // Nodes above the top are garbage once no other copy can reach them
+    // (the indices along a chain increase towards its top).
+    void DropUnreachable()
+    {
+        if (FArena && FArena.use_count() == 1 && FArena->size() > size_t(FTop + 1)) FArena->resize(size_t(FTop + 1));
+    }
+
+    std::shared_ptr<std::vector<TNode>> FArena;
+    int32_t FTop = -1;
+};
+
+// What the rules ask about the indentation stack as a whole.
+struct TEntrySummary {
+    size_t Sections = 0;    // ekSection entries
+    size_t CodeEntries = 0; // ekBlock, ekCont, ekCase and ekRoutine entries
+    int32_t NearestCase = -1; // stack index of the innermost ekCase entry
+
+    static TEntrySummary Of(const TEntrySummary* ABelow, const TIndentEntry& AEntry, size_t AIndex)
+    {
+        TEntrySummary s = ABelow ? *ABelow : TEntrySummary();
+        if (AEntry.Kind == TEntryKind::ekSection) ++s.Sections;
+        if (AEntry.Kind != TEntryKind::ekSection && AEntry.Kind != TEntryKind::ekClassBody) ++s.CodeEntries;
+        if (AEntry.Kind == TEntryKind::ekCase) s.NearestCase = int32_t(AIndex);
+        return s;
+    }
+};
+
+// The bottom value of a stack of numbers.
+struct TBottomValue {
+    int32_t Bottom = 0;
+    static TBottomValue Of(const TBottomValue* ABelow, int32_t AValue, size_t) { return ABelow ? *ABelow : TBottomValue{AValue}; }
+};
+
+using TIndentStack = TSharedStack<TIndentEntry, TEntrySummary>;
+using TNumberStack = TSharedStack<int32_t, TBottomValue>;
+
 // A snapshot of the structural state, for conditional-compilation branches.
 struct TReindentState {
-    std::vector<TIndentEntry> Stack;
-    std::vector<int32_t> BracketOpenIndent;
-    std::vector<int32_t> BracketOpenCol;
+    TIndentStack Stack;
+    TNumberStack BracketOpenIndent;
+    TNumberStack BracketOpenCol;
     int32_t AsmDepth = 0;
     int32_t BracketDepth = 0;
     bool InFuncHeader = false;
@@ -60,7 +161,7 @@ struct TReindentState {
     bool InCond = false;
     int32_t RoutineHeaderIndent = -1;
     int32_t LastIndentShift = 0;
-    std::vector<int32_t> RegionShifts;
+    TNumberStack RegionShifts;
     int32_t AnonDeclDepth = 0;
     int32_t AssignBase = 0;
     bool InAssign = false;
@@ -224,7 +325,7 @@ private:
     int32_t TopParenDepth() const { return FStack.empty() ? 0 : FStack.back().ParenDepth; }
     bool TopIsInitFinalSection() const { return TopIs(TEntryKind::ekSection) && FStack.back().InitFinal; }
     bool InClassBody() const;
-    bool OnlySections() const { return FKindCount[size_t(TEntryKind::ekSection)] == FStack.size(); }
+    bool OnlySections() const { return FStack.Summary().Sections == FStack.size(); }
     size_t CountCodeEntries() const;
     void Push(const TIndentEntry& e);
     void PushBlock(int32_t Indent, int32_t ParenDepth);
@@ -235,7 +336,6 @@ private:
     void PopTo(size_t Count);
     void PopContinuations();
     void PopSections();
-    void RecountKinds();
 
     // --- token questions ------------------------------------------------
     TTag Tag(int32_t i) const { return TTag(FTags[size_t(i)]); }
@@ -307,16 +407,15 @@ private:
     std::vector<TOffsetAnchor> FAnchors;
 
     // --- structural state -----------------------------------------------
-    std::vector<TIndentEntry> FStack;
-    size_t FKindCount[6] = {};
-    std::vector<int32_t> FBracketOpenIndent;
-    std::vector<int32_t> FBracketOpenCol;
+    TIndentStack FStack;
+    TNumberStack FBracketOpenIndent;
+    TNumberStack FBracketOpenCol;
     int32_t FAsmDepth = 0;
     int32_t FBracketDepth = 0;
     bool FInFuncHeader = false;
     int32_t FRoutineHeaderIndent = -1;
     int32_t FLastIndentShift = 0;
-    std::vector<int32_t> FRegionShifts;
+    TNumberStack FRegionShifts;
     int32_t FAnonDeclDepth = 0;
     int32_t FAssignBase = 0;
     bool FInAssign = false;
