@@ -490,6 +490,11 @@ TEST(Reindent, ConditionalCompilation)
          {"begin", "{$IFDEF X}", "if A then begin {$ELSE} if B then begin {$ENDIF}", "Y;", "end;", "end;"},
          {"begin", "{$IFDEF X}", "  if A then begin {$ELSE} if B then begin {$ENDIF}", "    Y;", "  end;",
           "end;"}},
+        // A branch that changes a case entry leaves the other branch's state alone.
+        {"case branches in both conditional branches", {},
+         {"begin", "case X of", "{$IFDEF A}", "1:", "{$ELSE}", "1: Y;", "{$ENDIF}", "Y;", "2: Z;", "end;", "end;"},
+         {"begin", "  case X of", "  {$IFDEF A}", "    1:", "  {$ELSE}", "    1: Y;", "  {$ENDIF}", "      Y;",
+          "    2: Z;", "  end;", "end;"}},
         {"endif without if is an ordinary line", {}, {"begin", "{$ENDIF}", "X;", "end;"},
          {"begin", "{$ENDIF}", "  X;", "end;"}},
         {"include switch is no include", {},
