@@ -3,8 +3,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace kavo::formatter {
 
@@ -196,7 +194,7 @@ int RegionDirectiveKind(std::u16string_view AText)
     size_t p = AText.find(u'$');
     if (p == std::u16string_view::npos) return 0;
     size_t e = p + 1;
-    while (e < AText.size() && AText[e] < 128 && std::isalpha(int(AText[e]))) ++e;
+    while (e < AText.size() && ((AText[e] >= u'A' && AText[e] <= u'Z') || (AText[e] >= u'a' && AText[e] <= u'z'))) ++e;
     std::u16string_view run = AText.substr(p + 1, e - p - 1);
     if (platform::SameText(run, u"ENDREGION")) return 2;
     if (platform::SameText(run, u"REGION")) return 1;
