@@ -1,6 +1,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/Text.h"
+#include "platform/vcl/CanvasBackend.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ void ResetControlsState()
     gCapture = nullptr;
     Mouse() = TMouse();
     Screen() = TScreen();
+    SetCanvasBackend(nullptr);
 }
 
 // ---------------------------------------------------------------- TMargins
@@ -367,8 +369,76 @@ void TControl::SetStyleElements(TStyleElements value)
 
 void TControl::Invalidate()
 {
-    if (!IsDestroying())
-        ++FInvalidateCount;
+    if (IsDestroying())
+        return;
+    ++FInvalidateCount;
+    FNeedsPaint = true;
+}
+
+void TControl::Update()
+{
+    TCanvas* canvas = PaintCanvas();
+    if (!canvas || !FNeedsPaint || IsDestroying() || !Showing())
+        return;
+    PaintCycle(*canvas);
+}
+
+void TControl::PaintCycle(TCanvas& canvas)
+{
+    if (dynamic_cast<TWinControl*>(this))
+        Perform(WM_ERASEBKGND, reinterpret_cast<intptr_t>(&canvas));
+    if (&canvas != PaintCanvas())
+        return;
+    canvas.Font()->Assign(Font());
+    FNeedsPaint = false;
+    ++FPaintCount;
+    Paint();
+}
+
+void TControl::PaintTo(TCanvas& Canvas, int32_t X, int32_t Y)
+{
+    PaintAt(Canvas.Surface(), Canvas.ToSurface({X, Y}), Canvas.SurfaceClip());
+}
+
+void TControl::PaintAt(TSurface* surface, TPoint position, const std::shared_ptr<const TRegion>& limit)
+{
+    const TPoint offset = ClientOffset();
+    const TPoint client{position.X + offset.X, position.Y + offset.Y};
+    const TRect cr = ClientRect();
+    TRegion area = TRegion::Rect(client.X, client.Y, client.X + cr.Width(), client.Y + cr.Height());
+    if (limit)
+        area = area.Intersect(*limit);
+    const auto clientArea = std::make_shared<const TRegion>(std::move(area));
+
+    auto* self = dynamic_cast<TWinControl*>(this);
+    TCanvas* own = PaintCanvas();
+    std::unique_ptr<TCanvas> eraser;
+    TCanvas* canvas = own;
+    if (!canvas && self) {
+        eraser = std::make_unique<TControlCanvas>(this);
+        canvas = eraser.get();
+    }
+    if (canvas) {
+        // The control's own canvas goes back to where it was bound before.
+        TSurface* const oldSurface = canvas->Surface();
+        const TPoint oldOffset = canvas->DeviceOffset();
+        const std::shared_ptr<const TRegion> oldLimit = canvas->Limit();
+        canvas->Bind(surface, client, clientArea);
+        try {
+            PaintCycle(*canvas);
+        } catch (...) {
+            canvas->Bind(oldSurface, oldOffset, oldLimit);
+            throw;
+        }
+        canvas->Bind(oldSurface, oldOffset, oldLimit);
+    }
+    if (!self)
+        return;
+    const std::vector<TControl*> children = self->FControls;
+    for (bool windowed : {false, true})
+        for (TControl* c : children)
+            if (c->Parent() == self && c->Visible() && (dynamic_cast<TWinControl*>(c) != nullptr) == windowed)
+                c->PaintAt(surface, {client.X + c->Left(), client.Y + c->Top()}, clientArea);
 }
 
 intptr_t TControl::Perform(uint32_t Msg, intptr_t WParam, intptr_t LParam)
@@ -604,16 +674,26 @@ void TWinControl::RecreateWnd()
     CreateWnd();
 }
 
-TRect TWinControl::ClientRect() const
+int32_t TWinControl::BorderEdge() const
 {
-    TRect r = Rect(0, 0, Width(), Height());
     if (!FHandleCreated)
-        return r;
+        return 0;
     int32_t edge = 0;
     if (FParams.Style & WS_BORDER)
         edge += 1;
     if (FParams.ExStyle & WS_EX_CLIENTEDGE)
         edge += 2;
+    return edge;
+}
+
+TPoint TWinControl::ClientOffset() const { return {BorderEdge(), BorderEdge()}; }
+
+TRect TWinControl::ClientRect() const
+{
+    TRect r = Rect(0, 0, Width(), Height());
+    if (!FHandleCreated)
+        return r;
+    const int32_t edge = BorderEdge();
     r.Right -= 2 * edge;
     r.Bottom -= 2 * edge;
     if (FParams.Style & WS_VSCROLL)
@@ -831,13 +911,18 @@ void TWinControl::Dispatch(TMessage& Message)
     }
     case WM_GETDLGCODE:
     case WM_ERASEBKGND: {
-        TWMNoParams m;
-        m.Msg = Message.Msg;
-        if (Message.Msg == WM_GETDLGCODE)
+        if (Message.Msg == WM_GETDLGCODE) {
+            TWMGetDlgCode m;
+            m.Msg = Message.Msg;
             WMGetDlgCode(m);
-        else
+            Message.Result = m.Result;
+        } else {
+            TWMEraseBkgnd m;
+            m.Msg = Message.Msg;
+            m.Canvas = reinterpret_cast<TCanvas*>(Message.WParam);
             WMEraseBkgnd(m);
-        Message.Result = m.Result;
+            Message.Result = m.Result;
+        }
         break;
     }
     default: TControl::Dispatch(Message); break;
@@ -847,7 +932,19 @@ void TWinControl::Dispatch(TMessage& Message)
 void TWinControl::WMVScroll(TWMScroll&) {}
 void TWinControl::WMHScroll(TWMScroll&) {}
 void TWinControl::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = 0; }
-void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result = 1; }
+void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& Message)
+{
+    Message.Result = 1;
+    TCanvas* canvas = Message.Canvas;
+    if (!canvas)
+        return;
+    TBrush brush;
+    brush.Assign(canvas->Brush());
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(ClientRect());
+    canvas->Brush()->Assign(&brush);
+}
 
 void TWinControl::CMFontChanged(TMessage& Message)
 {
@@ -871,9 +968,18 @@ void TWinControl::NotifyControls(uint32_t Msg)
 
 // ------------------------------------------------------ paint-capable bases
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+String TControlCanvas::LogSource() const
+{
+    return FControl->Name().empty() ? FControl->ClassName() : FControl->Name();
+}
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) { FCanvas = new TControlCanvas(this); }
+
+TCustomControl::~TCustomControl() { delete FCanvas; }
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) { FCanvas = new TControlCanvas(this); }
+
+TGraphicControl::~TGraphicControl() { delete FCanvas; }
 
 // ------------------------------------------------------------------- hints
 
@@ -881,6 +987,12 @@ TCustomHintWindow::TCustomHintWindow(TComponent* AOwner) : TCustomControl(AOwner
 {
     SetVisible(false);
     SetColor(clInfoBk);
+}
+
+void TCustomHintWindow::Paint()
+{
+    if (HintParent)
+        HintParent->PaintHint(this);
 }
 
 TCustomHint::TCustomHint(TComponent* AOwner) : TComponent(AOwner) {}
@@ -914,8 +1026,8 @@ void TCustomHint::ShowHint(TControl* AControl)
     FWindow->PopAbove = false;
     SetHintSize(FWindow);
     FWindow->SetVisible(true);
-    if (FWindow->Canvas())
-        PaintHint(FWindow);
+    FWindow->Invalidate();
+    FWindow->Update();
     FShowing = true;
 }
 

@@ -27,7 +27,6 @@
 
 namespace kavo::platform::vcl {
 
-class TCanvas;  // drawing surface; provided by the canvas unit
 class TWinControl;
 class TCustomHint;
 
@@ -109,7 +108,14 @@ struct TWMNoParams {
     intptr_t Result = 0;
 };
 using TWMGetDlgCode = TWMNoParams;
-using TWMEraseBkgnd = TWMNoParams;
+
+// The canvas to erase on travels in WParam (where the window system passes
+// its device context); a message without one only asks for the answer.
+struct TWMEraseBkgnd {
+    uint32_t Msg = 0;
+    TCanvas* Canvas = nullptr;
+    intptr_t Result = 0;
+};
 
 struct TCMMouseWheel {
     uint32_t Msg = 0;
@@ -256,12 +262,31 @@ public:
     void SetStyleElements(TStyleElements value);
 
     // Every request to repaint is counted, so tests can tell when a control
-    // asked to be redrawn. Repaint and Update are the same request here.
+    // asked to be redrawn; it marks the control as needing a paint.
     void Invalidate();
     void Repaint() { Invalidate(); }
-    virtual void Update() {}
     int InvalidateCount() const { return FInvalidateCount; }
     void ResetInvalidateCount() { FInvalidateCount = 0; }
+    // Paints now when the control is showing, has a canvas and needs a
+    // paint: the paint cycle runs on its own canvas (which draws on nothing
+    // unless bound, but is recorded by the draw log).
+    virtual void Update();
+    bool NeedsPaint() const { return FNeedsPaint; }
+    // Paints the control with its top-left corner at (X, Y) of Canvas
+    // (logical coordinates) onto Canvas's surface, then its visible children
+    // at their places in its client area: the graphic children first, then
+    // the windowed ones, each in child order; every control is limited to
+    // its client area, within its parent's and Canvas's clip. The paint
+    // cycle of one control: a windowed control gets WM_ERASEBKGND with the
+    // canvas (the default fills the client area with Color); a control with
+    // a canvas of its own then paints: its canvas takes the control's font
+    // and Paint() runs. The control itself is painted even when hidden, its
+    // hidden children are not.
+    void PaintTo(TCanvas& Canvas, int32_t X, int32_t Y);
+    // Number of times Paint() ran.
+    int PaintCount() const { return FPaintCount; }
+    // Where the client area begins within the control's bounds (past its border).
+    virtual TPoint ClientOffset() const { return {}; }
 
     intptr_t Perform(uint32_t Msg, intptr_t WParam = 0, intptr_t LParam = 0);
     virtual void WndProc(TMessage& Message);
@@ -312,6 +337,10 @@ protected:
     void TakeParentShowHint();
     // A control's own sizes after a change of font or text (labels).
     virtual void AdjustSize() {}
+    // The control's own canvas (custom and graphic controls), or nullptr.
+    virtual TCanvas* PaintCanvas() const { return nullptr; }
+    // Draws the control on its canvas (custom and graphic controls).
+    virtual void Paint() {}
     // After the size changed: children are laid out again, then Resize.
     void SizeChanged();
 
@@ -319,6 +348,8 @@ private:
     void FontChanged(TObject* Sender);
     void MarginsChanged(TObject* Sender);
     void LeaveFocusIfWithin();
+    void PaintAt(TSurface* surface, TPoint position, const std::shared_ptr<const TRegion>& limit);
+    void PaintCycle(TCanvas& canvas);
 
     TWinControl* FParent = nullptr;
     int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -342,6 +373,8 @@ private:
     TControlStyle FControlStyle;
     TStyleElements FStyleElements{seFont, seClient, seBorder};
     int FInvalidateCount = 0;
+    int FPaintCount = 0;
+    bool FNeedsPaint = true;
     unsigned FSizeSerial = 0;
 };
 
@@ -370,6 +403,7 @@ public:
     // Client area: the bounds less the border (1 pixel per edge for WS_BORDER,
     // 2 for WS_EX_CLIENTEDGE) and the scroll bars of the window styles.
     TRect ClientRect() const override;
+    TPoint ClientOffset() const override;
     // Shrinks the client rectangle to where aligned children go (frames, bevels).
     virtual void AdjustClientRect(TRect& Rect) const;
 
@@ -441,6 +475,8 @@ protected:
 private:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Pixels of border on each edge.
+    int32_t BorderEdge() const;
 
     std::vector<TControl*> FControls;
     bool FHandleCreated = false;
@@ -455,28 +491,45 @@ private:
     TScrollInfo FScroll[2];
 };
 
-// A windowed control that paints itself. The canvas unit gives it a canvas
-// and calls Paint; here Canvas() is nullptr.
+// The canvas of a control: its draw-log calls carry the control's name (its
+// class name when it has none).
+class TControlCanvas : public TCanvas {
+public:
+    explicit TControlCanvas(TControl* AControl) : FControl(AControl) {}
+    String ClassName() const override { return u"TControlCanvas"; }
+    TControl* Control() const { return FControl; }
+
+protected:
+    String LogSource() const override;
+
+private:
+    TControl* FControl;
+};
+
+// A windowed control that paints itself on its canvas (owned, created with
+// the control) in Paint.
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
     String ClassName() const override { return u"TCustomControl"; }
     TCanvas* Canvas() const { return FCanvas; }
 
 protected:
-    virtual void Paint() {}
+    TCanvas* PaintCanvas() const override { return FCanvas; }
     TCanvas* FCanvas = nullptr;
 };
 
-// A control without a window that paints itself (labels).
+// A control without a window that paints itself (labels) on its canvas.
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
     String ClassName() const override { return u"TGraphicControl"; }
     TCanvas* Canvas() const { return FCanvas; }
 
 protected:
-    virtual void Paint() {}
+    TCanvas* PaintCanvas() const override { return FCanvas; }
     TCanvas* FCanvas = nullptr;
 };
 
@@ -495,12 +548,16 @@ public:
     bool PopAbove = false;
     TCustomHint* HintParent = nullptr;
     TControl* Target = nullptr;
+
+protected:
+    // The hint that shows the window paints it (PaintHint).
+    void Paint() override;
 };
 
 // A hint component. ShowHint(control) splits the control's hint text at the
 // first "|" into title and description (no "|": all of it is the title),
-// sizes the window through SetHintSize and paints it through PaintHint when
-// the window has a canvas. Style, Delay and HideAfter are settings the owner
+// sizes the window through SetHintSize, shows it and paints it at once (the
+// window's paint cycle calls PaintHint). Style, Delay and HideAfter are settings the owner
 // of the hint reads; showing is immediate here.
 class TCustomHint : public TComponent {
 public:
@@ -574,7 +631,7 @@ TScreen& Screen();
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* control);
 
-// Focus, capture, mouse and screen back to their start values.
+// Focus, capture, mouse, screen and the canvas backend back to their start values.
 void ResetControlsState();
 
 } // namespace kavo::platform::vcl

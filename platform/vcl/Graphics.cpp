@@ -1,6 +1,9 @@
 #include "platform/vcl/Graphics.h"
 
 #include "platform/Text.h"
+#include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/DrawLog.h"
 
 #include <algorithm>
 #include <array>
@@ -116,57 +119,51 @@ std::optional<String> ColorToIdent(TColor color)
 
 // ------------------------------------------------------------------- TFont
 
-TFont::TFont() : FName(DefaultName) {}
+int32_t TFontData::Size() const { return -MulDiv(Height, 72, PixelsPerInch); }
+
+TFont::TFont() { FData.Name = DefaultName; }
 
 void TFont::SetName(const String& value)
 {
-    if (value == FName)
+    if (value == FData.Name)
         return;
-    FName = value;
+    FData.Name = value;
     Changed();
 }
 
 void TFont::SetHeight(int32_t value)
 {
-    if (value == FHeight)
+    if (value == FData.Height)
         return;
-    FHeight = value;
+    FData.Height = value;
     Changed();
 }
 
-int32_t TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
-
-void TFont::SetSize(int32_t points) { SetHeight(-MulDiv(points, FPixelsPerInch, 72)); }
+void TFont::SetSize(int32_t points) { SetHeight(-MulDiv(points, FData.PixelsPerInch, 72)); }
 
 void TFont::SetPixelsPerInch(int32_t value)
 {
-    if (value <= 0 || value == FPixelsPerInch)
+    if (value <= 0 || value == FData.PixelsPerInch)
         return;
-    FHeight = MulDiv(FHeight, value, FPixelsPerInch);
-    FPixelsPerInch = value;
+    FData.Height = MulDiv(FData.Height, value, FData.PixelsPerInch);
+    FData.PixelsPerInch = value;
     Changed();
 }
 
 void TFont::SetColor(TColor value)
 {
-    if (value == FColor)
+    if (value == FData.Color)
         return;
-    FColor = value;
+    FData.Color = value;
     Changed();
 }
 
 void TFont::SetStyle(TFontStyles value)
 {
-    if (value == FStyle)
+    if (value == FData.Style)
         return;
-    FStyle = value;
+    FData.Style = value;
     Changed();
-}
-
-bool TFont::SameAs(const TFont& other) const
-{
-    return FName == other.FName && FHeight == other.FHeight && FPixelsPerInch == other.FPixelsPerInch &&
-           FColor == other.FColor && FStyle == other.FStyle;
 }
 
 void TFont::Assign(TPersistent* Source)
@@ -174,11 +171,7 @@ void TFont::Assign(TPersistent* Source)
     if (auto* source = dynamic_cast<TFont*>(Source)) {
         if (SameAs(*source))
             return;
-        FName = source->FName;
-        FHeight = source->FHeight;
-        FPixelsPerInch = source->FPixelsPerInch;
-        FColor = source->FColor;
-        FStyle = source->FStyle;
+        FData = source->FData;
         Changed();
         return;
     }
@@ -191,16 +184,523 @@ void TFont::Changed()
         OnChange(this);
 }
 
-TSize MeasureText(const TFont& font, const String& text, int32_t)
+// ------------------------------------------------------------ pen and brush
+
+void TPen::Assign(TPersistent* Source)
 {
-    const int32_t em = font.Height() < 0 ? -font.Height() : font.Height();
-    const int32_t lineHeight = em + em / 4;
-    const std::vector<String> lines = SplitLines(text);
+    if (auto* source = dynamic_cast<TPen*>(Source)) {
+        FColor = source->FColor;
+        FWidth = source->FWidth;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TBrush::Assign(TPersistent* Source)
+{
+    if (auto* source = dynamic_cast<TBrush*>(Source)) {
+        FColor = source->FColor;
+        FStyle = source->FStyle;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+// ------------------------------------------------------------------ TBitmap
+
+void TBitmap::SetSize(int32_t width, int32_t height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    std::vector<TColor> pixels(size_t(width) * size_t(height), clBlack);
+    for (int32_t y = 0; y < std::min(height, FHeight); ++y)
+        for (int32_t x = 0; x < std::min(width, FWidth); ++x)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = FPixels[size_t(y) * size_t(FWidth) + size_t(x)];
+    FWidth = width;
+    FHeight = height;
+    FPixels = std::move(pixels);
+}
+
+TColor TBitmap::Pixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+        return clNone;
+    return FPixels[size_t(y) * size_t(FWidth) + size_t(x)];
+}
+
+void TBitmap::SetPixel(int32_t x, int32_t y, TColor color)
+{
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+        return;
+    FPixels[size_t(y) * size_t(FWidth) + size_t(x)] = ColorToRGB(color) & 0xFFFFFF;
+}
+
+void TBitmap::Assign(TPersistent* Source)
+{
+    if (auto* source = dynamic_cast<TBitmap*>(Source)) {
+        FWidth = source->FWidth;
+        FHeight = source->FHeight;
+        FPixels = source->FPixels;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TBitmap::Draw(TCanvas& ACanvas, const TRect& Rect) const { ACanvas.DrawBitmap(Rect, *this); }
+
+// ------------------------------------------------------------- word wrapping
+
+namespace {
+
+using TWidthFn = std::function<int32_t(std::u16string_view)>;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The code units of the character at i: a surrogate pair is one character.
+size_t CharLength(std::u16string_view s, size_t i)
+{
+    return (i + 1 < s.size() && IsHighSurrogate(s[i]) && IsLowSurrogate(s[i + 1])) ? 2 : 1;
+}
+
+// The length of the longest run of whole characters at the start of word
+// that fits in maxWidth; at least the first character.
+size_t FittingPrefix(std::u16string_view word, int32_t maxWidth, const TWidthFn& width)
+{
+    std::vector<size_t> ends;  // prefix lengths that end on a character boundary
+    for (size_t i = 0; i < word.size(); i += CharLength(word, i))
+        ends.push_back(i + CharLength(word, i));
+    size_t lo = 0, hi = ends.size() - 1;  // ends[lo] is always taken
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo + 1) / 2;
+        if (width(word.substr(0, ends[mid])) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return ends[lo];
+}
+
+void WrapLine(std::u16string_view line, int32_t maxWidth, const TWidthFn& width, std::vector<TTextLine>& out)
+{
+    auto emit = [&](String text) {
+        const int32_t w = text.empty() ? 0 : width(text);
+        out.push_back({std::move(text), w});
+    };
+    const size_t emittedBefore = out.size();
+    String current;
+    bool hasWord = false;
+    size_t i = 0;
+    while (i < line.size()) {
+        const size_t blanksStart = i;
+        while (i < line.size() && line[i] == u' ')
+            ++i;
+        const size_t wordStart = i;
+        while (i < line.size() && line[i] != u' ')
+            ++i;
+        std::u16string_view blanks = line.substr(blanksStart, wordStart - blanksStart);
+        std::u16string_view word = line.substr(wordStart, i - wordStart);
+        if (blanksStart == 0) {  // the blanks before the first word belong to it
+            word = line.substr(0, i);
+            blanks = {};
+        }
+        if (word.empty()) {  // blanks at the end of the line
+            if (hasWord && width(current + String(blanks)) <= maxWidth)
+                current += blanks;
+            break;
+        }
+        if (hasWord) {
+            String candidate = current + String(blanks) + String(word);
+            if (width(candidate) <= maxWidth) {
+                current = std::move(candidate);
+                continue;
+            }
+            emit(std::move(current));
+            current.clear();
+            hasWord = false;
+        }
+        while (width(word) > maxWidth) {
+            const size_t fit = FittingPrefix(word, maxWidth, width);
+            if (fit >= word.size())
+                break;
+            emit(String(word.substr(0, fit)));
+            word = word.substr(fit);
+        }
+        current = String(word);
+        hasWord = true;
+    }
+    if (hasWord || out.size() == emittedBefore)
+        emit(std::move(current));
+}
+
+TSize BlockSize(const std::vector<TTextLine>& lines, int32_t lineHeight)
+{
     int32_t width = 0;
-    for (const String& line : lines)
-        width = std::max<int32_t>(width, int32_t(line.size()) * (em / 2 + 1));
-    const int32_t count = std::max<int32_t>(1, int32_t(lines.size()));
-    return {width, count * lineHeight};
+    for (const TTextLine& line : lines)
+        width = std::max(width, line.Width);
+    const int64_t height = int64_t(lines.size()) * lineHeight;
+    return {width, int32_t(std::min<int64_t>(height, INT32_MAX))};
+}
+
+} // namespace
+
+std::vector<TTextLine> TCanvas::WrapText(std::u16string_view Text, int32_t MaxWidth, bool WordBreak,
+    const std::function<int32_t(std::u16string_view)>& Width)
+{
+    std::vector<String> lines = SplitLines(Text);
+    if (lines.empty())
+        lines.emplace_back();
+    std::vector<TTextLine> out;
+    for (const String& line : lines) {
+        if (WordBreak)
+            WrapLine(line, MaxWidth, Width, out);
+        else
+            out.push_back({line, line.empty() ? 0 : Width(line)});
+    }
+    return out;
+}
+
+TSize MeasureText(const TFont& font, const String& text, int32_t maxWidth)
+{
+    TCanvasBackend& backend = CanvasBackend();
+    const TFontData& data = font.Data();
+    const std::vector<TTextLine> lines = TCanvas::WrapText(text, maxWidth, maxWidth > 0,
+        [&](std::u16string_view s) { return backend.TextWidth(data, s); });
+    return BlockSize(lines, backend.TextHeight(data));
+}
+
+// ------------------------------------------------------------------ TCanvas
+
+// Fills in the draw-log records of a canvas.
+struct TCanvasLogger {
+    template <typename Fill>
+    static void Record(const TCanvas& canvas, TDrawOp op, Fill fill)
+    {
+        TDrawLog* log = TDrawLog::Active();
+        if (!log)
+            return;
+        TDrawCall call;
+        call.Op = op;
+        call.Canvas = &canvas;
+        call.Source = canvas.LogSource();
+        call.Font = canvas.FFont->Data();
+        call.PenColor = canvas.FPen->Color();
+        call.PenWidth = canvas.FPen->Width();
+        call.BrushColor = canvas.FBrush->Color();
+        call.BrushStyle = canvas.FBrush->Style();
+        call.Origin = canvas.FOrigin;
+        call.Offset = canvas.FOffset;
+        call.Clip = canvas.FClip;
+        fill(call);
+        log->Add(std::move(call));
+    }
+};
+
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>())
+{
+    FFont->SetPixelsPerInch(Screen().PixelsPerInch());
+}
+
+TCanvas::TCanvas(TSurface* surface) : TCanvas() { FSurface = surface; }
+
+TCanvas::~TCanvas() = default;
+
+TCanvasBackend& TCanvas::Backend() const { return FSurface ? FSurface->Backend() : CanvasBackend(); }
+
+int32_t TCanvas::TextWidth(const String& Text)
+{
+    const int32_t width = Backend().TextWidth(FFont->Data(), Text);
+    TCanvasLogger::Record(*this, TDrawOp::TextWidth, [&](TDrawCall& c) {
+        c.Text = Text;
+        c.Result = width;
+    });
+    return width;
+}
+
+int32_t TCanvas::TextHeight(const String& Text)
+{
+    const int32_t height = Backend().TextHeight(FFont->Data());
+    TCanvasLogger::Record(*this, TDrawOp::TextHeight, [&](TDrawCall& c) {
+        c.Text = Text;
+        c.Result = height;
+    });
+    return height;
+}
+
+TSize TCanvas::TextExtent(const String& Text)
+{
+    const TSize size{Backend().TextWidth(FFont->Data(), Text), Backend().TextHeight(FFont->Data())};
+    TCanvasLogger::Record(*this, TDrawOp::TextExtent, [&](TDrawCall& c) {
+        c.Text = Text;
+        c.Size = size;
+    });
+    return size;
+}
+
+void TCanvas::DrawTextLine(int32_t X, int32_t Y, std::u16string_view Text, int32_t Width, int32_t LineHeight)
+{
+    if (!FSurface)
+        return;
+    const TPoint p = ToSurface({X, Y});
+    const std::shared_ptr<const TRegion> clip = SurfaceClip();
+    if (FBrush->Style() == bsSolid)
+        FSurface->FillRect({p.X, p.Y, p.X + Width, p.Y + LineHeight}, ColorToRGB(FBrush->Color()), clip.get());
+    if (!Text.empty())
+        FSurface->DrawText(p.X, p.Y, FFont->Data(), Text, ColorToRGB(FFont->Color()), clip.get());
+}
+
+void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text)
+{
+    const int32_t width = Backend().TextWidth(FFont->Data(), Text);
+    const int32_t height = Backend().TextHeight(FFont->Data());
+    TCanvasLogger::Record(*this, TDrawOp::TextOut, [&](TDrawCall& c) {
+        c.Rect = {X, Y, X + width, Y + height};
+        c.Text = Text;
+    });
+    DrawTextLine(X, Y, Text, width, height);
+}
+
+int32_t TCanvas::TextRect(TRect& Rect, const String& Text, TTextFormat Format)
+{
+    TCanvasBackend& backend = Backend();
+    const TFontData& font = FFont->Data();
+    const std::vector<TTextLine> lines = WrapText(Text, Rect.Width(), Format.Contains(tfWordBreak),
+        [&](std::u16string_view s) { return backend.TextWidth(font, s); });
+    const int32_t lineHeight = backend.TextHeight(font);
+    const TSize size = BlockSize(lines, lineHeight);
+    TCanvasLogger::Record(*this, TDrawOp::TextRect, [&](TDrawCall& c) {
+        c.Rect = Rect;
+        c.Text = Text;
+        c.Format = Format;
+        c.Result = size.cy;
+    });
+    if (Format.Contains(tfCalcRect)) {
+        Rect.Right = Rect.Left + size.cx;
+        Rect.Bottom = Rect.Top + size.cy;
+        return size.cy;
+    }
+    int32_t y = Rect.Top;
+    for (const TTextLine& line : lines) {
+        DrawTextLine(Rect.Left, y, line.Text, line.Width, lineHeight);
+        y += lineHeight;
+    }
+    return size.cy;
+}
+
+void TCanvas::FillSurfaceRegion(const TRegion& surfaceRegion, TColor color)
+{
+    const std::shared_ptr<const TRegion> clip = SurfaceClip();
+    const TColor rgb = ColorToRGB(color);
+    for (const TRect& span : surfaceRegion.Spans())
+        FSurface->FillRect(span, rgb, clip.get());
+}
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    TCanvasLogger::Record(*this, TDrawOp::FillRect, [&](TDrawCall& c) { c.Rect = Rect; });
+    if (!FSurface || FBrush->Style() == bsClear)
+        return;
+    const TPoint p = ToSurface({Rect.Left, Rect.Top});
+    FSurface->FillRect({p.X, p.Y, p.X + Rect.Width(), p.Y + Rect.Height()}, ColorToRGB(FBrush->Color()),
+        SurfaceClip().get());
+}
+
+namespace {
+
+// A shape filled with the brush and outlined with the pen.
+void PaintShape(TCanvas& canvas, const TRegion& surfaceShape, const std::function<void(const TRegion&, TColor)>& fill)
+{
+    if (canvas.Brush()->Style() == bsSolid)
+        fill(surfaceShape, canvas.Brush()->Color());
+    const int32_t w = std::max(1, canvas.Pen()->Width());
+    fill(surfaceShape.Frame(w, w), canvas.Pen()->Color());
+}
+
+} // namespace
+
+void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    TCanvasLogger::Record(*this, TDrawOp::Rectangle, [&](TDrawCall& c) { c.Rect = {X1, Y1, X2, Y2}; });
+    if (!FSurface)
+        return;
+    const TPoint d = ToSurface({0, 0});
+    PaintShape(*this, TRegion::Rect(X1, Y1, X2, Y2).Offset(d.X, d.Y),
+        [this](const TRegion& r, TColor color) { FillSurfaceRegion(r, color); });
+}
+
+void TCanvas::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3)
+{
+    TCanvasLogger::Record(*this, TDrawOp::RoundRect, [&](TDrawCall& c) {
+        c.Rect = {X1, Y1, X2, Y2};
+        c.Size = {X3, Y3};
+    });
+    if (!FSurface)
+        return;
+    if (X1 > X2)
+        std::swap(X1, X2);
+    if (Y1 > Y2)
+        std::swap(Y1, Y2);
+    const TPoint d = ToSurface({0, 0});
+    PaintShape(*this, TRegion::RoundRect(X1, Y1, X2 + 1, Y2 + 1, X3, Y3).Offset(d.X, d.Y),
+        [this](const TRegion& r, TColor color) { FillSurfaceRegion(r, color); });
+}
+
+void TCanvas::MoveTo(int32_t X, int32_t Y)
+{
+    TCanvasLogger::Record(*this, TDrawOp::MoveTo, [&](TDrawCall& c) { c.Rect = {X, Y, X, Y}; });
+    FPenPos = {X, Y};
+}
+
+void TCanvas::LineTo(int32_t X, int32_t Y)
+{
+    const TPoint from = FPenPos;
+    TCanvasLogger::Record(*this, TDrawOp::LineTo, [&](TDrawCall& c) { c.Rect = {from.X, from.Y, X, Y}; });
+    FPenPos = {X, Y};
+    if (!FSurface)
+        return;
+    const TPoint a = ToSurface(from), b = ToSurface({X, Y});
+    const int32_t w = std::max(1, FPen->Width());
+    const int32_t before = (w - 1) / 2;
+    const TColor rgb = ColorToRGB(FPen->Color());
+    const std::shared_ptr<const TRegion> clip = SurfaceClip();
+    // Every pixel of the line but the last, as a w x w square.
+    if (a.Y == b.Y || a.X == b.X) {
+        if (a.X == b.X && a.Y == b.Y)
+            return;
+        const int32_t x1 = a.X == b.X ? a.X : (a.X < b.X ? a.X : b.X + 1);
+        const int32_t x2 = a.X == b.X ? a.X + 1 : (a.X < b.X ? b.X : a.X + 1);
+        const int32_t y1 = a.Y == b.Y ? a.Y : (a.Y < b.Y ? a.Y : b.Y + 1);
+        const int32_t y2 = a.Y == b.Y ? a.Y + 1 : (a.Y < b.Y ? b.Y : a.Y + 1);
+        FSurface->FillRect({x1 - before, y1 - before, x2 - before + w - 1, y2 - before + w - 1}, rgb, clip.get());
+        return;
+    }
+    const int64_t dx = std::abs(int64_t(b.X) - a.X), dy = -std::abs(int64_t(b.Y) - a.Y);
+    const int32_t sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int64_t err = dx + dy;
+    int32_t x = a.X, y = a.Y;
+    while (x != b.X || y != b.Y) {
+        FSurface->FillRect({x - before, y - before, x - before + w, y - before + w}, rgb, clip.get());
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic)
+{
+    TCanvasLogger::Record(*this, TDrawOp::StretchDraw, [&](TDrawCall& c) {
+        c.Rect = Rect;
+        if (Graphic) {
+            c.Text = Graphic->ClassName();
+            c.Size = {Graphic->Width(), Graphic->Height()};
+        }
+    });
+    if (Graphic && !Graphic->Empty())
+        Graphic->Draw(*this, Rect);
+}
+
+void TCanvas::DrawBitmap(const TRect& Rect, const TBitmap& Bitmap)
+{
+    if (!FSurface)
+        return;
+    const TPoint p = ToSurface({Rect.Left, Rect.Top});
+    FSurface->DrawBitmap({p.X, p.Y, p.X + Rect.Width(), p.Y + Rect.Height()}, Bitmap, SurfaceClip().get());
+}
+
+void TCanvas::InvertRect(const TRect& Rect)
+{
+    TCanvasLogger::Record(*this, TDrawOp::InvertRect, [&](TDrawCall& c) { c.Rect = Rect; });
+    if (!FSurface)
+        return;
+    const TPoint p = ToSurface({Rect.Left, Rect.Top});
+    FSurface->InvertRect({p.X, p.Y, p.X + Rect.Width(), p.Y + Rect.Height()}, SurfaceClip().get());
+}
+
+void TCanvas::FillRgn(const TRegion& Region, TColor Color)
+{
+    TCanvasLogger::Record(*this, TDrawOp::FillRgn, [&](TDrawCall& c) {
+        c.Region = std::make_shared<const TRegion>(Region);
+        c.Color = Color;
+    });
+    if (!FSurface)
+        return;
+    const TPoint d = ToSurface({0, 0});
+    FillSurfaceRegion(Region.Offset(d.X, d.Y), Color);
+}
+
+void TCanvas::FrameRgn(const TRegion& Region, TColor Color, int32_t Width, int32_t Height)
+{
+    TCanvasLogger::Record(*this, TDrawOp::FrameRgn, [&](TDrawCall& c) {
+        c.Region = std::make_shared<const TRegion>(Region);
+        c.Color = Color;
+        c.Size = {Width, Height};
+    });
+    if (!FSurface)
+        return;
+    const TPoint d = ToSurface({0, 0});
+    FillSurfaceRegion(Region.Frame(Width, Height).Offset(d.X, d.Y), Color);
+}
+
+void TCanvas::SelectClipRgn(const TRegion* Region)
+{
+    FClip = Region ? std::make_shared<const TRegion>(*Region) : nullptr;
+    InvalidateClip();
+    TCanvasLogger::Record(*this, TDrawOp::SelectClipRgn, [&](TDrawCall& c) { c.Region = FClip; });
+}
+
+TPoint TCanvas::SetViewportOrg(TPoint Origin)
+{
+    const TPoint previous = FOrigin;
+    FOrigin = Origin;
+    TCanvasLogger::Record(*this, TDrawOp::SetViewportOrg,
+        [&](TDrawCall& c) { c.Rect = {Origin.X, Origin.Y, Origin.X, Origin.Y}; });
+    return previous;
+}
+
+TColor TCanvas::Pixels(int32_t X, int32_t Y) const
+{
+    if (!FSurface)
+        return clNone;
+    const TPoint p = ToSurface({X, Y});
+    return FSurface->Pixel(p.X, p.Y);
+}
+
+void TCanvas::Bind(TSurface* Surface, TPoint Offset, std::shared_ptr<const TRegion> Limit)
+{
+    FSurface = Surface;
+    FOffset = Offset;
+    FLimit = std::move(Limit);
+    FOrigin = {};
+    FClip = nullptr;
+    InvalidateClip();
+}
+
+TPoint TCanvas::ToSurface(TPoint Logical) const
+{
+    return {Logical.X + FOrigin.X + FOffset.X, Logical.Y + FOrigin.Y + FOffset.Y};
+}
+
+std::shared_ptr<const TRegion> TCanvas::SurfaceClip() const
+{
+    if (!FSurfaceClipValid) {
+        if (FClip) {
+            TRegion clip = FClip->Offset(FOffset.X, FOffset.Y);
+            if (FLimit)
+                clip = clip.Intersect(*FLimit);
+            FSurfaceClip = std::make_shared<const TRegion>(std::move(clip));
+        } else {
+            FSurfaceClip = FLimit;
+        }
+        FSurfaceClipValid = true;
+    }
+    return FSurfaceClip;
 }
 
 } // namespace kavo::platform::vcl
