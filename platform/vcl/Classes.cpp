@@ -443,4 +443,38 @@ void TStringList::Changed()
         OnChange(this);
 }
 
+// ---------------------------------------------------------- TCollection
+
+TCollectionItem::TCollectionItem(TCollection* ACollection) : FCollection(ACollection)
+{
+    if (FCollection)
+        FCollection->FItems.push_back(this);
+}
+
+int TCollectionItem::Index() const
+{
+    if (!FCollection)
+        return -1;
+    const auto& items = FCollection->FItems;
+    return int(std::find(items.begin(), items.end(), this) - items.begin());
+}
+
+TCollection::~TCollection() { Clear(); }
+
+TCollectionItem* TCollection::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(ListIndexMessage(index));
+    return FItems[size_t(index)];
+}
+
+void TCollection::Clear()
+{
+    while (!FItems.empty()) {
+        TCollectionItem* item = FItems.back();
+        FItems.pop_back();
+        delete item;
+    }
+}
+
 } // namespace kavo::platform::vcl

@@ -277,4 +277,38 @@ private:
     std::vector<String> FItems;
 };
 
+class TCollection;
+
+// One item of a collection. Created with its collection, which owns it and
+// frees it; descendants publish their own properties (a list column's Caption).
+class TCollectionItem : public TPersistent {
+public:
+    explicit TCollectionItem(TCollection* ACollection);
+    String ClassName() const override { return u"TCollectionItem"; }
+    TCollection* Collection() const { return FCollection; }
+    int Index() const;  // position in the collection
+
+private:
+    TCollection* FCollection;
+};
+
+// An owned, ordered list of collection items (list-view columns and the like).
+class TCollection : public TPersistent {
+public:
+    TCollection() = default;
+    ~TCollection() override;
+    String ClassName() const override { return u"TCollection"; }
+
+    int Count() const { return int(FItems.size()); }
+    TCollectionItem* Items(int index) const;  // EListError when out of range
+    // A new item of class T at the end.
+    template <typename T = TCollectionItem>
+    T* Add() { return new T(this); }
+    void Clear();
+
+private:
+    friend class TCollectionItem;
+    std::vector<TCollectionItem*> FItems;
+};
+
 } // namespace kavo::platform::vcl

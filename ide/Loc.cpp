@@ -1,0 +1,107 @@
+#include "ide/Loc.h"
+
+#include "ide/PluginModule.h"
+#include "platform/Text.h"
+#include "platform/win/Resources.h"
+
+#include <cstring>
+
+namespace kavo::ide {
+
+namespace {
+
+uint8_t GLanguage = CLanguageEnglish;
+
+String FormatCounts(std::u16string_view format, std::initializer_list<int64_t> args)
+{
+    String out;
+    out.reserve(format.size());
+    auto next = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i];
+        if (c == u'%' && i + 1 < format.size()) {
+            const char16_t spec = format[i + 1];
+            if (spec == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+            if (spec == u'd' && next != args.end()) {
+                out += platform::IntToStr(*next++);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+uint8_t GetLanguage() { return GLanguage; }
+
+void SetLanguage(uint8_t ALanguage) { GLanguage = ALanguage; }
+
+String LanguagePrefix(uint8_t ALanguage) { return ALanguage == CLanguageGerman ? u"DE." : u""; }
+
+String ExpandLineBreaks(std::u16string_view AText)
+{
+    String out;
+    out.reserve(AText.size());
+    for (size_t i = 0; i < AText.size(); ++i) {
+        if (AText[i] == u'\\' && i + 1 < AText.size() && AText[i + 1] == u'n') {
+            out += u"\r\n";
+            ++i;
+        } else {
+            out += AText[i];
+        }
+    }
+    return out;
+}
+
+bool LoadResText(const String& AName, String& AText)
+{
+    using namespace platform::win;
+    AText.clear();
+    const HMODULE module = HInstance();
+    const HRSRC res = FindResource(module, AName, RT_RCDATA);
+    if (!res)
+        return false;
+    const DWORD size = SizeofResource(module, res);
+    if (size == 0)
+        return false;
+    const HGLOBAL data = LoadResource(module, res);
+    if (!data)
+        return false;
+    const void* bytes = LockResource(data);
+    if (!bytes)
+        return false;
+    String raw(size / 2, u'\0');
+    std::memcpy(raw.data(), bytes, raw.size() * sizeof(char16_t));
+    AText = ExpandLineBreaks(raw);
+    return true;
+}
+
+String Tr(std::u16string_view AKey, std::u16string_view AEnglish)
+{
+    String german;
+    if (TryTr(AKey, german))
+        return german;
+    return ExpandLineBreaks(AEnglish);
+}
+
+String TrFmt(std::u16string_view AKey, std::u16string_view AEnglishFormat, std::initializer_list<int64_t> AArgs)
+{
+    return FormatCounts(Tr(AKey, AEnglishFormat), AArgs);
+}
+
+bool TryTr(std::u16string_view AKey, String& AText)
+{
+    AText.clear();
+    if (GLanguage == CLanguageEnglish)
+        return false;
+    return LoadResText(LanguagePrefix(GLanguage) + String(AKey), AText);
+}
+
+} // namespace kavo::ide

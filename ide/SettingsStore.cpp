@@ -1,0 +1,174 @@
+#include "ide/SettingsStore.h"
+
+#include "config/ConfigStore.h"
+#include "platform/Text.h"
+#include "platform/ota/ToolsAPI.h"
+#include "platform/win/Registry.h"
+
+namespace kavo::ide {
+
+using namespace platform::win;
+using formatter::CSchemaVersionKey;
+using formatter::TFormatterSettings;
+using formatter::TFormatterSettingsCodec;
+using formatter::TSettingsDictionary;
+
+namespace {
+
+constexpr char16_t CConfirmation[] = u"Confirmation";
+constexpr char16_t CFormatOnSave[] = u"FormatOnSave";
+
+// The codec names its entries exactly, but the registry keeps a value under
+// the spelling it was first written with ("indentsize" is IndentSize, and a
+// save over it keeps that spelling): give the codec the field's own name.
+String FieldName(const String& valueName)
+{
+    const int field = formatter::FindSettingsFieldText(valueName);
+    if (field >= 0)
+        return String(formatter::SettingsFields()[size_t(field)].Name);
+    if (platform::SameText(valueName, CSchemaVersionKey))
+        return String(CSchemaVersionKey);
+    return valueName;
+}
+
+} // namespace
+
+std::u16string TFormatterIDESettingsStore::SettingsKeyPath()
+{
+    using namespace platform::ota;
+    IPtr<IOTAServices> services;
+    if (!Supports(BorlandIDEServices(), services))
+        throw platform::Exception(u"The IDE services are not available.");
+    return services->GetBaseRegistryKey() + u"\\Kavo\\DelphiFormatter";
+}
+
+bool TFormatterIDESettingsStore::HasPersisted()
+{
+    try {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        if (reg.OpenKeyReadOnly(SettingsKeyPath()))
+            return reg.ValueExists(String(CSchemaVersionKey));
+    } catch (...) {
+    }
+    return false;
+}
+
+TFormatterSettings TFormatterIDESettingsStore::Load()
+{
+    TSettingsDictionary values;
+    try {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        if (reg.OpenKeyReadOnly(SettingsKeyPath()))
+            for (const String& name : reg.GetValueNames())
+                if (reg.GetDataType(name) == rdInteger)
+                    values.insert_or_assign(FieldName(name), reg.ReadInteger(name));
+    } catch (...) {
+        // keep what was read so far
+    }
+    return TFormatterSettingsCodec::Decode(values);
+}
+
+void TFormatterIDESettingsStore::Save(const TFormatterSettings& ASettings)
+{
+    const TSettingsDictionary values = TFormatterSettingsCodec::Encode(ASettings);
+    const String schema(CSchemaVersionKey);
+    try {
+        TRegistry reg(KEY_WRITE);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        if (!reg.OpenKey(SettingsKeyPath(), true))
+            return;
+        // The marker goes first and comes back last, so that a record that
+        // is only partly rewritten never counts as stored.
+        if (!reg.DeleteValue(schema) && reg.ValueExists(schema))
+            return;
+        for (const auto& [name, value] : values)
+            if (name != schema)
+                reg.WriteInteger(name, value);
+        if (const auto it = values.find(schema); it != values.end())
+            reg.WriteInteger(schema, it->second);
+    } catch (...) {
+    }
+}
+
+void TFormatterIDESettingsStore::Clear()
+{
+    try {
+        TRegistry reg(KEY_ALL_ACCESS);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        const String path = SettingsKeyPath();
+        if (reg.KeyExists(path))
+            reg.DeleteKey(path);
+    } catch (...) {
+    }
+    FConfirmationLoaded = false;
+    FFormatOnSaveLoaded = false;
+}
+
+bool TFormatterIDESettingsStore::ReadFlag(const std::u16string& AName, bool ADefault)
+{
+    bool result = ADefault;
+    try {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        if (reg.OpenKeyReadOnly(SettingsKeyPath()) && reg.ValueExists(AName))
+            result = reg.ReadInteger(AName) != 0;
+    } catch (...) {
+        result = ADefault;
+    }
+    return result;
+}
+
+void TFormatterIDESettingsStore::WriteFlag(const std::u16string& AName, bool AValue)
+{
+    try {
+        TRegistry reg(KEY_WRITE);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        if (reg.OpenKey(SettingsKeyPath(), true))
+            reg.WriteInteger(AName, AValue ? 1 : 0);
+    } catch (...) {
+    }
+}
+
+bool TFormatterIDESettingsStore::GetConfirmation()
+{
+    if (!FConfirmationLoaded) {
+        FConfirmation = ReadFlag(CConfirmation, true);
+        FConfirmationLoaded = true;
+    }
+    return FConfirmation;
+}
+
+void TFormatterIDESettingsStore::SetConfirmation(bool AValue)
+{
+    FConfirmation = AValue;
+    FConfirmationLoaded = true;
+    WriteFlag(CConfirmation, AValue);
+}
+
+bool TFormatterIDESettingsStore::GetFormatOnSave()
+{
+    if (!FFormatOnSaveLoaded) {
+        FFormatOnSave = ReadFlag(CFormatOnSave, false);
+        FFormatOnSaveLoaded = true;
+    }
+    return FFormatOnSave;
+}
+
+void TFormatterIDESettingsStore::SetFormatOnSave(bool AValue)
+{
+    FFormatOnSave = AValue;
+    FFormatOnSaveLoaded = true;
+    WriteFlag(CFormatOnSave, AValue);
+}
+
+void TFormatterIDESettingsStore::ResetState()
+{
+    FConfirmation = false;
+    FConfirmationLoaded = false;
+    FFormatOnSave = false;
+    FFormatOnSaveLoaded = false;
+}
+
+} // namespace kavo::ide

@@ -1,0 +1,56 @@
+#pragma once
+// A minimal IDE for the store, language and dialog tests: the service
+// locator with the IDE services (base registry key, UI language) and the
+// theming services, each of which can be missing.
+
+#include "platform/ota/ToolsAPI.h"
+#include "platform/vcl/Classes.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kavo::ide::fake {
+
+class TFakeIde : public platform::ota::TInterfacedObject,
+                 public platform::ota::IBorlandIDEServices,
+                 public platform::ota::IOTAServices,
+                 public platform::ota::IOTAIDEThemingServices {
+public:
+    bool HasServices = true;
+    bool HasTheming = true;
+    bool ThemingEnabled = false;
+    bool LanguageFails = false;
+    std::u16string BaseKey = u"Software\\Test\\IDE\\1.0";
+    std::u16string Language = u"en-US";
+    std::vector<std::u16string> Themed;  // class names of what got the theme
+
+    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override
+    {
+        using namespace platform::ota;
+        if (QueryInterfaceOf<IBorlandIDEServices>(this, IID, Obj))
+            return S_OK;
+        if (HasServices && QueryInterfaceOf<IOTAServices>(this, IID, Obj))
+            return S_OK;
+        if (HasTheming && QueryInterfaceOf<IOTAIDEThemingServices>(this, IID, Obj))
+            return S_OK;
+        return TInterfacedObject::QueryInterface(IID, Obj);
+    }
+
+    std::u16string GetBaseRegistryKey() override { return BaseKey; }
+    std::u16string GetUILanguage() override
+    {
+        if (LanguageFails)
+            throw std::runtime_error("the IDE failed");
+        return Language;
+    }
+
+    platform::ota::TCustomStyleServices* GetStyleServices() override { return nullptr; }
+    bool GetIDEThemingEnabled() override { return ThemingEnabled; }
+    void ApplyTheme(platform::vcl::TComponent* AComponent) override { Themed.push_back(AComponent->ClassName()); }
+
+    // Makes this the process's IDE.
+    void Install() { platform::ota::SetBorlandIDEServices(platform::ota::IPtr<platform::ota::IBorlandIDEServices>(this)); }
+};
+
+} // namespace kavo::ide::fake
