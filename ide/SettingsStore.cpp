@@ -131,36 +131,42 @@ void TFormatterIDESettingsStore::WriteFlag(const std::u16string& AName, bool AVa
     }
 }
 
+// A switch is read from the registry at most once between two Clear calls;
+// a set switch is cached even when its write fails.
+bool TFormatterIDESettingsStore::GetSwitch(bool& AValue, bool& ALoaded, const std::u16string& AName, bool ADefault)
+{
+    if (!ALoaded) {
+        AValue = ReadFlag(AName, ADefault);
+        ALoaded = true;
+    }
+    return AValue;
+}
+
+void TFormatterIDESettingsStore::SetSwitch(bool& AValue, bool& ALoaded, const std::u16string& AName, bool ANew)
+{
+    AValue = ANew;
+    ALoaded = true;
+    WriteFlag(AName, ANew);
+}
+
 bool TFormatterIDESettingsStore::GetConfirmation()
 {
-    if (!FConfirmationLoaded) {
-        FConfirmation = ReadFlag(CConfirmation, true);
-        FConfirmationLoaded = true;
-    }
-    return FConfirmation;
+    return GetSwitch(FConfirmation, FConfirmationLoaded, CConfirmation, true);
 }
 
 void TFormatterIDESettingsStore::SetConfirmation(bool AValue)
 {
-    FConfirmation = AValue;
-    FConfirmationLoaded = true;
-    WriteFlag(CConfirmation, AValue);
+    SetSwitch(FConfirmation, FConfirmationLoaded, CConfirmation, AValue);
 }
 
 bool TFormatterIDESettingsStore::GetFormatOnSave()
 {
-    if (!FFormatOnSaveLoaded) {
-        FFormatOnSave = ReadFlag(CFormatOnSave, false);
-        FFormatOnSaveLoaded = true;
-    }
-    return FFormatOnSave;
+    return GetSwitch(FFormatOnSave, FFormatOnSaveLoaded, CFormatOnSave, false);
 }
 
 void TFormatterIDESettingsStore::SetFormatOnSave(bool AValue)
 {
-    FFormatOnSave = AValue;
-    FFormatOnSaveLoaded = true;
-    WriteFlag(CFormatOnSave, AValue);
+    SetSwitch(FFormatOnSave, FFormatOnSaveLoaded, CFormatOnSave, AValue);
 }
 
 void TFormatterIDESettingsStore::ResetState()

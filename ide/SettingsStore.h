@@ -44,6 +44,8 @@ public:
 private:
     static bool ReadFlag(const std::u16string& AName, bool ADefault);
     static void WriteFlag(const std::u16string& AName, bool AValue);
+    static bool GetSwitch(bool& AValue, bool& ALoaded, const std::u16string& AName, bool ADefault);
+    static void SetSwitch(bool& AValue, bool& ALoaded, const std::u16string& AName, bool ANew);
 
     static inline bool FConfirmation = false;
     static inline bool FConfirmationLoaded = false;
