@@ -2,6 +2,8 @@
 #include "ide/Loc.h"
 #include "ide/PluginModule.h"
 
+#include "TextsFixture.h"
+
 #include "engine/EngineLoc.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
@@ -36,20 +38,7 @@ std::set<std::u16string> KeysUsedIn(const std::u16string& source)
     return keys;
 }
 
-class GermanTexts : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        UnregisterPluginModule();
-        RegisterPluginModule();
-        SetLanguage(CLanguageEnglish);
-    }
-    void TearDown() override
-    {
-        UnregisterPluginModule();
-        SetLanguage(CLanguageEnglish);
-    }
-};
+using GermanTexts = kavo::ide::fake::TextsFixture;
 
 TEST_F(GermanTexts, KeyScannerFindsCallsAndKeyShapedLiterals)
 {

@@ -3,6 +3,8 @@
 #include "ide/LocControls.h"
 #include "ide/PluginModule.h"
 
+#include "TextsFixture.h"
+
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -72,12 +74,11 @@ private:
     mutable TCollection FColumns;
 };
 
-class LocControls : public ::testing::Test {
+class LocControls : public kavo::ide::fake::TextsFixture {
 protected:
     void SetUp() override
     {
-        UnregisterPluginModule();
-        RegisterPluginModule();
+        TextsFixture::SetUp();
         SetLanguage(CLanguageGerman);
         for (const auto& [key, text] : std::initializer_list<std::pair<std::u16string, std::u16string>>{
                  {u"TFmtTestFrame.lblTitle", u"Titel"},
@@ -99,11 +100,6 @@ protected:
                  {u"TTestForm.frmMain", u"Hauptfenster"},
              })
             kavo::platform::win::AddRcDataText(HInstance(), GermanResourceName(key), text);
-    }
-    void TearDown() override
-    {
-        UnregisterPluginModule();
-        SetLanguage(CLanguageEnglish);
     }
 
     // A frame as a form resource would build it.

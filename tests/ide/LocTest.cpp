@@ -2,6 +2,8 @@
 #include "ide/Loc.h"
 #include "ide/PluginModule.h"
 
+#include "TextsFixture.h"
+
 #include "platform/win/Resources.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +13,8 @@ using namespace kavo::platform::win;
 
 namespace {
 
-class Loc : public ::testing::Test {
+class Loc : public kavo::ide::fake::TextsFixture {
 protected:
-    void SetUp() override
-    {
-        UnregisterPluginModule();
-        RegisterPluginModule();
-        SetLanguage(CLanguageEnglish);
-    }
-    void TearDown() override
-    {
-        UnregisterPluginModule();
-        SetLanguage(CLanguageEnglish);
-    }
     // A German text of our own in the plug-in module, as the tables would add it.
     static void AddGerman(const std::u16string& key, const std::u16string& text)
     {
