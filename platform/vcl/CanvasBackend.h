@@ -13,6 +13,7 @@
 
 #include "platform/vcl/Graphics.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -55,6 +56,11 @@ public:
     // A new surface filled with the background colour.
     virtual std::unique_ptr<TSurface> CreateSurface(int32_t width, int32_t height, TColor background = clWhite) = 0;
 };
+
+// For surfaces: calls fn with each span of r that lies inside a surface of
+// the given size and, when clip is given, inside clip.
+void ForEachSurfaceSpan(const TRect& r, int32_t width, int32_t height, const TRegion* clip,
+    const std::function<void(const TRect&)>& fn);
 
 // The process's current backend; SetCanvasBackend(nullptr) goes back to the
 // headless one. The backend is not owned and must outlive its use.

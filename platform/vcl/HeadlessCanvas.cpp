@@ -81,22 +81,10 @@ THeadlessSurface::THeadlessSurface(int32_t width, int32_t height, TColor backgro
 {
 }
 
-template <typename Fn>
-void THeadlessSurface::ForEachSpan(const TRect& r, const TRegion* clip, Fn fn)
-{
-    const TRect on{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, FWidth), std::min(r.Bottom, FHeight)};
-    if (on.Left >= on.Right || on.Top >= on.Bottom)
-        return;
-    if (clip)
-        clip->ForEachSpan(on, fn);
-    else
-        fn(on);
-}
-
 void THeadlessSurface::FillRect(const TRect& r, TColor rgb, const TRegion* clip)
 {
     rgb &= 0xFFFFFF;
-    ForEachSpan(r, clip, [&](const TRect& s) {
+    ForEachSurfaceSpan(r, FWidth, FHeight, clip, [&](const TRect& s) {
         for (int32_t y = s.Top; y < s.Bottom; ++y)
             std::fill_n(FPixels.begin() + ptrdiff_t(size_t(y) * size_t(FWidth) + size_t(s.Left)), s.Right - s.Left, rgb);
     });
@@ -104,7 +92,7 @@ void THeadlessSurface::FillRect(const TRect& r, TColor rgb, const TRegion* clip)
 
 void THeadlessSurface::InvertRect(const TRect& r, const TRegion* clip)
 {
-    ForEachSpan(r, clip, [&](const TRect& s) {
+    ForEachSurfaceSpan(r, FWidth, FHeight, clip, [&](const TRect& s) {
         for (int32_t y = s.Top; y < s.Bottom; ++y)
             for (int32_t x = s.Left; x < s.Right; ++x)
                 FPixels[size_t(y) * size_t(FWidth) + size_t(x)] ^= 0xFFFFFF;
@@ -130,7 +118,7 @@ void THeadlessSurface::DrawBitmap(const TRect& dest, const TBitmap& bitmap, cons
     const int32_t dw = dest.Width(), dh = dest.Height();
     if (dw <= 0 || dh <= 0 || bitmap.Empty())
         return;
-    ForEachSpan(dest, clip, [&](const TRect& s) {
+    ForEachSurfaceSpan(dest, FWidth, FHeight, clip, [&](const TRect& s) {
         for (int32_t y = s.Top; y < s.Bottom; ++y)
             for (int32_t x = s.Left; x < s.Right; ++x) {
                 const int32_t bx = int32_t(int64_t(x - dest.Left) * bitmap.Width() / dw);

@@ -59,10 +59,6 @@ public:
     TRegion RegionOf(TColor rgb) const;
 
 private:
-    // Calls fn with every span of r that lies on the surface and in clip.
-    template <typename Fn>
-    void ForEachSpan(const TRect& r, const TRegion* clip, Fn fn);
-
     int32_t FWidth;
     int32_t FHeight;
     std::vector<TColor> FPixels;
