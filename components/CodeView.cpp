@@ -185,9 +185,7 @@ void TKavoCodeView::SetShowLineNumbers(bool value)
     if (value == FShowLineNumbers)
         return;
     FShowLineNumbers = value;
-    InvalidateMetrics();
-    UpdateScrollBars();
-    Invalidate();
+    MetricsChanged();
 }
 
 void TKavoCodeView::SetTabSize(int32_t value)
@@ -207,29 +205,19 @@ void TKavoCodeView::SetTextIndent(int32_t value)
     if (value == FTextIndent)
         return;
     FTextIndent = value;
-    InvalidateMetrics();
-    UpdateScrollBars();
-    Invalidate();
+    MetricsChanged();
 }
 
-void TKavoCodeView::SetTopLine(int64_t value)
-{
-    const int32_t top = Saturate(std::clamp<int64_t>(value, 0, MaxTopLine()));
-    if (top == FTopLine)
-        return;
-    FTopLine = top;
-    UpdateScrollBars();
-    Invalidate();
-    if (OnScroll)
-        OnScroll(this);
-}
+void TKavoCodeView::SetTopLine(int64_t value) { ScrollTo(FTopLine, value, MaxTopLine()); }
 
-void TKavoCodeView::SetLeftOffset(int64_t value)
+void TKavoCodeView::SetLeftOffset(int64_t value) { ScrollTo(FLeftOffset, value, MaxLeftOffset()); }
+
+void TKavoCodeView::ScrollTo(int32_t& position, int64_t value, int32_t maximum)
 {
-    const int32_t offset = Saturate(std::clamp<int64_t>(value, 0, MaxLeftOffset()));
-    if (offset == FLeftOffset)
+    const int32_t clamped = Saturate(std::clamp<int64_t>(value, 0, maximum));
+    if (clamped == position)
         return;
-    FLeftOffset = offset;
+    position = clamped;
     UpdateScrollBars();
     Invalidate();
     if (OnScroll)
@@ -604,6 +592,11 @@ void TKavoCodeView::Resize()
 void TKavoCodeView::CMFontChanged(TMessage& Message)
 {
     TCustomControl::CMFontChanged(Message);
+    MetricsChanged();
+}
+
+void TKavoCodeView::MetricsChanged()
+{
     InvalidateMetrics();
     UpdateScrollBars();
     Invalidate();

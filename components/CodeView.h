@@ -181,6 +181,8 @@ private:
     void AddRun(size_t line, TMdTokenKind kind, vcl::String text);
     void RebuildRuns();
     void InvalidateMetrics() { FMetricsValid = false; }
+    // Metrics invalidated, scroll bars updated, repainted.
+    void MetricsChanged();
     void UpdateMetrics();
     int32_t VisibleLineCount();
     int64_t TextLeft() const { return int64_t(FGutterWidth) + FTextIndent; }
@@ -197,6 +199,9 @@ private:
     // of its line (within the line, never inside a surrogate pair).
     std::pair<vcl::TPoint, vcl::TPoint> OrderedSelection() const;
     void Scroll(bool vertical, int code);
+    // Stores the value clamped to 0..maximum in position; a change updates
+    // the scroll bars, repaints and fires OnScroll.
+    void ScrollTo(int32_t& position, int64_t value, int32_t maximum);
 
     std::unique_ptr<vcl::TStringList> FLines;
     std::unique_ptr<vcl::TStringList> FDisplay;
