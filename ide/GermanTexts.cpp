@@ -25,6 +25,8 @@ constexpr TGermanText CMessages[] = {
     {u"dlg.format.noSourceEditor", u"Kavo Formatter: Die aktive Datei hat keinen Quelltext-Editor."},
     {u"dlg.format.unsupportedFileType",
      u"Kavo Formatter: Nicht unterstuetzter Dateityp - nur .pas, .dpr, .dpk und .inc werden formatiert."},
+    {u"dlg.format.failed", u"Kavo Formatter: Formatieren fehlgeschlagen - "},
+    {u"dlg.format.unknownError", u"unbekannter Fehler"},
 
     // Profiles: import and export
     {u"profile.export.failed", u"Kavo Formatter: Export fehlgeschlagen - "},

@@ -7,6 +7,7 @@
 #include "platform/Encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace kavo::ide {

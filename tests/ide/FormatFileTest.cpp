@@ -96,8 +96,9 @@ TEST_F(FormatFile, MissingPiecesAreNamed)
             FormatActiveSourceFile();
             EXPECT_EQ(Messages(), std::vector<std::u16string>{german ? c.German : c.English});
             EXPECT_EQ(MessageTypes(), std::vector{vcl::mtInformation});
-            if (Ide().CurrentBuffer())
+            if (Ide().CurrentBuffer()) {
                 EXPECT_EQ(Ide().CurrentBuffer()->Text(), CUnformatted);
+            }
         }
     }
 }

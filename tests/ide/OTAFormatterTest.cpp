@@ -458,8 +458,9 @@ TEST_F(OTAFormatter, TypedLineNeedsAWindowInsideTheBuffer)
         std::string out;
         EXPECT_EQ(Formatter()->FormatLine(Module(), new TSimEditorContent, source, c.Offset, c.Len, cursor, out),
                   c.Changed);
-        if (!c.Changed)
+        if (!c.Changed) {
             EXPECT_EQ(out, source);
+        }
     }
 }
 

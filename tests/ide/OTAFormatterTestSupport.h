@@ -6,6 +6,7 @@
 
 #include "config/Provider.h"
 #include "ide/Loc.h"
+#include "ide/PluginModule.h"
 #include "ide/SettingsStore.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -34,11 +35,9 @@ class TPluginScenario : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::vcl::ResetVcl();
-        platform::win::ResetRegistry();
-        TFormatterIDESettingsStore::ResetState();
-        formatter::TEditorConfigProvider::ClearGlobalSettings();
-        SetLanguage(CLanguageEnglish);
+        ResetProcessState();
+        // The module with the German texts, as the loader maps it.
+        RegisterPluginModule();
         static std::atomic<int> counter{0};
         FDir = std::filesystem::temp_directory_path() /
                ("kavo_ide_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
@@ -50,13 +49,20 @@ protected:
     void TearDown() override
     {
         FIde.reset();
+        ResetProcessState();
+        std::error_code ignored;
+        std::filesystem::remove_all(FDir, ignored);
+    }
+
+    // Everything process-wide that a test may have changed.
+    static void ResetProcessState()
+    {
         platform::vcl::ResetVcl();
         platform::win::ResetRegistry();
         TFormatterIDESettingsStore::ResetState();
         formatter::TEditorConfigProvider::ClearGlobalSettings();
         SetLanguage(CLanguageEnglish);
-        std::error_code ignored;
-        std::filesystem::remove_all(FDir, ignored);
+        UnregisterPluginModule();
     }
 
     TSimIde& Start(TSimConfig config = {})
