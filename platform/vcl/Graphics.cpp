@@ -684,7 +684,10 @@ void TCanvas::Bind(TSurface* Surface, TPoint Offset, std::shared_ptr<const TRegi
 
 TPoint TCanvas::ToSurface(TPoint Logical) const
 {
-    return {Logical.X + FOrigin.X + FOffset.X, Logical.Y + FOrigin.Y + FOffset.Y};
+    auto add = [](int32_t a, int32_t b, int32_t c) {
+        return int32_t(std::clamp<int64_t>(int64_t(a) + b + c, INT32_MIN, INT32_MAX));
+    };
+    return {add(Logical.X, FOrigin.X, FOffset.X), add(Logical.Y, FOrigin.Y, FOffset.Y)};
 }
 
 std::shared_ptr<const TRegion> TCanvas::SurfaceClip() const

@@ -21,6 +21,12 @@ const std::vector<TSpan>* SpansAt(const std::vector<TRegion::TBand>& bands, size
     return &none;
 }
 
+// a + b held to the 32-bit range.
+int32_t AddClamped(int32_t a, int32_t b)
+{
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+
 void AppendSpan(std::vector<TSpan>& spans, int32_t left, int32_t right)
 {
     if (right <= left)
@@ -198,13 +204,18 @@ TRegion TRegion::Offset(int32_t dx, int32_t dy) const
 {
     TRegion r = *this;
     for (TBand& band : r.FBands) {
-        band.Top += dy;
-        band.Bottom += dy;
+        band.Top = AddClamped(band.Top, dy);
+        band.Bottom = AddClamped(band.Bottom, dy);
         for (TSpan& s : band.Spans) {
-            s.Left += dx;
-            s.Right += dx;
+            s.Left = AddClamped(s.Left, dx);
+            s.Right = AddClamped(s.Right, dx);
         }
     }
+    // Pixels pushed together at the end of the range are gone.
+    std::erase_if(r.FBands, [](TBand& band) {
+        std::erase_if(band.Spans, [](const TSpan& s) { return s.Right <= s.Left; });
+        return band.Bottom <= band.Top || band.Spans.empty();
+    });
     return r;
 }
 
