@@ -1,0 +1,243 @@
+#include "MarkdownRenderTestSupport.h"
+
+using namespace kavo::complib;
+using namespace kavo::complib::testing;
+
+namespace {
+
+struct TLayoutCase {
+    const char* Markdown;
+    int32_t Width;
+    int32_t Dpi;
+    const char* Blocks;
+    int32_t TotalHeight;
+};
+
+void ExpectLayouts(const std::vector<TLayoutCase>& cases, bool grid = false)
+{
+    for (const TLayoutCase& c : cases) {
+        TRenderBench bench;
+        bench.Configure(c.Dpi, grid);
+        const TMdRenderedLayout& layout = bench.Lay(U(c.Markdown), c.Width, c.Dpi);
+        EXPECT_EQ(BlocksText(layout), c.Blocks) << c.Markdown << " at " << c.Dpi;
+        EXPECT_EQ(layout.TotalHeight(), c.TotalHeight) << c.Markdown << " at " << c.Dpi;
+        EXPECT_TRUE(layout.CharMap().empty() && layout.PlainText().empty() && layout.LinkRects().empty());
+    }
+}
+
+// A code or HTML block node with a text the parser would not produce.
+std::unique_ptr<TMdNode> BlockDoc(TMdNodeType kind, const std::u16string& text)
+{
+    auto doc = std::make_unique<TMdNode>(ntDocument, nullptr);
+    doc->AddChild(kind)->Text = text;
+    return doc;
+}
+
+} // namespace
+
+// Margins 8 (12 at 144 DPI) left, right and on top; line width = width - 16
+// (- 24); spacing 8 (12) after each block.
+TEST(MarkdownRenderLayout, BlockKinds)
+{
+    ExpectLayouts({
+        {"", 200, 96, "", 8},
+        {"", 200, 144, "", 12},
+        {"alpha", 200, 96, "p 8,8,192,24", 32},
+        {"alpha", 200, 144, "p 12,12,188,37", 49},
+        // "alpha " 35 + "beta" 28 > 50; at 144 DPI 55 + 44 > 80.
+        {"alpha beta", 66, 96, "p 8,8,58,40", 48},
+        {"alpha beta", 104, 144, "p 12,12,92,62", 74},
+        // Half a spacing above a heading, a whole one below; H1 line 33 (50).
+        {"# T", 200, 96, "h 8,12,192,45", 53},
+        {"# T", 200, 144, "h 12,18,188,68", 80},
+        {"## T", 200, 96, "h 8,12,192,38", 46},
+        {"###### T", 200, 96, "h 8,12,192,27", 35},
+        // A rule: a spacing, 2 pixels, a spacing.
+        {"---", 200, 96, "hr 8,16,192,18", 26},
+        {"---", 200, 144, "hr 12,24,188,26", 38},
+        // Code and HTML: lines of the mono font plus 8 (12) padding above and below.
+        {"```\na\nb\n```", 200, 96, "code 8,8,192,56", 64},
+        {"```\na\nb\n```", 200, 144, "code 12,12,188,86", 98},
+        {"<div>\n</div>", 200, 96, "html 8,8,192,56", 64},
+        {"<div>\n</div>", 200, 144, "html 12,12,188,86", 98},
+        // Quotes and lists indent their blocks and add no room of their own.
+        {"> a", 200, 96, "p 28,8,192,24", 32},
+        {"> a", 200, 144, "p 42,12,188,37", 49},
+        {"- a\n- b", 200, 96, "p 32,8,192,24; p 32,32,192,48", 56},
+        {"- a\n- b", 200, 144, "p 48,12,188,37; p 48,49,188,74", 86},
+        {"1. a\n   > b", 200, 96, "p 32,8,192,24; p 52,32,192,48", 56},
+        // Tables: rows of line + 2 x 6 (9) padding, one spacing below.
+        {"|a|b|\n|-|-|\n|1|2|", 216, 96, "table 8,8,208,64", 72},
+        {"|a|b|\n|-|-|\n|1|2|", 224, 144, "table 12,12,212,98", 110},
+        // Footnote text at 8 pt (em 11, line 13; em 16, line 20), half a
+        // spacing below; "[1] " + "note" wraps in 40 pixels.
+        {"[^1]: note", 200, 96, "fndef 8,8,192,21", 25},
+        {"[^1]: note", 200, 144, "fndef 12,12,188,32", 38},
+        {"[^1]: note", 56, 96, "fndef 8,8,48,34", 38},
+        // Without a resolver an image is its alternative text.
+        {"![alt](u)", 200, 96, "p 8,8,192,24", 32},
+        {"# T\n\npara\n\n---", 200, 96, "h 8,12,192,45; p 8,53,192,69; hr 8,85,192,87", 95},
+    });
+}
+
+TEST(MarkdownRenderLayout, GridMetrics)
+{
+    ExpectLayouts(
+        {
+            // "abc " 32 + "defg" 32 > 40.
+            {"abc defg", 56, 96, "p 8,8,48,40", 48},
+            {"abc defg", 80, 96, "p 8,8,72,24", 32},
+            // A word longer than the line breaks between characters: 6 x 8 in 20.
+            {"abcdef", 36, 96, "p 8,8,28,56", 64},
+            // One character wider than the line is still placed, one per line.
+            {"ab", 20, 96, "p 8,8,12,40", 48},
+            // A hard break starts a new line.
+            {"a\\\nb", 200, 96, "p 8,8,192,40", 48},
+            // Code spans: text + 2 x 3 padding; "x " 16 + "`abc`" 30 > 40 wraps.
+            {"x `abc`", 56, 96, "p 8,8,48,40", 48},
+            // A span wider than a line is cut into segments: 3 + 8 per
+            // character + 3 in 22 holds two characters per line.
+            {"`abcdef`", 38, 96, "p 8,8,30,56", 64},
+        },
+        true);
+}
+
+TEST(MarkdownRenderLayout, CodeAndHtmlLinesSplitAtCrLfOnly)
+{
+    const struct {
+        TMdNodeType Kind;
+        const char16_t* Text;
+        int32_t Height;
+    } cases[] = {
+        {ntCodeBlock, u"a\r\nb\r\n", 3 * 16 + 16},
+        {ntCodeBlock, u"a\nb\n", 16 + 16},
+        {ntCodeBlock, u"a\rb", 16 + 16},
+        {ntCodeBlock, u"", 16},
+        {ntCodeBlock, u"\r\n", 2 * 16 + 16},
+        {ntHTMLBlock, u"a\r\nb\r\n", 3 * 16 + 16},
+        {ntHTMLBlock, u"", 16},
+    };
+    for (const auto& c : cases) {
+        TRenderBench bench;
+        bench.Doc = BlockDoc(c.Kind, c.Text);
+        const TMdRenderedLayout& layout = bench.LayDoc(200, 96);
+        ASSERT_EQ(layout.BlockRects().size(), 1u);
+        EXPECT_EQ(layout.BlockRects()[0].Rect.Height(), c.Height) << ToUtf8(c.Text);
+        EXPECT_EQ(layout.TotalHeight(), 8 + c.Height + 8);
+    }
+}
+
+TEST(MarkdownRenderLayout, TableColumnsFillTheWidthInProportion)
+{
+    const struct {
+        const char* Markdown;
+        int32_t Width;
+        int32_t Dpi;
+        int32_t RowTop;  // the row whose column edges are read
+        std::vector<int32_t> Edges;
+    } cases[] = {
+        // Natural widths 60 ("aaaamiii" 48 + 12) and 40 (the minimum) in 500.
+        {"|h|b|\n|-|-|\n|aaaamiii|c|", 516, 96, 36, {8, 308, 508}},
+        // Narrow columns are stretched the same way; at 144 DPI the minimum
+        // is 60 and the padding 9.
+        {"|a|b|c|\n|-|-|-|\n|1|2|3|", 324, 144, 12, {12, 112, 212, 312}},
+        // Cells beyond the first row's count are ignored.
+        {"|a|\n|-|\n|b|cccccccccccccccc|", 116, 96, 36, {8, 108}},
+    };
+    for (const auto& c : cases) {
+        TRenderBench bench;
+        bench.Configure(c.Dpi);
+        bench.Lay(U(c.Markdown), c.Width, c.Dpi);
+        std::vector<int32_t> edges;
+        for (const TDrawCall& call : Only(bench.PaintLogged(), TDrawOp::LineTo)) {
+            if (call.Rect.Left == call.Rect.Right && call.Rect.Top == c.RowTop)
+                edges.push_back(call.Rect.Left);
+        }
+        EXPECT_EQ(edges, c.Edges) << c.Markdown;
+    }
+}
+
+TEST(MarkdownRenderLayout, ImagesWithAGraphic)
+{
+    const struct {
+        const char* Markdown;
+        int32_t Width;
+        int32_t Dpi;
+        int32_t PictureWidth, PictureHeight;
+        const char* Blocks;
+        const char* Drawn;
+    } cases[] = {
+        // Scaled to the line width, on its own line, 4 (6) pixels below it.
+        {"![i](u)", 416, 96, 800, 400, "p 8,8,408,228", "8,8,408,208"},
+        {"![i](u)", 424, 144, 800, 400, "p 12,12,412,243", "12,12,412,212"},
+        {"a ![i](u)", 416, 96, 800, 400, "p 8,8,408,244", "8,24,408,224"},
+        {"![i](u)", 416, 96, 100, 50, "p 8,8,408,78", "8,8,108,58"},
+        // The pen goes on below the picture.
+        {"![i](u)b", 416, 96, 100, 50, "p 8,8,408,78", "8,8,108,58"},
+        // An empty picture shows the alternative text.
+        {"![i](u)", 416, 96, 0, 0, "p 8,8,408,24", ""},
+    };
+    for (const auto& c : cases) {
+        TRenderBench bench;
+        bench.Configure(c.Dpi);
+        std::unique_ptr<TBitmap> picture = Picture(c.PictureWidth, c.PictureHeight);
+        std::vector<std::u16string> asked;
+        bench.Renderer.OnResolveImage = [&](const std::u16string& src) -> TGraphic* {
+            asked.push_back(src);
+            return picture.get();
+        };
+        EXPECT_EQ(BlocksText(bench.Lay(U(c.Markdown), c.Width, c.Dpi)), c.Blocks) << c.Markdown;
+        EXPECT_FALSE(asked.empty());
+        EXPECT_EQ(asked[0], u"u");
+        const std::vector<TDrawCall> stretched = Only(bench.PaintLogged(), TDrawOp::StretchDraw);
+        EXPECT_EQ(stretched.empty() ? std::string() : RectText(stretched[0].Rect), c.Drawn) << c.Markdown;
+    }
+}
+
+TEST(MarkdownRenderLayout, LinkRectangles)
+{
+    const struct {
+        const char* Markdown;
+        int32_t Width;
+        int32_t ScrollY;
+        const char* Links;
+    } cases[] = {
+        {"x [ab](u)", 200, 0, "19,8,33,24"},
+        {"x [ab](u)", 200, 5, "19,3,33,19"},
+        // "alpha " 35, "beta " 32, "gamma" 43 in 45: three lines.
+        {"[alpha beta gamma](u)", 61, 0, "8,8,53,24; 8,24,53,40; 8,40,51,56"},
+        // The link starts where its first word lands, after the wrap.
+        {"aaaaa [bbbb](u)", 61, 0, "8,24,36,40"},
+        {"aaaaa [bbb cc](u)", 61, 0, "8,24,47,40"},
+        // Two links, in order.
+        {"[a](u) [b](v)", 200, 0, "8,8,15,24; 19,8,26,24"},
+    };
+    for (const auto& c : cases) {
+        TRenderBench bench;
+        bench.Lay(U(c.Markdown), c.Width, 96);
+        bench.Paint(c.ScrollY);
+        EXPECT_EQ(LinksText(*bench.Layout), c.Links) << c.Markdown;
+        for (const TMdLinkRect& l : bench.Layout->LinkRects()) {
+            ASSERT_NE(l.Node, nullptr);
+            EXPECT_EQ(l.Node->NodeType, ntLink);
+            EXPECT_EQ(l.URL, l.Node->URL);
+        }
+    }
+}
+
+TEST(MarkdownRenderLayout, MeasuredWidthIsTheLastLine)
+{
+    // A centred cell is placed by its natural width: that of its last line.
+    // "ab" + break + "c": 7 wide, so it starts at 8 + (100 - 7) / 2.
+    TRenderBench bench;
+    bench.Lay(u"|h|\n|:-:|\n|ab<br>c|", 116, 96);
+    // Built by hand so the cell holds a hard break.
+    TMdNode* cell = bench.Doc->Child(0)->Child(1)->Child(0);
+    cell->ClearChildren();
+    cell->AddTextChild(u"ab");
+    cell->AddChild(ntLineBreak);
+    cell->AddTextChild(u"c");
+    bench.LayDoc(116, 96);
+    const std::string texts = TextOutsText(bench.PaintLogged());
+    EXPECT_NE(texts.find("c@54,"), std::string::npos) << texts;
+}
