@@ -1,0 +1,325 @@
+#pragma once
+// Pages and frames for the tests of the option pages and the frame base, and
+// a fixture that runs them in the simulated IDE's options dialog.
+//
+// - TDummyFrame<Field>: a plain frame (not a TFmtBaseFrame) that answers the
+//   options-frame interface and edits one integer settings field in an edit.
+// - TTestFrame: a TFmtBaseFrame with one control of every kind the preview
+//   wires, a page handler of its own on the check box, and counters.
+
+#include "config/Provider.h"
+#include "engine/ConfigTypes.h"
+#include "ide/BaseFrame.h"
+#include "ide/Loc.h"
+#include "ide/Options.h"
+#include "ide/PluginModule.h"
+#include "ide/SettingsStore.h"
+#include "platform/Text.h"
+#include "platform/idesim/SimIde.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Registry.h"
+#include "platform/win/Resources.h"
+#include "platform/win/Shell.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kavo::ide::testing {
+
+using namespace platform::vcl;
+using platform::ota::IPtr;
+using platform::ota::TCustomFrameClass;
+using formatter::TEditorConfigProvider;
+using formatter::TFormatterSettings;
+using String = std::u16string;
+
+// ---------------------------------------------------------------- dummy frame
+
+// What the dummy frames were asked to do, in order ("<field name>: <operation>").
+inline std::vector<String>& DummyEvents()
+{
+    static std::vector<String> events;
+    return events;
+}
+
+template <int Field>
+class TDummyFrame : public TFrame, public platform::ota::TNoRefCountObject, public IFormatterOptionsFrame {
+public:
+    explicit TDummyFrame(TComponent* AOwner) : TFrame(AOwner)
+    {
+        SetName(String(formatter::SettingsFields()[Field].Name));
+        Edit = new TEdit(this);
+        Edit->SetName(u"edtValue");
+        Edit->SetParent(this);
+    }
+    String ClassName() const override { return u"TDummyFrame"; }
+    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override
+    {
+        return platform::ota::QueryInterfaceOf<IFormatterOptionsFrame>(this, IID, Obj)
+                   ? platform::ota::S_OK
+                   : TNoRefCountObject::QueryInterface(IID, Obj);
+    }
+
+    void LoadFromSettings(const TFormatterSettings& ASettings) override
+    {
+        Log(u"load");
+        Edit->SetText(platform::IntToStr(formatter::GetFieldOrdinal(ASettings, Field)));
+    }
+    void ReadIntoSettings(TFormatterSettings& ASettings) override
+    {
+        Log(u"read");
+        if (auto value = platform::ParseInt(platform::Trim(Edit->Text()), false))
+            formatter::SetFieldOrdinal(ASettings, Field, *value);
+    }
+    void ApplyIdeSettings() override { Log(u"apply IDE settings"); }
+    bool ValidateContents(String& AError) override
+    {
+        Log(u"validate");
+        if (platform::Trim(Edit->Text()).empty()) {
+            AError = u"The value is missing.";
+            return false;
+        }
+        return true;
+    }
+    void ResetToDefaults() override
+    {
+        Log(u"reset");
+        Edit->SetText(platform::IntToStr(formatter::GetFieldOrdinal(TFormatterSettings::Default(), Field)));
+    }
+    void ReflowMasterChanged(bool AKeep) override { Log(AKeep ? u"master on" : u"master off"); }
+
+    TEdit* Edit;
+
+private:
+    void Log(const String& what) { DummyEvents().push_back(Name() + u": " + what); }
+};
+
+template <int Field>
+class TDummyPage : public TFormatterOptionsPage {
+public:
+    explicit TDummyPage(String ACaption) : FCaption(std::move(ACaption)) {}
+    TCustomFrameClass GetFrameClass() override { return platform::ota::FrameClassOf<TDummyFrame<Field>>(); }
+    String PageLeafCaption() override { return FCaption; }
+
+private:
+    String FCaption;
+};
+
+// ------------------------------------------------------------ frame-base frame
+
+inline constexpr const char16_t* CDefaultSample = u"procedure Demo;\r\nbegin\r\nif Ready\r\nthen\r\nStart;\r\nend;";
+
+class TTestFrame : public TFmtBaseFrame {
+public:
+    using TFmtBaseFrame::TFmtBaseFrame;
+    String ClassName() const override { return u"TTestFrame"; }
+
+    // The sample of the next frame built.
+    static inline String GSample = CDefaultSample;
+    // Counters of all test frames since the fixture started.
+    static inline int Reads = 0;
+    static inline int OwnClicks = 0;
+    static inline bool TimerRanInOwnClick = false;
+    static inline std::vector<bool> MasterCalls;
+
+    TGroupBox* gbMain = nullptr;
+    TCheckBox* chkTrim = nullptr;
+    TEdit* edtIndent = nullptr;
+    TEdit* edtTab = nullptr;
+    TComboBox* cmbThen = nullptr;
+    TRadioGroup* rgStyle = nullptr;
+    TButton* btnAction = nullptr;
+    TLabel* lblInfo = nullptr;
+
+    void LoadFromSettings(const TFormatterSettings& ASettings) override
+    {
+        chkTrim->SetChecked(ASettings.TrimTrailingWhitespace);
+        edtIndent->SetText(platform::IntToStr(ASettings.IndentSize));
+        edtTab->SetText(platform::IntToStr(ASettings.TabWidth));
+        cmbThen->SetItemIndex(LfToIndex(ASettings.NewLineBeforeThen));
+        rgStyle->SetItemIndex(ASettings.IndentStyle == formatter::idtTab ? 1 : 0);
+    }
+    void ReadIntoSettings(TFormatterSettings& ASettings) override
+    {
+        ++Reads;
+        ASettings.TrimTrailingWhitespace = chkTrim->Checked();
+        if (auto v = platform::ParseInt(platform::Trim(edtIndent->Text()), false))
+            ASettings.IndentSize = *v;
+        if (auto v = platform::ParseInt(platform::Trim(edtTab->Text()), false))
+            ASettings.TabWidth = *v;
+        ASettings.NewLineBeforeThen = IndexToLf(cmbThen->ItemIndex());
+        ASettings.IndentStyle = rgStyle->ItemIndex() == 1 ? formatter::idtTab : formatter::idtSpace;
+    }
+    void ResetToDefaults() override { LoadFromSettings(TFormatterSettings::Default()); }
+    void ReflowMasterChanged(bool AKeep) override { MasterCalls.push_back(AKeep); }
+
+    static void ResetCounters()
+    {
+        GSample = CDefaultSample;
+        Reads = 0;
+        OwnClicks = 0;
+        TimerRanInOwnClick = false;
+        MasterCalls.clear();
+    }
+
+protected:
+    void LoadForm() override
+    {
+        gbMain = new TGroupBox(this);
+        gbMain->SetName(u"gbMain");
+        gbMain->SetParent(sbContent);
+        gbMain->SetCaption(u"Main");
+        gbMain->SetAlign(alTop);
+        gbMain->SetHeight(200);
+
+        chkTrim = new TCheckBox(this);
+        chkTrim->SetName(u"chkTrim");
+        chkTrim->SetParent(gbMain);
+        chkTrim->SetCaption(u"Trim");
+        chkTrim->OnClick = [this](TObject*) {
+            ++OwnClicks;
+            TimerRanInOwnClick = PreviewTimer() && PreviewTimer()->Running();
+        };
+
+        edtIndent = new TEdit(this);
+        edtIndent->SetName(u"edtIndent");
+        edtIndent->SetParent(gbMain);
+        edtIndent->SetNumbersOnly(true);
+
+        edtTab = new TEdit(this);
+        edtTab->SetName(u"edtTab");
+        edtTab->SetParent(gbMain);
+        edtTab->SetNumbersOnly(true);
+
+        cmbThen = new TComboBox(this);
+        cmbThen->SetName(u"cmbThen");
+        cmbThen->SetParent(gbMain);
+        cmbThen->SetStyle(csDropDownList);
+        cmbThen->Items()->SetText(u"As entered\r\nJoin\r\nBreak");
+
+        rgStyle = new TRadioGroup(this);
+        rgStyle->SetName(u"rgStyle");
+        rgStyle->SetParent(sbContent);
+        rgStyle->SetCaption(u"Indentation");
+        rgStyle->Items()->SetText(u"Spaces\r\nTab");
+
+        btnAction = new TButton(this);
+        btnAction->SetName(u"btnAction");
+        btnAction->SetParent(sbContent);
+        btnAction->SetCaption(u"Action");
+
+        lblInfo = new TLabel(this);
+        lblInfo->SetName(u"lblInfo");
+        lblInfo->SetParent(sbContent);
+        lblInfo->SetCaption(u"Info");
+
+        mBefore->Lines()->SetText(GSample);
+    }
+};
+
+// A page without a preview, as the Profiles page is.
+class TNoPreviewFrame : public TTestFrame {
+public:
+    using TTestFrame::TTestFrame;
+    String ClassName() const override { return u"TNoPreviewFrame"; }
+    bool PreviewEnabled() override { return false; }
+};
+
+template <class F>
+class TTestPage : public TFormatterOptionsPage {
+public:
+    explicit TTestPage(String ACaption = u"Test") : FCaption(std::move(ACaption)) {}
+    TCustomFrameClass GetFrameClass() override { return TFmtBaseFrame::FrameClass<F>(); }
+    String PageLeafCaption() override { return FCaption; }
+
+private:
+    String FCaption;
+};
+
+// ------------------------------------------------------------------- fixture
+
+class OptionsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetVcl();
+        platform::win::ResetRegistry();
+        platform::win::ResetResources();
+        platform::win::ResetShell();
+        RegisterPluginModule();
+        SetLanguage(CLanguageEnglish);
+        ResetOptionsState();
+        TFmtBaseFrame::ResetClassState();
+        TEditorConfigProvider::ClearGlobalSettings();
+        TFormatterIDESettingsStore::ResetState();
+        TTestFrame::ResetCounters();
+        DummyEvents().clear();
+        FLiveComponents = TComponent::LiveCount();
+    }
+    void TearDown() override
+    {
+        FIde.reset();
+        // Frames, timers and everything else the dialog built are gone.
+        EXPECT_EQ(TComponent::LiveCount(), FLiveComponents);
+        EXPECT_TRUE(LiveFrames().empty());
+        EXPECT_TRUE(Application().Errors().empty())
+            << platform::ToUtf8(Application().Errors().front().ClassName) << ": "
+            << platform::ToUtf8(Application().Errors().front().Message);
+        ResetOptionsState();
+        TFmtBaseFrame::ResetClassState();
+        TEditorConfigProvider::ClearGlobalSettings();
+        TFormatterIDESettingsStore::ResetState();
+        SetLanguage(CLanguageEnglish);
+        UnregisterPluginModule();
+        platform::win::ResetResources();
+        platform::win::ResetRegistry();
+        ResetVcl();
+    }
+
+    platform::idesim::TSimIde& Ide(platform::idesim::TSimConfig config = {})
+    {
+        if (!FIde)
+            FIde = std::make_unique<platform::idesim::TSimIde>(std::move(config));
+        return *FIde;
+    }
+    platform::idesim::TOptionsDialog& Dialog() { return Ide().Options(); }
+
+    // Registers a page with the IDE's options service.
+    template <class P, class... A>
+    P* AddPage(A&&... args)
+    {
+        IPtr<platform::ota::INTAEnvironmentOptionsServices> services;
+        EXPECT_TRUE(platform::ota::Supports(platform::ota::BorlandIDEServices(), services));
+        P* page = new P(std::forward<A>(args)...);
+        services->RegisterAddInOptions(IPtr<platform::ota::INTAAddInOptions>(page));
+        return page;
+    }
+
+    // Opens the dialog and visits the page; the page's frame.
+    template <class F>
+    F* OpenPage(int index = 0)
+    {
+        if (!Dialog().IsOpen()) {
+            EXPECT_TRUE(Dialog().Open());
+        }
+        return dynamic_cast<F*>(Dialog().Visit(index));
+    }
+
+    static TFormatterSettings BaseSettings()
+    {
+        TFormatterSettings settings;
+        TEditorConfigProvider::TryGetGlobalSettings(settings);
+        return settings;
+    }
+
+    std::unique_ptr<platform::idesim::TSimIde> FIde;
+    int64_t FLiveComponents = 0;
+};
+
+} // namespace kavo::ide::testing
