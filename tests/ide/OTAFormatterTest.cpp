@@ -575,6 +575,19 @@ TEST_F(OTAFormatter, MarkersAreWrittenBackOnlyWhenThereAreSome)
     EXPECT_EQ(buffer.Markers(), (TOTAMarkerOffsets{int32_t(strlen(CFormatted)) - 1, 0}));
 }
 
+TEST_F(OTAFormatter, MarkersMoveThroughTheServiceUnderEitherGuid)
+{
+    for (const TFormatterServicesGuid guid : {TFormatterServicesGuid::Primary, TFormatterServicesGuid::Secondary}) {
+        TSimConfig config;
+        config.CodeFormatterServices = guid;
+        TSimBuffer& buffer = OpenWithFormatter("A.pas", CUnformatted, config);
+        buffer.SetMarkers({At(CUnformatted, "1;")});
+        EXPECT_TRUE(Ide().FormatSource());
+        EXPECT_EQ(buffer.Markers(), (TOTAMarkerOffsets{At(CFormatted, "1;")}));
+        RemoveOTAFormatter();
+    }
+}
+
 TEST_F(OTAFormatter, MissingModuleFormatsWithTheBaseSettings)
 {
     OpenWithFormatter("A.pas", CUnformatted);
