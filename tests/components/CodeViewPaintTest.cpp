@@ -112,6 +112,9 @@ TEST_F(CodeViewTest, LineNumbersOfTheVisibleLinesOnly)
     EXPECT_EQ(numbers, (std::vector<std::u16string>{u"6", u"7", u"8", u"9", u"10", u"11", u"12", u"13", u"14",
                            u"15", u"16"}));
     EXPECT_EQ(Joined(TextsAt(calls, 10 * kLineHeight)), u"16" u"line 16");
+    // Nothing else is drawn: 11 numbers and 11 lines of three runs each
+    // ("line", " ", the number).
+    EXPECT_EQ(Only(calls, TDrawOp::TextOut).size(), 11u + 11 * 3);
     EXPECT_EQ(Only(calls, TDrawOp::FillRect)[1].BrushColor, clAqua);
 }
 
