@@ -17,13 +17,16 @@ constexpr int kDrainRounds = 1000;
 
 } // namespace
 
+bool TPackageLoader::Busy()
+{
+    FError = Loaded() ? u"a package is loaded already" : u"";
+    return Loaded();
+}
+
 bool TPackageLoader::Load(const std::string& path)
 {
-    FError.clear();
-    if (Loaded()) {
-        FError = u"a package is loaded already";
+    if (Busy())
         return false;
-    }
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
@@ -44,11 +47,8 @@ bool TPackageLoader::Load(const std::string& path)
 
 bool TPackageLoader::LoadLinked(TPackageProc initialize, TPackageProc finalize)
 {
-    FError.clear();
-    if (Loaded()) {
-        FError = u"a package is loaded already";
+    if (Busy())
         return false;
-    }
     FIde.AddLog(u"package loaded: linked in");
     return Start(initialize, finalize);
 }

@@ -39,6 +39,8 @@ public:
     static bool IsMapped(const std::string& path);
 
 private:
+    // True (with Error set) while a package is loaded.
+    bool Busy();
     bool Start(TPackageProc initialize, TPackageProc finalize);
 
     TSimIde& FIde;

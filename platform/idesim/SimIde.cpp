@@ -1,5 +1,6 @@
 #include "platform/idesim/SimIde.h"
 
+#include "platform/Console.h"
 #include "platform/Text.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -17,27 +18,19 @@ using vcl::TMenuItem;
 
 String QuoteText(const String& text)
 {
-    String out = u"\"";
+    String out;
     for (char16_t c : text) {
-        if (c == u'"' || c == u'\\') {
-            out += u'\\';
-            out += c;
-        } else if (c == u'\r') {
-            out += u"\\r";
-        } else if (c == u'\n') {
-            out += u"\\n";
-        } else if (c == u'\t') {
-            out += u"\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            static const char16_t hex[] = u"0123456789ABCDEF";
-            out += u"\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += c;
+        switch (c) {
+        case u'"': out += u"\\\""; break;
+        case u'\\': out += u"\\\\"; break;
+        case u'\r': out += u"\\r"; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\t': out += u"\\t"; break;
+        default: out += c;
         }
     }
-    return out + u"\"";
+    // Other control characters become \xNN, so no text can drive a terminal.
+    return u"\"" + EscapeControlChars(out) + u"\"";
 }
 
 String OffsetsText(const TOTAMarkerOffsets& offsets)
@@ -523,19 +516,23 @@ TSimBuffer* TSimIde::CurrentBuffer()
     return file ? file->Buffer.get() : nullptr;
 }
 
-IPtr<IOTACodeFormatter> TSimIde::FormatterFor(const String& fileName)
+IPtr<IOTACodeFormatter> TSimIde::FormatterFor(const String& fileName) { return FormatterFor(String(), fileName); }
+
+IPtr<IOTACodeFormatter> TSimIde::FormatterFor(const String& what, const String& fileName)
 {
     // A copy: a formatter may register or remove formatters while answering.
     const auto formatters = FFormatters;
     for (const auto& f : formatters)
         if (f->HandleFile(fileName))
             return f;
+    if (!what.empty())
+        AddLog(what + u": no code formatter for " + fileName);
     return nullptr;
 }
 
 // ---- commands -------------------------------------------------------------------
 
-bool TSimIde::Command(const char16_t* name, const std::function<bool()>& body)
+bool TSimIde::Command(const String& name, const std::function<bool()>& body)
 {
     bool changed = false;
     try {
@@ -544,20 +541,38 @@ bool TSimIde::Command(const char16_t* name, const std::function<bool()>& body)
         vcl::Application().HandleException(nullptr);
         const auto& errors = vcl::Application().Errors();
         if (!errors.empty())
-            AddLog(String(name) + u": error " + errors.back().ClassName + u": " + errors.back().Message);
+            AddLog(name + u": error " + errors.back().ClassName + u": " + errors.back().Message);
     }
     RunQueueRound();
     return changed;
 }
 
-bool TSimIde::ApplyResult(TSimBuffer& buffer, const UTF8String& before, const TOTAMarkerOffsets& markersBefore,
-                          const UTF8String& formatted, int32_t cursor)
+TSimFile* TSimIde::SourceFile(const String& what)
 {
+    TSimFile* file = Current();
+    if (!file || !file->Buffer) {
+        AddLog(what + (file ? u": no source editor" : u": no active module"));
+        return nullptr;
+    }
+    return file;
+}
+
+bool TSimIde::RunFormatter(const String& what, const String& operation, TSimBuffer& buffer,
+                           const std::function<bool(const UTF8String&, int32_t&, UTF8String&)>& call)
+{
+    const UTF8String before = buffer.Text();
+    const TOTAMarkerOffsets markers = buffer.Markers();
+    int32_t cursor = buffer.Caret();
+    UTF8String out;
+    const bool ok = call(before, cursor, out);
+    AddLog(what + u": " + operation + u" " + BoolText(ok) + u", cursor " + IntToStr(cursor));
+    if (!ok)
+        return false;
     // The plug-in wrote the new markers during the call; the undo step keeps
     // the ones from before.
     const TOTAMarkerOffsets moved = buffer.Markers();
-    buffer.SetMarkers(markersBefore);
-    const bool changed = buffer.Apply(TSimBuffer::ReplaceWhole(before, formatted));
+    buffer.SetMarkers(markers);
+    const bool changed = buffer.Apply(TSimBuffer::ReplaceWhole(before, out));
     buffer.SetMarkers(moved);
     buffer.SetCaret(cursor);
     return changed;
@@ -565,75 +580,53 @@ bool TSimIde::ApplyResult(TSimBuffer& buffer, const UTF8String& before, const TO
 
 bool TSimIde::FormatSource()
 {
-    return Command(u"format source", [this] {
-        TSimFile* file = Current();
-        if (!file || !file->Buffer) {
-            AddLog(file ? u"format source: no source editor" : u"format source: no active module");
+    const String what = u"format source";
+    return Command(what, [&] {
+        TSimFile* file = SourceFile(what);
+        IPtr<IOTACodeFormatter> formatter = file ? FormatterFor(what, file->Module->GetFileName()) : nullptr;
+        if (!formatter)
             return false;
-        }
-        const String name = file->Module->GetFileName();
-        IPtr<IOTACodeFormatter> formatter = FormatterFor(name);
-        if (!formatter) {
-            AddLog(u"format source: no code formatter for " + name);
-            return false;
-        }
         if (formatter->GetConfirmDlg()) {
             vcl::TForm* dlg = vcl::CreateMessageDialog(formatter->GetConfirmDlgHintText(), vcl::mtConfirmation,
                                                        {vcl::mbYes, vcl::mbNo});
             const vcl::TModalResult answer = dlg->ShowModal();
             dlg->Free();
             if (answer != vcl::mrYes) {
-                AddLog(u"format source: declined");
+                AddLog(what + u": declined");
                 return false;
             }
         }
-        TSimBuffer& buffer = *file->Buffer;
-        const UTF8String before = buffer.Text();
-        const TOTAMarkerOffsets markers = buffer.Markers();
-        int32_t cursor = buffer.Caret();
-        UTF8String out;
-        const bool ok = formatter->FormatFile(file->Module, before, cursor, out);
-        AddLog(u"format source: FormatFile " + BoolText(ok) + u", cursor " + IntToStr(cursor));
-        if (!ok)
-            return false;
-        return ApplyResult(buffer, before, markers, out, cursor);
+        return RunFormatter(what, u"FormatFile", *file->Buffer,
+                            [&](const UTF8String& content, int32_t& cursor, UTF8String& out) {
+                                return formatter->FormatFile(file->Module, content, cursor, out);
+                            });
     });
 }
 
 bool TSimIde::FormatSelection()
 {
-    return Command(u"format selection", [this] {
-        TSimFile* file = Current();
-        if (!file || !file->Buffer) {
-            AddLog(file ? u"format selection: no source editor" : u"format selection: no active module");
+    const String what = u"format selection";
+    return Command(what, [&] {
+        TSimFile* file = SourceFile(what);
+        IPtr<IOTACodeFormatter> formatter = file ? FormatterFor(what, file->Module->GetFileName()) : nullptr;
+        if (!formatter)
             return false;
-        }
-        const String name = file->Module->GetFileName();
-        IPtr<IOTACodeFormatter> formatter = FormatterFor(name);
-        if (!formatter) {
-            AddLog(u"format selection: no code formatter for " + name);
-            return false;
-        }
-        TSimBuffer& buffer = *file->Buffer;
-        const UTF8String before = buffer.Text();
-        const TOTAMarkerOffsets markers = buffer.Markers();
-        int32_t cursor = buffer.Caret();
-        UTF8String out;
-        const bool ok =
-            formatter->FormatSelected(file->Module, before, buffer.SelStart(), buffer.SelLength(), cursor, out);
-        AddLog(u"format selection: FormatSelected " + BoolText(ok) + u", cursor " + IntToStr(cursor));
-        return ok && ApplyResult(buffer, before, markers, out, cursor);
+        const TSimBuffer& buffer = *file->Buffer;
+        return RunFormatter(what, u"FormatSelected", *file->Buffer,
+                            [&](const UTF8String& content, int32_t& cursor, UTF8String& out) {
+                                return formatter->FormatSelected(file->Module, content, buffer.SelStart(),
+                                                                 buffer.SelLength(), cursor, out);
+                            });
     });
 }
 
 bool TSimIde::TypeEnter()
 {
-    return Command(u"enter", [this] {
-        TSimFile* file = Current();
-        if (!file || !file->Buffer) {
-            AddLog(file ? u"enter: no source editor" : u"enter: no active module");
+    const String what = u"enter";
+    return Command(what, [&] {
+        TSimFile* file = SourceFile(what);
+        if (!file)
             return false;
-        }
         TSimBuffer& buffer = *file->Buffer;
         const int32_t caret = buffer.Caret();
         const UTF8String& text = buffer.Text();
@@ -644,8 +637,7 @@ bool TSimIde::TypeEnter()
         buffer.Replace(caret, 0, lineBreak);
         buffer.SetCaret(caret + int32_t(lineBreak.size()));
 
-        const String name = file->Module->GetFileName();
-        IPtr<IOTACodeFormatter> formatter = FormatterFor(name);
+        IPtr<IOTACodeFormatter> formatter = FormatterFor(String(), file->Module->GetFileName());
         if (!formatter)
             return true;
         TOTAEditPos pos;
@@ -656,42 +648,31 @@ bool TSimIde::TypeEnter()
             if (now[i] == '\n' || (now[i] == '\r' && (i + 1 >= now.size() || now[i + 1] != '\n')))
                 ++pos.Line;
         if (!formatter->CanFormatLine(file->Module, pos, 1)) {
-            AddLog(u"enter: CanFormatLine false");
+            AddLog(what + u": CanFormatLine false");
             return true;
         }
-        const UTF8String before = buffer.Text();
-        const TOTAMarkerOffsets markers = buffer.Markers();
-        int32_t cursor = buffer.Caret();
-        UTF8String out;
-        const bool ok = formatter->FormatLine(file->Module, new TSimEditorContent, before, caret, caret - lineStart,
-                                              cursor, out);
-        AddLog(u"enter: FormatLine " + BoolText(ok) + u", cursor " + IntToStr(cursor));
-        if (ok)
-            ApplyResult(buffer, before, markers, out, cursor);
+        RunFormatter(what, u"FormatLine", buffer, [&](const UTF8String& content, int32_t& cursor, UTF8String& out) {
+            return formatter->FormatLine(file->Module, new TSimEditorContent, content, caret, caret - lineStart,
+                                         cursor, out);
+        });
         return true;
     });
 }
 
 bool TSimIde::Save()
 {
-    return Command(u"save", [this] {
-        TSimFile* file = Current();
-        if (!file || !file->Buffer) {
-            AddLog(file ? u"save: no source editor" : u"save: no active module");
+    const String what = u"save";
+    return Command(what, [&] {
+        TSimFile* file = SourceFile(what);
+        if (!file)
             return false;
-        }
         const String name = file->Module->GetFileName();
         bool changed = false;
-        if (IPtr<IOTACodeFormatter> formatter = FormatterFor(name); formatter && formatter->CanFormatOnSave()) {
-            TSimBuffer& buffer = *file->Buffer;
-            const UTF8String before = buffer.Text();
-            const TOTAMarkerOffsets markers = buffer.Markers();
-            int32_t cursor = buffer.Caret();
-            UTF8String out;
-            const bool ok = formatter->FormatFile(file->Module, before, cursor, out);
-            AddLog(u"save: FormatFile " + BoolText(ok) + u", cursor " + IntToStr(cursor));
-            changed = ok && ApplyResult(buffer, before, markers, out, cursor);
-        }
+        if (IPtr<IOTACodeFormatter> formatter = FormatterFor(String(), name); formatter && formatter->CanFormatOnSave())
+            changed = RunFormatter(what, u"FormatFile", *file->Buffer,
+                                   [&](const UTF8String& content, int32_t& cursor, UTF8String& out) {
+                                       return formatter->FormatFile(file->Module, content, cursor, out);
+                                   });
         AddLog(u"saved: " + name);
         return changed;
     });

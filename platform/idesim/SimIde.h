@@ -175,9 +175,16 @@ private:
     bool EnvironmentOptionsAvailable() const;
     void BuildMainWindow();
     // Runs a command: errors raised inside are recorded; one queue round follows.
-    bool Command(const char16_t* name, const std::function<bool()>& body);
-    bool ApplyResult(TSimBuffer& buffer, const UTF8String& before, const ota::TOTAMarkerOffsets& markersBefore,
-                     const UTF8String& formatted, int32_t cursor);
+    bool Command(const String& name, const std::function<bool()>& body);
+    // The current file when it has a source editor; otherwise logs why not.
+    TSimFile* SourceFile(const String& what);
+    // As FormatterFor; when there is none and what is not empty, logs it.
+    ota::IPtr<ota::IOTACodeFormatter> FormatterFor(const String& what, const String& fileName);
+    // Hands the buffer, caret and markers to the formatter through call and
+    // applies a True result (text as one undo step, caret, the markers the
+    // formatter wrote); returns whether the buffer changed.
+    bool RunFormatter(const String& what, const String& operation, TSimBuffer& buffer,
+                      const std::function<bool(const UTF8String&, int32_t&, UTF8String&)>& call);
     String BitmapText(ota::HBITMAP bitmap) const;
 
     TSimConfig FConfig;
@@ -205,7 +212,9 @@ private:
     std::unique_ptr<TOptionsDialog> FOptions;
 };
 
-// Text forms used in logs and by the host.
+// Text forms used in logs and by the host: a text in double quotes with \",
+// \\, \r, \n and \t escaped and every other control character as \xNN;
+// offsets as "[1, 2]".
 String QuoteText(const String& text);
 String OffsetsText(const ota::TOTAMarkerOffsets& offsets);
 

@@ -469,22 +469,24 @@ bool TRegistry::KeyExists(const String& Key)
     return HiveRoot() && hive.PassRead() && hive.FindKey(Resolve(Key)) != nullptr;
 }
 
-bool TRegistry::HasSubKeys()
+TRegKey* TRegistry::ReadableKey()
 {
     TRegistryHive& hive = CurrentUserHive();
     if (!FOpen || !HiveRoot() || !hive.PassRead())
-        return false;
-    const TRegKey* key = hive.FindKey(FPath);
+        return nullptr;
+    return hive.FindKey(FPath);
+}
+
+bool TRegistry::HasSubKeys()
+{
+    const TRegKey* key = ReadableKey();
     return key && !key->Keys.empty();
 }
 
 std::vector<String> TRegistry::GetKeyNames()
 {
     std::vector<String> names;
-    TRegistryHive& hive = CurrentUserHive();
-    if (!FOpen || !HiveRoot() || !hive.PassRead())
-        return names;
-    if (const TRegKey* key = hive.FindKey(FPath))
+    if (const TRegKey* key = ReadableKey())
         for (const auto& k : key->Keys)
             names.push_back(k->Name);
     return names;
@@ -492,20 +494,14 @@ std::vector<String> TRegistry::GetKeyNames()
 
 bool TRegistry::ValueExists(const String& Name)
 {
-    TRegistryHive& hive = CurrentUserHive();
-    if (!FOpen || !HiveRoot() || !hive.PassRead())
-        return false;
-    TRegKey* key = hive.FindKey(FPath);
+    TRegKey* key = ReadableKey();
     return key && FindValue(*key, Name);
 }
 
 std::vector<String> TRegistry::GetValueNames()
 {
     std::vector<String> names;
-    TRegistryHive& hive = CurrentUserHive();
-    if (!FOpen || !HiveRoot() || !hive.PassRead())
-        return names;
-    if (const TRegKey* key = hive.FindKey(FPath))
+    if (const TRegKey* key = ReadableKey())
         for (const TRegValue& v : key->Values)
             names.push_back(v.Name);
     return names;
@@ -513,10 +509,7 @@ std::vector<String> TRegistry::GetValueNames()
 
 TRegDataType TRegistry::GetDataType(const String& Name)
 {
-    TRegistryHive& hive = CurrentUserHive();
-    if (!FOpen || !HiveRoot() || !hive.PassRead())
-        return rdUnknown;
-    TRegKey* key = hive.FindKey(FPath);
+    TRegKey* key = ReadableKey();
     const TRegValue* v = key ? FindValue(*key, Name) : nullptr;
     if (!v)
         return rdUnknown;
@@ -547,10 +540,7 @@ bool TRegistry::DeleteValue(const String& Name)
 
 const TRegValue* TRegistry::ReadValue(const String& name)
 {
-    TRegistryHive& hive = CurrentUserHive();
-    if (!FOpen || !HiveRoot() || !hive.PassRead())
-        throw ERegistryException(u"Failed to get data for '" + name + u"'");
-    TRegKey* key = hive.FindKey(FPath);
+    TRegKey* key = ReadableKey();
     if (!key)
         throw ERegistryException(u"Failed to get data for '" + name + u"'");
     return FindValue(*key, name);

@@ -176,6 +176,8 @@ public:
 private:
     String Resolve(const String& key) const;
     bool HiveRoot() const { return FRootKey == HKEY_CURRENT_USER; }
+    // The open key, when it may be read now; nullptr otherwise (one read operation).
+    TRegKey* ReadableKey();
     const TRegValue* ReadValue(const String& name);
     void Write(const String& name, DWORD type, uint32_t dword, const String& text);
 

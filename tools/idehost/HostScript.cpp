@@ -88,6 +88,19 @@ const std::string& Arg(const Args& args, size_t i)
     return args[i];
 }
 
+// "present", "never", or the word for a late arrival followed by a number.
+std::pair<TArrival, int32_t> ArrivalArg(const Args& a, const std::string& lateWord)
+{
+    const std::string& v = Arg(a, 2);
+    if (v == "present")
+        return {TArrival::Present, 0};
+    if (v == "never")
+        return {TArrival::Never, 0};
+    if (v == lateWord)
+        return {TArrival::Late, Number(Arg(a, 3))};
+    Fail("expected present, never or " + lateWord + " <n>");
+}
+
 String ResultName(vcl::TModalResult r)
 {
     static const std::map<vcl::TModalResult, const char16_t*> names{
@@ -230,33 +243,19 @@ private:
                                                                 : (Fail("expected primary, secondary or none"), TFormatterServicesGuid::None);
             change = [g](TSimConfig& c) { c.CodeFormatterServices = g; };
         } else if (key == "env-options") {
-            const std::string& v = Arg(a, 2);
-            if (v == "present")
-                change = [](TSimConfig& c) { c.EnvironmentOptions = TArrival::Present; };
-            else if (v == "never")
-                change = [](TSimConfig& c) { c.EnvironmentOptions = TArrival::Never; };
-            else if (v == "round") {
-                const int n = Number(Arg(a, 3));
-                change = [n](TSimConfig& c) {
-                    c.EnvironmentOptions = TArrival::Late;
-                    c.EnvironmentOptionsRound = n;
-                };
-            } else
-                Fail("expected present, never or round <n>");
+            const auto [arrival, round] = ArrivalArg(a, "round");
+            change = [arrival, round](TSimConfig& c) {
+                c.EnvironmentOptions = arrival;
+                if (arrival == TArrival::Late)
+                    c.EnvironmentOptionsRound = round;
+            };
         } else if (key == "format-actions") {
-            const std::string& v = Arg(a, 2);
-            if (v == "present")
-                change = [](TSimConfig& c) { c.FormatActions = TArrival::Present; };
-            else if (v == "never")
-                change = [](TSimConfig& c) { c.FormatActions = TArrival::Never; };
-            else if (v == "after") {
-                const int ms = Number(Arg(a, 3));
-                change = [ms](TSimConfig& c) {
-                    c.FormatActions = TArrival::Late;
+            const auto [arrival, ms] = ArrivalArg(a, "after");
+            change = [arrival, ms](TSimConfig& c) {
+                c.FormatActions = arrival;
+                if (arrival == TArrival::Late)
                     c.FormatActionsAfterMs = ms;
-                };
-            } else
-                Fail("expected present, never or after <ms>");
+            };
         } else if (key == "format-action-names") {
             std::vector<String> names;
             for (size_t i = 2; i < a.size(); ++i)

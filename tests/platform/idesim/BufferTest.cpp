@@ -134,4 +134,20 @@ TEST(BufferText, EditsClampCaretSelectionAndMarkers)
     EXPECT_FALSE(buffer.Apply("0123456789"));
 }
 
+TEST(TextForms, QuotedTextsCannotDriveATerminal)
+{
+    struct Case {
+        const char16_t* Text;
+        const char16_t* Quoted;
+    } cases[] = {{u"plain", u"\"plain\""},
+                 {u"say \"hi\" \\ done", u"\"say \\\"hi\\\" \\\\ done\""},
+                 {u"a\r\nb\tc", u"\"a\\r\\nb\\tc\""},
+                 {u"\x1B[31m\x7F\u0085", u"\"\\x1B[31m\\x7F\\x85\""},
+                 {u"\u00E4\u20AC", u"\"\u00E4\u20AC\""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(QuoteText(c.Text), c.Quoted);
+    EXPECT_EQ(OffsetsText({}), u"[]");
+    EXPECT_EQ(OffsetsText({0, -1, 7}), u"[0, -1, 7]");
+}
+
 } // namespace

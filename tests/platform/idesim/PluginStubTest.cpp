@@ -4,6 +4,7 @@
 #include "ide/PluginModule.h"
 #include "platform/Text.h"
 #include "platform/idesim/PackageLoader.h"
+#include "../win/VersionText.h"
 
 using namespace kavo::platform;
 using namespace kavo::platform::idesim;
@@ -12,23 +13,6 @@ using namespace kavo::platform::idesim::testing;
 namespace {
 
 using PluginStub = SimFixture;
-
-String VersionOf(win::HMODULE module)
-{
-    char16_t file[261];
-    if (!win::GetModuleFileName(module, file, 261))
-        return {};
-    win::DWORD handle;
-    std::vector<uint8_t> data(win::GetFileVersionInfoSize(file, &handle));
-    void* value = nullptr;
-    win::UINT len = 0;
-    if (data.empty() || !win::GetFileVersionInfo(file, handle, win::DWORD(data.size()), data.data()) ||
-        !win::VerQueryValue(data.data(), u"\\", &value, &len))
-        return {};
-    const auto* info = static_cast<const win::VS_FIXEDFILEINFO*>(value);
-    return IntToStr(info->dwFileVersionMS >> 16) + u"." + IntToStr(info->dwFileVersionMS & 0xFFFF) + u"." +
-           IntToStr(info->dwFileVersionLS >> 16) + u"." + IntToStr(info->dwFileVersionLS & 0xFFFF);
-}
 
 TEST_F(PluginStub, LoadsRegistersItsWizardAndLeavesNothingBehind)
 {
@@ -49,7 +33,7 @@ TEST_F(PluginStub, LoadsRegistersItsWizardAndLeavesNothingBehind)
         // The module comes with its resources.
         win::HMODULE module = kavo::ide::HInstance();
         ASSERT_NE(module, nullptr);
-        EXPECT_EQ(VersionOf(module), u"1.3.27.146");
+        EXPECT_EQ(win::testing::VersionText(module), u"1.3.27.146");
         EXPECT_NE(win::FindResource(module, u"de.page.general", win::RT_RCDATA), nullptr);
         const win::HBITMAP logo = win::LoadBitmap(module, u"FormatterLogo");
         win::TBitmapInfo info;

@@ -1,5 +1,6 @@
 #include "platform/win/Resources.h"
 #include "platform/win/Shell.h"
+#include "VersionText.h"
 
 #include "platform/Text.h"
 
@@ -9,6 +10,7 @@
 
 using namespace kavo::platform;
 using namespace kavo::platform::win;
+using kavo::platform::win::testing::VersionText;
 
 namespace {
 
@@ -95,35 +97,13 @@ TEST_F(Resources, ModuleFileNameFromAddressNamesTheImage)
     EXPECT_EQ(name.front(), u'/');
 }
 
-// The version text as the branding reads it: file name, size, data, root value.
-String ReadVersion(HMODULE module)
-{
-    char16_t file[261];
-    if (GetModuleFileName(module, file, 261) == 0)
-        return {};
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSize(file, &handle);
-    if (size == 0)
-        return {};
-    std::vector<uint8_t> data(size);
-    if (!GetFileVersionInfo(file, handle, size, data.data()))
-        return {};
-    void* value = nullptr;
-    UINT len = 0;
-    if (!VerQueryValue(data.data(), u"\\", &value, &len) || len < sizeof(VS_FIXEDFILEINFO))
-        return {};
-    const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
-    return IntToStr(info->dwFileVersionMS >> 16) + u"." + IntToStr(info->dwFileVersionMS & 0xFFFF) + u"." +
-           IntToStr(info->dwFileVersionLS >> 16) + u"." + IntToStr(info->dwFileVersionLS & 0xFFFF);
-}
-
 TEST_F(Resources, VersionBlockIsReadThroughTheFileName)
 {
-    EXPECT_EQ(ReadVersion(module_), u"");  // no version block yet
+    EXPECT_EQ(VersionText(module_), u"");  // no version block yet
     SetVersionInfo(module_, 1, 3, 27, 146);
-    EXPECT_EQ(ReadVersion(module_), u"1.3.27.146");
+    EXPECT_EQ(VersionText(module_), u"1.3.27.146");
     SetVersionInfo(module_, 65535, 0, 1, 65535);
-    EXPECT_EQ(ReadVersion(module_), u"65535.0.1.65535");
+    EXPECT_EQ(VersionText(module_), u"65535.0.1.65535");
 
     DWORD handle;
     const DWORD size = GetFileVersionInfoSize(u"/opt/kavo/libKavoFormatter.so", &handle);

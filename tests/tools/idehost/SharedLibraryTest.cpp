@@ -8,6 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Resources.h"
+#include "../../platform/win/VersionText.h"
 
 #include <gtest/gtest.h>
 
@@ -74,19 +75,7 @@ protected:
 
     static String VersionText()
     {
-        win::DWORD handle;
-        const String file = ExpandFileName(FromNativePath(kPlugin));
-        std::vector<uint8_t> data(win::GetFileVersionInfoSize(file, &handle));
-        void* value = nullptr;
-        win::UINT len = 0;
-        if (data.empty() || !win::GetFileVersionInfo(file, handle, win::DWORD(data.size()), data.data()) ||
-            !win::VerQueryValue(data.data(), u"\\", &value, &len))
-            return {};
-        const auto* info = static_cast<const win::VS_FIXEDFILEINFO*>(value);
-        return FromUtf8(std::to_string(info->dwFileVersionMS >> 16) + "." +
-                        std::to_string(info->dwFileVersionMS & 0xFFFF) + "." +
-                        std::to_string(info->dwFileVersionLS >> 16) + "." +
-                        std::to_string(info->dwFileVersionLS & 0xFFFF));
+        return win::testing::VersionText(ExpandFileName(FromNativePath(kPlugin)));
     }
 };
 
