@@ -11,10 +11,12 @@
 #include "platform/win/Resources.h"
 #include "platform/win/Shell.h"
 
+#include <chrono>
 #include <functional>
 #include <istream>
 #include <map>
 #include <ostream>
+#include <thread>
 
 namespace kavo::tools::idehost {
 
@@ -516,6 +518,8 @@ private:
             Answer(a);
         } else if (cmd == "tick") {
             Ide().Tick(Number(Arg(a, 1)));
+        } else if (cmd == "wait") {
+            Wait(Number(Arg(a, 1)));
         } else if (cmd == "queue") {
             Ide().RunQueueRound();
         } else if (cmd == "print") {
@@ -528,6 +532,26 @@ private:
                 Fail("expected buffer or registry");
         } else {
             Fail("unknown command: " + cmd);
+        }
+    }
+
+    // Lets real time pass as the IDE's message loop does: the application
+    // clock follows the wall clock and the queue is run as time goes by.
+    void Wait(int32_t ms)
+    {
+        using namespace std::chrono;
+        TSimIde& ide = Ide();
+        const auto start = steady_clock::now();
+        int64_t advanced = 0;
+        while (advanced < ms) {
+            std::this_thread::sleep_for(milliseconds(std::min<int64_t>(10, ms - advanced)));
+            const int64_t elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+            const int64_t step = std::min<int64_t>(elapsed, ms) - advanced;
+            if (step > 0) {
+                ide.Tick(step);
+                advanced += step;
+            }
+            ide.RunQueueRound();
         }
     }
 

@@ -4,6 +4,25 @@
 // command the host prints what happened since the last one (the IDE's log,
 // dialogs, shell calls, errors, changes of the buffer and of the registry)
 // in a stable text form.
+//
+// Commands (blank lines and lines starting with # are skipped; arguments
+// with blanks go in double quotes):
+//   ide <setting> <value>     configure the simulated IDE (before load, or live):
+//       formatter-guid primary|secondary|none, env-options present|never|round <n>,
+//       format-actions present|never|after <ms>, format-action-names <name>...,
+//       registry-key <key>, language [<tag>], theming on|off|missing,
+//       style-color <clName> <colour>, ide-services|splash|about|module-services|
+//       main-window|main-menu|format-document-item on|off
+//   registry file <path> | print | set <key> <name> dword|sz|expand_sz <value> |
+//            delete <key> | fail read|write [<after>] | fail none
+//   load [<library>] | unload | restart (the IDE ends; a file-backed registry stays)
+//   open <name> [nosource] [<<TAG [lf|cr|crlf] [nofinal] ... TAG | file <path>]
+//   close | caret <offset>|<line>:<byte column> | select <offset> <length> | markers <offset>...
+//   format | format-selection | enter | save | wizard [<id>] | action | undo
+//   options | page <number from 1>|<caption> | set <control> [<value>] | click <control> | ok | cancel
+//   answer yes|no|ok|abort|retry|ignore|yes-to-all|close|cancel|file <path>
+//   tick <ms> (the application clock) | wait <ms> (real time) | queue (one round)
+//   print buffer|registry
 
 #include <iosfwd>
 #include <memory>

@@ -91,6 +91,19 @@ TEST_F(HostScript, PrintsEveryRecordInAStableForm)
                           "ide: package unloaded\n");
 }
 
+TEST_F(HostScript, WaitLetsTimersAndTheQueueRunInRealTime)
+{
+    const TRun run = Run("ide format-actions after 40\n"
+                         "wait 60\n"
+                         "action\n");
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output, "> ide format-actions after 40\n"
+                          "> wait 60\n"
+                          "ide: format actions created\n"
+                          "> action\n"
+                          "ide: format action: not executed (disabled)\n");
+}
+
 TEST_F(HostScript, AFileBackedRegistrySurvivesARestart)
 {
     const std::string reg = dir_ + "/registry.txt";
