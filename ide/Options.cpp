@@ -126,8 +126,11 @@ void TFormatterOptionsPage::FrameCreated(TCustomFrame* AFrame)
     SetFrame(AFrame);
     ThemeFrame(AFrame);
     auto* base = dynamic_cast<TFmtBaseFrame*>(AFrame);
-    if (base)
+    if (base) {
+        // A frame made through a plain class reference is built now.
+        base->Construct();
         base->ApplyEditorPreviewLook();
+    }
     IPtr<IFormatterOptionsFrame> frame;
     if (!SupportsOptionsFrame(AFrame, frame))
         return;

@@ -98,6 +98,21 @@ TEST_F(BaseFrame, GermanIdeGetsGermanCaptionsAndPage)
     Dialog().Cancel();
 }
 
+TEST_F(BaseFrame, FrameMadeThroughAPlainClassReferenceIsBuiltWhenCreated)
+{
+    class TPlainPage : public TTestPage<TTestFrame> {
+    public:
+        TCustomFrameClass GetFrameClass() override { return platform::ota::FrameClassOf<TTestFrame>(); }
+    };
+    Ide();
+    AddPage<TPlainPage>();
+    auto* f = OpenPage<TTestFrame>();
+    ASSERT_TRUE(f && f->mAfter);
+    EXPECT_EQ(After(f)[2], u"  if Ready");
+    ASSERT_TRUE(f->PreviewTimer());
+    Dialog().Cancel();
+}
+
 TEST_F(BaseFrame, VersionCaptionIsEmptyWithoutAVersion)
 {
     UnregisterPluginModule();
@@ -508,6 +523,8 @@ TEST_F(BaseFrame, EditorLookFromThemeRegistryAndFont)
     WriteElement(u"Identifier", u"Foreground Color New", u"clSilver");
     WriteValue(u"\\Editor\\Options", u"Editor Font", u"Fira Mono");
     TTestFrame* f = Open(config);
+    const auto& log = Ide().Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), u"theme applied: TTestFrame "), log.end());
 
     // The options area keeps the theme's window colour, not the editor's.
     EXPECT_FALSE(f->sbContent->ParentBackground());
