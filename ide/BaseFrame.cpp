@@ -1,6 +1,7 @@
 #include "ide/BaseFrame.h"
 
 #include "components/CodeView.h"
+#include "components/MdHint.h"
 #include "config/Provider.h"
 #include "engine/Engine.h"
 #include "ide/Branding.h"
@@ -186,10 +187,12 @@ void TFmtBaseFrame::Construct()
     gbBefore->SetCaption(Tr(u"preview.before", gbBefore->Caption()));
     gbAfter->SetCaption(Tr(u"preview.after", gbAfter->Caption()));
 
+    complib::AttachMdHints(this);
 }
 
 TFmtBaseFrame::~TFmtBaseFrame()
 {
+    complib::HideMdHint();
     if (FPreviewTimer) {
         FPreviewTimer->SetEnabled(false);
         FPreviewTimer->SetOnTimer(nullptr);
@@ -335,12 +338,16 @@ void CallOriginal(const std::unique_ptr<std::map<TObject*, TNotifyEvent>>& AHand
 
 void TFmtBaseFrame::PvClick(TObject* Sender)
 {
+    if (IsDestroying())
+        return;
     CallOriginal(FOrigClick, Sender);
     SchedulePreview();
 }
 
 void TFmtBaseFrame::PvChange(TObject* Sender)
 {
+    if (IsDestroying())
+        return;
     CallOriginal(FOrigChange, Sender);
     SchedulePreview();
 }

@@ -121,6 +121,16 @@ TEST_F(BaseFrame, VersionCaptionIsEmptyWithoutAVersion)
     Dialog().Cancel();
 }
 
+TEST_F(BaseFrame, ControlsShowTheirHintsAsMarkdownUntilTheFrameGoes)
+{
+    TTestFrame* f = Open();
+    EXPECT_EQ(f->CustomHint(), complib::MdHintInstance());
+    EXPECT_EQ(TUserDriver::Hover(f->chkTrim), complib::MdHintInstance());
+    EXPECT_TRUE(complib::MdHintInstance()->ShowingHint());
+    Dialog().Cancel();
+    EXPECT_FALSE(complib::MdHintInstance()->ShowingHint());
+}
+
 TEST_F(BaseFrame, LinkOpensTheProductPage)
 {
     TTestFrame* f = Open();
@@ -375,6 +385,7 @@ TEST_F(BaseFrame, FrameDestroyedWhileTheDialogIsOpen)
     Ide();
     AddPage<TTestPage<TTestFrame>>();
     ASSERT_TRUE(Dialog().Open());
+    complib::MdHintInstance();  // shared by all frames; lives on
     const int64_t before = TComponent::LiveCount();
     auto* f = OpenPage<TTestFrame>();
     auto* page = dynamic_cast<TFormatterOptionsPage*>(Ide().OptionPages()[0].get());

@@ -7,6 +7,7 @@
 // - TTestFrame: a TFmtBaseFrame with one control of every kind the preview
 //   wires, a page handler of its own on the check box, and counters.
 
+#include "components/MdHint.h"
 #include "config/Provider.h"
 #include "engine/ConfigTypes.h"
 #include "ide/BaseFrame.h"
@@ -182,6 +183,7 @@ protected:
         chkTrim->SetName(u"chkTrim");
         chkTrim->SetParent(gbMain);
         chkTrim->SetCaption(u"Trim");
+        chkTrim->SetHint(u"### Trim\r\n\r\nRemoves **trailing** blanks.");
         chkTrim->OnClick = [this](TObject*) {
             ++OwnClicks;
             TimerRanInOwnClick = PreviewTimer() && PreviewTimer()->Running();
@@ -265,6 +267,7 @@ protected:
     void TearDown() override
     {
         FIde.reset();
+        complib::FreeMdHint();
         // Frames, timers and everything else the dialog built are gone.
         EXPECT_EQ(TComponent::LiveCount(), FLiveComponents);
         EXPECT_TRUE(LiveFrames().empty());
