@@ -86,6 +86,7 @@ bool FieldAccepts(int index, int32_t value, TFieldRange range)
 {
     if (!ValidIndex(index)) return false;
     const TSettingsField& f = CFields[index];
+    if (range == frRecord && f.Kind == fkInteger) return true;
     const int32_t lo = range == frEngine ? f.ClampMin : f.Min;
     return value >= lo && value <= f.Max;
 }

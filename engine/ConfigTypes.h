@@ -210,7 +210,8 @@ struct TSettingsField {
 // Which lower bound a range check uses.
 enum TFieldRange : uint8_t {
     frReader,  // Min..Max: stored settings, profiles, option pages, .editorconfig
-    frEngine   // ClampMin..Max: every value with its own meaning to the engine
+    frEngine,  // ClampMin..Max: every value with its own meaning to the engine
+    frRecord   // any integer the record holds (an option page's unchecked edit)
 };
 
 const std::array<TSettingsField, CSettingsFieldCount>& SettingsFields();

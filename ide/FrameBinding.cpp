@@ -1,0 +1,277 @@
+#include "ide/FrameBinding.h"
+
+#include "ide/Loc.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace kavo::ide {
+
+using namespace platform::vcl;
+using formatter::TFormatterSettings;
+using formatter::TSettingsFieldId;
+
+// ------------------------------------------------------------------ TItemMap
+
+TItemMap TItemMap::ByOrdinal(int AReadCount)
+{
+    return TItemMap([](int32_t v) { return v >= 0 ? int(v) : -1; },
+                    [AReadCount](int i) -> std::optional<int32_t> {
+                        if (i >= 0 && i < AReadCount) return i;
+                        return std::nullopt;
+                    });
+}
+
+TItemMap TItemMap::ByOrdinalOr(int ACount, int32_t AOther)
+{
+    return TItemMap([](int32_t v) { return v >= 0 ? int(v) : -1; },
+                    [ACount, AOther](int i) -> std::optional<int32_t> { return i >= 0 && i < ACount ? i : AOther; });
+}
+
+TItemMap TItemMap::Listed(std::initializer_list<int32_t> AOrdinals, int AUnlistedItem, int32_t AOther)
+{
+    std::vector<int32_t> ordinals(AOrdinals);
+    return TItemMap(
+        [ordinals, AUnlistedItem](int32_t v) {
+            const auto it = std::find(ordinals.begin(), ordinals.end(), v);
+            return it == ordinals.end() ? AUnlistedItem : int(it - ordinals.begin());
+        },
+        [ordinals, AOther](int i) -> std::optional<int32_t> {
+            return i >= 0 && i < int(ordinals.size()) ? ordinals[size_t(i)] : AOther;
+        });
+}
+
+TItemMap TItemMap::Through(std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf)
+{
+    return TItemMap(std::move(AItemOf), [f = std::move(AOrdinalOf)](int i) -> std::optional<int32_t> { return f(i); });
+}
+
+TItemMap TItemMap::Casing(bool AUnifyFirst)
+{
+    using namespace formatter;
+    if (AUnifyFirst) return Listed({capAsIs, capUpper, capLower, capFirstUp, capUnifyFirst}, 0, capAsIs);
+    return Listed({capAsIs, capUpper, capLower, capFirstUp}, 0, capAsIs);
+}
+
+// ------------------------------------------------------------ TFieldBindings
+
+void TFieldBindings::Check(TCustomCheckBox* ABox, TSettingsFieldId AField)
+{
+    FBindings.push_back({bkCheck, ABox, AField, std::nullopt});
+}
+
+void TFieldBindings::Number(TCustomEdit* AEdit, TSettingsFieldId AField)
+{
+    AEdit->SetNumbersOnly(true);
+    FBindings.push_back({bkNumber, AEdit, AField, std::nullopt});
+}
+
+void TFieldBindings::Items(TCustomComboBox* ACombo, TSettingsFieldId AField, TItemMap AMap)
+{
+    FBindings.push_back({bkCombo, ACombo, AField, std::move(AMap)});
+}
+
+void TFieldBindings::Items(TCustomRadioGroup* AGroup, TSettingsFieldId AField, TItemMap AMap)
+{
+    FBindings.push_back({bkRadio, AGroup, AField, std::move(AMap)});
+}
+
+void TFieldBindings::Load(const TFormatterSettings& ASettings) const
+{
+    for (const TBinding& b : FBindings) {
+        const int32_t value = formatter::GetFieldOrdinal(ASettings, b.Field);
+        switch (b.Kind) {
+        case bkCheck:
+            static_cast<TCustomCheckBox*>(b.Control)->SetChecked(value != 0);
+            break;
+        case bkNumber:
+            b.Control->SetText(platform::IntToStr(value));
+            break;
+        case bkCombo:
+            static_cast<TCustomComboBox*>(b.Control)->SetItemIndex(b.Map->ItemOf(value));
+            break;
+        case bkRadio:
+            static_cast<TCustomRadioGroup*>(b.Control)->SetItemIndex(b.Map->ItemOf(value));
+            break;
+        }
+    }
+}
+
+void TFieldBindings::Read(TFormatterSettings& ASettings) const
+{
+    for (const TBinding& b : FBindings) {
+        std::optional<int32_t> value;
+        switch (b.Kind) {
+        case bkCheck:
+            value = static_cast<TCustomCheckBox*>(b.Control)->Checked() ? 1 : 0;
+            break;
+        case bkNumber:
+            value = platform::ParseInt(platform::Trim(b.Control->Text()));
+            break;
+        case bkCombo:
+            value = b.Map->OrdinalOf(static_cast<TCustomComboBox*>(b.Control)->ItemIndex());
+            break;
+        case bkRadio:
+            value = b.Map->OrdinalOf(static_cast<TCustomRadioGroup*>(b.Control)->ItemIndex());
+            break;
+        }
+        // Numbers go in as typed (the engine clamps; validation reports them).
+        if (value) formatter::SetFieldOrdinal(ASettings, b.Field, *value, formatter::frRecord);
+    }
+}
+
+std::vector<TSettingsFieldId> TFieldBindings::Fields() const
+{
+    std::vector<TSettingsFieldId> fields;
+    for (const TBinding& b : FBindings) fields.push_back(b.Field);
+    return fields;
+}
+
+TControl* TFieldBindings::ControlOf(TSettingsFieldId AField) const
+{
+    for (const TBinding& b : FBindings)
+        if (b.Field == AField) return b.Control;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- validation
+
+int32_t EditNumber(const TCustomEdit* AEdit, int32_t AFallback)
+{
+    return platform::ParseInt(platform::Trim(AEdit->Text())).value_or(AFallback);
+}
+
+bool ValidateNumbers(std::initializer_list<TNumberCheck> AChecks, std::u16string& AError)
+{
+    AError.clear();
+    for (const TNumberCheck& c : AChecks) {
+        if (!formatter::FieldAccepts(c.Field, EditNumber(c.Edit, c.Fallback), formatter::frReader)) {
+            AError = Tr(c.Key, c.English);
+            return false;
+        }
+    }
+    return true;
+}
+
+// -------------------------------------------------------------- TFormBuilder
+
+template <class T>
+T* TFormBuilder::Make(TWinControl* AParent, const String& AName)
+{
+    T* control = new T(FOwner);
+    control->SetName(AName);
+    control->SetParent(AParent);
+    return control;
+}
+
+void TFormBuilder::TopAligned(TControl* AControl)
+{
+    AControl->SetAlign(alTop);
+    AControl->SetAlignWithMargins(true);
+    AControl->Margins()->SetMargins(8, 2, 8, 2);
+}
+
+TGroupBox* TFormBuilder::Group(TWinControl* AParent, const String& AName, const String& ACaption)
+{
+    auto* group = Make<TGroupBox>(AParent, AName);
+    group->SetCaption(ACaption);
+    TopAligned(group);
+    return group;
+}
+
+TCheckBox* TFormBuilder::Check(TWinControl* AParent, const String& AName, const String& ACaption,
+                               const String& AHint, TSettingsFieldId AField, bool AWordWrap)
+{
+    auto* box = Make<TCheckBox>(AParent, AName);
+    box->SetCaption(ACaption);
+    box->SetHint(AHint);
+    box->SetWordWrap(AWordWrap);
+    box->SetHeight(AWordWrap ? CWrappedCheckHeight : CCheckHeight);
+    TopAligned(box);
+    FBindings.Check(box, AField);
+    return box;
+}
+
+TLabel* TFormBuilder::Note(TWinControl* AParent, const String& AName, const String& ACaption, bool AWordWrap)
+{
+    auto* label = Make<TLabel>(AParent, AName);
+    TopAligned(label);
+    label->SetWordWrap(AWordWrap);
+    label->SetCaption(ACaption);
+    return label;
+}
+
+TLabel* TFormBuilder::Label(TWinControl* AParent, const String& AName, const String& ACaption)
+{
+    auto* label = Make<TLabel>(AParent, AName);
+    label->SetCaption(ACaption);
+    return label;
+}
+
+TComboBox* TFormBuilder::Combo(TWinControl* AParent, const String& AName, const String& AItems, const String& AHint,
+                               TSettingsFieldId AField, TItemMap AMap)
+{
+    auto* combo = Make<TComboBox>(AParent, AName);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText(AItems);
+    combo->SetHint(AHint);
+    combo->SetWidth(CControlWidth);
+    FBindings.Items(combo, AField, std::move(AMap));
+    return combo;
+}
+
+TRadioGroup* TFormBuilder::Radio(TWinControl* AParent, const String& AName, const String& ACaption,
+                                 const String& AItems, const String& AHint, TSettingsFieldId AField, TItemMap AMap)
+{
+    auto* group = Make<TRadioGroup>(AParent, AName);
+    group->SetCaption(ACaption);
+    group->Items()->SetText(AItems);
+    group->SetHint(AHint);
+    FBindings.Items(group, AField, std::move(AMap));
+    return group;
+}
+
+TEdit* TFormBuilder::Edit(TWinControl* AParent, const String& AName, const String& AHint, TSettingsFieldId AField)
+{
+    auto* edit = Make<TEdit>(AParent, AName);
+    edit->SetHint(AHint);
+    edit->SetWidth(80);
+    FBindings.Number(edit, AField);
+    return edit;
+}
+
+std::pair<TPanel*, TLabel*> TFormBuilder::RowStart(TWinControl* AParent, const String& APanelName,
+                                                   const String& ALabelName, const String& ALabelCaption)
+{
+    auto* panel = Make<TPanel>(AParent, APanelName);
+    panel->SetBevelOuter(bvNone);
+    panel->SetShowCaption(false);
+    panel->SetHeight(CRowHeight);
+    TopAligned(panel);
+    TLabel* label = Label(panel, ALabelName, ALabelCaption);
+    label->SetBounds(0, 4, CLabelWidth - 8, label->Height());
+    return {panel, label};
+}
+
+TFormBuilder::TComboRow TFormBuilder::ComboRow(TWinControl* AParent, const String& APanelName,
+                                               const String& ALabelName, const String& ALabelCaption,
+                                               const String& AComboName, const String& AItems, const String& AHint,
+                                               TSettingsFieldId AField, TItemMap AMap)
+{
+    auto [panel, label] = RowStart(AParent, APanelName, ALabelName, ALabelCaption);
+    TComboBox* combo = Combo(panel, AComboName, AItems, AHint, AField, std::move(AMap));
+    combo->SetLeft(CLabelWidth);
+    return {panel, label, combo};
+}
+
+TFormBuilder::TEditRow TFormBuilder::EditRow(TWinControl* AParent, const String& APanelName, const String& ALabelName,
+                                             const String& ALabelCaption, const String& AEditName,
+                                             const String& AHint, TSettingsFieldId AField)
+{
+    auto [panel, label] = RowStart(AParent, APanelName, ALabelName, ALabelCaption);
+    TEdit* edit = Edit(panel, AEditName, AHint, AField);
+    edit->SetLeft(CLabelWidth);
+    return {panel, label, edit};
+}
+
+} // namespace kavo::ide

@@ -1,0 +1,192 @@
+#pragma once
+// How the controls of an option frame stand for fields of the settings
+// record, written once for every page:
+// - a check box stands for a Boolean field (checked = True);
+// - a numbers-only edit stands for an integer field and holds its decimal
+//   text; reading takes the trimmed text as an integer, and an empty or
+//   non-numeric text leaves the field as it is (the preview never fails on
+//   a half-typed number; the range is checked only when the dialog is
+//   confirmed, by ValidateNumbers);
+// - a drop-down list or a radio group stands for an enumeration field
+//   through a TItemMap (by ordinal with a read range, the casing lists, or
+//   a page's own pair of functions).
+//
+// A frame builds its controls with TFormBuilder, which creates, names,
+// places and binds them in one step, so the form reads like the page's
+// table; LoadFromSettings and ReadIntoSettings then run the bindings.
+// Fields are addressed through the settings field table, never by hand.
+
+#include "engine/ConfigTypes.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavo::ide {
+
+// How the items of a list (a combo box's items, a radio group's buttons)
+// stand for the values of an enumeration field.
+class TItemMap {
+public:
+    // Item i stands for ordinal i. Loading an ordinal without an item selects
+    // nothing; reading an index outside 0 .. AReadCount - 1 (nothing
+    // selected) leaves the field as it is.
+    static TItemMap ByOrdinal(int AReadCount);
+    // Item i stands for ordinal i below ACount; reading any other index
+    // (nothing selected) writes AOther.
+    static TItemMap ByOrdinalOr(int ACount, int32_t AOther);
+    // Item i stands for AOrdinals[i]. A value that no item stands for shows
+    // item AUnlistedItem; reading an index outside the list writes AOther.
+    static TItemMap Listed(std::initializer_list<int32_t> AOrdinals, int AUnlistedItem, int32_t AOther);
+    // Through a page's own pair of functions (index of a value, value of an
+    // index; the line-break lists' LfToIndex and IndexToLf).
+    static TItemMap Through(std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf);
+    // The casing lists: "Unchanged", "UPPERCASE", "lowercase", a first-letter
+    // item (capAsIs, capUpper, capLower, capFirstUp) and, with
+    // AUnifyFirst, "As first occurrence" (capUnifyFirst). Any other value
+    // shows "Unchanged", and "Unchanged" or no selection reads as capAsIs:
+    // a list without the fifth item turns capUnifyFirst into capAsIs.
+    static TItemMap Casing(bool AUnifyFirst);
+
+    // The item to select for the value (-1: none).
+    int ItemOf(int32_t AOrdinal) const { return FItemOf(AOrdinal); }
+    // The value of the selected index; empty when the field keeps its value.
+    std::optional<int32_t> OrdinalOf(int AIndex) const { return FOrdinalOf(AIndex); }
+
+private:
+    TItemMap(std::function<int(int32_t)> AItemOf, std::function<std::optional<int32_t>(int)> AOrdinalOf)
+        : FItemOf(std::move(AItemOf)), FOrdinalOf(std::move(AOrdinalOf)) {}
+
+    std::function<int(int32_t)> FItemOf;
+    std::function<std::optional<int32_t>(int)> FOrdinalOf;
+};
+
+// The controls of one frame bound to their fields, in binding order.
+class TFieldBindings {
+public:
+    void Check(platform::vcl::TCustomCheckBox* ABox, formatter::TSettingsFieldId AField);
+    // Also marks the edit as numbers-only.
+    void Number(platform::vcl::TCustomEdit* AEdit, formatter::TSettingsFieldId AField);
+    void Items(platform::vcl::TCustomComboBox* ACombo, formatter::TSettingsFieldId AField, TItemMap AMap);
+    void Items(platform::vcl::TCustomRadioGroup* AGroup, formatter::TSettingsFieldId AField, TItemMap AMap);
+
+    // Shows the record's values in every bound control.
+    void Load(const formatter::TFormatterSettings& ASettings) const;
+    // Writes every bound control's value into its field; no other field changes.
+    void Read(formatter::TFormatterSettings& ASettings) const;
+
+    // The bound fields in binding order, and the control of a field (nullptr
+    // when none is bound to it).
+    std::vector<formatter::TSettingsFieldId> Fields() const;
+    platform::vcl::TControl* ControlOf(formatter::TSettingsFieldId AField) const;
+
+private:
+    enum TKind { bkCheck, bkNumber, bkCombo, bkRadio };
+    struct TBinding {
+        TKind Kind;
+        platform::vcl::TControl* Control;
+        formatter::TSettingsFieldId Field;
+        std::optional<TItemMap> Map;
+    };
+    std::vector<TBinding> FBindings;
+};
+
+// The edit's trimmed text as an integer (decimal, or hexadecimal after "$"
+// as the run-time library reads it), or AFallback when it holds none.
+int32_t EditNumber(const platform::vcl::TCustomEdit* AEdit, int32_t AFallback);
+
+// One number field checked when the dialog is confirmed: it fails when its
+// value (AFallback when the edit holds no number) lies below the field's
+// lower bound or above its maximum (the settings field table's reader
+// bounds); the message is Tr(AKey, AEnglish).
+struct TNumberCheck {
+    const platform::vcl::TCustomEdit* Edit;
+    formatter::TSettingsFieldId Field;
+    std::u16string_view Key;
+    std::u16string_view English;
+    int32_t Fallback = 0;
+};
+
+// Checks in the given order; the first failure wins: AError := its message,
+// False. Without a failure AError := empty, True.
+bool ValidateNumbers(std::initializer_list<TNumberCheck> AChecks, std::u16string& AError);
+
+// Builds the controls of a frame's form: each is owned by AOwner, named,
+// captioned, given its hint and parent, and - for input controls - bound to
+// its field in ABindings. Rows inside group boxes are top-aligned with
+// margins, so hiding one closes the gap; a label-and-control row is a
+// borderless panel holding its label and its control.
+class TFormBuilder {
+public:
+    using String = std::u16string;
+
+    TFormBuilder(platform::vcl::TComponent* AOwner, TFieldBindings& ABindings)
+        : FOwner(AOwner), FBindings(ABindings) {}
+
+    struct TComboRow {
+        platform::vcl::TPanel* Panel;
+        platform::vcl::TLabel* Label;
+        platform::vcl::TComboBox* Combo;
+    };
+    struct TEditRow {
+        platform::vcl::TPanel* Panel;
+        platform::vcl::TLabel* Label;
+        platform::vcl::TEdit* Edit;
+    };
+
+    // A top-aligned group box (its height is the page's to fit).
+    platform::vcl::TGroupBox* Group(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption);
+    // A top-aligned check box bound to the field; AWordWrap gives it two lines.
+    platform::vcl::TCheckBox* Check(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption,
+                                    const String& AHint, formatter::TSettingsFieldId AField, bool AWordWrap = false);
+    // A top-aligned label; word-wrapped labels keep the parent's width.
+    platform::vcl::TLabel* Note(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption,
+                                bool AWordWrap = true);
+    // A top-aligned row panel (APanelName) with a label and a drop-down list
+    // of AItems (CR LF separated) bound through AMap.
+    TComboRow ComboRow(platform::vcl::TWinControl* AParent, const String& APanelName, const String& ALabelName,
+                       const String& ALabelCaption, const String& AComboName, const String& AItems,
+                       const String& AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
+    // The same with a numbers-only edit.
+    TEditRow EditRow(platform::vcl::TWinControl* AParent, const String& APanelName, const String& ALabelName,
+                     const String& ALabelCaption, const String& AEditName, const String& AHint,
+                     formatter::TSettingsFieldId AField);
+    // A label and a drop-down list placed at a fixed position (no row panel).
+    platform::vcl::TComboBox* Combo(platform::vcl::TWinControl* AParent, const String& AName, const String& AItems,
+                                    const String& AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
+    platform::vcl::TEdit* Edit(platform::vcl::TWinControl* AParent, const String& AName, const String& AHint,
+                               formatter::TSettingsFieldId AField);
+    platform::vcl::TLabel* Label(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption);
+    // A radio group whose buttons are AItems (CR LF separated), bound through AMap.
+    platform::vcl::TRadioGroup* Radio(platform::vcl::TWinControl* AParent, const String& AName,
+                                      const String& ACaption, const String& AItems, const String& AHint,
+                                      formatter::TSettingsFieldId AField, TItemMap AMap);
+
+    // Row geometry at 96 DPI.
+    static constexpr int32_t CRowHeight = 27;
+    static constexpr int32_t CLabelWidth = 230;
+    static constexpr int32_t CControlWidth = 180;
+    static constexpr int32_t CCheckHeight = 21;
+    static constexpr int32_t CWrappedCheckHeight = 34;
+
+private:
+    template <class T>
+    T* Make(platform::vcl::TWinControl* AParent, const String& AName);
+    static void TopAligned(platform::vcl::TControl* AControl);
+    std::pair<platform::vcl::TPanel*, platform::vcl::TLabel*> RowStart(platform::vcl::TWinControl* AParent,
+                                                                       const String& APanelName,
+                                                                       const String& ALabelName,
+                                                                       const String& ALabelCaption);
+
+    platform::vcl::TComponent* FOwner;
+    TFieldBindings& FBindings;
+};
+
+} // namespace kavo::ide
