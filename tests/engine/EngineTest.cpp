@@ -1,0 +1,313 @@
+#include "engine/Engine.h"
+
+#include "config/Provider.h"
+#include "tests/engine/EngineProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <stdexcept>
+
+using namespace kavo::formatter;
+using kavo::platform::ToUtf8;
+
+namespace {
+
+using TSet = void (*)(TFormatterSettings&);
+
+void Defaults(TFormatterSettings&) {}
+void Disabled(TFormatterSettings& s) { s.FormatEnabled = false; }
+
+struct TVerdictCase {
+    const char* Name;
+    std::u16string Source;
+    TSet Set;
+    bool Success;
+    bool Changed;
+    bool Balanced;
+    bool UnbalancedBrackets;
+    size_t Errors;
+    std::u16string Output; // empty: the source itself
+};
+
+TEST(Engine, FormatVerdicts)
+{
+    const std::u16string formatted = u"unit A;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nprocedure P;\r\nbegin\r\n"
+                                     u"  X := 1;\r\nend;\r\n\r\nend.\r\n";
+    const std::vector<TVerdictCase> cases = {
+        {"switched off", u"begin X:=1 end.", Disabled, true, false, true, false, 0, {}},
+        {"switched off, with a lexical error", u"X := 'open\n{ never closed", Disabled, true, false, true, false, 0, {}},
+        {"unterminated comment", u"begin\n{ never closed\nend.", Defaults, false, false, false, false, 1, {}},
+        {"unterminated string", u"X := 'open;\n", Defaults, false, false, false, false, 1, {}},
+        {"already formatted", formatted, Defaults, true, false, true, false, 0, {}},
+        {"one begin too many", u"procedure P;\nbegin\nbegin\nX:=1;\nend;\n", Defaults, true, true, false, false, 0,
+         u"procedure P;\nbegin\n  begin\n    X := 1;\n  end;\n"},
+        {"bracket left open", u"procedure P;\nbegin\nX := (1;\nend;\n", Defaults, true, true, false, true, 0,
+         u"procedure P;\nbegin\n  X := (1;\n    end;\n"},
+        {"empty text", u"", Defaults, true, false, true, false, 0, {}},
+    };
+    for (const TVerdictCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormatterSettings s = TFormatterSettings::Default();
+        c.Set(s);
+        const TFormatResult r = TFormatterEngine::Format(c.Source, s);
+        EXPECT_EQ(r.Success, c.Success);
+        EXPECT_EQ(r.Changed, c.Changed);
+        EXPECT_EQ(r.Balanced, c.Balanced);
+        EXPECT_EQ(r.UnbalancedBrackets, c.UnbalancedBrackets);
+        EXPECT_EQ(r.Errors.size(), c.Errors);
+        EXPECT_EQ(ToUtf8(r.Output), ToUtf8(c.Output.empty() ? c.Source : c.Output));
+        if (!r.Success || !s.FormatEnabled) {
+            EXPECT_TRUE(r.Anchors.empty());
+        }
+        EXPECT_EQ(properties::CheckFormat(c.Source, s, r), "");
+    }
+}
+
+TEST(Engine, LexicalErrorsArePositioned)
+{
+    const TFormatResult r = TFormatterEngine::Format(u"begin\r\n  X := 'open\r\nend.", TFormatterSettings::Default());
+    ASSERT_EQ(r.Errors.size(), 1u);
+    EXPECT_EQ(r.Errors[0].Line, 2);
+    EXPECT_EQ(r.Errors[0].Col, 8);
+    EXPECT_EQ(r.Errors[0].Offset, 15);
+    EXPECT_FALSE(r.Errors[0].Message.empty());
+}
+
+TEST(Engine, FormattedTextMapsEveryTokenToItself)
+{
+    const std::u16string text = u"procedure P;\r\nbegin\r\n  X := Y + 1; // note\r\nend;\r\n";
+    const TFormatResult r = TFormatterEngine::Format(text, TFormatterSettings::Default());
+    ASSERT_FALSE(r.Changed) << ToUtf8(r.Output);
+    ASSERT_EQ(r.Anchors.size(), 13u); // every token but blanks and line breaks
+    for (const TOffsetAnchor& a : r.Anchors) {
+        EXPECT_EQ(a.OutputOffset, a.SourceOffset);
+        EXPECT_EQ(a.OutputLen, a.SourceLen);
+    }
+}
+
+// Anchors follow tokens through every pass: re-casing, a space inserted by
+// the spacer, a line broken by the line breaker, a new indentation and the
+// alignment padding.
+TEST(Engine, AnchorsFollowTokensThroughThePasses)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.KeepUserLinebreaks = false;
+    s.AlignAssignments = true;
+    s.KeywordCase = capUpper;
+    const std::u16string text = u"procedure P;\nbegin\nA:=1;\nLonger:=2;\nif A then B;\nend;\n";
+    const TFormatResult r = TFormatterEngine::Format(text, s);
+    ASSERT_TRUE(r.Success);
+    EXPECT_TRUE(r.Changed);
+    EXPECT_NE(r.Output.find(u"BEGIN"), std::u16string::npos) << ToUtf8(r.Output);
+    EXPECT_EQ(properties::CheckFormat(text, s, r), "") << ToUtf8(r.Output);
+    // The caret at the "1" of the first assignment lands on that "1".
+    const int32_t one = int32_t(text.find(u"1;")) + 1;
+    const int32_t mapped = MapOffset(r.Anchors, one);
+    ASSERT_GE(mapped, 1);
+    EXPECT_EQ(r.Output[size_t(mapped) - 1], u'1') << ToUtf8(r.Output);
+}
+
+class TFixedProvider : public IFormatterConfigProvider {
+public:
+    explicit TFixedProvider(TFormatterSettings s) : FSettings(s) {}
+    TFormatterSettings GetSettings(std::u16string_view AForFile) override
+    {
+        Asked = std::u16string(AForFile);
+        return FSettings;
+    }
+    std::u16string Asked;
+
+private:
+    TFormatterSettings FSettings;
+};
+
+class TFailingProvider : public IFormatterConfigProvider {
+public:
+    TFormatterSettings GetSettings(std::u16string_view) override { throw std::runtime_error("unreadable"); }
+};
+
+TEST(Engine, ProviderFormAsksForTheFileAndFallsBackToDefaults)
+{
+    const std::u16string text = u"BEGIN\nx:=1;\nEND.\n";
+    TFormatterSettings upper = TFormatterSettings::Default();
+    upper.KeywordCase = capUpper;
+    TFixedProvider provider(upper);
+    const TFormatResult viaProvider = TFormatterEngine::Format(text, u"/src/a.pas", &provider);
+    EXPECT_EQ(provider.Asked, u"/src/a.pas");
+    EXPECT_EQ(ToUtf8(viaProvider.Output), ToUtf8(TFormatterEngine::Format(text, upper).Output));
+    EXPECT_NE(viaProvider.Output.find(u"BEGIN"), std::u16string::npos);
+
+    const TFormatResult withoutProvider = TFormatterEngine::Format(text, u"/src/a.pas", nullptr);
+    EXPECT_EQ(ToUtf8(withoutProvider.Output), ToUtf8(TFormatterEngine::Format(text, TFormatterSettings::Default()).Output));
+    EXPECT_NE(withoutProvider.Output.find(u"begin"), std::u16string::npos);
+
+    TFailingProvider failing;
+    EXPECT_THROW(TFormatterEngine::Format(text, u"a.pas", &failing), std::runtime_error);
+}
+
+// Settings outside their ranges are clamped, never trusted.
+TEST(Engine, OutOfRangeSettingsAreClamped)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.IndentSize = 2000000000;
+    s.TabWidth = -5;
+    s.ContinuationIndent = INT32_MIN;
+    s.RightMargin = INT32_MAX;
+    s.MaxConsecutiveBlankLines = INT32_MAX;
+    s.AlignMaxColumn = INT32_MAX;
+    s.KeywordCase = TCapitalization(200);
+    s.IndentStyle = TIndentStyle(7);
+    const std::u16string text = u"procedure P;\nbegin\nif A then\nB;\n\n\n\nend;\n";
+    const TFormatResult r = TFormatterEngine::Format(text, s);
+    ASSERT_TRUE(r.Success);
+    EXPECT_EQ(properties::CheckFormat(text, s, r), "");
+    EXPECT_LT(r.Output.size(), 2000u) << "indentation was not clamped";
+    // The unknown keyword case falls back to its default, lower case.
+    EXPECT_NE(r.Output.find(u"procedure"), std::u16string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Fragments
+
+struct TWindowCase {
+    const char* Name;
+    std::u16string Source;
+    int32_t SelStart;
+    int32_t SelLen;
+    int32_t WindowStart; // expected; WindowLen 0 means no window
+    int32_t WindowLen;
+    std::u16string WindowText;
+};
+
+TEST(Engine, FragmentWindows)
+{
+    // Offsets: line 1 "procedure P;\n" 1..13, line 2 "begin\n" 14..19,
+    // line 3 "x:=1;\n" 20..25, line 4 "y:=2;\n" 26..31, line 5 "end;\n"
+    // 32..36; the text is 36 long.
+    const std::u16string text = u"procedure P;\nbegin\nx:=1;\ny:=2;\nend;\n";
+    // Without a final line break: "begin\nx:=1;\nend." is 16 long.
+    const std::u16string open = u"begin\nx:=1;\nend.";
+    const std::vector<TWindowCase> cases = {
+        {"caret inside a line", text, 22, 0, 20, 6, u"  x := 1;\n"},
+        {"caret at a line's first character", text, 20, 0, 20, 6, u"  x := 1;\n"},
+        {"caret on a line break", text, 25, 0, 20, 6, u"  x := 1;\n"},
+        {"selection over parts of three lines", text, 17, 12, 14, 18, u"begin\n  x := 1;\n  y := 2;\n"},
+        {"selection ending on a line's first character", text, 20, 7, 20, 12, u"  x := 1;\n  y := 2;\n"},
+        {"start at 0", text, 0, 0, 1, 13, u"procedure P;\n"},
+        {"start below 0", text, -40, 3, 1, 13, u"procedure P;\n"},
+        {"negative length is a caret", text, 22, -9, 20, 6, u"  x := 1;\n"},
+        {"caret after the final line break", text, 37, 0, 1, 0, {}},
+        {"selection past the end", text, 100, 5, 1, 0, {}},
+        {"selection running past the end", text, 33, 50, 32, 5, u"end;\n"},
+        {"caret after the last character, no final break", open, 17, 0, 1, 0, {}},
+        {"caret on the last character, no final break", open, 16, 0, 13, 4, u"end.\n"},
+        {"whole text", text, 1, 36, 1, 36, u"procedure P;\nbegin\n  x := 1;\n  y := 2;\nend;\n"},
+    };
+    const TFormatterSettings s = TFormatterSettings::Default();
+    for (const TWindowCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFragmentResult r = TFormatterEngine::FormatFragment(c.Source, c.SelStart, c.SelLen, s);
+        EXPECT_TRUE(r.Success);
+        EXPECT_TRUE(r.Balanced);
+        EXPECT_EQ(r.WindowLen, c.WindowLen);
+        if (c.WindowLen > 0) {
+            EXPECT_EQ(r.WindowStart, c.WindowStart);
+        }
+        EXPECT_EQ(ToUtf8(r.WindowText), ToUtf8(c.WindowText));
+        EXPECT_EQ(properties::CheckFragment(c.Source, c.SelStart, c.SelLen, s, r), "");
+    }
+}
+
+TEST(Engine, FragmentVerdicts)
+{
+    TFormatterSettings off = TFormatterSettings::Default();
+    off.FormatEnabled = false;
+    const TFormatterSettings on = TFormatterSettings::Default();
+    struct TCase {
+        const char* Name;
+        std::u16string Source;
+        int32_t SelStart;
+        const TFormatterSettings* Settings;
+        bool Success, Balanced, FragmentBalanced, Changed;
+        size_t Errors;
+    };
+    const std::vector<TCase> cases = {
+        {"switched off", u"begin\nx:=1;\nend.\n", 8, &off, true, true, true, false, 0},
+        {"switched off, with a lexical error", u"x := 'open\n", 1, &off, true, true, true, false, 0},
+        {"lexical error", u"begin\nx := 'open\nend.\n", 1, &on, false, false, false, false, 1},
+        {"a window that opens a block", u"procedure P;\nbegin\nx:=1;\nend;\n", 14, &on, true, true, false, false, 0},
+        {"a window that is whole", u"procedure P;\nbegin\nx:=1;\nend;\n", 20, &on, true, true, true, true, 0},
+        {"the text has a begin too many", u"procedure P;\nbegin\nbegin\nx:=1;\nend;\n", 26, &on, true, false, true,
+         true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFragmentResult r = TFormatterEngine::FormatFragment(c.Source, c.SelStart, 0, *c.Settings);
+        EXPECT_EQ(r.Success, c.Success);
+        EXPECT_EQ(r.Balanced, c.Balanced);
+        EXPECT_EQ(r.FragmentBalanced, c.FragmentBalanced);
+        EXPECT_FALSE(r.UnbalancedBrackets);
+        EXPECT_EQ(r.Changed, c.Changed);
+        EXPECT_EQ(r.Errors.size(), c.Errors);
+        EXPECT_EQ(properties::CheckFragment(c.Source, c.SelStart, 0, *c.Settings, r), "");
+    }
+}
+
+// The window takes its indentation from the whole text but only its own
+// lines change; positions before it map to themselves and positions after it
+// move by the change in its length.
+TEST(Engine, FragmentSpliceAndAnchors)
+{
+    const std::u16string text = u"procedure P;\r\nbegin\r\nif A then\r\nB:=C+1;\r\nD:=2;\r\nend;\r\n";
+    const int32_t line4 = int32_t(text.find(u"B:=")) + 1;
+    const TFormatterSettings s = TFormatterSettings::Default();
+    const TFragmentResult r = TFormatterEngine::FormatFragment(text, line4 + 2, 0, s);
+    ASSERT_TRUE(r.Success);
+    EXPECT_EQ(r.WindowStart, line4);
+    EXPECT_EQ(r.WindowLen, 9);
+    EXPECT_EQ(ToUtf8(r.WindowText), "    B := C + 1;\r\n");
+    EXPECT_EQ(ToUtf8(r.Output), "procedure P;\r\nbegin\r\nif A then\r\n    B := C + 1;\r\nD:=2;\r\nend;\r\n");
+    EXPECT_TRUE(r.Changed);
+
+    ASSERT_GE(r.Anchors.size(), 2u);
+    EXPECT_EQ(r.Anchors.front().SourceOffset, 1);
+    EXPECT_EQ(r.Anchors.front().SourceLen, line4 - 1);
+    const int32_t growth = int32_t(r.WindowText.size()) - r.WindowLen;
+    const int32_t afterWindow = line4 + r.WindowLen;
+    EXPECT_EQ(r.Anchors.back().SourceOffset, afterWindow);
+    EXPECT_EQ(r.Anchors.back().OutputOffset, afterWindow + growth);
+    EXPECT_EQ(MapOffset(r.Anchors, 3), 3);
+    EXPECT_EQ(MapOffset(r.Anchors, afterWindow + 1), afterWindow + 1 + growth);
+    EXPECT_EQ(MapOffset(r.Anchors, int32_t(text.size())), int32_t(text.size()) + growth);
+    EXPECT_EQ(properties::CheckFragment(text, line4 + 2, 0, s, r), "");
+
+    // A window at the very start has no prefix anchor; one at the very end
+    // has no suffix anchor.
+    const TFragmentResult first = TFormatterEngine::FormatFragment(text, 1, 0, s);
+    ASSERT_FALSE(first.Anchors.empty());
+    EXPECT_NE(first.Anchors.front().SourceLen, 0);
+    EXPECT_EQ(first.Anchors.front().SourceOffset, 1);
+    EXPECT_EQ(first.Anchors.front().SourceLen, 9); // "procedure"
+    const TFragmentResult last = TFormatterEngine::FormatFragment(text, int32_t(text.size()), 0, s);
+    ASSERT_FALSE(last.Anchors.empty());
+    EXPECT_EQ(ToUtf8(last.WindowText), "end;\r\n");
+    EXPECT_EQ(last.Anchors.back().SourceOffset, int32_t(text.size()) - 2); // the ";"
+}
+
+// The token passes see the window alone: the first spelling inside the
+// window decides, not the first spelling in the text.
+TEST(Engine, FragmentUnifiesSpellingsWithinTheWindowOnly)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.OtherWordsCapitalization = capUnifyFirst;
+    const std::u16string text = u"Foo := 1;\nFOO := 2;\nfoo := 3;\n";
+    const TFragmentResult r = TFormatterEngine::FormatFragment(text, 11, 12, s);
+    EXPECT_EQ(ToUtf8(r.WindowText), "FOO := 2;\nFOO := 3;\n");
+    EXPECT_EQ(ToUtf8(r.Output), "Foo := 1;\nFOO := 2;\nFOO := 3;\n");
+    EXPECT_EQ(properties::CheckFragment(text, 11, 12, s, r), "");
+    // The whole text follows its first spelling.
+    EXPECT_EQ(ToUtf8(TFormatterEngine::Format(text, s).Output), "Foo := 1;\nFoo := 2;\nFoo := 3;\n");
+}
+
+} // namespace
