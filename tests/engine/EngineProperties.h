@@ -66,6 +66,32 @@ inline std::vector<std::u16string> TextsOfKind(const std::vector<TToken>& AToken
 
 inline std::string Utf8(std::u16string_view s) { return platform::ToUtf8(s); }
 
+// A text for a failure message: line breaks, tabs, other control characters
+// and backslashes escaped, so that it fits on one line and can be pasted
+// back into a test as a literal.
+inline std::string Escaped(std::u16string_view s)
+{
+    std::u16string r;
+    for (char16_t c : s) {
+        switch (c) {
+        case u'\r': r += u"\\r"; break;
+        case u'\n': r += u"\\n"; break;
+        case u'\t': r += u"\\t"; break;
+        case u'\\': r += u"\\\\"; break;
+        case u'"': r += u"\\\""; break;
+        default:
+            if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) {
+                static const char16_t hex[] = u"0123456789ABCDEF";
+                r += u"\\x";
+                for (int shift = 12; shift >= 0; shift -= 4) r += hex[(c >> shift) & 15];
+            } else {
+                r += c;
+            }
+        }
+    }
+    return platform::ToUtf8(r);
+}
+
 // Where two canonical texts first differ, with a little context.
 inline std::string FirstDifference(const std::u16string& a, const std::u16string& b)
 {
@@ -218,11 +244,12 @@ inline std::string CheckFragment(std::u16string_view ASource, int32_t ASelStart,
         return {};
     }
     // The window is the whole lines from the one holding the selection's
-    // start to the one holding its end (or the last line).
-    auto endsLine = [&](int64_t p) { // 1-based
-        const char16_t c = ASource[size_t(p - 1)];
-        return c == u'\n' || (c == u'\r' && (p == n || ASource[size_t(p)] != u'\n'));
-    };
+    // start to the one holding its end (or the last line). Lines end with
+    // line-break tokens; a break inside a comment or string does not count.
+    std::vector<bool> lineEnd(size_t(n) + 1, false); // by 1-based offset
+    for (const TToken& t : lex.Tokens)
+        if (t.Kind == tkLineBreak) lineEnd[size_t(t.Offset + t.Len - 1)] = true;
+    auto endsLine = [&](int64_t p) { return lineEnd[size_t(p)]; };
     const int64_t ws = r.WindowStart, we = int64_t(r.WindowStart) + r.WindowLen - 1;
     if (selStart > n) return "a window for a selection after the last character";
     if (ws < 1 || we > n || ws > selStart || we < std::min(selEnd, n)) return "the window does not cover the selection";
@@ -271,8 +298,8 @@ inline std::string CheckIdempotent(const TFormatResult& AFirst, const TFormatter
     const auto a = platform::SplitLines(AFirst.Output), b = platform::SplitLines(again.Output);
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         if (a[i] != b[i])
-            return "not a fixed point at output line " + std::to_string(i + 1) + ": [" + Utf8(a[i]) + "] -> [" +
-                   Utf8(b[i]) + "]";
+            return "not a fixed point at output line " + std::to_string(i + 1) + ": \"" + Escaped(a[i]) + "\" -> \"" +
+                   Escaped(b[i]) + "\"; first output \"" + Escaped(AFirst.Output) + "\"";
     return "not a fixed point (line count " + std::to_string(a.size()) + " -> " + std::to_string(b.size()) + ")";
 }
 
