@@ -521,7 +521,13 @@ private:
         } else if (cmd == "wait") {
             Wait(Number(Arg(a, 1)));
         } else if (cmd == "queue") {
-            Ide().RunQueueRound();
+            // Rounds of the IDE's message loop; how many queued calls ran and how many wait.
+            const int rounds = a.size() > 1 ? Number(a[1]) : 1;
+            size_t run = 0;
+            for (int i = 0; i < rounds; ++i)
+                run += Ide().RunQueueRound();
+            Line(u"queue: " + IntToStr(int64_t(run)) + u" call(s) run in " + IntToStr(rounds) + u" round(s), " +
+                 IntToStr(int64_t(vcl::Application().QueuedCount())) + u" waiting");
         } else if (cmd == "print") {
             const std::string& what = Arg(a, 1);
             if (what == "buffer")

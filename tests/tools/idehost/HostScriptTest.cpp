@@ -50,6 +50,7 @@ protected:
 TEST_F(HostScript, PrintsEveryRecordInAStableForm)
 {
     const TRun run = Run("ide format-actions after 700\n"
+                         "ide env-options never\n"
                          "load\n"
                          "open Unit1.pas <<END lf\n"
                          "unit Unit1;\n"
@@ -64,9 +65,15 @@ TEST_F(HostScript, PrintsEveryRecordInAStableForm)
                          "unload\n");
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Output, "> ide format-actions after 700\n"
+                          "> ide env-options never\n"
                           "> load\n"
                           "ide: package loaded: " KAVO_BINARY_DIR "/libKavoFormatter.so\n"
                           "ide: wizard registered: Dorrel.ZediviZuruRivaviriv (Zedivi Zuru Rivaviriv)\n"
+                          "ide: splash screen: \"Duziza Rezevovaz\" bitmap 24x24x24 version \"1.3.27.146\" extra \"\" "
+                          "flag false\n"
+                          "ide: about box: added #0 \"Duziza Rezevovaz\" \"Formatter for Delphi source code.\" bitmap "
+                          "24x24x24 version \"1.3.27.146\" extra \"\" flags false false\n"
+                          "ide: code formatter added\n"
                           "> open Unit1.pas <<END lf\n"
                           "ide: opened: Unit1.pas\n"
                           "buffer Unit1.pas caret 0 selection 0+0 markers [] undo 0\n"
@@ -78,7 +85,8 @@ TEST_F(HostScript, PrintsEveryRecordInAStableForm)
                           "buffer Unit1.pas caret 0 selection 0+4 markers [2, 4] undo 0\n"
                           "| unit Unit1;\\n\n"
                           "> format\n"
-                          "ide: format source: no code formatter for Unit1.pas\n"
+                          "ide: format source: declined\n"
+                          "dialog: Confirm \"Format the source now?\" -> Cancel (unanswered)\n"
                           "> tick 700\n"
                           "ide: format actions created\n"
                           "> options\n"
@@ -87,6 +95,8 @@ TEST_F(HostScript, PrintsEveryRecordInAStableForm)
                           "ide: options dialog closed: Cancel\n"
                           "> answer yes\n"
                           "> unload\n"
+                          "ide: code formatter removed\n"
+                          "ide: about box: removed #0\n"
                           "ide: package wizards released: 1\n"
                           "ide: package unloaded\n");
 }

@@ -1,0 +1,15 @@
+#include "ide/ProfileStatus.h"
+
+#include "ide/Loc.h"
+#include "ide/ProfileStatusFrame.h"
+
+namespace kavo::ide {
+
+platform::ota::TCustomFrameClass TProfileStatusOptionsPage::GetFrameClass()
+{
+    return TFmtBaseFrame::FrameClass<TFmtProfileStatusFrame>();
+}
+
+std::u16string TProfileStatusOptionsPage::PageLeafCaption() { return Tr(u"page.profiles", u"Profiles and Status"); }
+
+} // namespace kavo::ide
