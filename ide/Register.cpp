@@ -1,9 +1,11 @@
 #include "ide/Register.h"
 
+#include "components/MdHint.h"
 #include "config/Provider.h"
 #include "engine/EngineLoc.h"
 #include "ide/Branding.h"
 #include "ide/FormatFile.h"
+#include "ide/IdeMdHint.h"
 #include "ide/Loc.h"
 #include "ide/OTAFormatter.h"
 #include "ide/ProfileStatus.h"
@@ -127,6 +129,7 @@ int32_t OptionsPageRetries() { return GRetries; }
 void RegisterStartUp()
 {
     ApplyIdeUILanguage();
+    InstallIdeMdHint();
     LoadEngineStrings();
     // The IDE owns the wizard from here on.
     RegisterPackageWizard(new TFormatterWizard);
@@ -141,6 +144,7 @@ void RegisterStartUp()
 
 void RegisterShutDown()
 {
+    complib::FreeMdHint();
     UnregisterOptionsPages();
     if (GNativeFormatter)
         RemoveOTAFormatter();
