@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 #include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/ControlLook.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <algorithm>
@@ -385,10 +387,17 @@ void TControl::Update()
 
 void TControl::PaintCycle(TCanvas& canvas)
 {
-    if (dynamic_cast<TWinControl*>(this))
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (self)
         Perform(WM_ERASEBKGND, reinterpret_cast<intptr_t>(&canvas));
-    if (&canvas != PaintCanvas())
+    if (&canvas != PaintCanvas()) {
+        // A window of the window system's own classes: it draws itself.
+        if (self) {
+            canvas.Font()->Assign(Font());
+            self->PaintWindow(canvas);
+        }
         return;
+    }
     canvas.Font()->Assign(Font());
     FNeedsPaint = false;
     ++FPaintCount;
@@ -423,8 +432,15 @@ void TControl::PaintAt(TSurface* surface, TPoint position, const std::shared_ptr
         TSurface* const oldSurface = canvas->Surface();
         const TPoint oldOffset = canvas->DeviceOffset();
         const std::shared_ptr<const TRegion> oldLimit = canvas->Limit();
-        canvas->Bind(surface, client, clientArea);
         try {
+            if (self && self->HasNonClientArea()) {
+                TRegion window = TRegion::Rect(position.X, position.Y, position.X + Width(), position.Y + Height());
+                if (limit)
+                    window = window.Intersect(*limit);
+                canvas->Bind(surface, position, std::make_shared<const TRegion>(std::move(window)));
+                self->PaintNonClient(*canvas);
+            }
+            canvas->Bind(surface, client, clientArea);
             PaintCycle(*canvas);
         } catch (...) {
             canvas->Bind(oldSurface, oldOffset, oldLimit);
@@ -439,6 +455,25 @@ void TControl::PaintAt(TSurface* surface, TPoint position, const std::shared_ptr
         for (TControl* c : children)
             if (c->Parent() == self && c->Visible() && (dynamic_cast<TWinControl*>(c) != nullptr) == windowed)
                 c->PaintAt(surface, {client.X + c->Left(), client.Y + c->Top()}, clientArea);
+}
+
+void TControl::ScaleBy(int32_t M, int32_t D)
+{
+    if (M <= 0 || D <= 0 || M == D)
+        return;
+    ChangeScale(M, D, true);
+}
+
+void TControl::ChangeScale(int32_t M, int32_t D, bool IsRoot)
+{
+    FMargins->SetMargins(MulDiv(FMargins->Left(), M, D), MulDiv(FMargins->Top(), M, D),
+        MulDiv(FMargins->Right(), M, D), MulDiv(FMargins->Bottom(), M, D));
+    // A font taken from the parent arrives scaled with the parent's.
+    if (IsRoot || !FParentFont)
+        FFont->SetHeight(MulDiv(FFont->Height(), M, D));
+    const int32_t left = IsRoot ? FLeft : MulDiv(FLeft, M, D);
+    const int32_t top = IsRoot ? FTop : MulDiv(FTop, M, D);
+    SetBounds(left, top, MulDiv(FWidth, M, D), MulDiv(FHeight, M, D));
 }
 
 intptr_t TControl::Perform(uint32_t Msg, intptr_t WParam, intptr_t LParam)
@@ -706,6 +741,58 @@ TRect TWinControl::ClientRect() const
 }
 
 void TWinControl::AdjustClientRect(TRect&) const {}
+
+void TWinControl::ChangeScale(int32_t M, int32_t D, bool IsRoot)
+{
+    // The children first, so that handlers of this control's resize see
+    // them at their new sizes.
+    DisableAlign();
+    try {
+        const std::vector<TControl*> children = FControls;
+        for (TControl* c : children)
+            if (c->Parent() == this)
+                c->ChangeScale(M, D, false);
+        TControl::ChangeScale(M, D, IsRoot);
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
+}
+
+bool TWinControl::HasNonClientArea() const
+{
+    const TRect client = ClientRect();
+    return BorderEdge() > 0 || client.Width() != Width() || client.Height() != Height();
+}
+
+void TWinControl::PaintNonClient(TCanvas& Canvas)
+{
+    TRect r = Rect(0, 0, Width(), Height());
+    if (FHandleCreated && (FParams.Style & WS_BORDER)) {
+        DrawFrame(Canvas, r, clWindowFrame);
+        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    }
+    if (FHandleCreated && (FParams.ExStyle & WS_EX_CLIENTEDGE)) {
+        DrawBevel(Canvas, r, clBtnShadow, clBtnHighlight);
+        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+        DrawBevel(Canvas, r, cl3DDkShadow, cl3DLight);
+    }
+    const TPoint offset = ClientOffset();
+    const TRect client = ClientRect();
+    const int32_t right = offset.X + client.Width(), bottom = offset.Y + client.Height();
+    const bool vertical = FHandleCreated && (FParams.Style & WS_VSCROLL);
+    const bool horizontal = FHandleCreated && (FParams.Style & WS_HSCROLL);
+    if (vertical)
+        DrawScrollBar(Canvas, Rect(right, offset.Y, right + ScrollBarSize, bottom), true, FScroll[SB_VERT]);
+    if (horizontal)
+        DrawScrollBar(Canvas, Rect(offset.X, bottom, right, bottom + ScrollBarSize), false, FScroll[SB_HORZ]);
+    if (vertical && horizontal) {
+        Canvas.Brush()->SetStyle(bsSolid);
+        Canvas.Brush()->SetColor(clBtnFace);
+        Canvas.FillRect(Rect(right, bottom, right + ScrollBarSize, bottom + ScrollBarSize));
+    }
+}
 
 void TWinControl::Realign()
 {

@@ -277,16 +277,24 @@ public:
     // at their places in its client area: the graphic children first, then
     // the windowed ones, each in child order; every control is limited to
     // its client area, within its parent's and Canvas's clip. The paint
-    // cycle of one control: a windowed control gets WM_ERASEBKGND with the
-    // canvas (the default fills the client area with Color); a control with
-    // a canvas of its own then paints: its canvas takes the control's font
-    // and Paint() runs. The control itself is painted even when hidden, its
-    // hidden children are not.
+    // cycle of one control: a windowed control first gets its border and
+    // scroll bars drawn (PaintNonClient), then WM_ERASEBKGND with the canvas
+    // (the default fills the client area with Color); then the canvas takes
+    // the control's font and a control with a canvas of its own runs
+    // Paint(), a standard control of the window system PaintWindow(). The
+    // control itself is painted even when hidden, its hidden children are not.
     void PaintTo(TCanvas& Canvas, int32_t X, int32_t Y);
     // Number of times Paint() ran.
     int PaintCount() const { return FPaintCount; }
     // Where the client area begins within the control's bounds (past its border).
     virtual TPoint ClientOffset() const { return {}; }
+
+    // Scales the control and everything in it by M / D, as the component
+    // library does when a form made at one DPI is shown at another: the sizes
+    // of the control and of its children, the children's places, margins, and
+    // the fonts (the control's own, and every child's that is not taken from
+    // its parent). The control itself keeps its place.
+    void ScaleBy(int32_t M, int32_t D);
 
     intptr_t Perform(uint32_t Msg, intptr_t WParam = 0, intptr_t LParam = 0);
     virtual void WndProc(TMessage& Message);
@@ -343,6 +351,8 @@ protected:
     virtual void Paint() {}
     // After the size changed: children are laid out again, then Resize.
     void SizeChanged();
+    // One control's part of ScaleBy (the root keeps its place).
+    virtual void ChangeScale(int32_t M, int32_t D, bool IsRoot);
 
 private:
     void FontChanged(TObject* Sender);
@@ -415,6 +425,9 @@ public:
     void EnableAlign();
     bool AlignDisabled() const { return FAlignLevel > 0; }
 
+    // The window has a border or scroll bars around its client area.
+    bool HasNonClientArea() const;
+
     // The control and its parents are visible and enabled.
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -447,6 +460,15 @@ protected:
     friend class TControl;
     friend class TUserDriver;
 
+    // What the window system draws (see PaintTo). PaintWindow draws the
+    // client area of a standard control that has no canvas of its own
+    // (button, check box, edit ...) on the canvas it was erased with;
+    // PaintNonClient draws the border and the scroll bars of the window
+    // styles around the client area, on a canvas whose (0, 0) is the
+    // control's top-left corner.
+    virtual void PaintWindow(TCanvas& Canvas) { (void)Canvas; }
+    virtual void PaintNonClient(TCanvas& Canvas);
+
     virtual void CreateParams(TCreateParams& Params);
     virtual void CreateWnd();
     virtual void DestroyWnd();
@@ -468,6 +490,7 @@ protected:
     virtual void WMEraseBkgnd(TWMEraseBkgnd& Message);
     void CMFontChanged(TMessage& Message) override;
     void CMColorChanged(TMessage& Message) override;
+    void ChangeScale(int32_t M, int32_t D, bool IsRoot) override;
     void Destroying() override;
     // Sends a message to every child.
     void NotifyControls(uint32_t Msg);

@@ -1,6 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/Text.h"
+#include "platform/vcl/ControlLook.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <algorithm>
@@ -35,6 +36,28 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) const
     Rect.Top += inset;
     Rect.Right -= inset;
     Rect.Bottom -= inset;
+}
+
+void TCustomPanel::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    TRect r = ClientRect();
+    auto bevel = [&](TBevelCut cut) {
+        if (cut == bvNone)
+            return;
+        for (int32_t i = 0; i < FBevelWidth; ++i) {
+            if (cut == bvRaised)
+                DrawBevel(canvas, r, clBtnHighlight, clBtnShadow);
+            else if (cut == bvLowered)
+                DrawBevel(canvas, r, clBtnShadow, clBtnHighlight);
+            r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+        }
+    };
+    bevel(FBevelOuter);
+    r = Rect(r.Left + FBorderWidth, r.Top + FBorderWidth, r.Right - FBorderWidth, r.Bottom - FBorderWidth);
+    bevel(FBevelInner);
+    if (FShowCaption && !Caption().empty())
+        DrawCaption(canvas, r, Caption(), {taCenter, tlCenter, false, Enabled(), false});
 }
 
 void TCustomPanel::BevelsChanged()

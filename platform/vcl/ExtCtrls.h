@@ -13,6 +13,9 @@ enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 // A container with bevels. Aligned children go inside the outer bevel, the
 // border width and the inner bevel (BevelWidth per bevel that is not bvNone).
+// Painted: raised bevels light at the top and left and dark at the bottom and
+// right (lowered the other way round, bvSpace as blank space), and the
+// caption in the middle while ShowCaption is on.
 class TCustomPanel : public TCustomControl {
 public:
     explicit TCustomPanel(TComponent* AOwner);
@@ -30,6 +33,9 @@ public:
     void SetBorderWidth(int32_t value);
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool value);
+
+protected:
+    void Paint() override;
 
 private:
     void BevelsChanged();

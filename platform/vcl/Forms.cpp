@@ -43,6 +43,14 @@ TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner)
     SetBounds(0, 0, 320, 240);
 }
 
+void TCustomFrame::Loaded()
+{
+    TScrollingWinControl::Loaded();
+    const int32_t ppi = Screen().PixelsPerInch();
+    if (ppi > 0 && ppi != DesignPixelsPerInch)
+        ScaleBy(ppi, DesignPixelsPerInch);
+}
+
 TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner)
 {
     SetVisible(false);

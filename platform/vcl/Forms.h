@@ -47,10 +47,17 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
 };
 
+// A frame's form is made at 96 DPI; a frame loaded while the screen has
+// another DPI is scaled to it once its form is loaded (ScaleBy).
 class TCustomFrame : public TScrollingWinControl {
 public:
     explicit TCustomFrame(TComponent* AOwner);
     String ClassName() const override { return u"TCustomFrame"; }
+
+    static constexpr int32_t DesignPixelsPerInch = 96;
+
+protected:
+    void Loaded() override;
 };
 
 class TFrame : public TCustomFrame {

@@ -461,11 +461,27 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text)
     DrawTextLine(X, Y, Text, width, height);
 }
 
+String StripHotkey(std::u16string_view Text)
+{
+    String out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size(); ++i) {
+        if (Text[i] != u'&') {
+            out += Text[i];
+        } else if (i + 1 < Text.size() && Text[i + 1] == u'&') {
+            out += u'&';
+            ++i;
+        }
+    }
+    return out;
+}
+
 int32_t TCanvas::TextRect(TRect& Rect, const String& Text, TTextFormat Format)
 {
     TCanvasBackend& backend = Backend();
     const TFontData& font = FFont->Data();
-    const std::vector<TTextLine> lines = WrapText(Text, Rect.Width(), Format.Contains(tfWordBreak),
+    const String shown = Format.Contains(tfNoPrefix) ? Text : StripHotkey(Text);
+    const std::vector<TTextLine> lines = WrapText(shown, Rect.Width(), Format.Contains(tfWordBreak),
         [&](std::u16string_view s) { return backend.TextWidth(font, s); });
     const int32_t lineHeight = backend.TextHeight(font);
     const TSize size = BlockSize(lines, lineHeight);

@@ -246,11 +246,16 @@ private:
     std::vector<TColor> FPixels;
 };
 
-// Options of TCanvas::TextRect. Text is always taken literally: "&" is never
-// a prefix character, so tfNoPrefix changes nothing and is accepted for the
-// callers' sake.
+// Options of TCanvas::TextRect. Without tfNoPrefix the text's "&" are
+// accelerator prefixes, as in the captions of labels, buttons and boxes (see
+// StripHotkey); with it the text is taken literally.
 enum TTextFormats { tfCalcRect, tfNoPrefix, tfWordBreak };
 using TTextFormat = TSet<TTextFormats>;
+
+// A caption as the window system shows it: "&&" is one literal "&", and any
+// other "&" only marks the accelerator key that follows it and is not drawn
+// (the key is not underlined either, as while keyboard cues are hidden).
+String StripHotkey(std::u16string_view Text);
 
 // One line of wrapped text and its width in pixels.
 struct TTextLine {
@@ -299,9 +304,10 @@ public:
     // height) is first filled with the brush colour; while it is clear only
     // the characters are drawn.
     void TextOut(int32_t X, int32_t Y, const String& Text);
-    // Text in a rectangle: lines break at CR LF, CR and LF, and with
-    // tfWordBreak also where a line would grow wider than the rectangle (see
-    // WrapText). With tfCalcRect nothing is drawn and Rect becomes as wide
+    // Text in a rectangle: accelerator prefixes are processed unless
+    // tfNoPrefix is given (StripHotkey); lines break at CR LF, CR and LF, and
+    // with tfWordBreak also where a line would grow wider than the rectangle
+    // (see WrapText). With tfCalcRect nothing is drawn and Rect becomes as wide
     // as the widest line and as high as all lines; otherwise each line is
     // drawn as TextOut draws, one line height below the other, from the
     // rectangle's top-left corner (nothing is clipped to it). Returns the

@@ -1,6 +1,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/Text.h"
+#include "platform/vcl/CanvasBackend.h"
+#include "platform/vcl/ControlLook.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <algorithm>
@@ -67,7 +69,7 @@ void TCustomLabel::AdjustSize()
 {
     if (!FAutoSize || IsLoading() || IsDestroying())
         return;
-    const TSize size = MeasureText(*Font(), Caption(), FWordWrap ? Width() : 0);
+    const TSize size = MeasureText(*Font(), StripHotkey(Caption()), FWordWrap ? Width() : 0);
     if (FWordWrap)
         SetBounds(Left(), Top(), Width(), size.cy);
     else
@@ -78,6 +80,11 @@ void TCustomLabel::Loaded()
 {
     TGraphicControl::Loaded();
     AdjustSize();
+}
+
+void TCustomLabel::Paint()
+{
+    DrawCaption(*Canvas(), ClientRect(), Caption(), {FAlignment, FLayout, FWordWrap, Enabled(), false});
 }
 
 // ------------------------------------------------------------------ button
@@ -97,6 +104,31 @@ const TPropInfo* TButton::FindPublishedProp(const String& name) const
 void TButton::Click() { TWinControl::Click(); }
 
 void TButton::UserClick() { Click(); }
+
+void TButton::PaintWindow(TCanvas& Canvas)
+{
+    const TRect r = ClientRect();
+    DrawFrame(Canvas, r, look::Frame);
+    DrawCaption(Canvas, r, Caption(), {taCenter, tlCenter, false, Enabled(), false});
+}
+
+namespace {
+
+// A check box or radio button: the glyph's square, vertically centred at
+// the left, and where the caption goes.
+TRect GlyphBox(const TRect& client) 
+{
+    const int32_t size = ScaleToScreen(13);
+    const int32_t top = client.Top + (client.Height() - size) / 2;
+    return Rect(client.Left, top, client.Left + size, top + size);
+}
+
+TRect CaptionBeside(const TRect& client, const TRect& glyph)
+{
+    return Rect(glyph.Right + ScaleToScreen(4), client.Top, client.Right, client.Bottom);
+}
+
+} // namespace
 
 // --------------------------------------------------------------- check box
 
@@ -136,6 +168,14 @@ void TCustomCheckBox::DefaultKeyPress(char16_t Key)
         UserClick();
 }
 
+void TCustomCheckBox::PaintWindow(TCanvas& Canvas)
+{
+    const TRect client = ClientRect();
+    const TRect glyph = GlyphBox(client);
+    DrawCheckGlyph(Canvas, glyph, FState, Enabled());
+    DrawCaption(Canvas, CaptionBeside(client, glyph), Caption(), {taLeftJustify, tlCenter, FWordWrap, Enabled(), false});
+}
+
 // ------------------------------------------------------------ radio button
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
@@ -171,6 +211,14 @@ void TRadioButton::UserClick()
         SetChecked(true);
 }
 
+void TRadioButton::PaintWindow(TCanvas& Canvas)
+{
+    const TRect client = ClientRect();
+    const TRect glyph = GlyphBox(client);
+    DrawRadioGlyph(Canvas, glyph, FChecked, Enabled());
+    DrawCaption(Canvas, CaptionBeside(client, glyph), Caption(), {taLeftJustify, tlCenter, false, Enabled(), false});
+}
+
 // --------------------------------------------------------------- group box
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
@@ -185,13 +233,34 @@ const TPropInfo* TCustomGroupBox::FindPublishedProp(const String& name) const
     return FindPublishedIn<TCustomControl>(table, name, this);
 }
 
+int32_t TCustomGroupBox::InsetTop() const { return CanvasBackend().TextHeight(Font()->Data()) + 2; }
+
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) const
 {
     TCustomControl::AdjustClientRect(Rect);
     Rect.Left += InsetLeft;
-    Rect.Top += InsetTop;
+    Rect.Top += InsetTop();
     Rect.Right -= InsetRight;
     Rect.Bottom -= InsetBottom;
+}
+
+void TCustomGroupBox::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    const TFontData font = canvas.Font()->Data();
+    const int32_t lineHeight = canvas.Backend().TextHeight(font);
+    const TRect client = ClientRect();
+    DrawFrame(canvas, Rect(client.Left, client.Top + lineHeight / 2, client.Right, client.Bottom), look::Frame);
+    const String caption = StripHotkey(Caption());
+    if (caption.empty())
+        return;
+    const int32_t left = client.Left + ScaleToScreen(8), pad = ScaleToScreen(2);
+    const int32_t width = canvas.Backend().TextWidth(font, caption);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect(Rect(left - pad, client.Top, left + width + pad, client.Top + lineHeight));
+    DrawCaption(canvas, Rect(left, client.Top, left + width, client.Top + lineHeight), caption,
+        {taLeftJustify, tlTop, false, Enabled(), true});
 }
 
 // --------------------------------------------------------------- combo box
@@ -320,6 +389,30 @@ void TCustomComboBox::DefaultKeyDown(uint16_t Key, TShiftState)
 
 void TCustomComboBox::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
+namespace {
+
+// The text of an edit field, cut off where the field ends.
+void DrawFieldText(TCanvas& Canvas, const TRect& Area, const String& Text, bool Enabled)
+{
+    const TRegion clip = TRegion::Rect(Area.Left, Area.Top, Area.Right, Area.Bottom);
+    Canvas.SelectClipRgn(&clip);
+    DrawCaption(Canvas, Area, Text, {taLeftJustify, tlCenter, false, Enabled, true});
+    Canvas.SelectClipRgn(nullptr);
+}
+
+} // namespace
+
+void TCustomComboBox::PaintWindow(TCanvas& Canvas)
+{
+    const TRect client = ClientRect();
+    DrawFrame(Canvas, client, look::Frame);
+    const int32_t button = std::min(ScaleToScreen(17), client.Width());
+    DrawArrow(Canvas, Rect(client.Right - button, client.Top + 1, client.Right - 1, client.Bottom - 1),
+        TArrowDirection::Down, Enabled() ? look::Mark : look::Disabled);
+    DrawFieldText(Canvas, Rect(client.Left + ScaleToScreen(4), client.Top + 1, client.Right - button, client.Bottom - 1),
+        Text(), Enabled());
+}
+
 // -------------------------------------------------------------------- edit
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
@@ -432,5 +525,18 @@ void TCustomEdit::DefaultKeyPress(char16_t Key)
 }
 
 void TCustomEdit::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+void TCustomEdit::PaintWindow(TCanvas& Canvas)
+{
+    const TRect client = ClientRect();
+    DrawFrame(Canvas, client, look::Frame);
+    const TRect area = Rect(client.Left + ScaleToScreen(4), client.Top + 1, client.Right - ScaleToScreen(2),
+        client.Bottom - 1);
+    const String text = Text();
+    if (text.empty() && !FTextHint.empty())
+        DrawFieldText(Canvas, area, FTextHint, false);
+    else
+        DrawFieldText(Canvas, area, text, Enabled());
+}
 
 } // namespace kavo::platform::vcl

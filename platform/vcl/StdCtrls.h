@@ -16,6 +16,8 @@ enum TTextLayout { tlTop, tlCenter, tlBottom };
 // A text. With AutoSize (the default) the label takes the size of its
 // caption after every change of caption, font or word wrap (kept width and
 // text height when WordWrap is on); not while loading - Loaded sizes it.
+// The caption's "&" are accelerator prefixes (StripHotkey), in its size and
+// on screen; the text is drawn without a background.
 class TCustomLabel : public TGraphicControl {
 public:
     explicit TCustomLabel(TComponent* AOwner);
@@ -34,6 +36,7 @@ public:
 protected:
     void AdjustSize() override;
     void Loaded() override;
+    void Paint() override;
 
 private:
     bool FAutoSize = true;
@@ -59,6 +62,8 @@ public:
 
 protected:
     void UserClick() override;
+    // A framed face with the caption in the middle.
+    void PaintWindow(TCanvas& Canvas) override;
 };
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -84,6 +89,9 @@ protected:
     // checked -> unchecked, grayed -> checked.
     void UserClick() override;
     void DefaultKeyPress(char16_t Key) override;
+    // The box, vertically centred at the left, and the caption beside it
+    // (wrapped at the control's width with WordWrap).
+    void PaintWindow(TCanvas& Canvas) override;
 
 private:
     TCheckBoxState FState = cbUnchecked;
@@ -110,13 +118,16 @@ public:
 
 protected:
     void UserClick() override;
+    // The circle, vertically centred at the left, and the caption beside it.
+    void PaintWindow(TCanvas& Canvas) override;
 
 private:
     bool FChecked = false;
 };
 
-// A frame with a caption. Children are placed inside fixed insets: 2 pixels
-// left, right and bottom, and 17 below the top edge for the caption.
+// A frame with a caption. Children are placed inside insets: 2 pixels left,
+// right and bottom, and below the top edge the height of a line of the
+// caption's font and 2 pixels more (17 for the default font at 96 DPI).
 class TCustomGroupBox : public TCustomControl {
 public:
     explicit TCustomGroupBox(TComponent* AOwner);
@@ -124,7 +135,13 @@ public:
     const TPropInfo* FindPublishedProp(const String& name) const override;
     void AdjustClientRect(TRect& Rect) const override;
 
-    static constexpr int32_t InsetLeft = 2, InsetTop = 17, InsetRight = 2, InsetBottom = 2;
+    static constexpr int32_t InsetLeft = 2, InsetRight = 2, InsetBottom = 2;
+    int32_t InsetTop() const;
+
+protected:
+    // A frame whose top edge runs through the middle of the caption, and the
+    // caption near the left end of that edge on the box's colour.
+    void Paint() override;
 };
 
 class TGroupBox : public TCustomGroupBox {
@@ -168,6 +185,9 @@ protected:
     void Select(int index);
     void DefaultKeyDown(uint16_t Key, TShiftState Shift) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    // A framed field with the text (taken literally) and a drop-down arrow
+    // at the right.
+    void PaintWindow(TCanvas& Canvas) override;
 
 private:
     TComboBoxStyle FStyle = csDropDown;
@@ -212,6 +232,8 @@ protected:
     void DefaultKeyDown(uint16_t Key, TShiftState Shift) override;
     void DefaultKeyPress(char16_t Key) override;
     void WMGetDlgCode(TWMGetDlgCode& Message) override;
+    // A framed field with the text, or the text hint in grey while empty.
+    void PaintWindow(TCanvas& Canvas) override;
 
 private:
     // Replaces the selection with text as the user does.

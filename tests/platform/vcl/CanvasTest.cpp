@@ -168,7 +168,12 @@ TEST_F(CanvasTest, TextRectMeasuresAndDrawsWrappedLines)
         {u"alpha beta", {0, 0, 59, 0}, {tfCalcRect, tfWordBreak}, {0, 0, 30, 24}, 24},
         {u"alpha beta", {0, 0, 59, 0}, {tfCalcRect}, {0, 0, 60, 12}, 12},
         {u"abcdefghij", {10, 20, 35, 20}, {tfCalcRect, tfWordBreak}, {10, 20, 34, 56}, 36},
-        {u"a&b", {0, 0, 100, 0}, {tfCalcRect}, {0, 0, 18, 12}, 12},  // "&" is an ordinary character
+        // Accelerator prefixes: "&&" is one "&", any other "&" is not shown.
+        {u"a&b", {0, 0, 100, 0}, {tfCalcRect}, {0, 0, 12, 12}, 12},
+        {u"a&&b", {0, 0, 100, 0}, {tfCalcRect}, {0, 0, 18, 12}, 12},
+        {u"a&b", {0, 0, 100, 0}, {tfCalcRect, tfNoPrefix}, {0, 0, 18, 12}, 12},
+        {u"&&&x&", {0, 0, 100, 0}, {tfCalcRect}, {0, 0, 12, 12}, 12},
+        {u"&a b", {0, 0, 15, 0}, {tfCalcRect, tfWordBreak}, {0, 0, 6, 24}, 24},
     };
     for (const Case& c : cases) {
         TRect r = c.rect;

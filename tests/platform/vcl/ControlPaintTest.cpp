@@ -116,6 +116,7 @@ TEST_F(ControlPaintTest, PaintToDrawsTheTreeAtItsOffsetsClippedToEachParent)
     form->HandleNeeded();
     auto* panel = Place<TPanel>(form, u"Panel", Bounds(1, 1, 6, 4));
     panel->SetColor(clRed);
+    panel->SetBevelOuter(bvNone);  // a plain red area
     auto* swatch = Place<TSwatch>(panel, u"Swatch", Bounds(2, 1, 8, 2));  // wider than the panel
     // Added after the panel but without a window: drawn before it, so the panel covers it.
     auto* mark = Place<TMark>(form, u"Mark", Bounds(5, 0, 4, 3));
@@ -190,9 +191,8 @@ TEST_F(ControlPaintTest, BordersOffsetTheClientAndEraseCanBeSkipped)
     THeadlessSurface surface(9, 4, clRed);
     TCanvas canvas(&surface);
     form->PaintTo(canvas, 0, 0);
-    // The border itself is left to whoever draws standard controls.
-    EXPECT_EQ(Picture(surface, {{clWhite, '.'}, {clYellow, 'y'}, {clBlue, 'b'}}),
-        (Rows{".........", ".byy...b.", ".yyy.....", "........."}));
+    EXPECT_EQ(Picture(surface, {{clWhite, '.'}, {clYellow, 'y'}, {clBlue, 'b'}, {clWindowFrame, 'o'}}),
+        (Rows{"ooooo....", "obyyo..b.", "oyyyo....", "ooooo...."}));
     form->Free();
 }
 

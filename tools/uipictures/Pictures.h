@@ -1,0 +1,55 @@
+#pragma once
+// Pictures of the user interface, drawn by the real component code on the
+// Cairo/Pango canvas and written as PNG files: a code view, and the option
+// pages of the plug-in as the simulated IDE's options dialog
+// shows them.
+
+#include "platform/vcl/Classes.h"
+
+#include <string>
+#include <vector>
+
+namespace kavo::tools::uipictures {
+
+using String = std::u16string;
+
+struct TPicture {
+    String FileName;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+struct TCodeViewRequest {
+    String SourceFile;
+    String OutFile;
+    int32_t Width = 640;  // at 96 DPI
+    int32_t Height = 400;
+    int32_t Dpi = 96;
+};
+
+// The size of the options dialog's page area at 96 DPI: the frames' own
+// design size.
+constexpr int32_t CPageWidth = 975;
+constexpr int32_t CPageHeight = 670;
+
+struct TPagesRequest {
+    String OutDir;
+    std::vector<String> Languages{u"en", u"de"};
+    std::vector<int32_t> Dpis{96, 144};
+    std::vector<bool> KeepUserLinebreaks{false, true};
+    // Names of the pages to draw (PageName); empty: every page.
+    std::vector<String> Pages;
+};
+
+// Each raises an exception with a message for the user when a file cannot be
+// read or written.
+TPicture RenderCodeView(const TCodeViewRequest& Request);
+// One picture per page, language, switch state and DPI, named
+// "<page>-<language>-keep<on|off>-<dpi>dpi.png" in the output directory.
+std::vector<TPicture> RenderPages(const TPagesRequest& Request);
+
+// The name of a page in file names: its frame's class name without "TFmt"
+// and "Frame" ("TFmtLineBreaksFrame" -> "LineBreaks").
+String PageName(const String& FrameClassName);
+
+} // namespace kavo::tools::uipictures
