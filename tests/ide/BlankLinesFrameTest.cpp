@@ -1,0 +1,94 @@
+// The Blank lines page: which of the separators and the explanation it shows
+// for keep x apply, and the validation of its counts.
+#include "LineBreaksFrameTestSupport.h"
+
+using namespace kavo;
+using namespace kavo::ide;
+using namespace kavo::ide::testing;
+using namespace kavo::formatter;
+
+namespace {
+
+using BlankLinesPage = LineBreakPagesFixture;
+
+TEST_F(BlankLinesPage, SeparatorsOrExplanationForKeepAndApply)
+{
+    struct TCase {
+        bool Keep;
+        bool Apply;
+        bool Separators;
+        bool Explanation;
+        bool ApplyBox;
+    };
+    const TCase cases[] = {
+        {false, false, true, false, false},
+        {false, true, true, false, false},
+        {true, false, false, true, true},
+        {true, true, true, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "keep " << c.Keep << ", apply " << c.Apply);
+        TFormatterSettings base;
+        base.KeepUserLinebreaks = c.Keep;
+        base.ApplyBlankLineSeparators = c.Apply;
+        TEditorConfigProvider::SetGlobalSettings(base);
+        TFmtBlankLinesFrame* f = BlankLines();
+        EXPECT_EQ(f->gbSeparators->Visible(), c.Separators);
+        EXPECT_EQ(f->lblMasterHint->Visible(), c.Explanation);
+        EXPECT_EQ(f->chkApplySeparators->Visible(), c.ApplyBox);
+        // Folding always applies.
+        EXPECT_TRUE(f->gbFold->Visible());
+        Dialog().Cancel();
+    }
+}
+
+TEST_F(BlankLinesPage, TickingApplyShowsTheSeparatorsAtOnce)
+{
+    TFmtBlankLinesFrame* f = BlankLines();
+    ASSERT_TRUE(f->lblMasterHint->Visible());
+    Set(u"chkApplySeparators", u"on");
+    EXPECT_TRUE(f->gbSeparators->Visible());
+    EXPECT_FALSE(f->lblMasterHint->Visible());
+    Set(u"chkApplySeparators", u"off");
+    EXPECT_FALSE(f->gbSeparators->Visible());
+    EXPECT_TRUE(f->lblMasterHint->Visible());
+    Dialog().Cancel();
+}
+
+TEST_F(BlankLinesPage, EveryCountMustBeAnIntegerFromZeroToItsMaximum)
+{
+    const char16_t* fields[] = {u"edtMaxConsecutive",   u"edtInterface",        u"edtImpl",
+                                u"edtSubsection",       u"edtBeforeType",       u"edtAroundSection",
+                                u"edtAroundDirectives", u"edtBeforeVisibility", u"edtAroundInitFinal",
+                                u"edtBeforeFinalEnd"};
+    struct TCase {
+        const char16_t* Text;
+        bool Valid;
+    };
+    const TCase cases[] = {{u"", false}, {u"x", false}, {u"0", true}, {u"100", true}, {u"101", false}};
+    TFmtBlankLinesFrame* f = BlankLines();
+    for (const char16_t* field : fields) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(platform::ToUtf8(String(field) + u" = \"" + c.Text + u"\""));
+            auto* edit = Control<TEdit>(f, field);
+            const String before = edit->Text();
+            edit->SetText(c.Text);
+            EXPECT_EQ(Validate(f), c.Valid ? u"" : u"All blank-line values must be integers >= 0.");
+            edit->SetText(before);
+        }
+    }
+    Dialog().Cancel();
+}
+
+TEST_F(BlankLinesPage, HiddenSeparatorsAreValidatedToo)
+{
+    TFmtBlankLinesFrame* f = BlankLines();
+    ASSERT_FALSE(f->gbSeparators->Visible());
+    f->edtBeforeFinalEnd->SetText(u"");
+    EXPECT_FALSE(Dialog().Ok());
+    ASSERT_EQ(DialogResponder().Records().size(), 1u);
+    EXPECT_EQ(DialogResponder().Records()[0].Text, u"All blank-line values must be integers >= 0.");
+    Dialog().Cancel();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// Checks of an option frame's markdown hints: every hinted control has a hint
+// that parses, starts with "### " and its title, shows an example or a value
+// table, and ends with the default line ("> Default: " / "> Standard: " and
+// the control's default in its own words) - or, for options that act only
+// while user line breaks are not kept, with that note.
+
+#include "components/MarkdownParser.h"
+#include "platform/Text.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kavo::ide::testing {
+
+enum class THintEnd {
+    Default,                // the default line
+    DefaultThenMasterNote,  // the default line, then the keep-user-line-breaks note
+    MasterNoteOnly,         // no default line, only the note
+};
+
+struct THintSpec {
+    const char16_t* Control;
+    const char16_t* EnglishTitle;
+    const char16_t* GermanTitle;
+    THintEnd End = THintEnd::Default;
+};
+
+// The control's shown value in its own words: a check box "On" or "Off"
+// ("An", "Aus"), a list its selected item, an edit its text.
+inline std::u16string ShownValueWords(platform::vcl::TControl* AControl, bool AGerman)
+{
+    using namespace platform::vcl;
+    if (auto* box = dynamic_cast<TCustomCheckBox*>(AControl))
+        return box->Checked() ? (AGerman ? u"An" : u"On") : (AGerman ? u"Aus" : u"Off");
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(AControl))
+        return combo->ItemIndex() >= 0 ? combo->Items()->Get(combo->ItemIndex()) : u"<no item>";
+    return AControl->Text();
+}
+
+// The controls under ARoot (owned components) that carry a hint.
+inline std::vector<platform::vcl::TControl*> HintedControls(platform::vcl::TComponent* ARoot)
+{
+    std::vector<platform::vcl::TControl*> result;
+    for (int i = 0; i < ARoot->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<platform::vcl::TControl*>(ARoot->Components(i)))
+            if (!control->Hint().empty())
+                result.push_back(control);
+    return result;
+}
+
+inline std::u16string PlainText(const complib::TMdNode* ANode)
+{
+    std::u16string text = ANode->NodeType == complib::ntText ? ANode->Text : std::u16string();
+    for (const auto& child : ANode->Children())
+        text += PlainText(child.get());
+    return text;
+}
+
+inline bool HasNode(const complib::TMdNode* ANode, complib::TMdNodeType AType, const std::u16string& ALanguage = {})
+{
+    if (ANode->NodeType == AType && (ALanguage.empty() || ANode->Language == ALanguage))
+        return true;
+    for (const auto& child : ANode->Children())
+        if (HasNode(child.get(), AType, ALanguage))
+            return true;
+    return false;
+}
+
+// Checks one hint; ADefaultWords is the control's default in its own words.
+inline void CheckHint(const std::u16string& AHint, const THintSpec& ASpec, const std::u16string& ADefaultWords,
+                      bool AGerman)
+{
+    const std::u16string title = AGerman ? ASpec.GermanTitle : ASpec.EnglishTitle;
+    SCOPED_TRACE(platform::ToUtf8(std::u16string(ASpec.Control) + (AGerman ? u" (German)" : u" (English)")));
+    ASSERT_FALSE(AHint.empty());
+
+    // The form's texts break lines with CR LF, the German resources with LF.
+    for (size_t i = 0; i < AHint.size(); ++i) {
+        if (AHint[i] == u'\n') {
+            ASSERT_EQ(i > 0 && AHint[i - 1] == u'\r', !AGerman) << "line break at " << i;
+        } else if (AHint[i] == u'\r') {
+            ASSERT_TRUE(!AGerman && i + 1 < AHint.size() && AHint[i + 1] == u'\n') << "CR at " << i;
+        }
+    }
+    std::vector<std::u16string> lines;
+    for (const std::u16string& line : platform::SplitLines(AHint))
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), u"### " + title);
+
+    const std::u16string note = AGerman ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
+                                        : u"> Only acts while *Keep user line breaks* is off.";
+    const std::u16string defaultPrefix = AGerman ? u"> Standard: " : u"> Default: ";
+    const std::u16string defaultLine = defaultPrefix + ADefaultWords + u".";
+    const size_t n = lines.size();
+    switch (ASpec.End) {
+    case THintEnd::Default:
+        EXPECT_EQ(lines[n - 1], defaultLine);
+        break;
+    case THintEnd::DefaultThenMasterNote:
+        EXPECT_EQ(lines[n - 3], defaultLine);
+        EXPECT_EQ(lines[n - 2], u">");
+        EXPECT_EQ(lines[n - 1], note);
+        break;
+    case THintEnd::MasterNoteOnly:
+        EXPECT_EQ(lines[n - 1], note);
+        for (const std::u16string& line : lines)
+            EXPECT_FALSE(line.starts_with(defaultPrefix)) << platform::ToUtf8(line);
+        break;
+    }
+
+    complib::TMdParser parser;
+    const auto doc = parser.Parse(AHint);
+    ASSERT_GE(doc->ChildCount(), 3);
+    const complib::TMdNode* heading = doc->Child(0);
+    EXPECT_EQ(heading->NodeType, complib::ntHeading);
+    EXPECT_EQ(heading->HeadingLevel, 3);
+    EXPECT_EQ(PlainText(heading), title);
+    EXPECT_EQ(doc->Child(1)->NodeType, complib::ntParagraph);
+    EXPECT_TRUE(HasNode(doc.get(), complib::ntCodeBlock, u"pascal") || HasNode(doc.get(), complib::ntTable))
+        << "neither an example nor a value table";
+    EXPECT_EQ(doc->Child(doc->ChildCount() - 1)->NodeType, complib::ntBlockquote);
+}
+
+} // namespace kavo::ide::testing

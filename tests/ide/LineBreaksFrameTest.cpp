@@ -1,0 +1,223 @@
+// The Line breaks page's master switch and the pages that follow it live.
+#include "LineBreaksFrameTestSupport.h"
+
+#include <algorithm>
+
+using namespace kavo;
+using namespace kavo::ide;
+using namespace kavo::ide::testing;
+
+namespace {
+
+// What the Reflow and Blank lines pages show of the switch.
+struct TGating {
+    bool ReflowGroups;
+    bool ReflowExplanation;
+    bool Separators;
+    bool SeparatorsExplanation;
+    bool ApplyBox;
+    bool operator==(const TGating&) const = default;
+};
+constexpr TGating CKept{false, true, false, true, true};
+constexpr TGating CReflowing{true, false, true, false, false};
+
+void PrintTo(const TGating& g, std::ostream* os)
+{
+    *os << "{reflow groups " << g.ReflowGroups << ", reflow explanation " << g.ReflowExplanation << ", separators "
+        << g.Separators << ", separators explanation " << g.SeparatorsExplanation << ", apply box " << g.ApplyBox
+        << "}";
+}
+
+bool HasLine(const std::vector<std::u16string>& lines, const std::u16string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class LineBreakPages : public LineBreakPagesFixture {
+protected:
+    TGating Gating()
+    {
+        auto* reflow = dynamic_cast<TFmtReflowFrame*>(Dialog().Frame(pgReflow));
+        auto* blank = dynamic_cast<TFmtBlankLinesFrame*>(Dialog().Frame(pgBlankLines));
+        EXPECT_TRUE(reflow && blank);
+        if (!reflow || !blank)
+            return {};
+        EXPECT_EQ(reflow->gbElements->Visible(), reflow->gbColumns->Visible());
+        return {reflow->gbColumns->Visible(), reflow->lblMasterHint->Visible(), blank->gbSeparators->Visible(),
+                blank->lblMasterHint->Visible(), blank->chkApplySeparators->Visible()};
+    }
+    static void StoreKeep(bool keep)
+    {
+        TFormatterSettings settings;
+        settings.KeepUserLinebreaks = keep;
+        // Shows in the Reflow page's preview whenever the rules act.
+        settings.NewLineForEachVarAndConstElement = formatter::lfYes;
+        TEditorConfigProvider::SetGlobalSettings(settings);
+    }
+    bool MasterChecked() { return LineBreaks()->chkKeepUserLinebreaks->Checked(); }
+};
+
+TEST_F(LineBreakPages, RuleGroupIsShownOnlyWhileUserLineBreaksAreNotKept)
+{
+    TFmtLineBreaksFrame* f = LineBreaks();
+    EXPECT_TRUE(f->chkKeepUserLinebreaks->Checked());
+    EXPECT_FALSE(f->gbReflow->Visible());
+    Set(u"chkKeepUserLinebreaks", u"off");
+    EXPECT_TRUE(f->gbReflow->Visible());
+    Set(u"chkKeepUserLinebreaks", u"on");
+    EXPECT_FALSE(f->gbReflow->Visible());
+    Dialog().Cancel();
+}
+
+TEST_F(LineBreakPages, TickingTheSwitchUpdatesOpenPagesAtOnceAndTheirPreviewsAfterTheDelay)
+{
+    StoreKeep(true);
+    TFmtReflowFrame* reflow = Reflow();
+    BlankLines();
+    LineBreaks();
+    EXPECT_EQ(Gating(), CKept);
+    EXPECT_TRUE(HasLine(After(reflow), u"var A, B, C: Integer;"));
+
+    Set(u"chkKeepUserLinebreaks", u"off");
+    EXPECT_EQ(Gating(), CReflowing);
+    Tick(249);
+    EXPECT_TRUE(HasLine(After(reflow), u"var A, B, C: Integer;"));
+    Tick(1);
+    EXPECT_TRUE(HasLine(After(reflow), u"var A,"));
+
+    Set(u"chkKeepUserLinebreaks", u"on");
+    EXPECT_EQ(Gating(), CKept);
+    Tick(250);
+    EXPECT_TRUE(HasLine(After(reflow), u"var A, B, C: Integer;"));
+    Dialog().Cancel();
+}
+
+TEST_F(LineBreakPages, PagesOpenedBeforeTheLineBreaksPageFollowTheStoredSwitch)
+{
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        StoreKeep(keep);
+        Reflow();
+        BlankLines();
+        EXPECT_EQ(Gating(), keep ? CKept : CReflowing);
+        // Opening the Line breaks page changes nothing they show.
+        EXPECT_EQ(MasterChecked(), keep);
+        EXPECT_EQ(Gating(), keep ? CKept : CReflowing);
+        Dialog().Cancel();
+    }
+}
+
+TEST_F(LineBreakPages, PagesOpenedAfterTheSwitchWasToggledFollowTheBox)
+{
+    StoreKeep(true);
+    LineBreaks();
+    Set(u"chkKeepUserLinebreaks", u"off");
+    TFmtReflowFrame* reflow = Reflow();
+    BlankLines();
+    EXPECT_EQ(Gating(), CReflowing);
+    // The first preview already formats with the box's state.
+    EXPECT_TRUE(HasLine(After(reflow), u"var A,"));
+    Dialog().Cancel();
+}
+
+TEST_F(LineBreakPages, ResetAfterTogglingTheSwitchGatesEveryPageWhicheverWasOpenedFirst)
+{
+    // Pages reset before the Line breaks page still see the toggled live
+    // value; the Line breaks page's reset must bring them back in line.
+    for (bool lineBreaksFirst : {true, false}) {
+        SCOPED_TRACE(lineBreaksFirst);
+        StoreKeep(true);
+        if (lineBreaksFirst)
+            LineBreaks();
+        Reflow();
+        BlankLines();
+        LineBreaks();
+        Set(u"chkKeepUserLinebreaks", u"off");
+        ASSERT_EQ(Gating(), CReflowing);
+        RequestResetToDefaults();
+        EXPECT_TRUE(MasterChecked());
+        EXPECT_EQ(Gating(), CKept);
+        Dialog().Cancel();
+    }
+}
+
+TEST_F(LineBreakPages, ReloadAfterTogglingTheSwitchGatesEveryPageWhicheverWasOpenedFirst)
+{
+    for (bool lineBreaksFirst : {true, false}) {
+        SCOPED_TRACE(lineBreaksFirst);
+        StoreKeep(true);
+        if (lineBreaksFirst)
+            LineBreaks();
+        Reflow();
+        BlankLines();
+        LineBreaks();
+        Set(u"chkKeepUserLinebreaks", u"off");
+        ASSERT_EQ(Gating(), CReflowing);
+        // An imported profile that keeps user line breaks.
+        ReloadAllFramesFromGlobal();
+        EXPECT_TRUE(MasterChecked());
+        EXPECT_EQ(Gating(), CKept);
+        Dialog().Cancel();
+    }
+}
+
+TEST_F(LineBreakPages, CancelThenReopenStartsFromTheStoredValue)
+{
+    StoreKeep(true);
+    LineBreaks();
+    Set(u"chkKeepUserLinebreaks", u"off");
+    Dialog().Cancel();
+
+    // The live value went with the page.
+    EXPECT_TRUE(TFmtBaseFrame::EffectiveReflowKeep(BaseSettings()));
+    EXPECT_TRUE(BaseSettings().KeepUserLinebreaks);
+    Reflow();
+    BlankLines();
+    EXPECT_EQ(Gating(), CKept);
+    EXPECT_TRUE(MasterChecked());
+    Dialog().Cancel();
+}
+
+TEST_F(LineBreakPages, OkStoresTheSwitchAndTheNextDialogStartsFromIt)
+{
+    StoreKeep(true);
+    LineBreaks();
+    Set(u"chkKeepUserLinebreaks", u"off");
+    ASSERT_TRUE(Dialog().Ok());
+    EXPECT_FALSE(BaseSettings().KeepUserLinebreaks);
+    EXPECT_FALSE(TFormatterIDESettingsStore::Load().KeepUserLinebreaks);
+
+    // Nothing live is left: a record that keeps line breaks is taken as it is.
+    TFormatterSettings keep;
+    keep.KeepUserLinebreaks = true;
+    EXPECT_TRUE(TFmtBaseFrame::EffectiveReflowKeep(keep));
+    Reflow();
+    BlankLines();
+    EXPECT_EQ(Gating(), CReflowing);
+    Dialog().Cancel();
+}
+
+TEST_F(LineBreakPages, LeafCaptionsInEnglishAndGerman)
+{
+    struct TCase {
+        int Page;
+        const char16_t* English;
+        const char16_t* German;
+    };
+    const TCase cases[] = {
+        {pgLineBreaks, u"Line Breaks", u"Zeilenumbrueche"},
+        {pgReflow, u"Reflow", u"Reflow"},
+        {pgBlankLines, u"Blank Lines", u"Leerzeilen"},
+        {pgAlign, u"Alignment", u"Ausrichten"},
+    };
+    const auto& pages = Ide().OptionPages();
+    ASSERT_EQ(pages.size(), 4u);
+    for (const TCase& c : cases) {
+        EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), String(u"Duziza Rezevovaz.") + c.English);
+        SetLanguage(CLanguageGerman);
+        EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), String(u"Duziza Rezevovaz.") + c.German);
+        SetLanguage(CLanguageEnglish);
+    }
+}
+
+} // namespace
