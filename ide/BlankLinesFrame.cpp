@@ -279,6 +279,15 @@ constexpr const char16_t* CSample = u"unit Demo;\r\n"
                                     u"CleanupDemo;\r\n"
                                     u"end.";
 
+// The labels of this page are long; their edits move right to make room.
+constexpr int32_t CLabelWidth = 310;
+
+void WidenLabel(const TFormBuilder::TEditRow& ARow)
+{
+    ARow.Label->SetWidth(CLabelWidth - 8);
+    ARow.Edit->SetLeft(CLabelWidth);
+}
+
 constexpr const char16_t* CNonNegKey = u"val.blanklines.nonneg";
 constexpr const char16_t* CNonNegMessage = u"All blank-line values must be integers >= 0.";
 
@@ -292,6 +301,7 @@ void TFmtBlankLinesFrame::LoadForm()
     gbFold = form.Group(sbContent, u"gbFold", u"Folding (always applies)");
     const auto fold = form.EditRow(gbFold, u"pnlMaxConsecutive", u"lblMaxConsecutive", u"Max. consecutive blank lines:",
                                    u"edtMaxConsecutive", String(CHintEdtMaxConsecutive), sfMaxConsecutiveBlankLines);
+    WidenLabel(fold);
     pnlMaxConsecutive = fold.Panel;
     lblMaxConsecutive = fold.Label;
     edtMaxConsecutive = fold.Edit;
@@ -344,6 +354,7 @@ void TFmtBlankLinesFrame::LoadForm()
         row.Panel = made.Panel;
         row.Label = made.Label;
         row.Edit = made.Edit;
+        WidenLabel(made);
     }
     chkKeepAttached = form.Check(gbSeparators, u"chkKeepAttached", u"Do not separate lines that belong together",
                                  String(CHintChkKeepAttached), sfBlankLinesKeepAttached);

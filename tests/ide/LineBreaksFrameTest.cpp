@@ -120,41 +120,32 @@ TEST_F(LineBreakPages, PagesOpenedAfterTheSwitchWasToggledFollowTheBox)
     Dialog().Cancel();
 }
 
-TEST_F(LineBreakPages, ResetAfterTogglingTheSwitchGatesEveryPageWhicheverWasOpenedFirst)
+TEST_F(LineBreakPages, ResetOrReloadAfterTogglingTheSwitchGatesEveryPageWhicheverWasOpenedFirst)
 {
-    // Pages reset before the Line breaks page still see the toggled live
-    // value; the Line breaks page's reset must bring them back in line.
-    for (bool lineBreaksFirst : {true, false}) {
-        SCOPED_TRACE(lineBreaksFirst);
+    // Pages loaded before the Line breaks page still see the toggled live
+    // value; the Line breaks page's load must bring them back in line.
+    struct TCase {
+        const char* Name;
+        void (*Act)();
+        bool LineBreaksFirst;
+    };
+    const TCase cases[] = {
+        {"reset", &RequestResetToDefaults, true},
+        {"reset", &RequestResetToDefaults, false},
+        {"reload (an imported profile)", &ReloadAllFramesFromGlobal, true},
+        {"reload (an imported profile)", &ReloadAllFramesFromGlobal, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (c.LineBreaksFirst ? ", Line breaks page first" : ", opened last"));
         StoreKeep(true);
-        if (lineBreaksFirst)
+        if (c.LineBreaksFirst)
             LineBreaks();
         Reflow();
         BlankLines();
         LineBreaks();
         Set(u"chkKeepUserLinebreaks", u"off");
         ASSERT_EQ(Gating(), CReflowing);
-        RequestResetToDefaults();
-        EXPECT_TRUE(MasterChecked());
-        EXPECT_EQ(Gating(), CKept);
-        Dialog().Cancel();
-    }
-}
-
-TEST_F(LineBreakPages, ReloadAfterTogglingTheSwitchGatesEveryPageWhicheverWasOpenedFirst)
-{
-    for (bool lineBreaksFirst : {true, false}) {
-        SCOPED_TRACE(lineBreaksFirst);
-        StoreKeep(true);
-        if (lineBreaksFirst)
-            LineBreaks();
-        Reflow();
-        BlankLines();
-        LineBreaks();
-        Set(u"chkKeepUserLinebreaks", u"off");
-        ASSERT_EQ(Gating(), CReflowing);
-        // An imported profile that keeps user line breaks.
-        ReloadAllFramesFromGlobal();
+        c.Act();
         EXPECT_TRUE(MasterChecked());
         EXPECT_EQ(Gating(), CKept);
         Dialog().Cancel();
