@@ -71,10 +71,27 @@ inline bool HasNode(const complib::TMdNode* ANode, complib::TMdNodeType AType, c
     return false;
 }
 
-// Checks one hint; ADefaultWords is the control's default in its own words.
-inline void CheckHint(const std::u16string& AHint, const THintSpec& ASpec, const std::u16string& ADefaultWords,
-                      bool AGerman)
+// The value tables of the document: their header rows' cells.
+inline void CollectTableHeaders(const complib::TMdNode* ANode, std::vector<std::vector<std::u16string>>& AHeaders)
 {
+    if (ANode->NodeType == complib::ntTable && ANode->ChildCount() > 0) {
+        std::vector<std::u16string> cells;
+        for (const auto& cell : ANode->Child(0)->Children())
+            cells.push_back(PlainText(cell.get()));
+        AHeaders.push_back(cells);
+    }
+    for (const auto& child : ANode->Children())
+        CollectTableHeaders(child.get(), AHeaders);
+}
+
+// Checks one hint as the control holds it; ADefaultWords is the control's
+// default in its own words.
+inline void CheckHint(std::u16string AHint, const THintSpec& ASpec, const std::u16string& ADefaultWords, bool AGerman)
+{
+    // Attached markdown hints keep "|" encoded, so the toolkit does not split them.
+    for (char16_t& ch : AHint)
+        if (ch == u'\uE000')
+            ch = u'|';
     const std::u16string title = AGerman ? ASpec.GermanTitle : ASpec.EnglishTitle;
     SCOPED_TRACE(platform::ToUtf8(std::u16string(ASpec.Control) + (AGerman ? u" (German)" : u" (English)")));
     ASSERT_FALSE(AHint.empty());
@@ -122,8 +139,13 @@ inline void CheckHint(const std::u16string& AHint, const THintSpec& ASpec, const
     EXPECT_EQ(heading->HeadingLevel, 3);
     EXPECT_EQ(PlainText(heading), title);
     EXPECT_EQ(doc->Child(1)->NodeType, complib::ntParagraph);
-    EXPECT_TRUE(HasNode(doc.get(), complib::ntCodeBlock, u"pascal") || HasNode(doc.get(), complib::ntTable))
+    std::vector<std::vector<std::u16string>> headers;
+    CollectTableHeaders(doc.get(), headers);
+    EXPECT_TRUE(HasNode(doc.get(), complib::ntCodeBlock, u"pascal") || !headers.empty())
         << "neither an example nor a value table";
+    for (const auto& header : headers)
+        EXPECT_EQ(header, (AGerman ? std::vector<std::u16string>{u"Wert", u"Wirkung"}
+                                   : std::vector<std::u16string>{u"Value", u"Effect"}));
     EXPECT_EQ(doc->Child(doc->ChildCount() - 1)->NodeType, complib::ntBlockquote);
 }
 
