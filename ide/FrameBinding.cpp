@@ -156,10 +156,10 @@ bool ValidateNumbers(std::initializer_list<TNumberCheck> AChecks, std::u16string
 // -------------------------------------------------------------- TFormBuilder
 
 template <class T>
-T* TFormBuilder::Make(TWinControl* AParent, const String& AName)
+T* TFormBuilder::Make(TWinControl* AParent, std::u16string_view AName)
 {
     T* control = new T(FOwner);
-    control->SetName(AName);
+    control->SetName(String(AName));
     control->SetParent(AParent);
     return control;
 }
@@ -171,77 +171,96 @@ void TFormBuilder::TopAligned(TControl* AControl)
     AControl->Margins()->SetMargins(8, 2, 8, 2);
 }
 
-TGroupBox* TFormBuilder::Group(TWinControl* AParent, const String& AName, const String& ACaption)
+TGroupBox* TFormBuilder::Group(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption)
 {
     auto* group = Make<TGroupBox>(AParent, AName);
-    group->SetCaption(ACaption);
+    group->SetCaption(String(ACaption));
     TopAligned(group);
     return group;
 }
 
-TCheckBox* TFormBuilder::Check(TWinControl* AParent, const String& AName, const String& ACaption,
-                               const String& AHint, TSettingsFieldId AField, bool AWordWrap)
+TFormBuilder::String TFormBuilder::FormText(std::u16string_view AText)
+{
+    String text;
+    text.reserve(AText.size() + AText.size() / 16);
+    for (size_t i = 0; i < AText.size(); ++i) {
+        if (AText[i] == u'\n' && (i == 0 || AText[i - 1] != u'\r'))
+            text += u'\r';
+        text += AText[i];
+    }
+    return text;
+}
+
+TCheckBox* TFormBuilder::Switch(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
+                                std::u16string_view AHint, bool AWordWrap)
 {
     auto* box = Make<TCheckBox>(AParent, AName);
-    box->SetCaption(ACaption);
-    box->SetHint(AHint);
+    box->SetCaption(String(ACaption));
+    box->SetHint(FormText(AHint));
     box->SetWordWrap(AWordWrap);
     box->SetHeight(AWordWrap ? CWrappedCheckHeight : CCheckHeight);
     TopAligned(box);
+    return box;
+}
+
+TCheckBox* TFormBuilder::Check(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
+                               std::u16string_view AHint, TSettingsFieldId AField, bool AWordWrap)
+{
+    TCheckBox* box = Switch(AParent, AName, ACaption, AHint, AWordWrap);
     FBindings.Check(box, AField);
     return box;
 }
 
-TLabel* TFormBuilder::Note(TWinControl* AParent, const String& AName, const String& ACaption, bool AWordWrap)
+TLabel* TFormBuilder::Note(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption, bool AWordWrap)
 {
     auto* label = Make<TLabel>(AParent, AName);
     TopAligned(label);
     label->SetWordWrap(AWordWrap);
-    label->SetCaption(ACaption);
+    label->SetCaption(String(ACaption));
     return label;
 }
 
-TLabel* TFormBuilder::Label(TWinControl* AParent, const String& AName, const String& ACaption)
+TLabel* TFormBuilder::Label(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption)
 {
     auto* label = Make<TLabel>(AParent, AName);
-    label->SetCaption(ACaption);
+    label->SetCaption(String(ACaption));
     return label;
 }
 
-TComboBox* TFormBuilder::Combo(TWinControl* AParent, const String& AName, const String& AItems, const String& AHint,
+TComboBox* TFormBuilder::Combo(TWinControl* AParent, std::u16string_view AName, std::u16string_view AItems, std::u16string_view AHint,
                                TSettingsFieldId AField, TItemMap AMap)
 {
     auto* combo = Make<TComboBox>(AParent, AName);
     combo->SetStyle(csDropDownList);
-    combo->Items()->SetText(AItems);
-    combo->SetHint(AHint);
+    combo->Items()->SetText(String(AItems));
+    combo->SetHint(FormText(AHint));
     combo->SetWidth(CControlWidth);
     FBindings.Items(combo, AField, std::move(AMap));
     return combo;
 }
 
-TRadioGroup* TFormBuilder::Radio(TWinControl* AParent, const String& AName, const String& ACaption,
-                                 const String& AItems, const String& AHint, TSettingsFieldId AField, TItemMap AMap)
+TRadioGroup* TFormBuilder::Radio(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
+                                 std::u16string_view AItems, std::u16string_view AHint, TSettingsFieldId AField, TItemMap AMap)
 {
     auto* group = Make<TRadioGroup>(AParent, AName);
-    group->SetCaption(ACaption);
-    group->Items()->SetText(AItems);
-    group->SetHint(AHint);
+    group->SetCaption(String(ACaption));
+    group->Items()->SetText(String(AItems));
+    group->SetHint(FormText(AHint));
     FBindings.Items(group, AField, std::move(AMap));
     return group;
 }
 
-TEdit* TFormBuilder::Edit(TWinControl* AParent, const String& AName, const String& AHint, TSettingsFieldId AField)
+TEdit* TFormBuilder::Edit(TWinControl* AParent, std::u16string_view AName, std::u16string_view AHint, TSettingsFieldId AField)
 {
     auto* edit = Make<TEdit>(AParent, AName);
-    edit->SetHint(AHint);
+    edit->SetHint(FormText(AHint));
     edit->SetWidth(80);
     FBindings.Number(edit, AField);
     return edit;
 }
 
-std::pair<TPanel*, TLabel*> TFormBuilder::RowStart(TWinControl* AParent, const String& APanelName,
-                                                   const String& ALabelName, const String& ALabelCaption)
+std::pair<TPanel*, TLabel*> TFormBuilder::RowStart(TWinControl* AParent, std::u16string_view APanelName,
+                                                   std::u16string_view ALabelName, std::u16string_view ALabelCaption)
 {
     auto* panel = Make<TPanel>(AParent, APanelName);
     panel->SetBevelOuter(bvNone);
@@ -253,9 +272,9 @@ std::pair<TPanel*, TLabel*> TFormBuilder::RowStart(TWinControl* AParent, const S
     return {panel, label};
 }
 
-TFormBuilder::TComboRow TFormBuilder::ComboRow(TWinControl* AParent, const String& APanelName,
-                                               const String& ALabelName, const String& ALabelCaption,
-                                               const String& AComboName, const String& AItems, const String& AHint,
+TFormBuilder::TComboRow TFormBuilder::ComboRow(TWinControl* AParent, std::u16string_view APanelName,
+                                               std::u16string_view ALabelName, std::u16string_view ALabelCaption,
+                                               std::u16string_view AComboName, std::u16string_view AItems, std::u16string_view AHint,
                                                TSettingsFieldId AField, TItemMap AMap)
 {
     auto [panel, label] = RowStart(AParent, APanelName, ALabelName, ALabelCaption);
@@ -264,9 +283,9 @@ TFormBuilder::TComboRow TFormBuilder::ComboRow(TWinControl* AParent, const Strin
     return {panel, label, combo};
 }
 
-TFormBuilder::TEditRow TFormBuilder::EditRow(TWinControl* AParent, const String& APanelName, const String& ALabelName,
-                                             const String& ALabelCaption, const String& AEditName,
-                                             const String& AHint, TSettingsFieldId AField)
+TFormBuilder::TEditRow TFormBuilder::EditRow(TWinControl* AParent, std::u16string_view APanelName, std::u16string_view ALabelName,
+                                             std::u16string_view ALabelCaption, std::u16string_view AEditName,
+                                             std::u16string_view AHint, TSettingsFieldId AField)
 {
     auto [panel, label] = RowStart(AParent, APanelName, ALabelName, ALabelCaption);
     TEdit* edit = Edit(panel, AEditName, AHint, AField);

@@ -142,32 +142,40 @@ public:
     };
 
     // A top-aligned group box (its height is the page's to fit).
-    platform::vcl::TGroupBox* Group(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption);
+    platform::vcl::TGroupBox* Group(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption);
     // A top-aligned check box bound to the field; AWordWrap gives it two lines.
-    platform::vcl::TCheckBox* Check(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption,
-                                    const String& AHint, formatter::TSettingsFieldId AField, bool AWordWrap = false);
+    // Hints are written with LF line breaks and stored with CR LF, as a form
+    // holds them.
+    platform::vcl::TCheckBox* Check(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
+                                    std::u16string_view AHint, formatter::TSettingsFieldId AField, bool AWordWrap = false);
+    // The same without a field (a switch kept elsewhere).
+    platform::vcl::TCheckBox* Switch(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
+                                     std::u16string_view AHint, bool AWordWrap = false);
     // A top-aligned label; word-wrapped labels keep the parent's width.
-    platform::vcl::TLabel* Note(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption,
+    platform::vcl::TLabel* Note(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
                                 bool AWordWrap = true);
     // A top-aligned row panel (APanelName) with a label and a drop-down list
     // of AItems (CR LF separated) bound through AMap.
-    TComboRow ComboRow(platform::vcl::TWinControl* AParent, const String& APanelName, const String& ALabelName,
-                       const String& ALabelCaption, const String& AComboName, const String& AItems,
-                       const String& AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
+    TComboRow ComboRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName, std::u16string_view ALabelName,
+                       std::u16string_view ALabelCaption, std::u16string_view AComboName, std::u16string_view AItems,
+                       std::u16string_view AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
     // The same with a numbers-only edit.
-    TEditRow EditRow(platform::vcl::TWinControl* AParent, const String& APanelName, const String& ALabelName,
-                     const String& ALabelCaption, const String& AEditName, const String& AHint,
+    TEditRow EditRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName, std::u16string_view ALabelName,
+                     std::u16string_view ALabelCaption, std::u16string_view AEditName, std::u16string_view AHint,
                      formatter::TSettingsFieldId AField);
     // A label and a drop-down list placed at a fixed position (no row panel).
-    platform::vcl::TComboBox* Combo(platform::vcl::TWinControl* AParent, const String& AName, const String& AItems,
-                                    const String& AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
-    platform::vcl::TEdit* Edit(platform::vcl::TWinControl* AParent, const String& AName, const String& AHint,
+    platform::vcl::TComboBox* Combo(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view AItems,
+                                    std::u16string_view AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
+    platform::vcl::TEdit* Edit(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view AHint,
                                formatter::TSettingsFieldId AField);
-    platform::vcl::TLabel* Label(platform::vcl::TWinControl* AParent, const String& AName, const String& ACaption);
+    platform::vcl::TLabel* Label(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption);
     // A radio group whose buttons are AItems (CR LF separated), bound through AMap.
-    platform::vcl::TRadioGroup* Radio(platform::vcl::TWinControl* AParent, const String& AName,
-                                      const String& ACaption, const String& AItems, const String& AHint,
+    platform::vcl::TRadioGroup* Radio(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+                                      std::u16string_view ACaption, std::u16string_view AItems, std::u16string_view AHint,
                                       formatter::TSettingsFieldId AField, TItemMap AMap);
+
+    // Every LF that does not follow a CR becomes CR LF.
+    static String FormText(std::u16string_view AText);
 
     // Row geometry at 96 DPI.
     static constexpr int32_t CRowHeight = 27;
@@ -178,12 +186,12 @@ public:
 
 private:
     template <class T>
-    T* Make(platform::vcl::TWinControl* AParent, const String& AName);
+    T* Make(platform::vcl::TWinControl* AParent, std::u16string_view AName);
     static void TopAligned(platform::vcl::TControl* AControl);
     std::pair<platform::vcl::TPanel*, platform::vcl::TLabel*> RowStart(platform::vcl::TWinControl* AParent,
-                                                                       const String& APanelName,
-                                                                       const String& ALabelName,
-                                                                       const String& ALabelCaption);
+                                                                       std::u16string_view APanelName,
+                                                                       std::u16string_view ALabelName,
+                                                                       std::u16string_view ALabelCaption);
 
     platform::vcl::TComponent* FOwner;
     TFieldBindings& FBindings;

@@ -83,6 +83,188 @@ constexpr TGermanText CTexts[] = {
     {u"TFmtSpacingFrame.lblConflict", u"Bei Regel-Konflikt aufloesen:"},
     {u"TFmtSpacingFrame.cmbConflict.Item0", u"Leerzeichen"},
     {u"TFmtSpacingFrame.cmbConflict.Item1", u"Kein Leerzeichen"},
+
+    // Hints
+    {u"TFmtSpacingFrame.cmbColon.Hint", uR"md(### Doppelpunkt
+
+Leerzeichen um einen Doppelpunkt in Deklarationen, Parameterlisten, case-Marken und anderswo - alle Doppelpunkte ausser den Format-Doppelpunkten von `Write`, `Writeln` und `Str`. Wo diese Regel und die des benachbarten Tokens sich ueber einen Abstand uneinig sind, entscheidet *Bei Regel-Konflikt aufloesen*.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `a:Integer` |
+| Nur davor | `a :Integer` |
+| Nur danach | `a: Integer` |
+| Davor und danach | `a : Integer` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Nur danach.)md"},
+
+    {u"TFmtSpacingFrame.cmbColonFormat.Hint", uR"md(### Format-Doppelpunkt
+
+Leerzeichen um die Doppelpunkte, die Breite und Nachkommastellen eines Werts in `Write`, `Writeln` und `Str` angeben, wie in `x:8:2`.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `Writeln(x:8:2)` |
+| Nur davor | `Writeln(x :8 :2)` |
+| Nur danach | `Writeln(x: 8: 2)` |
+| Davor und danach | `Writeln(x : 8 : 2)` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Nur danach.)md"},
+
+    {u"TFmtSpacingFrame.cmbComma.Hint", uR"md(### Komma
+
+Leerzeichen um Kommas in Parameterlisten, Argumentlisten, Namenslisten und Mengen. Wo diese Regel und die des benachbarten Tokens sich ueber einen Abstand uneinig sind, entscheidet *Bei Regel-Konflikt aufloesen*.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `Foo(a,b)` |
+| Nur davor | `Foo(a ,b)` |
+| Nur danach | `Foo(a, b)` |
+| Davor und danach | `Foo(a , b)` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Nur danach.)md"},
+
+    {u"TFmtSpacingFrame.cmbSemicolon.Hint", uR"md(### Semikolon
+
+Leerzeichen um Semikolons, etwa zwischen Parametergruppen oder zwischen zwei Anweisungen in einer Zeile. Am Zeilenende kann sich nur das Leerzeichen vor dem Semikolon aendern. Wo diese Regel und die des benachbarten Tokens sich ueber einen Abstand uneinig sind, entscheidet *Bei Regel-Konflikt aufloesen*.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `(a: Integer;b: string);` |
+| Nur davor | `(a: Integer ;b: string) ;` |
+| Nur danach | `(a: Integer; b: string);` |
+| Davor und danach | `(a: Integer ; b: string) ;` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Nur danach.)md"},
+
+    {u"TFmtSpacingFrame.cmbAssign.Hint", uR"md(### Zuweisung
+
+Leerzeichen um den Zuweisungsoperator `:=`.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `x:=1` |
+| Nur davor | `x :=1` |
+| Nur danach | `x:= 1` |
+| Davor und danach | `x := 1` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Davor und danach.)md"},
+
+    {u"TFmtSpacingFrame.cmbMath.Hint", uR"md(### Binaere Operatoren
+
+Leerzeichen um die Operatoren zwischen zwei Operanden: `+` und `-` nach einem Operanden, `*`, `/`, `=`, `<>`, `<`, `>`, `<=`, `>=` und die Wort-Operatoren `div`, `mod`, `and`, `or`, `xor`, `shl`, `shr`, `in`, `is`, `as`. Zwei Woerter beruehren sich nie, `x div 2` behaelt also seine Leerzeichen.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `a+b*2` |
+| Nur davor | `a +b *2` |
+| Nur danach | `a+ b* 2` |
+| Davor und danach | `a + b * 2` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Davor und danach.)md"},
+
+    {u"TFmtSpacingFrame.cmbUnary.Hint", uR"md(### Unaere Praefix-Operatoren
+
+Leerzeichen um die Praefix-Operatoren `-`, `+`, `@` und `not`. Nach einem Schluesselwort (`then -1`) bleibt das Leerzeichen davor immer stehen, und zwei Woerter beruehren sich nie (`not Ready`).
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `Foo(-a, @b)`, `not(x > 0)` |
+| Nur davor | `Foo( -a, @b)` |
+| Nur danach | `Foo(- a, @ b)`, `not (x > 0)` |
+| Davor und danach | `Foo( - a, @ b)` |
+| Unveraendert | die Abstaende wie geschrieben |
+
+> Standard: Keine.)md"},
+
+    {u"TFmtSpacingFrame.chkSquare.Hint", uR"md(### Innenabstand eckige Klammern
+
+Ein Leerzeichen direkt innerhalb eckiger Klammern - von Indizes, Mengen und Array-Typen.
+
+```pascal
+// aus                      // an
+A[0] := [1, 2];             A[ 0 ] := [ 1, 2 ];
+```
+
+> Standard: aus.)md"},
+
+    {u"TFmtSpacingFrame.chkRound.Hint", uR"md(### Innenabstand runde Klammern
+
+Ein Leerzeichen direkt innerhalb runder Klammern - von Aufrufen, Parameterlisten und Ausdruecken. Eine Klammer am Ende oder am Anfang einer Zeile bekommt auf dieser Seite keines.
+
+```pascal
+// aus                      // an
+Foo(a, (x + 1) * 2);        Foo( a, ( x + 1 ) * 2 );
+```
+
+> Standard: aus.)md"},
+
+    {u"TFmtSpacingFrame.chkTemplate.Hint", uR"md(### Innenabstand Generics
+
+Ein Leerzeichen direkt innerhalb der spitzen Klammern generischer Typen wie `TList<Integer>`. Die Vergleichsoperatoren `<` und `>` werden stattdessen wie binaere Operatoren behandelt.
+
+```pascal
+// aus                      // an
+var L: TList<Integer>;      var L: TList< Integer >;
+```
+
+> Standard: aus.)md"},
+
+    {u"TFmtSpacingFrame.chkSpaceAfterFunction.Hint", uR"md(### Leerzeichen vor Aufruf-Klammer
+
+Ein Leerzeichen zwischen einem Namen und der oeffnenden Klammer direkt dahinter - bei Aufrufen und in Routinenkoepfen.
+
+```pascal
+// aus                      // an
+Foo(a, b);                  Foo (a, b);
+procedure Run(X: Integer);  procedure Run (X: Integer);
+```
+
+> Standard: aus.)md"},
+
+    {u"TFmtSpacingFrame.cmbCommentInline.Hint", uR"md(### Inline-Kommentar-Beginn
+
+Fuer einen `//`-Kommentar, der in derselben Zeile auf Code folgt: *davor* ist der Abstand zwischen Code und `//`, *danach* das Leerzeichen direkt hinter `//`. Ein `//`-Kommentar in einer eigenen Zeile bleibt unberuehrt. Nach einem Semikolon bleibt das Leerzeichen vor `//` mit der Standard-Konfliktregel stehen, weil das Semikolon eines danach verlangt.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `Foo(a)//note` |
+| Nur davor | `Foo(a) //note` |
+| Nur danach | `Foo(a)// note` |
+| Davor und danach | `Foo(a) // note` |
+| Unveraendert | Abstand und Kommentar wie geschrieben |
+
+> Standard: Unveraendert.)md"},
+
+    {u"TFmtSpacingFrame.cmbCommentBraces.Hint", uR"md(### Klammer-Kommentare innen/aussen
+
+Abstaende von `{ }`- und `(* *)`-Kommentaren: *innen* ist ein Leerzeichen direkt innerhalb der Begrenzer, *aussen* ein Leerzeichen zwischen dem Kommentar und Code in derselben Zeile. Von Hand gestaltete Kommentare (mehr als ein Leerzeichen, ein Tab oder ein Zeilenumbruch direkt innerhalb der Begrenzer) und Kommentare nur aus Satzzeichen, etwa Linien aus Bindestrichen, bleiben unberuehrt.
+
+| Wert | Wirkung |
+|---|---|
+| Keine | `Foo(a){text}` |
+| Innen | `Foo(a){ text }` |
+| Aussen | `Foo(a) {text}` |
+| Innen und aussen | `Foo(a) { text }` |
+
+> Standard: Innen und aussen.)md"},
+
+    {u"TFmtSpacingFrame.cmbConflict.Hint", uR"md(### Konfliktaufloesung
+
+Entscheidet einen Abstand, ueber den sich die Regeln seiner beiden Nachbarn uneinig sind - eine will ein Leerzeichen, die andere keines. Zum Beispiel ein Komma (*Nur danach*), auf das ein unaeres Minus folgt (*Keine* davor):
+
+| Wert | Wirkung |
+|---|---|
+| Leerzeichen | `Foo(a, -b)` |
+| Kein Leerzeichen | `Foo(a,-b)` |
+
+> Standard: Leerzeichen.)md"},
 };
 
 } // namespace

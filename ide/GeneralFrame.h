@@ -1,0 +1,63 @@
+#pragma once
+// The General page: indentation style and widths, trailing whitespace, final
+// newline, line ending, and the formatter's behaviour in the IDE (the master
+// switch, format on Enter, and the two switches kept only in the IDE
+// settings store: confirmation and format on save).
+
+#include "ide/BaseFrame.h"
+#include "ide/FrameBinding.h"
+#include "ide/Options.h"
+
+namespace kavo::ide {
+
+class TFmtGeneralFrame : public TFmtBaseFrame {
+public:
+    using TFmtBaseFrame::TFmtBaseFrame;
+    String ClassName() const override { return u"TFmtGeneralFrame"; }
+
+    platform::vcl::TRadioGroup* rgIndentStyle = nullptr;
+    platform::vcl::TLabel* lblIndentSize = nullptr;
+    platform::vcl::TEdit* edtIndentSize = nullptr;
+    platform::vcl::TLabel* lblTabWidth = nullptr;
+    platform::vcl::TEdit* edtTabWidth = nullptr;
+    platform::vcl::TCheckBox* chkTrim = nullptr;
+    platform::vcl::TCheckBox* chkFinalNewline = nullptr;
+    platform::vcl::TLabel* lblLineEnding = nullptr;
+    platform::vcl::TComboBox* cmbLineEnding = nullptr;
+    platform::vcl::TGroupBox* gbBehaviour = nullptr;
+    platform::vcl::TCheckBox* chkFormatEnabled = nullptr;
+    platform::vcl::TCheckBox* chkConfirmation = nullptr;
+    platform::vcl::TCheckBox* chkFormatOnType = nullptr;
+    platform::vcl::TLabel* lblSwitchInfo = nullptr;
+    platform::vcl::TCheckBox* chkFormatOnSave = nullptr;
+
+    // Also shows the IDE store's confirmation and format-on-save switches.
+    void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
+    void ReadIntoSettings(formatter::TFormatterSettings& ASettings) override;
+    // Stores the confirmation and format-on-save switches, shown or not.
+    void ApplyIdeSettings() override;
+    bool ValidateContents(String& AError) override;
+    // The defaults, confirmation on and format on save off; the IDE store
+    // changes only through ApplyIdeSettings.
+    void ResetToDefaults() override;
+
+    // Format on Enter and format on save are offered only while the plug-in's
+    // code-formatter object is registered with the IDE.
+    void UpdateGating();
+
+    const TFieldBindings& Bindings() const { return FBindings; }
+
+protected:
+    void LoadForm() override;
+
+private:
+    TFieldBindings FBindings;
+};
+
+class TGeneralOptionsPage : public TFormatterOptionsPage {
+public:
+    platform::ota::TCustomFrameClass GetFrameClass() override;
+    std::u16string PageLeafCaption() override;
+};
+
+} // namespace kavo::ide

@@ -1,0 +1,152 @@
+#include "FrameBindingTestSupport.h"
+
+namespace kavo::ide::testing {
+namespace {
+
+using namespace formatter;
+
+using GeneralPage = PagesFixture;
+
+TEST_F(GeneralPage, FormatOnEnterAndOnSaveShowOnlyWithTheNativeFormatter)
+{
+    for (bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native" : "takeover");
+        if (native) {
+            Ide();
+            ASSERT_TRUE(InstallOTAFormatter());
+        }
+        TFmtGeneralFrame* frame = Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->chkFormatOnType->Visible(), native);
+        EXPECT_EQ(frame->chkFormatOnSave->Visible(), native);
+        EXPECT_TRUE(frame->chkFormatEnabled->Visible());
+        EXPECT_TRUE(frame->chkConfirmation->Visible());
+        // The group ends right below its last shown row.
+        TControl* last = native ? static_cast<TControl*>(frame->chkFormatOnSave) : frame->lblSwitchInfo;
+        EXPECT_EQ(frame->gbBehaviour->Height(),
+                  last->Top() + last->Height() + last->Margins()->Bottom() + TGroupBox::InsetBottom);
+        Dialog().Cancel();
+        FIde.reset();
+        RemoveOTAFormatter();
+    }
+}
+
+TEST_F(GeneralPage, IdeStoreSwitchesAreShownAndStoredOnlyAtOk)
+{
+    Ide();  // the store lives in the IDE's registry branch
+    TFormatterIDESettingsStore::SetConfirmation(false);
+    TFormatterIDESettingsStore::SetFormatOnSave(true);
+    TFmtGeneralFrame* frame = Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+    EXPECT_FALSE(frame->chkConfirmation->Checked());
+    EXPECT_TRUE(frame->chkFormatOnSave->Checked());  // hidden here, still shown the stored value
+
+    ASSERT_TRUE(Dialog().SetValue(u"chkConfirmation", u"true"));
+    frame->chkFormatOnSave->SetChecked(false);
+    EXPECT_FALSE(TFormatterIDESettingsStore::GetConfirmation());
+    ASSERT_TRUE(Dialog().Ok());
+    TFormatterIDESettingsStore::ResetState();  // read them back from the registry
+    EXPECT_TRUE(TFormatterIDESettingsStore::GetConfirmation());
+    EXPECT_FALSE(TFormatterIDESettingsStore::GetFormatOnSave());
+}
+
+TEST_F(GeneralPage, ResetShowsTheDefaultsWithoutWritingTheStore)
+{
+    TFormatterSettings stored = NonDefaultSettings();
+    TEditorConfigProvider::SetGlobalSettings(stored);
+    Ide();  // the store lives in the IDE's registry branch
+    TFormatterIDESettingsStore::SetConfirmation(false);
+    TFormatterIDESettingsStore::SetFormatOnSave(true);
+    TFmtGeneralFrame* frame = Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+
+    frame->ResetToDefaults();
+    EXPECT_TRUE(frame->chkConfirmation->Checked());
+    EXPECT_FALSE(frame->chkFormatOnSave->Checked());
+    EXPECT_EQ(frame->edtIndentSize->Text(), u"2");
+    EXPECT_EQ(frame->cmbLineEnding->Text(), u"System (keep)");
+    EXPECT_EQ(frame->rgIndentStyle->ItemIndex(), 0);
+    EXPECT_FALSE(TFormatterIDESettingsStore::GetConfirmation());
+    EXPECT_TRUE(TFormatterIDESettingsStore::GetFormatOnSave());
+    EXPECT_EQ(BaseSettings(), stored);
+
+    Dialog().Cancel();
+    TFormatterIDESettingsStore::ResetState();
+    EXPECT_FALSE(TFormatterIDESettingsStore::GetConfirmation());
+    EXPECT_TRUE(TFormatterIDESettingsStore::GetFormatOnSave());
+}
+
+TEST_F(GeneralPage, LineEndingShowsItsItemAndNoSelectionKeepsTheField)
+{
+    TFormatterSettings stored;
+    stored.LineEnding = leLF;
+    TEditorConfigProvider::SetGlobalSettings(stored);
+    TFmtGeneralFrame* frame = Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+    EXPECT_EQ(frame->cmbLineEnding->Text(), u"LF (Unix)");
+    frame->cmbLineEnding->SetItemIndex(-1);
+    TFormatterSettings read;
+    read.LineEnding = leCR;
+    frame->ReadIntoSettings(read);
+    EXPECT_EQ(read.LineEnding, leCR);
+    ASSERT_TRUE(Dialog().SetValue(u"cmbLineEnding", u"CRLF (Windows)"));
+    EXPECT_EQ(CurrentDialogSettings().LineEnding, leCRLF);
+}
+
+TEST_F(GeneralPage, IndentStyleFromTheRadioGroup)
+{
+    TFormatterSettings stored;
+    stored.IndentStyle = idtTab;
+    TEditorConfigProvider::SetGlobalSettings(stored);
+    TFmtGeneralFrame* frame = Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+    EXPECT_EQ(frame->rgIndentStyle->ItemIndex(), 1);
+    const std::pair<int, TIndentStyle> cases[] = {{0, idtSpace}, {1, idtTab}, {-1, idtSpace}};
+    for (auto [index, style] : cases) {
+        frame->rgIndentStyle->SetItemIndex(index);
+        TFormatterSettings read;
+        read.IndentStyle = idtTab;
+        frame->ReadIntoSettings(read);
+        EXPECT_EQ(read.IndentStyle, style) << index;
+    }
+}
+
+TEST_F(GeneralPage, ValidationOrderAndMessages)
+{
+    struct Case {
+        const char16_t* indent;
+        const char16_t* tab;
+        const char16_t* error;
+    };
+    const Case cases[] = {
+        {u"2", u"2", u""},
+        {u"64", u"64", u""},
+        {u"", u"2", u"The indent size must be a positive integer."},
+        {u"0", u"0", u"The indent size must be a positive integer."},
+        {u"65", u"2", u"The indent size must be a positive integer."},
+        {u"3", u"", u"The tab width must be a positive integer."},
+        {u"3", u"0", u"The tab width must be a positive integer."},
+        {u"3", u"100", u"The tab width must be a positive integer."},
+    };
+    Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+    for (const Case& c : cases) {
+        Control<TEdit>(u"edtIndentSize")->SetText(c.indent);
+        Control<TEdit>(u"edtTabWidth")->SetText(c.tab);
+        String error = u"stale";
+        auto* frame = dynamic_cast<TFmtGeneralFrame*>(Dialog().Frame(0));
+        EXPECT_EQ(frame->ValidateContents(error), String(c.error).empty());
+        EXPECT_EQ(error, c.error) << platform::ToUtf8(c.indent) << " / " << platform::ToUtf8(c.tab);
+    }
+}
+
+TEST_F(GeneralPage, RefusedOkShowsTheGermanMessageAndStoresNothing)
+{
+    SetLanguage(CLanguageGerman);
+    Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+    Control<TEdit>(u"edtIndentSize")->SetText(u"3");
+    Control<TEdit>(u"edtTabWidth")->SetText(u"");
+    EXPECT_FALSE(Dialog().Ok());
+    ASSERT_FALSE(platform::vcl::DialogResponder().Records().empty());
+    EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text, u"Die Tabbreite muss eine positive Ganzzahl sein.");
+    EXPECT_FALSE(TFormatterIDESettingsStore::HasPersisted());
+    Dialog().Cancel();
+}
+
+} // namespace
+} // namespace kavo::ide::testing
