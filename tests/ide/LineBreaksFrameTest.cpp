@@ -9,23 +9,24 @@ using namespace kavo::ide::testing;
 
 namespace {
 
-// What the Reflow and Blank lines pages show of the switch.
+// What the Reflow, Blank lines and Indentation pages show of the switch.
 struct TGating {
     bool ReflowGroups;
     bool ReflowExplanation;
     bool Separators;
     bool SeparatorsExplanation;
     bool ApplyBox;
+    bool IndentBrackets;
     bool operator==(const TGating&) const = default;
 };
-constexpr TGating CKept{false, true, false, true, true};
-constexpr TGating CReflowing{true, false, true, false, false};
+constexpr TGating CKept{false, true, false, true, true, true};
+constexpr TGating CReflowing{true, false, true, false, false, false};
 
 void PrintTo(const TGating& g, std::ostream* os)
 {
     *os << "{reflow groups " << g.ReflowGroups << ", reflow explanation " << g.ReflowExplanation << ", separators "
         << g.Separators << ", separators explanation " << g.SeparatorsExplanation << ", apply box " << g.ApplyBox
-        << "}";
+        << ", indent brackets " << g.IndentBrackets << "}";
 }
 
 bool HasLine(const std::vector<std::u16string>& lines, const std::u16string& line)
@@ -35,16 +36,31 @@ bool HasLine(const std::vector<std::u16string>& lines, const std::u16string& lin
 
 class LineBreakPages : public LineBreakPagesFixture {
 protected:
+    // Opens the pages that follow the switch.
+    void OpenFollowers()
+    {
+        Reflow();
+        BlankLines();
+        Indent();
+    }
+    std::vector<TFmtBaseFrame*> Followers()
+    {
+        return {dynamic_cast<TFmtBaseFrame*>(Dialog().Frame(pgReflow)),
+                dynamic_cast<TFmtBaseFrame*>(Dialog().Frame(pgBlankLines)),
+                dynamic_cast<TFmtBaseFrame*>(Dialog().Frame(pgIndent))};
+    }
     TGating Gating()
     {
         auto* reflow = dynamic_cast<TFmtReflowFrame*>(Dialog().Frame(pgReflow));
         auto* blank = dynamic_cast<TFmtBlankLinesFrame*>(Dialog().Frame(pgBlankLines));
-        EXPECT_TRUE(reflow && blank);
-        if (!reflow || !blank)
+        auto* indent = dynamic_cast<TFmtIndentFrame*>(Dialog().Frame(pgIndent));
+        EXPECT_TRUE(reflow && blank && indent);
+        if (!reflow || !blank || !indent)
             return {};
         EXPECT_EQ(reflow->gbElements->Visible(), reflow->gbColumns->Visible());
-        return {reflow->gbColumns->Visible(), reflow->lblMasterHint->Visible(), blank->gbSeparators->Visible(),
-                blank->lblMasterHint->Visible(), blank->chkApplySeparators->Visible()};
+        return {reflow->gbColumns->Visible(),         reflow->lblMasterHint->Visible(),
+                blank->gbSeparators->Visible(),       blank->lblMasterHint->Visible(),
+                blank->chkApplySeparators->Visible(), indent->chkIndentBrackets->Visible()};
     }
     static void StoreKeep(bool keep)
     {
@@ -72,18 +88,22 @@ TEST_F(LineBreakPages, RuleGroupIsShownOnlyWhileUserLineBreaksAreNotKept)
 TEST_F(LineBreakPages, TickingTheSwitchUpdatesOpenPagesAtOnceAndTheirPreviewsAfterTheDelay)
 {
     StoreKeep(true);
-    TFmtReflowFrame* reflow = Reflow();
-    BlankLines();
+    OpenFollowers();
+    auto* reflow = dynamic_cast<TFmtReflowFrame*>(Dialog().Frame(pgReflow));
     LineBreaks();
     EXPECT_EQ(Gating(), CKept);
     EXPECT_TRUE(HasLine(After(reflow), u"var A, B, C: Integer;"));
 
     Set(u"chkKeepUserLinebreaks", u"off");
     EXPECT_EQ(Gating(), CReflowing);
+    for (TFmtBaseFrame* follower : Followers())
+        EXPECT_TRUE(follower->PreviewTimer()->Running()) << platform::ToUtf8(follower->ClassName());
     Tick(249);
     EXPECT_TRUE(HasLine(After(reflow), u"var A, B, C: Integer;"));
     Tick(1);
     EXPECT_TRUE(HasLine(After(reflow), u"var A,"));
+    for (TFmtBaseFrame* follower : Followers())
+        EXPECT_FALSE(follower->PreviewTimer()->Running()) << platform::ToUtf8(follower->ClassName());
 
     Set(u"chkKeepUserLinebreaks", u"on");
     EXPECT_EQ(Gating(), CKept);
@@ -97,8 +117,7 @@ TEST_F(LineBreakPages, PagesOpenedBeforeTheLineBreaksPageFollowTheStoredSwitch)
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep);
         StoreKeep(keep);
-        Reflow();
-        BlankLines();
+        OpenFollowers();
         EXPECT_EQ(Gating(), keep ? CKept : CReflowing);
         // Opening the Line breaks page changes nothing they show.
         EXPECT_EQ(MasterChecked(), keep);
@@ -112,8 +131,8 @@ TEST_F(LineBreakPages, PagesOpenedAfterTheSwitchWasToggledFollowTheBox)
     StoreKeep(true);
     LineBreaks();
     Set(u"chkKeepUserLinebreaks", u"off");
-    TFmtReflowFrame* reflow = Reflow();
-    BlankLines();
+    OpenFollowers();
+    auto* reflow = dynamic_cast<TFmtReflowFrame*>(Dialog().Frame(pgReflow));
     EXPECT_EQ(Gating(), CReflowing);
     // The first preview already formats with the box's state.
     EXPECT_TRUE(HasLine(After(reflow), u"var A,"));
@@ -140,8 +159,7 @@ TEST_F(LineBreakPages, ResetOrReloadAfterTogglingTheSwitchGatesEveryPageWhicheve
         StoreKeep(true);
         if (c.LineBreaksFirst)
             LineBreaks();
-        Reflow();
-        BlankLines();
+        OpenFollowers();
         LineBreaks();
         Set(u"chkKeepUserLinebreaks", u"off");
         ASSERT_EQ(Gating(), CReflowing);
@@ -162,8 +180,7 @@ TEST_F(LineBreakPages, CancelThenReopenStartsFromTheStoredValue)
     // The live value went with the page.
     EXPECT_TRUE(TFmtBaseFrame::EffectiveReflowKeep(BaseSettings()));
     EXPECT_TRUE(BaseSettings().KeepUserLinebreaks);
-    Reflow();
-    BlankLines();
+    OpenFollowers();
     EXPECT_EQ(Gating(), CKept);
     EXPECT_TRUE(MasterChecked());
     Dialog().Cancel();
@@ -182,8 +199,7 @@ TEST_F(LineBreakPages, OkStoresTheSwitchAndTheNextDialogStartsFromIt)
     TFormatterSettings keep;
     keep.KeepUserLinebreaks = true;
     EXPECT_TRUE(TFmtBaseFrame::EffectiveReflowKeep(keep));
-    Reflow();
-    BlankLines();
+    OpenFollowers();
     EXPECT_EQ(Gating(), CReflowing);
     Dialog().Cancel();
 }
@@ -202,7 +218,6 @@ TEST_F(LineBreakPages, LeafCaptionsInEnglishAndGerman)
         {pgAlign, u"Alignment", u"Ausrichten"},
     };
     const auto& pages = Ide().OptionPages();
-    ASSERT_EQ(pages.size(), 4u);
     for (const TCase& c : cases) {
         EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), String(u"Duziza Rezevovaz.") + c.English);
         SetLanguage(CLanguageGerman);

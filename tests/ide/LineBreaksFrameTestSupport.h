@@ -1,11 +1,14 @@
 #pragma once
 // The Line breaks, Reflow, Blank lines and Alignment pages registered in the
-// simulated IDE's options dialog, in that order, for the tests of these pages.
+// simulated IDE's options dialog, in that order, for the tests of these pages;
+// then the Indentation page, which follows the Line breaks page's master
+// switch too.
 
 #include "BaseFrameTestSupport.h"
 
 #include "ide/AlignFrame.h"
 #include "ide/BlankLinesFrame.h"
+#include "ide/IndentFrame.h"
 #include "ide/LineBreaksFrame.h"
 #include "ide/ReflowFrame.h"
 #include "platform/vcl/TypInfo.h"
@@ -15,7 +18,7 @@
 
 namespace kavo::ide::testing {
 
-enum TPageIndex { pgLineBreaks, pgReflow, pgBlankLines, pgAlign };
+enum TPageIndex { pgLineBreaks, pgReflow, pgBlankLines, pgAlign, pgIndent };
 
 class LineBreakPagesFixture : public OptionsFixture {
 protected:
@@ -27,6 +30,7 @@ protected:
         AddPage<TReflowOptionsPage>();
         AddPage<TBlankLinesOptionsPage>();
         AddPage<TAlignOptionsPage>();
+        AddPage<TIndentOptionsPage>();
     }
 
     // Opens the dialog when it is closed and shows the page; its frame.
@@ -44,6 +48,7 @@ protected:
     TFmtReflowFrame* Reflow() { return Show<TFmtReflowFrame>(pgReflow); }
     TFmtBlankLinesFrame* BlankLines() { return Show<TFmtBlankLinesFrame>(pgBlankLines); }
     TFmtAlignFrame* Align() { return Show<TFmtAlignFrame>(pgAlign); }
+    TFmtIndentFrame* Indent() { return Show<TFmtIndentFrame>(pgIndent); }
 
     // Acts on a control of the shown page as the user does.
     void Set(const String& control, const String& value)
