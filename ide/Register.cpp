@@ -3,12 +3,16 @@
 #include "components/MdHint.h"
 #include "config/Provider.h"
 #include "engine/EngineLoc.h"
+#include "ide/AlignFrame.h"
+#include "ide/BlankLinesFrame.h"
 #include "ide/Branding.h"
 #include "ide/FormatFile.h"
 #include "ide/IdeMdHint.h"
+#include "ide/LineBreaksFrame.h"
 #include "ide/Loc.h"
 #include "ide/OTAFormatter.h"
 #include "ide/ProfileStatus.h"
+#include "ide/ReflowFrame.h"
 #include "ide/Revive.h"
 #include "ide/SettingsStore.h"
 #include "ide/UILanguage.h"
@@ -64,6 +68,10 @@ IPtr<INTAAddInOptions> NewPage()
 
 // The pages in the order the options dialog lists them.
 constexpr TPageFactory CPageClasses[] = {
+    &NewPage<TLineBreaksOptionsPage>,
+    &NewPage<TReflowOptionsPage>,
+    &NewPage<TBlankLinesOptionsPage>,
+    &NewPage<TAlignOptionsPage>,
     &NewPage<TProfileStatusOptionsPage>,
 };
 

@@ -40,6 +40,23 @@ using platform::idesim::TSimIde;
 
 namespace {
 
+// The option pages in their order: English and German leaf captions.
+const std::pair<const char16_t*, const char16_t*> CPages[] = {
+    {u"Line Breaks", u"Zeilenumbrueche"},
+    {u"Reflow", u"Reflow"},
+    {u"Blank Lines", u"Leerzeilen"},
+    {u"Alignment", u"Ausrichten"},
+    {u"Profiles and Status", u"Profile und Status"},
+};
+
+std::vector<String> ExpectedCaptions(bool AGerman, const String& APrefix = {})
+{
+    std::vector<String> captions;
+    for (const auto& [english, german] : CPages)
+        captions.push_back(APrefix + u"Duziza Rezevovaz." + (AGerman ? german : english));
+    return captions;
+}
+
 class Plugin : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,15 +129,16 @@ TEST_F(Plugin, StartsUpAndShutsDownInOrder)
     Load();
     const std::initializer_list<const char16_t*> steps = {u"wizard registered", u"splash screen", u"about box",
                                                           u"code formatter", u"options page"};
-    EXPECT_EQ(LogOf(steps),
-              (std::vector<String>{
-                  u"wizard registered: Dorrel.ZediviZuruRivaviriv (Zedivi Zuru Rivaviriv)",
-                  u"splash screen: \"Duziza Rezevovaz\" bitmap 24x24x24 version \"1.3.27.146\" extra \"\" flag false",
-                  u"about box: added #0 \"Duziza Rezevovaz\" \"Formatter for Delphi source code.\" bitmap 24x24x24 "
-                  u"version \"1.3.27.146\" extra \"\" flags false false",
-                  u"code formatter added",
-                  u"options page registered: Duziza Rezevovaz.Profiles and Status",
-              }));
+    std::vector<String> startUp = {
+        u"wizard registered: Dorrel.ZediviZuruRivaviriv (Zedivi Zuru Rivaviriv)",
+        u"splash screen: \"Duziza Rezevovaz\" bitmap 24x24x24 version \"1.3.27.146\" extra \"\" flag false",
+        u"about box: added #0 \"Duziza Rezevovaz\" \"Formatter for Delphi source code.\" bitmap 24x24x24 "
+        u"version \"1.3.27.146\" extra \"\" flags false false",
+        u"code formatter added",
+    };
+    for (const String& line : ExpectedCaptions(false, u"options page registered: "))
+        startUp.push_back(line);
+    EXPECT_EQ(LogOf(steps), startUp);
     EXPECT_TRUE(NativeFormatterFlag());
     EXPECT_EQ(Revival(), nullptr);
     EXPECT_EQ(complib::MdHintInstance()->ClassName(), u"TKavoIdeMdHint");
@@ -130,9 +148,11 @@ TEST_F(Plugin, StartsUpAndShutsDownInOrder)
     const size_t before = FIde->Log().size();
     Unload();
     const std::vector<String> after(FIde->Log().begin() + std::ptrdiff_t(before), FIde->Log().end());
-    EXPECT_EQ(after, (std::vector<String>{u"options page unregistered: Duziza Rezevovaz.Profiles and Status",
-                                          u"code formatter removed", u"about box: removed #0",
-                                          u"package wizards released: 1", u"package unloaded"}));
+    std::vector<String> shutDown = ExpectedCaptions(false, u"options page unregistered: ");
+    for (const char16_t* line : {u"code formatter removed", u"about box: removed #0", u"package wizards released: 1",
+                                 u"package unloaded"})
+        shutDown.push_back(line);
+    EXPECT_EQ(after, shutDown);
     EXPECT_TRUE(RegisteredOptionsPages().empty());
     EXPECT_FALSE(NativeFormatterActive());
     EXPECT_EQ(win::LiveBitmapCount(), 0u);
@@ -216,7 +236,7 @@ TEST_F(Plugin, GermanIdeLoadsTheGermanEngineTexts)
     EXPECT_EQ(formatter::GEngineStrings->size(), formatter::CEngineLocKeys.size());
     EXPECT_EQ(formatter::EngineText(u"engine.ec.expect.posint", u"(expected a positive integer)"),
               u"(erwartet: eine positive Ganzzahl)");
-    EXPECT_EQ(PageCaptions().back(), u"Duziza Rezevovaz.Profile und Status");
+    EXPECT_EQ(PageCaptions(), ExpectedCaptions(true));
     Unload();
     EXPECT_EQ(formatter::GEngineStrings, nullptr);
 }
@@ -254,10 +274,11 @@ TEST_F(Plugin, UnloadAndReloadLeaveNothingBehind)
     for (int load = 1; load <= 2; ++load) {
         SCOPED_TRACE(load);
         Load();
-        EXPECT_EQ(PageCaptions(), (std::vector<String>{u"Duziza Rezevovaz.Profiles and Status"}));
+        EXPECT_EQ(PageCaptions(), ExpectedCaptions(false));
         // Use the dialog, so that frames and the shared hint exist.
         ASSERT_TRUE(FIde->Options().Open());
-        ASSERT_NE(FIde->Options().Visit(0), nullptr);
+        for (int page = 0; page < FIde->Options().PageCount(); ++page)
+            ASSERT_NE(FIde->Options().Visit(page), nullptr);
         FIde->Options().Cancel();
         Unload();
         EXPECT_TRUE(FIde->OptionPages().empty());
@@ -288,14 +309,14 @@ TEST_F(Plugin, PagesRegisterOnceTheOptionsServiceTurnsUp)
     EXPECT_TRUE(FIde->OptionPages().empty());
     EXPECT_EQ(OptionsPageRetries(), 3);
     FIde->RunQueueRound();
-    EXPECT_EQ(PageCaptions(), (std::vector<String>{u"Duziza Rezevovaz.Profiles and Status"}));
+    EXPECT_EQ(PageCaptions(), ExpectedCaptions(false));
     EXPECT_EQ(OptionsPageRetries(), 3);
     EXPECT_EQ(vcl::Application().QueuedCount(), 0u);
 
     // Registered already: another call adds nothing.
     RegisterOptionsPages();
-    EXPECT_EQ(FIde->OptionPages().size(), 1u);
-    EXPECT_EQ(RegisteredOptionsPages().size(), 1u);
+    EXPECT_EQ(FIde->OptionPages().size(), std::size(CPages));
+    EXPECT_EQ(RegisteredOptionsPages().size(), std::size(CPages));
 }
 
 TEST_F(Plugin, ANeverOfferedServiceGetsExactlyAHundredRetries)
