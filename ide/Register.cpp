@@ -6,8 +6,11 @@
 #include "ide/AlignFrame.h"
 #include "ide/BlankLinesFrame.h"
 #include "ide/Branding.h"
+#include "ide/CasingFrame.h"
 #include "ide/FormatFile.h"
+#include "ide/GeneralFrame.h"
 #include "ide/IdeMdHint.h"
+#include "ide/IndentFrame.h"
 #include "ide/LineBreaksFrame.h"
 #include "ide/Loc.h"
 #include "ide/OTAFormatter.h"
@@ -15,6 +18,7 @@
 #include "ide/ReflowFrame.h"
 #include "ide/Revive.h"
 #include "ide/SettingsStore.h"
+#include "ide/SpacingFrame.h"
 #include "ide/UILanguage.h"
 #include "platform/vcl/Forms.h"
 
@@ -68,6 +72,10 @@ IPtr<INTAAddInOptions> NewPage()
 
 // The pages in the order the options dialog lists them.
 constexpr TPageFactory CPageClasses[] = {
+    &NewPage<TGeneralOptionsPage>,
+    &NewPage<TIndentOptionsPage>,
+    &NewPage<TCasingOptionsPage>,
+    &NewPage<TSpacingOptionsPage>,
     &NewPage<TLineBreaksOptionsPage>,
     &NewPage<TReflowOptionsPage>,
     &NewPage<TBlankLinesOptionsPage>,

@@ -42,6 +42,10 @@ namespace {
 
 // The option pages in their order: English and German leaf captions.
 const std::pair<const char16_t*, const char16_t*> CPages[] = {
+    {u"General", u"Allgemein"},
+    {u"Indentation", u"Einzug"},
+    {u"Casing", u"Schreibweise"},
+    {u"Spacing", u"Leerzeichen"},
     {u"Line Breaks", u"Zeilenumbrueche"},
     {u"Reflow", u"Reflow"},
     {u"Blank Lines", u"Leerzeilen"},
