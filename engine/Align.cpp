@@ -122,6 +122,7 @@ void TAlignerImpl::ClassifySections()
     bool paramOpen = false;
     int64_t paramBalance = 0;
     int32_t codeDepth = 0, recordDepth = 0, skipDepth = 0;
+    TTypeBodyOpeners openers(FTok);
 
     for (TLineInfo& line : FLines) {
         int32_t fc = FirstContent(line);
@@ -198,7 +199,7 @@ void TAlignerImpl::ClassifySections()
                     else if (recordDepth > 0) --recordDepth;
                 }
             }
-            if (IsTypeBodyWord(w) && IsTypeBodyOpenerAt(FTok, i)) ++recordDepth;
+            if (IsTypeBodyWord(w) && openers.At(i)) ++recordDepth;
         }
     }
 }

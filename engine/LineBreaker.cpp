@@ -142,7 +142,7 @@ struct TGapEdit {
 class TLineBreakRun {
 public:
     TLineBreakRun(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings)
-        : T(ATokens), S(ASettings)
+        : T(ATokens), S(ASettings), Openers(ATokens)
     {
     }
 
@@ -190,6 +190,7 @@ private:
 
     const std::vector<TToken>& T;
     const TFormatterSettings& S;
+    TTypeBodyOpeners Openers;
 
     TLbState St;
     std::vector<TLbCondFrame> Frames;
@@ -418,7 +419,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         case wObject:
         case wInterface:
         case wDispinterface:
-            if (IsTypeBodyOpenerAt(T, C.Index)) PushBlock(false, false);
+            if (Openers.At(C.Index)) PushBlock(false, false);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 // JoinWrappedAssignment.
 
 #include "engine/ConfigTypes.h"
+#include "engine/SharedStack.h"
 #include "engine/Tokens.h"
 
 #include <cstdint>
@@ -41,11 +42,12 @@ struct TLbParen {
     TBreakWish Wish = bwKeep; // after every comma inside (ancestor and "= (" lists)
 };
 
-// The walk's structural state; copies are deep (conditional regions keep
-// copies of it).
+// The walk's structural state. Conditional regions keep copies of it; the
+// two stacks share their entries between copies, so a copy costs the same
+// however deep the nesting, and a change to one copy is never seen by another.
 struct TLbState {
-    std::vector<TLbBlock> Blocks; // innermost last
-    std::vector<TLbParen> Parens; // innermost last
+    TSharedStack<TLbBlock, TNoSummary> Blocks; // innermost last
+    TSharedStack<TLbParen, TNoSummary> Parens; // innermost last
     int32_t ParenDepth = 0;
     int32_t AsmDepth = 0;
     int32_t ExprIfs = 0; // open expression-ifs at the current block's bracket depth

@@ -298,7 +298,8 @@ std::u16string TDelphiRewriter::ReindentWindow(const std::vector<TToken>& AToken
 
 TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
                          int32_t AEmitFirst, int32_t AEmitLast)
-    : FTokens(ATokens), FSettings(ClampSettings(ASettings)), FEmitFirst(AEmitFirst), FEmitLast(AEmitLast)
+    : FTokens(ATokens), FTypeBodyOpeners(ATokens), FSettings(ClampSettings(ASettings)), FEmitFirst(AEmitFirst),
+      FEmitLast(AEmitLast)
 {
     const TFormatterSettings& s = FSettings;
     FIndentSize = std::max(1, s.IndentSize);
@@ -529,27 +530,33 @@ bool TReindenter::NextIsStructural(int32_t Index) const
 bool TReindenter::IsClassBodyOpener(int32_t Index) const
 {
     return FClassBodyStep != 0 && FTokens[size_t(Index)].Kind == tkKeyword && IsTypeBodyWord(Tag(Index)) &&
-           IsTypeBodyOpenerAt(FTokens, Index);
+           FTypeBodyOpeners.At(Index);
 }
 
-// The end that closes the type body opened at Opener, or -1 when a word
-// that no type body spans (begin, implementation ...) comes first.
-int32_t TReindenter::TypeBodyEnd(int32_t Opener) const
+// For every type body opener, the end that closes it, or -1 when a word
+// that no type body spans (begin, implementation ...) or the end of the text
+// comes first; -1 for every other index. One forward walk: each end closes
+// the innermost open body.
+std::vector<int32_t> TReindenter::TypeBodyEnds() const
 {
-    int32_t depth = 0;
-    for (size_t i = size_t(Opener); i < FTokens.size(); ++i) {
+    std::vector<int32_t> ends(FTokens.size(), -1);
+    std::vector<int32_t> open;
+    for (size_t i = 0; i < FTokens.size(); ++i) {
         if (FTokens[i].Kind != tkKeyword) continue;
         const TTag t = Tag(int32_t(i));
         if (IsTypeBodyWord(t)) {
-            if (IsTypeBodyOpenerAt(FTokens, int32_t(i))) ++depth;
+            if (FTypeBodyOpeners.At(int32_t(i))) open.push_back(int32_t(i));
         } else if (t == TTag::End) {
-            if (--depth <= 0) return int32_t(i);
+            if (!open.empty()) {
+                ends[size_t(open.back())] = int32_t(i);
+                open.pop_back();
+            }
         } else if (t == TTag::Begin || t == TTag::Asm || t == TTag::Try || t == TTag::Repeat ||
                    t == TTag::Implementation || t == TTag::Initialization || t == TTag::Finalization) {
-            return -1;
+            open.clear();
         }
     }
-    return -1;
+    return ends;
 }
 
 // The verdict of the routine-has-body scan for every start position, built
@@ -561,6 +568,7 @@ void TReindenter::BuildBodyScan()
     FBodyScanBuilt = true;
     const size_t n = FTokens.size();
     FBodyScan.assign(n + 1, 0);
+    const std::vector<int32_t> typeEnds = TypeBodyEnds();
     for (size_t i = n; i-- > 0;) {
         const TToken& t = FTokens[i];
         uint8_t v = FBodyScan[i + 1];
@@ -568,9 +576,7 @@ void TReindenter::BuildBodyScan()
             if (IsIncludeDirective(t.Text.view())) v = 0;
         } else if (IsWordKind(t.Kind)) {
             const TTag tag = Tag(int32_t(i));
-            int32_t typeEnd = -1;
-            if (t.Kind == tkKeyword && IsTypeBodyWord(tag) && IsTypeBodyOpenerAt(FTokens, int32_t(i)))
-                typeEnd = TypeBodyEnd(int32_t(i));
+            const int32_t typeEnd = typeEnds[i];
             if (typeEnd >= 0)
                 v = FBodyScan[size_t(typeEnd) + 1];
             else if ((tag == TTag::Begin || tag == TTag::Asm) && t.Kind == tkKeyword && i > 0 &&
@@ -831,29 +837,18 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
     c.ElseInScope = false;
     if (c.IsCode && c.Kw == TTag::Else) {
         bool exprElse = FBareExprIfs > 0;
-        bool contExprAbove = false;
-        if (exprElse)
-            for (int32_t n = FStack.TopNode(); n >= 0 && FStack.NodeValue(n).Kind == EK::ekCont; n = FStack.NodeBelow(n))
-                if (FStack.NodeValue(n).ContExpr) {
-                    contExprAbove = true;
-                    break;
-                }
+        bool contExprAbove = exprElse && FStack.Summary().ContExprInRun;
         c.ElseInScope = FBracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
     }
     c.TopWasCont = (c.Closer || c.ElseInScope) && TopIsCont();
 
     c.ElseIndent = -1;
     if (c.ElseInScope) {
-        size_t found = FStack.size(); // stack index of the innermost continuation of a then
-        for (int32_t n = FStack.TopNode(); n >= 0 && FStack.NodeValue(n).Kind == EK::ekCont; n = FStack.NodeBelow(n)) {
-            --found;
-            if (FStack.NodeValue(n).ContThen) {
-                c.ElseIndent = NonNeg(int64_t(FStack.NodeValue(n).Body) - FContinuationStep);
-                break;
-            }
-        }
+        // The innermost continuation of a then among the continuations on top.
+        const TEntrySummary top = FStack.Summary();
+        if (top.ContThenIndex >= 0) c.ElseIndent = NonNeg(int64_t(top.ContThenBody) - FContinuationStep);
         if (c.ElseIndent >= 0) {
-            PopTo(found);
+            PopTo(size_t(top.ContThenIndex));
         } else if (TopIsCont()) {
             // No continuation of a then is open: the else belongs to an if
             // that stood on one line in the innermost continuation (after a

@@ -166,7 +166,13 @@ std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens)
     return marks;
 }
 
-bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx)
+namespace {
+
+// The answer of IsTypeBodyOpenerAt; AListEnd(n) gives the index right after
+// the heritage list whose "(" is at n (past the last token when it is never
+// closed).
+template <typename TListEnd>
+bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& AListEnd)
 {
     if (AIdx < 0 || AIdx >= int(ATokens.size())) return false;
     const TToken& tok = ATokens[AIdx];
@@ -190,19 +196,50 @@ bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx)
                (SameText(ATokens[n].Text, u"abstract") || SameText(ATokens[n].Text, u"sealed")))
             n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
 
-    if (n >= 0 && IsSymbol(ATokens[n], u"(")) {
-        int depth = 1, j = n + 1;
-        for (; j <= last && depth >= 1; ++j) {
-            if (IsSymbol(ATokens[j], u"(")) ++depth;
-            else if (IsSymbol(ATokens[j], u")")) --depth;
-        }
-        n = ScanFwd(ATokens, j, last, CSkipNonCode);
-    }
+    if (n >= 0 && IsSymbol(ATokens[n], u"(")) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
     if (n < 0) return true;
     const TToken& next = ATokens[n];
     if (IsSymbol(next, u";") || IsSymbol(next, u">") || IsSymbol(next, u",")) return false;
     if (isClass && IsKeywordText(next, u"of")) return false;
     return true;
+}
+
+} // namespace
+
+bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx)
+{
+    return TypeBodyOpenerAt(ATokens, AIdx, [&](int n) {
+        const int last = int(ATokens.size()) - 1;
+        int depth = 1, j = n + 1;
+        for (; j <= last && depth >= 1; ++j) {
+            if (IsSymbol(ATokens[j], u"(")) ++depth;
+            else if (IsSymbol(ATokens[j], u")")) --depth;
+        }
+        return j;
+    });
+}
+
+bool TTypeBodyOpeners::At(int AIdx)
+{
+    return TypeBodyOpenerAt(FTokens, AIdx, [&](int n) {
+        if (!FMatched) {
+            // Each ")" closes the innermost open "("; a ")" with none open
+            // closes nothing, as in the depth count above.
+            FMatched = true;
+            FCloser.assign(FTokens.size(), -1);
+            std::vector<int32_t> open;
+            for (size_t i = 0; i < FTokens.size(); ++i) {
+                if (IsSymbol(FTokens[i], u"(")) {
+                    open.push_back(int32_t(i));
+                } else if (IsSymbol(FTokens[i], u")") && !open.empty()) {
+                    FCloser[size_t(open.back())] = int32_t(i);
+                    open.pop_back();
+                }
+            }
+        }
+        const int32_t closer = FCloser[size_t(n)];
+        return closer >= 0 ? int(closer) + 1 : int(FTokens.size());
+    });
 }
 
 } // namespace kavo::formatter

@@ -91,4 +91,20 @@ std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens);
 // section). False for an index outside the array.
 bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx);
 
+// IsTypeBodyOpenerAt for many indices of one array: the round brackets are
+// matched once, on the first question that needs it, so that a heritage list
+// left open (`T = class(` on every line) is not walked to the end of the text
+// for every keyword. Same answers as IsTypeBodyOpenerAt. The array must
+// outlive the object and stay unchanged.
+class TTypeBodyOpeners {
+public:
+    explicit TTypeBodyOpeners(const std::vector<TToken>& ATokens) : FTokens(ATokens) {}
+    bool At(int AIdx);
+
+private:
+    const std::vector<TToken>& FTokens;
+    std::vector<int32_t> FCloser; // per "(": the index of its ")", or -1
+    bool FMatched = false;
+};
+
 } // namespace kavo::formatter

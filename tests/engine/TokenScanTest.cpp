@@ -203,8 +203,30 @@ TEST(TokenScan, IsTypeBodyOpenerAt)
         int idx = Find(tokens, c.word, c.occurrence);
         ASSERT_GE(idx, 0) << ToUtf8(c.source);
         EXPECT_EQ(IsTypeBodyOpenerAt(tokens, idx), c.expected) << ToUtf8(c.source);
+        EXPECT_EQ(TTypeBodyOpeners(tokens).At(idx), c.expected) << ToUtf8(c.source);
     }
     const auto tokens = Lex(u"T = class end;");
     EXPECT_FALSE(IsTypeBodyOpenerAt(tokens, -1));
     EXPECT_FALSE(IsTypeBodyOpenerAt(tokens, int(tokens.size())));
+}
+
+// The form that matches brackets once answers as the plain one for every
+// token, also with nested, stray and unclosed brackets.
+TEST(TokenScan, TypeBodyOpenersAgreeWithThePlainAnswer)
+{
+    const char16_t* texts[] = {
+        u"type\n  A = class(TBase(x), (y)) end;\n  B = class((z);\n  C = record end;\n  D = class(\n",
+        u") ) T = class(A) ; U = interface(I(J)) ; V = class( W = class(X) end; Y = object(Z)",
+        u"T = class(((( U = class)))) of V; X = packed record P: packed object end; end;",
+    };
+    for (const char16_t* text : texts) {
+        const auto tokens = Lex(text);
+        TTypeBodyOpeners openers(tokens);
+        int opening = 0;
+        for (int i = 0; i < int(tokens.size()); ++i) {
+            EXPECT_EQ(openers.At(i), IsTypeBodyOpenerAt(tokens, i)) << ToUtf8(text) << " at token " << i;
+            opening += IsTypeBodyOpenerAt(tokens, i) ? 1 : 0;
+        }
+        EXPECT_GT(opening, 1) << ToUtf8(text);
+    }
 }
