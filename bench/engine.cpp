@@ -7,7 +7,9 @@
 //
 // Targets: at least 30 MB/s with the defaults, 15 MB/s with the alignment
 // settings; twice the input at most 2.3 times the time; peak memory for the
-// large file below 40 times its size.
+// large file below 40 times its size. Hostile shapes (heritage lists left
+// open, long else-if staircases, deep conditional nesting) must stay linear
+// too.
 //
 //   build/bench_engine                        all benchmarks
 //   build/bench_engine --peak-memory          only the memory figure
@@ -204,6 +206,41 @@ void Growing(benchmark::State& state, const TFormatterSettings& s)
 void BM_EngineGrowingDefaults(benchmark::State& state) { Growing(state, TFormatterSettings::Default()); }
 void BM_EngineGrowingAlignment(benchmark::State& state) { Growing(state, AlignmentHeavy()); }
 
+// Shapes that a careless pass handles in quadratic time, range(0) lines
+// long; the time per line must stay flat.
+std::u16string Repeat(std::u16string_view s, int64_t n)
+{
+    std::u16string r;
+    r.reserve(s.size() * size_t(n));
+    for (int64_t i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+enum THostileShape { hsOpenHeritageLists, hsTypeBodiesBeforeBody, hsElseIfStaircase, hsNestedConditionals };
+
+std::u16string HostileText(THostileShape AShape, int64_t n)
+{
+    switch (AShape) {
+    case hsOpenHeritageLists: return Repeat(u"T=class(\n", n);
+    case hsTypeBodiesBeforeBody:
+        return u"implementation\nprocedure P;\ntype\n" + Repeat(u"T = class\n", n) + u"begin\nend;\n";
+    case hsElseIfStaircase: return u"begin\n" + Repeat(u"if a then x else\n", n) + u"y;\nend.\n";
+    case hsNestedConditionals:
+        return u"begin\n" + Repeat(u"{$IFDEF X}\nbegin\n", n) + Repeat(u"{$ELSE}\nend;\n{$ENDIF}\n", n);
+    }
+    return {};
+}
+
+void BM_EngineHostile(benchmark::State& state, THostileShape AShape)
+{
+    const std::u16string text = HostileText(AShape, state.range(0));
+    const TFormatterSettings s = AlignmentHeavy();
+    for (auto _ : state) benchmark::DoNotOptimize(TFormatterEngine::Format(text, s));
+    state.SetComplexityN(state.range(0));
+    state.counters["ns/line"] = benchmark::Counter(double(state.range(0)) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                                    benchmark::Counter::kInvert);
+}
+
 // Peak memory of one Format call on the joined file, each setting in a
 // fresh process that holds nothing but the text.
 long MaxRssKb()
@@ -263,6 +300,15 @@ BENCHMARK(BM_EnginePassSharesBigFileDefaults)->Unit(benchmark::kMillisecond)->Mi
 BENCHMARK(BM_EnginePassSharesBigFileAlignment)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineGrowingDefaults)->RangeMultiplier(2)->Range(1, 4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_EngineGrowingAlignment)->RangeMultiplier(2)->Range(1, 4)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+BENCHMARK_CAPTURE(BM_EngineHostile, OpenHeritageLists, hsOpenHeritageLists)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_EngineHostile, TypeBodiesBeforeRoutineBody, hsTypeBodiesBeforeBody)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_EngineHostile, ElseIfStaircase, hsElseIfStaircase)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_EngineHostile, NestedConditionals, hsNestedConditionals)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 int main(int argc, char** argv)
 {
