@@ -180,7 +180,7 @@ public:
     // Row geometry at 96 DPI.
     static constexpr int32_t CRowHeight = 27;
     static constexpr int32_t CLabelWidth = 230;
-    static constexpr int32_t CControlWidth = 180;
+    static constexpr int32_t CControlWidth = 215;
     static constexpr int32_t CCheckHeight = 21;
     static constexpr int32_t CWrappedCheckHeight = 34;
 
