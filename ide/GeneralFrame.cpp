@@ -45,10 +45,10 @@ Removes the blanks and tabs at the end of every line, so a line that holds only 
 
 | Value | Effect |
 |---|---|
-| on | `X := 1;` followed by blanks becomes `X := 1;` |
-| off | blanks and tabs at the ends of lines stay |
+| On | `X := 1;` followed by blanks becomes `X := 1;` |
+| Off | blanks and tabs at the ends of lines stay |
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintFinalNewline = uR"md(### Ensure final newline
 
@@ -56,10 +56,10 @@ Ends the formatted text with a line break when its last line has none, using the
 
 | Value | Effect |
 |---|---|
-| on | a file whose last line `end.` has no line break gets one |
-| off | the end of the file stays as it is |
+| On | a file whose last line `end.` has no line break gets one |
+| Off | the end of the file stays as it is |
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintLineEnding = uR"md(### Line ending
 
@@ -80,10 +80,10 @@ The master switch. While it is off, formatting gives every file back unchanged: 
 
 | Value | Effect |
 |---|---|
-| on | sources are formatted |
-| off | sources stay exactly as they are |
+| On | sources are formatted |
+| Off | sources stay exactly as they are |
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintFormatOnType = uR"md(### Format line on Enter
 
@@ -94,7 +94,7 @@ When you press Enter, the line you have just finished is formatted on its own - 
   IF x>0 THEN               if x > 0 then
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintFormatOnSave = uR"md(### Format when the file is saved
 
@@ -102,10 +102,10 @@ Formats the whole file each time the IDE saves it. This runs silently: a file wi
 
 | Value | Effect |
 |---|---|
-| on | every save formats the file first |
-| off | saving leaves the file as it is |
+| On | every save formats the file first |
+| Off | saving leaves the file as it is |
 
-> Default: off.)md";
+> Default: Off.)md";
 
 void Place(TControl* AControl, int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
 {

@@ -63,10 +63,10 @@ Entfernt Leerzeichen und Tabs am Ende jeder Zeile; eine Zeile, die nur aus Leerr
 
 | Wert | Wirkung |
 |---|---|
-| an | aus `X := 1;` mit folgenden Leerzeichen wird `X := 1;` |
-| aus | Leerzeichen und Tabs am Zeilenende bleiben stehen |
+| An | aus `X := 1;` mit folgenden Leerzeichen wird `X := 1;` |
+| Aus | Leerzeichen und Tabs am Zeilenende bleiben stehen |
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtGeneralFrame.chkFinalNewline.Hint", uR"md(### Abschliessenden Zeilenumbruch sicherstellen
 
@@ -74,10 +74,10 @@ Beendet den formatierten Text mit einem Zeilenumbruch, wenn seine letzte Zeile k
 
 | Wert | Wirkung |
 |---|---|
-| an | eine Datei, deren letzte Zeile `end.` keinen Zeilenumbruch hat, bekommt einen |
-| aus | das Dateiende bleibt, wie es ist |
+| An | eine Datei, deren letzte Zeile `end.` keinen Zeilenumbruch hat, bekommt einen |
+| Aus | das Dateiende bleibt, wie es ist |
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtGeneralFrame.cmbLineEnding.Hint", uR"md(### Zeilenende
 
@@ -98,10 +98,10 @@ Der Hauptschalter. Ist er aus, gibt das Formatieren jede Datei unveraendert zuru
 
 | Wert | Wirkung |
 |---|---|
-| an | Quelltexte werden formatiert |
-| aus | Quelltexte bleiben genau, wie sie sind |
+| An | Quelltexte werden formatiert |
+| Aus | Quelltexte bleiben genau, wie sie sind |
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtGeneralFrame.chkFormatOnType.Hint", uR"md(### Zeile bei Enter formatieren
 
@@ -112,7 +112,7 @@ Wenn Sie Enter druecken, wird die gerade beendete Zeile fuer sich formatiert - i
   IF x>0 THEN               if x > 0 then
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtGeneralFrame.chkFormatOnSave.Hint", uR"md(### Beim Speichern formatieren
 
@@ -120,10 +120,10 @@ Formatiert die ganze Datei jedes Mal, wenn die IDE sie speichert. Das geschieht 
 
 | Wert | Wirkung |
 |---|---|
-| an | jedes Speichern formatiert die Datei vorher |
-| aus | das Speichern laesst die Datei, wie sie ist |
+| An | jedes Speichern formatiert die Datei vorher |
+| Aus | das Speichern laesst die Datei, wie sie ist |
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"val.general.indentsize", u"Die Einzugsbreite muss eine positive Ganzzahl sein."},
     {u"val.indent.tabwidth", u"Die Tabbreite muss eine positive Ganzzahl sein."},

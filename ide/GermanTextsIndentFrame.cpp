@@ -53,7 +53,7 @@ constexpr TGermanText CTexts[] = {
 Der Hauptschalter der Einrueckung: die Anweisungen in `begin ... end`, `try`, `case` und `repeat`, die Mitglieder von Klassenkoerpern und die Deklarationen von Abschnitten ruecken um eine Einzugsbreite ein. Aus wird nichts davon eingerueckt - auch keine case-Marken; die Zeile nach `then`, `do` oder `else` bekommt weiterhin den Fortsetzungs-Einzug.
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 begin                       begin
   try                       try
     Run;                    Run;
@@ -63,7 +63,7 @@ begin                       begin
 end;                        end;
 ```
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtIndentFrame.cmbIndentComments.Hint", uR"md(### Kommentare einruecken
 
@@ -82,7 +82,7 @@ Wohin Zeilen kommen, die nur einen Kommentar enthalten. Kommentare ausserhalb je
 Zeilen, die mit einer Compiler-Direktive wie `{$IFDEF}`, `{$ENDIF}` oder `{$R+}` beginnen, werden wie der Code um sie herum eingerueckt. Aus behalten sie die Spalte, in der sie geschrieben sind, und wandern nur mit, wenn die Codezeile davor verschoben wurde.
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 begin                       begin
   {$IFDEF LOG}              {$IFDEF LOG}
   Log;                        Log;
@@ -91,14 +91,14 @@ begin                       begin
 end;                        end;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkIndentCaseContents.Hint", uR"md(### Case-Inhalte einruecken
 
 Eine Anweisung, die in einer eigenen Zeile unter ihrer case-Marke steht, rueckt um eine Einzugsbreite tiefer als die Marke. Aus steht sie in der Spalte der Marke. Eine Anweisung in der Zeile der Marke selbst wird nicht verschoben.
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 case K of                   case K of
   1:                          1:
     A;                        A;
@@ -106,14 +106,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtIndentFrame.chkIndentCaseLabels.Hint", uR"md(### Case-Marken einruecken
 
 Die Marken einer `case`-Anweisung ruecken um eine Einzugsbreite tiefer als das Schluesselwort `case`. Aus stehen sie in der Spalte von `case`, ebenso das `else` des case.
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 case K of                   case K of
   1:                        1:
     A;                        A;
@@ -121,14 +121,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtIndentFrame.chkExtraIndentAfterElseInCase.Hint", uR"md(### Zusaetzlicher Einzug nach else im case
 
 Die Anweisungen des `else`-Teils einer `case`-Anweisung ruecken um eine Einzugsbreite tiefer als die Anweisungen der uebrigen Zweige.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 case K of                   case K of
   1: A;                       1: A;
   else                        else
@@ -136,14 +136,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkIndentCaseElse.Hint", uR"md(### else-Zeile einruecken
 
 Wo das `else` einer `case`-Anweisung steht: in der Spalte der Marken (an) oder beim Schluesselwort `case` (aus).
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 case K of                   case K of
   1: A;                       1: A;
   else                      else
@@ -151,14 +151,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtIndentFrame.chkIndentCaseElseContents.Hint", uR"md(### case-else-Anweisungen unter ihrem eigenen else einruecken
 
 Wirkt nur, solange *else-Zeile einruecken* aus ist und das `else` daher beim Schluesselwort `case` steht: seine Anweisungen ruecken dann um eine Einzugsbreite gegenueber dem `else` ein (an) oder bleiben in der Spalte der Anweisungen der uebrigen Zweige (aus).
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 case K of                   case K of
   1:                          1:
     A;                          A;
@@ -167,28 +167,28 @@ else                        else
 end;                        end;
 ```
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtIndentFrame.chkIndentBeginAndEnd.Hint", uR"md(### begin/end-Zeilen selbst einruecken
 
 Ein `begin` in einer eigenen Zeile nach einer Zeile, die auf `then`, `do` oder `else` endet - und sein `end` - steht beim Fortsetzungs-Einzug dieser Zeile (an) oder in der Spalte dieser Zeile selbst (aus).
 
 ```pascal
-// an                       // aus
+// An                       // Aus
 if Ready then               if Ready then
   begin                     begin
     Start;                    Start;
   end;                      end;
 ```
 
-> Standard: an.)md"},
+> Standard: An.)md"},
 
     {u"TFmtIndentFrame.chkIndentFunctionImplementationBody.Hint", uR"md(### Routinenrumpf (top-level) einruecken
 
 Die Deklarationen und das aeussere `begin ... end` einer auf Unit-Ebene deklarierten Routine ruecken um eine Einzugsbreite tiefer als ihr Kopf.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 procedure Run;              procedure Run;
 var                           var
   I: Integer;                   I: Integer;
@@ -197,14 +197,14 @@ begin                         begin
 end;                          end;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkIndentInnerFunctionImplementation.Hint", uR"md(### Verschachtelten Routinenrumpf einruecken
 
 Dasselbe fuer Routinen, die in einer anderen Routine deklariert sind: ihre Deklarationen und ihr aeusseres `begin ... end` ruecken um eine Einzugsbreite tiefer als ihr Kopf. Solange dies und *Routinenrumpf (top-level) einruecken* beide aus sind, behaelt der Kopf einer verschachtelten Routine den Einzug, mit dem er geschrieben ist.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 procedure Outer;            procedure Outer;
   procedure Inner;          procedure Inner;
   begin                       begin
@@ -215,21 +215,21 @@ begin                       begin
 end;                        end;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkIndentInitializationContents.Hint", uR"md(### initialization-/finalization-Inhalt einruecken
 
 Die Anweisungen nach `initialization` und `finalization` ruecken um eine Einzugsbreite ein. Aus behalten sie den Einzug, mit dem sie geschrieben sind.
 
 ```pascal
-// an                       // aus (wie geschrieben)
+// An                       // Aus (wie geschrieben)
 initialization              initialization
   Prepare;                  Prepare;
 finalization                finalization
   Cleanup;                  Cleanup;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.cmbDecreaseLabelsIndent.Hint", uR"md(### Marken zuruecknehmen
 
@@ -248,7 +248,7 @@ Rueckt die Zeilen von `goto`-Marken in Anweisungsbloecken links vor die Anweisun
 `interface` und `implementation` oeffnen fuer die folgenden Zeilen eine weitere Einrueckungsebene. Diese Ebene endet beim ersten Abschnittswort (`uses`, `type`, `const`, `var` ...), Routinenkopf, `begin`, `end`, `initialization` oder `finalization`; in den meisten Units erreicht sie daher nur Zeilen wie eine `exports`-Klausel, Abschnitte und Routinen bleiben auf Unit-Ebene.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 implementation              implementation
 exports                       exports
 Run;                          Run;
@@ -256,14 +256,14 @@ var                         var
   Count: Integer;             Count: Integer;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkIndentNestedSections.Hint", uR"md(### type-/const-Abschnitte in Klassenkoerpern einruecken
 
 Die Deklarationen eines `type`-, `const`- oder `var`-Abschnitts in einem Klassen- oder Record-Koerper ruecken um eine Einzugsbreite tiefer als das Abschnittswort. Der Abschnitt endet beim naechsten Sichtbarkeitswort.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 type                        type
   TFoo = class                TFoo = class
   private                     private
@@ -274,20 +274,20 @@ type                        type
   end;                        end;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkIndentRoutineDirectives.Hint", uR"md(### Direktiven-Zeilen unter ihrem Routinenkopf einruecken
 
 Zeilen, die nur Routinen-Direktiven wie `inline;` oder `overload;` unter einem Routinenkopf enthalten, ruecken um einen Fortsetzungs-Einzug tiefer als der Kopf.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 procedure Run;              procedure Run;
 inline;                       inline;
 overload;                     overload;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.edtContinuationIndent.Hint", uR"md(### Fortsetzungs-Einzug
 
@@ -325,24 +325,24 @@ end;                        end;
 Wirkt nur, solange *Benutzer-Zeilenumbrueche beibehalten* an ist (Seite Zeilenumbrueche): eine Zeile, die in offenen Klammern weiterlaeuft, behaelt den Einzug ihrer Anweisung plus eine Einzugsbreite fuer jede noch offene Klammer. Sonst beginnt eine solche Zeile bei der Zeile, die die Klammer geoeffnet hat, plus Fortsetzungs-Einzug, oder direkt hinter der Klammer mit *Blockeinrueckung*.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 Show(Format('%d',           Show(Format('%d',
   [N]));                        [N]));
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtIndentFrame.chkAlignAtOpenBracket.Hint", uR"md(### Blockeinrueckung
 
 Eine Zeile, die in einer Klammer weiterlaeuft, wird an der Spalte direkt hinter der oeffnenden Klammer ausgerichtet statt an der Zeile, die sie geoeffnet hat, plus Fortsetzungs-Einzug. Ohne Wirkung, solange *Benutzer-Zeilenumbrueche beibehalten* und *Mehrzeilige Klammern einruecken* beide an sind.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 Send(Value,                 Send(Value,
   'text');                       'text');
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"val.indent.continuation", u"Der Fortsetzungs-Einzug muss eine positive Ganzzahl sein."},
     {u"val.indent.capcolumn", u"Die Spaltengrenze (kein Einzug ab) muss eine positive Ganzzahl sein."},

@@ -188,45 +188,45 @@ Leerzeichen um die Praefix-Operatoren `-`, `+`, `@` und `not`. Nach einem Schlue
 Ein Leerzeichen direkt innerhalb eckiger Klammern - von Indizes, Mengen und Array-Typen.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 A[0] := [1, 2];             A[ 0 ] := [ 1, 2 ];
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtSpacingFrame.chkRound.Hint", uR"md(### Innenabstand runde Klammern
 
 Ein Leerzeichen direkt innerhalb runder Klammern - von Aufrufen, Parameterlisten und Ausdruecken. Eine Klammer am Ende oder am Anfang einer Zeile bekommt auf dieser Seite keines.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 Foo(a, (x + 1) * 2);        Foo( a, ( x + 1 ) * 2 );
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtSpacingFrame.chkTemplate.Hint", uR"md(### Innenabstand Generics
 
 Ein Leerzeichen direkt innerhalb der spitzen Klammern generischer Typen wie `TList<Integer>`. Die Vergleichsoperatoren `<` und `>` werden stattdessen wie binaere Operatoren behandelt.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 var L: TList<Integer>;      var L: TList< Integer >;
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtSpacingFrame.chkSpaceAfterFunction.Hint", uR"md(### Leerzeichen vor Aufruf-Klammer
 
 Ein Leerzeichen zwischen einem Namen und der oeffnenden Klammer direkt dahinter - bei Aufrufen und in Routinenkoepfen.
 
 ```pascal
-// aus                      // an
+// Aus                      // An
 Foo(a, b);                  Foo (a, b);
 procedure Run(X: Integer);  procedure Run (X: Integer);
 ```
 
-> Standard: aus.)md"},
+> Standard: Aus.)md"},
 
     {u"TFmtSpacingFrame.cmbCommentInline.Hint", uR"md(### Inline-Kommentar-Beginn
 

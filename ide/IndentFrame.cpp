@@ -14,7 +14,7 @@ constexpr std::u16string_view CHintIndentBlockContents = uR"md(### Indent block 
 The master switch of the indentation: the statements inside `begin ... end`, `try`, `case` and `repeat`, the members of class bodies and the declarations of sections go one indent width deeper. Off, none of these is indented - not even case labels; the line after `then`, `do` or `else` still gets the continuation indent.
 
 ```pascal
-// on                       // off
+// On                       // Off
 begin                       begin
   try                       try
     Run;                    Run;
@@ -24,7 +24,7 @@ begin                       begin
 end;                        end;
 ```
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintIndentComments = uR"md(### Indent comments
 
@@ -43,7 +43,7 @@ constexpr std::u16string_view CHintIndentCompilerDirectives = uR"md(### Indent c
 Lines that start with a compiler directive such as `{$IFDEF}`, `{$ENDIF}` or `{$R+}` are indented like the code around them. Off, they keep the column they were written at, moved along only when the code line before them was moved.
 
 ```pascal
-// on                       // off
+// On                       // Off
 begin                       begin
   {$IFDEF LOG}              {$IFDEF LOG}
   Log;                        Log;
@@ -52,14 +52,14 @@ begin                       begin
 end;                        end;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintIndentCaseContents = uR"md(### Indent case contents
 
 A statement that stands on its own line below its case label goes one indent width deeper than the label. Off, it stands at the label's column. A statement on the label's own line is not moved.
 
 ```pascal
-// on                       // off
+// On                       // Off
 case K of                   case K of
   1:                          1:
     A;                        A;
@@ -67,14 +67,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintIndentCaseLabels = uR"md(### Indent case labels
 
 The labels of a `case` statement go one indent width deeper than the `case` keyword. Off, they stand at the `case` column, and so does the `else` of the case.
 
 ```pascal
-// on                       // off
+// On                       // Off
 case K of                   case K of
   1:                        1:
     A;                        A;
@@ -82,14 +82,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintExtraIndentAfterElseInCase = uR"md(### Extra indent after else in case
 
 The statements of the `else` part of a `case` statement go one indent width deeper than the statements of the other branches.
 
 ```pascal
-// off                      // on
+// Off                      // On
 case K of                   case K of
   1: A;                       1: A;
   else                        else
@@ -97,14 +97,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintIndentCaseElse = uR"md(### Indent else line
 
 Where the `else` of a `case` statement stands: at the column of the labels (on) or at the `case` keyword (off).
 
 ```pascal
-// on                       // off
+// On                       // Off
 case K of                   case K of
   1: A;                       1: A;
   else                      else
@@ -112,14 +112,14 @@ case K of                   case K of
 end;                        end;
 ```
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintIndentCaseElseContents = uR"md(### Indent case-else statements under their own else
 
 Acts only while *Indent else line* is off, so that the `else` stands at the `case` keyword: its statements then go one indent width in from the `else` (on), or stay at the column of the other branches' statements (off).
 
 ```pascal
-// on                       // off
+// On                       // Off
 case K of                   case K of
   1:                          1:
     A;                          A;
@@ -128,28 +128,28 @@ else                        else
 end;                        end;
 ```
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintIndentBeginAndEnd = uR"md(### Indent begin/end lines themselves
 
 A `begin` on its own line after a line that ends in `then`, `do` or `else` - and its `end` - stands at the continuation indent of that line (on) or at that line's own column (off).
 
 ```pascal
-// on                       // off
+// On                       // Off
 if Ready then               if Ready then
   begin                     begin
     Start;                    Start;
   end;                      end;
 ```
 
-> Default: on.)md";
+> Default: On.)md";
 
 constexpr std::u16string_view CHintIndentFunctionImplementationBody = uR"md(### Indent routine body (top-level)
 
 The declarations and the outer `begin ... end` of a routine declared at unit level go one indent width deeper than its header.
 
 ```pascal
-// off                      // on
+// Off                      // On
 procedure Run;              procedure Run;
 var                           var
   I: Integer;                   I: Integer;
@@ -158,14 +158,14 @@ begin                         begin
 end;                          end;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintIndentInnerFunctionImplementation = uR"md(### Indent nested routine body
 
 The same for routines declared inside another routine: their declarations and outer `begin ... end` go one indent width deeper than their header. While this and *Indent routine body (top-level)* are both off, the header of a nested routine keeps the indentation it was written with.
 
 ```pascal
-// off                      // on
+// Off                      // On
 procedure Outer;            procedure Outer;
   procedure Inner;          procedure Inner;
   begin                       begin
@@ -176,21 +176,21 @@ begin                       begin
 end;                        end;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintIndentInitializationContents = uR"md(### Indent initialization/finalization contents
 
 The statements after `initialization` and `finalization` go one indent width deeper. Off, they keep the indentation they were written with.
 
 ```pascal
-// on                       // off (as written)
+// On                       // Off (as written)
 initialization              initialization
   Prepare;                  Prepare;
 finalization                finalization
   Cleanup;                  Cleanup;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintDecreaseLabelsIndent = uR"md(### Decrease labels indent
 
@@ -209,7 +209,7 @@ constexpr std::u16string_view CHintIndentAfterSections = uR"md(### Indent after 
 `interface` and `implementation` open one more indentation level for the lines that follow them. That level ends at the first section word (`uses`, `type`, `const`, `var` ...), routine header, `begin`, `end`, `initialization` or `finalization`, so in most units it reaches only lines such as an `exports` clause; sections and routines stay at unit level.
 
 ```pascal
-// off                      // on
+// Off                      // On
 implementation              implementation
 exports                       exports
 Run;                          Run;
@@ -217,14 +217,14 @@ var                         var
   Count: Integer;             Count: Integer;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintIndentNestedSections = uR"md(### Indent type/const sections in class bodies
 
 The declarations of a `type`, `const` or `var` section inside a class or record body go one indent width deeper than the section word. The section ends at the next visibility word.
 
 ```pascal
-// off                      // on
+// Off                      // On
 type                        type
   TFoo = class                TFoo = class
   private                     private
@@ -235,20 +235,20 @@ type                        type
   end;                        end;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintIndentRoutineDirectives = uR"md(### Indent directive lines under their routine header
 
 Lines that hold only routine directives such as `inline;` or `overload;` below a routine header go one continuation indent deeper than the header.
 
 ```pascal
-// off                      // on
+// Off                      // On
 procedure Run;              procedure Run;
 inline;                       inline;
 overload;                     overload;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintContinuationIndent = uR"md(### Continuation indent
 
@@ -286,24 +286,24 @@ constexpr std::u16string_view CHintIndentBrackets = uR"md(### Indent multi-line 
 Acts only while *Keep user line breaks* is on (Line breaks page): a line that continues inside open brackets keeps the indentation of its statement plus one indent width for every bracket still open. Otherwise such a line starts at the line that opened the bracket plus the continuation indent, or just after the bracket with *Block indent*.
 
 ```pascal
-// off                      // on
+// Off                      // On
 Show(Format('%d',           Show(Format('%d',
   [N]));                        [N]));
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintAlignAtOpenBracket = uR"md(### Block indent
 
 A line that continues inside a bracket is aligned with the column just after the opening bracket, instead of the line that opened it plus the continuation indent. No effect while *Keep user line breaks* and *Indent multi-line brackets* are both on.
 
 ```pascal
-// off                      // on
+// Off                      // On
 Send(Value,                 Send(Value,
   'text');                       'text');
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 } // namespace
 

@@ -112,45 +112,45 @@ constexpr std::u16string_view CHintSquare = uR"md(### Inner padding for square b
 One blank just inside square brackets - of indexes, sets and array types.
 
 ```pascal
-// off                      // on
+// Off                      // On
 A[0] := [1, 2];             A[ 0 ] := [ 1, 2 ];
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintRound = uR"md(### Inner padding for round parentheses
 
 One blank just inside round parentheses - of calls, parameter lists and expressions. A parenthesis at the end or the start of a line gets none on that side.
 
 ```pascal
-// off                      // on
+// Off                      // On
 Foo(a, (x + 1) * 2);        Foo( a, ( x + 1 ) * 2 );
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintTemplate = uR"md(### Inner padding for generics
 
 One blank just inside the angle brackets of generic types such as `TList<Integer>`. The comparison operators `<` and `>` are spaced as binary operators instead.
 
 ```pascal
-// off                      // on
+// Off                      // On
 var L: TList<Integer>;      var L: TList< Integer >;
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintSpaceAfterFunction = uR"md(### Space before call parenthesis
 
 One blank between a name and the opening parenthesis right after it - in calls and in routine headers.
 
 ```pascal
-// off                      // on
+// Off                      // On
 Foo(a, b);                  Foo (a, b);
 procedure Run(X: Integer);  procedure Run (X: Integer);
 ```
 
-> Default: off.)md";
+> Default: Off.)md";
 
 constexpr std::u16string_view CHintCommentInline = uR"md(### Inline comment start
 

@@ -4,9 +4,9 @@
 
 #include "FrameBindingTestSupport.h"
 
-#include "components/MarkdownParser.h"
+#include "FrameHintCheck.h"
 
-#include <functional>
+#include <algorithm>
 #include <map>
 
 namespace kavo::ide::testing {
@@ -51,16 +51,11 @@ const std::vector<TSettingsFieldId> CSpacingFields = {
 
 TEST_F(Pages, OkStoresExactlyThePagesFields)
 {
-    struct Case {
-        const char* page;
-        std::function<TFmtBaseFrame*()> open;
-        const std::vector<TSettingsFieldId>& fields;
-    };
-    const Case cases[] = {
-        {"General", [this] { return Open<TGeneralOptionsPage, TFmtGeneralFrame>(); }, CGeneralFields},
-        {"Indentation", [this] { return Open<TIndentOptionsPage, TFmtIndentFrame>(); }, CIndentFields},
-        {"Casing", [this] { return Open<TCasingOptionsPage, TFmtCasingFrame>(); }, CCasingFields},
-        {"Spacing", [this] { return Open<TSpacingOptionsPage, TFmtSpacingFrame>(); }, CSpacingFields},
+    const std::pair<TPage, const std::vector<TSettingsFieldId>&> cases[] = {
+        {pgGeneral, CGeneralFields},
+        {pgIndent, CIndentFields},
+        {pgCasing, CCasingFields},
+        {pgSpacing, CSpacingFields},
     };
 
     // Every field off its default; four casing fields hold the value that
@@ -81,16 +76,16 @@ TEST_F(Pages, OkStoresExactlyThePagesFields)
         ASSERT_TRUE(SetFieldOrdinal(sentinel, i, v)) << platform::ToUtf8(f.Name);
     }
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
+    for (const auto& [page, fields] : cases) {
+        SCOPED_TRACE(PageName(page));
         TEditorConfigProvider::SetGlobalSettings(shown);
         TFormatterIDESettingsStore::Save(shown);
-        ASSERT_NE(c.open(), nullptr);
+        ASSERT_NE(Open(page), nullptr);
         TEditorConfigProvider::SetGlobalSettings(sentinel);
         ASSERT_TRUE(Dialog().Ok());
 
         TFormatterSettings expected = sentinel;
-        for (TSettingsFieldId field : c.fields)
+        for (TSettingsFieldId field : fields)
             ASSERT_TRUE(SetFieldOrdinal(expected, field, GetFieldOrdinal(readBack, field)));
         EXPECT_EQ(Diff(BaseSettings(), expected), std::vector<std::string>{});
         EXPECT_EQ(Diff(TFormatterIDESettingsStore::Load(), expected), std::vector<std::string>{});
@@ -104,9 +99,9 @@ TEST_F(Pages, EmptyOrNonNumericEditKeepsItsField)
         const char16_t* edit;
         TSettingsFieldId field;
     };
-    const std::pair<const char*, std::vector<Case>> pages[] = {
-        {"General", {{u"edtIndentSize", sfIndentSize}, {u"edtTabWidth", sfTabWidth}}},
-        {"Indentation",
+    const std::pair<TPage, std::vector<Case>> pages[] = {
+        {pgGeneral, {{u"edtIndentSize", sfIndentSize}, {u"edtTabWidth", sfTabWidth}}},
+        {pgIndent,
          {{u"edtContinuationIndent", sfContinuationIndent}, {u"edtDoNotIndentAfterPos", sfDoNotIndentAfterPos}}},
     };
     const std::pair<const char16_t*, int32_t> texts[] = {
@@ -115,11 +110,8 @@ TEST_F(Pages, EmptyOrNonNumericEditKeepsItsField)
     TFormatterSettings base = NonDefaultSettings();
     TEditorConfigProvider::SetGlobalSettings(base);
     for (const auto& [page, edits] : pages) {
-        SCOPED_TRACE(page);
-        if (std::string(page) == "General")
-            Open<TGeneralOptionsPage, TFmtGeneralFrame>();
-        else
-            Open<TIndentOptionsPage, TFmtIndentFrame>();
+        SCOPED_TRACE(PageName(page));
+        Open(page);
         for (const Case& c : edits) {
             for (const auto& [text, value] : texts) {
                 Control<TEdit>(c.edit)->SetText(text);
@@ -135,13 +127,7 @@ TEST_F(Pages, EmptyOrNonNumericEditKeepsItsField)
 
 // ------------------------------------------------------------------ hints
 
-struct HintCase {
-    const char16_t* control;
-    const char16_t* english;  // title
-    const char16_t* german;
-};
-
-const std::vector<HintCase> CGeneralHints = {
+const std::vector<THintSpec> CGeneralHints = {
     {u"edtIndentSize", u"Indent width", u"Einzugsbreite"},
     {u"edtTabWidth", u"Tab width", u"Tabbreite"},
     {u"chkTrim", u"Remove trailing whitespace", u"Leerzeichen am Zeilenende entfernen"},
@@ -151,7 +137,7 @@ const std::vector<HintCase> CGeneralHints = {
     {u"chkFormatOnType", u"Format line on Enter", u"Zeile bei Enter formatieren"},
     {u"chkFormatOnSave", u"Format when the file is saved", u"Beim Speichern formatieren"},
 };
-const std::vector<HintCase> CIndentHints = {
+const std::vector<THintSpec> CIndentHints = {
     {u"chkIndentBlockContents", u"Indent block contents", u"Blockinhalte einruecken"},
     {u"cmbIndentComments", u"Indent comments", u"Kommentare einruecken"},
     {u"chkIndentCompilerDirectives", u"Indent compiler directives", u"Compiler-Direktiven einruecken"},
@@ -180,14 +166,14 @@ const std::vector<HintCase> CIndentHints = {
     {u"chkIndentBrackets", u"Indent multi-line brackets", u"Mehrzeilige Klammern einruecken"},
     {u"chkAlignAtOpenBracket", u"Block indent", u"Blockeinrueckung"},
 };
-const std::vector<HintCase> CCasingHints = {
+const std::vector<THintSpec> CCasingHints = {
     {u"cmbKeywords", u"Reserved words", u"Reservierte Woerter"},
     {u"cmbDirectives", u"Compiler directives", u"Compiler-Direktiven"},
     {u"cmbNumbers", u"Numbers", u"Zahlen"},
     {u"cmbBuiltinTypes", u"Built-in types", u"Eingebaute Typen"},
     {u"cmbOtherWords", u"Other words / identifiers", u"Sonstige Woerter / Bezeichner"},
 };
-const std::vector<HintCase> CSpacingHints = {
+const std::vector<THintSpec> CSpacingHints = {
     {u"cmbColon", u"Colon", u"Doppelpunkt"},
     {u"cmbColonFormat", u"Format colon", u"Format-Doppelpunkt"},
     {u"cmbComma", u"Comma", u"Komma"},
@@ -204,109 +190,36 @@ const std::vector<HintCase> CSpacingHints = {
     {u"cmbConflict", u"Conflict resolution", u"Konfliktaufloesung"},
 };
 
-const TFieldBindings& BindingsOf(TFmtBaseFrame* AFrame)
-{
-    if (auto* f = dynamic_cast<TFmtGeneralFrame*>(AFrame))
-        return f->Bindings();
-    if (auto* f = dynamic_cast<TFmtIndentFrame*>(AFrame))
-        return f->Bindings();
-    if (auto* f = dynamic_cast<TFmtCasingFrame*>(AFrame))
-        return f->Bindings();
-    return dynamic_cast<TFmtSpacingFrame*>(AFrame)->Bindings();
-}
-
-// The default in the words of the control: the default item of a list, the
-// number of an edit, on/off (an/aus) of a check box.
-String DefaultWords(TFmtBaseFrame* AFrame, TControl* AControl, bool AGerman)
-{
-    const TFieldBindings& bindings = BindingsOf(AFrame);
-    int32_t value = 0;  // the store's format-on-save switch is off by default
-    bool bound = false;
-    for (TSettingsFieldId field : bindings.Fields()) {
-        if (bindings.ControlOf(field) == AControl) {
-            value = SettingsFields()[size_t(field)].Default;
-            bound = true;
-        }
-    }
-    EXPECT_TRUE(bound || AControl->Name() == u"chkFormatOnSave") << platform::ToUtf8(AControl->Name());
-    if (auto* combo = dynamic_cast<TComboBox*>(AControl)) {
-        TFormatterSettings defaults;
-        bindings.Load(defaults);
-        return combo->Text();
-    }
-    if (dynamic_cast<TCheckBox*>(AControl))
-        return value ? (AGerman ? u"an" : u"on") : (AGerman ? u"aus" : u"off");
-    return platform::IntToStr(value);
-}
-
-void CheckHint(TFmtBaseFrame* AFrame, TControl* AControl, const String& ATitle, bool AGerman)
-{
-    const std::string name = platform::ToUtf8(AControl->Name());
-    // The attached markdown hint keeps "|" encoded (as U+E000) in the control.
-    String hint = AControl->Hint();
-    for (char16_t& ch : hint)
-        if (ch == u'\uE000')
-            ch = u'|';
-    // The form holds CR LF line breaks, the German table LF.
-    const String head = u"### " + ATitle + (AGerman ? u"\n" : u"\r\n");
-    EXPECT_EQ(hint.substr(0, std::min(hint.size(), head.size())), head) << name;
-    const String last = hint.substr(hint.find_last_of(u'\n') + 1);
-    const String expectedLast =
-        (AGerman ? u"> Standard: " : u"> Default: ") + DefaultWords(AFrame, AControl, AGerman) + u".";
-    EXPECT_EQ(last, expectedLast) << name;
-
-    complib::TMdParser parser;
-    const auto doc = parser.Parse(hint);
-    ASSERT_GE(doc->ChildCount(), 3) << name;
-    const complib::TMdNode* title = doc->Child(0);
-    EXPECT_EQ(title->NodeType, complib::ntHeading) << name;
-    EXPECT_EQ(title->HeadingLevel, 3) << name;
-    ASSERT_EQ(title->ChildCount(), 1) << name;
-    EXPECT_EQ(title->Child(0)->Text, ATitle) << name;
-    EXPECT_EQ(doc->Child(1)->NodeType, complib::ntParagraph) << name;
-    EXPECT_EQ(doc->Child(doc->ChildCount() - 1)->NodeType, complib::ntBlockquote) << name;
-    // The example between explanation and default line is pascal code or a
-    // Value/Effect table.
-    const complib::TMdNode* example = doc->Child(doc->ChildCount() - 2);
-    if (example->NodeType == complib::ntCodeBlock) {
-        EXPECT_EQ(example->Language, u"pascal") << name;
-    } else {
-        ASSERT_EQ(example->NodeType, complib::ntTable) << name;
-        EXPECT_EQ(example->Child(0)->ChildCount(), 2) << name;
-    }
-}
-
 TEST_F(Pages, EveryHintedControlHasItsHintInBothLanguages)
 {
-    struct Page {
-        const char* name;
-        std::function<TFmtBaseFrame*()> open;
-        const std::vector<HintCase>& hints;
-    };
-    const Page pages[] = {
-        {"General", [this] { return Open<TGeneralOptionsPage, TFmtGeneralFrame>(); }, CGeneralHints},
-        {"Indentation", [this] { return Open<TIndentOptionsPage, TFmtIndentFrame>(); }, CIndentHints},
-        {"Casing", [this] { return Open<TCasingOptionsPage, TFmtCasingFrame>(); }, CCasingHints},
-        {"Spacing", [this] { return Open<TSpacingOptionsPage, TFmtSpacingFrame>(); }, CSpacingHints},
+    const std::pair<TPage, const std::vector<THintSpec>&> pages[] = {
+        {pgGeneral, CGeneralHints},
+        {pgIndent, CIndentHints},
+        {pgCasing, CCasingHints},
+        {pgSpacing, CSpacingHints},
     };
     for (bool german : {false, true}) {
         SetLanguage(german ? CLanguageGerman : CLanguageEnglish);
-        for (const Page& page : pages) {
-            SCOPED_TRACE(std::string(page.name) + (german ? " German" : " English"));
-            TFmtBaseFrame* frame = page.open();
+        for (const auto& [page, hints] : pages) {
+            SCOPED_TRACE(std::string(PageName(page)) + (german ? " German" : " English"));
+            TFmtBaseFrame* frame = Open(page);
             ASSERT_NE(frame, nullptr);
-            std::map<String, String> titles;
-            for (const HintCase& h : page.hints)
-                titles[h.control] = german ? h.german : h.english;
-            for (const auto& [control, title] : titles)
-                CheckHint(frame, Control(control), title, german);
-            // No other component of the page carries a hint.
-            for (int i = 0; i < frame->ComponentCount(); ++i) {
-                auto* control = dynamic_cast<TControl*>(frame->Components(i));
-                if (control && !control->Hint().empty()) {
-                    EXPECT_TRUE(titles.count(control->Name())) << platform::ToUtf8(control->Name());
-                }
+            frame->ResetToDefaults();  // the default line names the value shown after a reset
+            std::vector<String> hinted;
+            for (const THintSpec& spec : hints) {
+                TControl* control = Control(spec.Control);
+                ASSERT_NE(control, nullptr);
+                CheckHint(control->Hint(), spec, ShownValueWords(control, german), german);
+                hinted.push_back(spec.Control);
             }
+            // No other control of the page carries a hint (the indentation
+            // style and the confirmation switch have none).
+            std::vector<String> carrying;
+            for (TControl* control : HintedControls(frame))
+                carrying.push_back(control->Name());
+            std::sort(hinted.begin(), hinted.end());
+            std::sort(carrying.begin(), carrying.end());
+            EXPECT_EQ(carrying, hinted);
             Dialog().Cancel();
             FIde.reset();
         }
@@ -341,8 +254,8 @@ TEST_F(Pages, GermanCaptionsAndItems)
         const char16_t* control;
         const char16_t* caption;  // Caption, or the items joined by "|"
     };
-    const std::pair<const char*, std::vector<Text>> pages[] = {
-        {"General",
+    const std::pair<TPage, std::vector<Text>> pages[] = {
+        {pgGeneral,
          {{u"rgIndentStyle", u"Einrueckung"},
           {u"rgIndentStyle|", u"Leerzeichen|Tabulator"},
           {u"lblIndentSize", u"Einzugsbreite (Spalten):"},
@@ -358,7 +271,7 @@ TEST_F(Pages, GermanCaptionsAndItems)
           {u"lblSwitchInfo", u"\"Formatierung aktivieren\" schaltet den Formatter global ein/aus (Strg+D / Menue "
                              u"Bearbeiten / Kontextmenue); \"Bestaetigung anzeigen\" fragt vor dem Formatieren nach."},
           {u"chkFormatOnSave", u"Beim Speichern der Datei formatieren"}}},
-        {"Indentation",
+        {pgIndent,
          {{u"gbGeneral", u"Grundlagen"},
           {u"gbCase", u"Case-Anweisungen"},
           {u"gbStatements", u"Anweisungen"},
@@ -387,7 +300,7 @@ TEST_F(Pages, GermanCaptionsAndItems)
           {u"chkIndentBrackets", u"Mehrzeilige Klammern (...) / [...] einruecken"},
           {u"chkAlignAtOpenBracket",
            u"Blockeinrueckung: Fortsetzungszeilen an der Spalte hinter der oeffnenden Klammer ausrichten"}}},
-        {"Casing",
+        {pgCasing,
          {{u"gbGeneral", u"Schreibweise (Gross-/Kleinschreibung)"},
           {u"lblKeywords", u"Reservierte Woerter:"},
           {u"cmbKeywords|", u"Unveraendert|GROSS|klein|Erster Buchstabe gross"},
@@ -401,7 +314,7 @@ TEST_F(Pages, GermanCaptionsAndItems)
           {u"cmbOtherWords|", u"Unveraendert|GROSS|klein|Erster Buchstabe gross|Wie erstes Vorkommen"},
           {u"lblNote", u"\"Wie erstes Vorkommen\" vereinheitlicht gleichnamige Bezeichner auf die Schreibweise des "
                        u"ersten Vorkommens.\n\nGilt unit-weit; Strings und Kommentare bleiben unangetastet."}}},
-        {"Spacing",
+        {pgSpacing,
          {{u"gbGeneral", u"Satzzeichen"},
           {u"gbOperators", u"Operatoren"},
           {u"gbBrackets", u"Klammern"},
@@ -434,16 +347,8 @@ TEST_F(Pages, GermanCaptionsAndItems)
     };
     SetLanguage(CLanguageGerman);
     for (const auto& [page, texts] : pages) {
-        SCOPED_TRACE(page);
-        const std::string p(page);
-        if (p == "General")
-            Open<TGeneralOptionsPage, TFmtGeneralFrame>();
-        else if (p == "Indentation")
-            Open<TIndentOptionsPage, TFmtIndentFrame>();
-        else if (p == "Casing")
-            Open<TCasingOptionsPage, TFmtCasingFrame>();
-        else
-            Open<TSpacingOptionsPage, TFmtSpacingFrame>();
+        SCOPED_TRACE(PageName(page));
+        Open(page);
         for (const Text& t : texts) {
             String name = t.control;
             String shown;
@@ -466,10 +371,10 @@ TEST_F(Pages, GermanCaptionsAndItems)
             EXPECT_EQ(platform::ToUtf8(shown), platform::ToUtf8(t.caption)) << platform::ToUtf8(name);
         }
         EXPECT_EQ(Dialog().PageCaption(0).substr(Dialog().PageCaption(0).rfind(u'.') + 1),
-                  p == "General"       ? u"Allgemein"
-                  : p == "Indentation" ? u"Einzug"
-                  : p == "Casing"      ? u"Schreibweise"
-                                       : u"Leerzeichen");
+                  std::u16string_view(page == pgGeneral  ? u"Allgemein"
+                                      : page == pgIndent ? u"Einzug"
+                                      : page == pgCasing ? u"Schreibweise"
+                                                         : u"Leerzeichen"));
         Dialog().Cancel();
         FIde.reset();
     }

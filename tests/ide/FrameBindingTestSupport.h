@@ -18,6 +18,14 @@ namespace kavo::ide::testing {
 
 using formatter::TSettingsFieldId;
 
+enum TPage { pgGeneral, pgIndent, pgCasing, pgSpacing };
+
+inline const char* PageName(TPage APage)
+{
+    constexpr const char* names[] = {"General", "Indentation", "Casing", "Spacing"};
+    return names[APage];
+}
+
 class PagesFixture : public OptionsFixture {
 protected:
     void TearDown() override
@@ -35,6 +43,21 @@ protected:
         Frame* frame = OpenPage<Frame>(0);
         EXPECT_NE(frame, nullptr);
         return frame;
+    }
+
+    TFmtBaseFrame* Open(TPage APage)
+    {
+        switch (APage) {
+        case pgGeneral:
+            return Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+        case pgIndent:
+            return Open<TIndentOptionsPage, TFmtIndentFrame>();
+        case pgCasing:
+            return Open<TCasingOptionsPage, TFmtCasingFrame>();
+        case pgSpacing:
+            break;
+        }
+        return Open<TSpacingOptionsPage, TFmtSpacingFrame>();
     }
 
     template <class T = TControl>
