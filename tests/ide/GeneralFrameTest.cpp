@@ -107,6 +107,25 @@ TEST_F(GeneralPage, IndentStyleFromTheRadioGroup)
     }
 }
 
+TEST_F(GeneralPage, PreviewTakesTheValuesAsTyped)
+{
+    TFmtGeneralFrame* frame = Open<TGeneralOptionsPage, TFmtGeneralFrame>();
+    // Formatting switched off here still previews formatted output.
+    ASSERT_TRUE(Dialog().SetValue(u"chkFormatEnabled", u"false"));
+    ASSERT_TRUE(Dialog().SetValue(u"edtIndentSize", u"4"));
+    Ide().Tick(300);
+    EXPECT_NE(frame->mAfter->Text().find(u"\r\n    if Active then\r\n"), String::npos);
+    // A tab width is passed on to the code views; a 0 (not valid at OK) leaves them.
+    ASSERT_TRUE(Dialog().SetValue(u"edtTabWidth", u"8"));
+    Ide().Tick(300);
+    EXPECT_EQ(frame->mBefore->TabSize(), 8);
+    EXPECT_EQ(frame->mAfter->TabSize(), 8);
+    ASSERT_TRUE(Dialog().SetValue(u"edtTabWidth", u"0"));
+    Ide().Tick(300);
+    EXPECT_EQ(frame->mBefore->TabSize(), 8);
+    EXPECT_EQ(CurrentDialogSettings().TabWidth, 0);
+}
+
 TEST_F(GeneralPage, ValidationOrderAndMessages)
 {
     struct Case {
