@@ -157,6 +157,35 @@ void TFmtBaseFrame::BuildBaseForm()
     mAfter->Lines()->SetText(u"coming soon...");
 }
 
+namespace {
+
+// Forms are laid out for the English captions; a translated label (or a
+// wider font) may be longer than the room left for it. Such a label pushes
+// the control beside it on its row to the right instead of running under it.
+void MakeRoomForLabels(TWinControl* AParent)
+{
+    const int32_t gap = MulDiv(8, Screen().PixelsPerInch(), 96);
+    for (int i = 0; i < AParent->ControlCount(); ++i) {
+        auto* label = dynamic_cast<TCustomLabel*>(AParent->Controls(i));
+        if (!label || label->Align() != alNone || label->WordWrap())
+            continue;
+        const int32_t right = label->Left() + label->Width() + gap;
+        for (int j = 0; j < AParent->ControlCount(); ++j) {
+            TControl* beside = AParent->Controls(j);
+            if (beside == label || dynamic_cast<TCustomLabel*>(beside) || beside->Align() != alNone)
+                continue;
+            const bool sameRow = beside->Top() < label->Top() + label->Height() && label->Top() < beside->Top() + beside->Height();
+            if (sameRow && beside->Left() > label->Left() && beside->Left() < right)
+                beside->SetLeft(right);
+        }
+    }
+    for (int i = 0; i < AParent->ControlCount(); ++i)
+        if (auto* container = dynamic_cast<TWinControl*>(AParent->Controls(i)))
+            MakeRoomForLabels(container);
+}
+
+} // namespace
+
 void TFmtBaseFrame::Construct()
 {
     if (FConstructed)
@@ -173,6 +202,7 @@ void TFmtBaseFrame::Construct()
     SetWidth(200);
     SetHeight(150);
     LocalizeComponent(this);
+    MakeRoomForLabels(sbContent);
 
     pnlPreview->OnResize = [this](TObject* Sender) { pnlPreviewResize(Sender); };
     pnlPreviewResize(pnlPreview);

@@ -247,6 +247,12 @@ void TCustomRadioGroup::Resize()
     TCustomGroupBox::Resize();
 }
 
+void TCustomRadioGroup::CMFontChanged(TMessage& Message)
+{
+    TCustomGroupBox::CMFontChanged(Message);
+    ArrangeButtons();
+}
+
 void TCustomRadioGroup::Loaded()
 {
     TCustomGroupBox::Loaded();

@@ -92,6 +92,7 @@ protected:
     friend class TGroupButton;
     void ButtonClicked(TGroupButton* button);
     void Resize() override;
+    void CMFontChanged(TMessage& Message) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

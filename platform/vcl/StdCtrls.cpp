@@ -244,6 +244,12 @@ void TCustomGroupBox::AdjustClientRect(TRect& Rect) const
     Rect.Bottom -= InsetBottom;
 }
 
+void TCustomGroupBox::CMFontChanged(TMessage& Message)
+{
+    TCustomControl::CMFontChanged(Message);
+    Realign();
+}
+
 void TCustomGroupBox::Paint()
 {
     TCanvas& canvas = *Canvas();

@@ -142,6 +142,8 @@ protected:
     // A frame whose top edge runs through the middle of the caption, and the
     // caption near the left end of that edge on the box's colour.
     void Paint() override;
+    // A new font moves the children with the caption's height.
+    void CMFontChanged(TMessage& Message) override;
 };
 
 class TGroupBox : public TCustomGroupBox {

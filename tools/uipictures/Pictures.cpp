@@ -1,6 +1,7 @@
 #include "tools/uipictures/Pictures.h"
 
 #include "components/CodeView.h"
+#include "components/MdHint.h"
 #include "config/Provider.h"
 #include "ide/PackageEntry.h"
 #include "platform/Files.h"
@@ -8,12 +9,17 @@
 #include "platform/canvas_cairo/CairoCanvas.h"
 #include "platform/idesim/PackageLoader.h"
 #include "platform/idesim/SimIde.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kavo::tools::uipictures {
 
@@ -45,11 +51,37 @@ private:
     int32_t FOldDpi;
 };
 
-TPicture SavePicture(TControl& Control, const String& FileName)
+// A shaped window (a hint's rounded body) fills what lies outside its shape
+// with a key colour the window system leaves out; here the desktop shows
+// there: the key colour's area that touches the corners becomes white.
+void ShowDesktopOutsideShape(TCairoSurface& Surface)
+{
+    const int32_t w = Surface.Width(), h = Surface.Height();
+    if (w == 0 || h == 0)
+        return;
+    const TColor key = Surface.Pixel(0, 0);
+    std::vector<bool> seen(size_t(w) * size_t(h));
+    std::vector<TPoint> todo{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
+    while (!todo.empty()) {
+        const TPoint p = todo.back();
+        todo.pop_back();
+        if (p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h || seen[size_t(p.Y) * size_t(w) + size_t(p.X)])
+            continue;
+        seen[size_t(p.Y) * size_t(w) + size_t(p.X)] = true;
+        if (Surface.Pixel(p.X, p.Y) != key)
+            continue;
+        Surface.FillRect({p.X, p.Y, p.X + 1, p.Y + 1}, clWhite, nullptr);
+        todo.insert(todo.end(), {{p.X + 1, p.Y}, {p.X - 1, p.Y}, {p.X, p.Y + 1}, {p.X, p.Y - 1}});
+    }
+}
+
+TPicture SavePicture(TControl& Control, const String& FileName, bool Shaped = false)
 {
     TCairoSurface surface(Control.Width(), Control.Height());
     TCanvas canvas(&surface);
     Control.PaintTo(canvas, 0, 0);
+    if (Shaped)
+        ShowDesktopOutsideShape(surface);
     surface.SaveToPNG(FileName);
     return {FileName, surface.Width(), surface.Height()};
 }
@@ -72,8 +104,6 @@ complib::TKavoCodeLanguage LanguageOfFile(const String& FileName)
     return complib::cvlNone;
 }
 
-String LanguageTag(const String& Language) { return Language == u"de" ? u"de-DE" : u"en-US"; }
-
 } // namespace
 
 String PageName(const String& FrameClassName)
@@ -86,10 +116,57 @@ String PageName(const String& FrameClassName)
     return name;
 }
 
+namespace {
+
+// The tooltip colours of a dark IDE theme.
+class TDarkMdHint : public complib::TKavoMdHint {
+public:
+    using TKavoMdHint::TKavoMdHint;
+    void GetThemeColors(TColor& Back, TColor& Text) override
+    {
+        Back = RGB(43, 43, 43);
+        Text = RGB(220, 220, 220);
+    }
+};
+
+template <class T>
+using TOwned = std::unique_ptr<T, void (*)(TComponent*)>;
+
+template <class T>
+TOwned<T> Owned(T* component)
+{
+    return TOwned<T>(component, [](TComponent* c) { c->Free(); });
+}
+
+} // namespace
+
+TPicture RenderHint(const THintRequest& Request)
+{
+    TDrawingScope scope(Request.Dpi);
+    auto markdown = std::make_unique<TStringList>();
+    markdown->LoadFromFile(Request.MarkdownFile);
+
+    auto form = Owned(new TForm(nullptr));
+    auto* target = new TPanel(form.get());
+    target->SetParent(form.get());
+    target->SetHint(complib::TKavoMarkdownBalloonHint::EncodeHint(markdown->Text()));
+
+    auto hint = Owned<complib::TKavoMdHint>(Request.Theme == TTheme::Dark ? new TDarkMdHint(nullptr)
+                                                                           : new complib::TKavoMdHint(nullptr));
+    complib::TKavoInfoHintStyle* style = hint->HintStyle();
+    style->SetMaxWidth(Request.Width);
+    style->MarkdownStyle()->BaseFont()->SetPixelsPerInch(Request.Dpi);
+    hint->ShowHint(target);
+    TCustomHintWindow* window = hint->HintWindow();
+    if (!window)
+        throw std::runtime_error("the hint showed no window");
+    return SavePicture(*window, Request.OutFile, true);
+}
+
 TPicture RenderCodeView(const TCodeViewRequest& Request)
 {
     TDrawingScope scope(Request.Dpi);
-    std::unique_ptr<TForm, void (*)(TForm*)> form(new TForm(nullptr), [](TForm* f) { f->Free(); });
+    auto form = Owned(new TForm(nullptr));
     form->SetBounds(0, 0, Scaled(Request.Width, Request.Dpi), Scaled(Request.Height, Request.Dpi));
     auto* view = new TKavoCodeView(form.get());
     view->SetParent(form.get());
@@ -102,48 +179,85 @@ TPicture RenderCodeView(const TCodeViewRequest& Request)
     return SavePicture(*view, Request.OutFile);
 }
 
-std::vector<TPicture> RenderPages(const TPagesRequest& Request)
+namespace {
+
+// Every page of the options dialog of a fresh IDE session in one language.
+void RenderLanguage(const TPagesRequest& Request, const String& Language,
+    const std::function<void(const TPicture&)>& Report)
 {
     using namespace platform::idesim;
-    platform::ForceDirectories(Request.OutDir);
-    std::vector<TPicture> pictures;
-    for (int32_t dpi : Request.Dpis) {
-        TDrawingScope scope(dpi);
-        for (const String& language : Request.Languages) {
-            for (bool keep : Request.KeepUserLinebreaks) {
-                TSimConfig config;
-                config.UILanguage = LanguageTag(language);
-                TSimIde ide(config);
-                TPackageLoader loader(ide);
-                if (!loader.LoadLinked(KavoPackageInitialize, KavoPackageFinalize))
-                    throw std::runtime_error("the plug-in did not load: " + platform::ToUtf8(loader.Error()));
-                formatter::TFormatterSettings settings;
-                formatter::TEditorConfigProvider::TryGetGlobalSettings(settings);
-                settings.KeepUserLinebreaks = keep;
-                formatter::TEditorConfigProvider::SetGlobalSettings(settings);
-
-                TOptionsDialog& dialog = ide.Options();
-                dialog.Open();
-                for (int i = 0; i < dialog.PageCount(); ++i) {
-                    TCustomFrame* frame = dialog.Visit(i);
-                    if (!frame)
-                        continue;
-                    const String name = PageName(frame->ClassName());
-                    if (!Request.Pages.empty() &&
-                        std::find(Request.Pages.begin(), Request.Pages.end(), name) == Request.Pages.end())
-                        continue;
-                    if (TWinControl* page = frame->Parent())
-                        page->SetBounds(0, 0, Scaled(CPageWidth, dpi), Scaled(CPageHeight, dpi));
-                    const String file = platform::JoinPath(Request.OutDir, name + u"-" + language + u"-keep" +
-                        (keep ? u"on" : u"off") + u"-" + platform::IntToStr(dpi) + u"dpi.png");
-                    pictures.push_back(SavePicture(*frame, file));
-                }
-                dialog.Cancel();
-                loader.Unload();
+    TSimConfig config;
+    config.UILanguage = Language == u"de" ? u"de-DE" : u"en-US";
+    TSimIde ide(config);
+    TPackageLoader loader(ide);
+    if (!loader.LoadLinked(KavoPackageInitialize, KavoPackageFinalize))
+        throw std::runtime_error("the plug-in did not load: " + platform::ToUtf8(loader.Error()));
+    TOptionsDialog& dialog = ide.Options();
+    for (bool keep : Request.KeepUserLinebreaks) {
+        formatter::TFormatterSettings settings;
+        formatter::TEditorConfigProvider::TryGetGlobalSettings(settings);
+        settings.KeepUserLinebreaks = keep;
+        formatter::TEditorConfigProvider::SetGlobalSettings(settings);
+        for (int32_t dpi : Request.Dpis) {
+            // Frames take the screen's DPI when they are created.
+            TDrawingScope scope(dpi);
+            dialog.Open();
+            for (int i = 0; i < dialog.PageCount(); ++i) {
+                TCustomFrame* frame = dialog.Visit(i);
+                if (!frame)
+                    continue;
+                const String name = PageName(frame->ClassName());
+                if (!Request.Pages.empty() &&
+                    std::find(Request.Pages.begin(), Request.Pages.end(), name) == Request.Pages.end())
+                    continue;
+                if (TWinControl* page = frame->Parent())
+                    page->SetBounds(0, 0, Scaled(CPageWidth, dpi), Scaled(CPageHeight, dpi));
+                const String file = platform::JoinPath(Request.OutDir, name + u"-" + Language + u"-keep" +
+                    (keep ? u"on" : u"off") + u"-" + platform::IntToStr(dpi) + u"dpi.png");
+                Report(SavePicture(*frame, file));
             }
+            dialog.Cancel();
         }
     }
-    return pictures;
+    loader.Unload();
+}
+
+} // namespace
+
+TPagesOutcome RenderPages(const TPagesRequest& Request, const std::function<void(const TPicture&)>& Report)
+{
+    platform::ForceDirectories(Request.OutDir);
+    constexpr int CDrawn = 0, CNothing = 3, CFailed = 1;
+    bool drawn = false;
+    bool failed = false;
+    for (const String& language : Request.Languages) {
+        std::cout.flush();
+        std::cerr.flush();
+        const pid_t child = ::fork();
+        if (child < 0)
+            throw std::runtime_error("cannot start a process for the language " + platform::ToUtf8(language));
+        if (child == 0) {
+            int code = CNothing;
+            try {
+                RenderLanguage(Request, language, [&](const TPicture& picture) {
+                    Report(picture);
+                    code = CDrawn;
+                });
+            } catch (const std::exception& e) {
+                std::cerr << "kavo-uipictures: " << e.what() << "\n";
+                code = CFailed;
+            }
+            std::cout.flush();
+            std::cerr.flush();
+            ::_exit(code);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == CFailed)
+            failed = true;
+        else if (WEXITSTATUS(status) == CDrawn)
+            drawn = true;
+    }
+    return failed ? TPagesOutcome::Failed : drawn ? TPagesOutcome::Drawn : TPagesOutcome::NothingToDraw;
 }
 
 } // namespace kavo::tools::uipictures

@@ -1,11 +1,12 @@
 #pragma once
 // Pictures of the user interface, drawn by the real component code on the
-// Cairo/Pango canvas and written as PNG files: a code view, and the option
-// pages of the plug-in as the simulated IDE's options dialog
+// Cairo/Pango canvas and written as PNG files: a markdown hint, a code view,
+// and the option pages of the plug-in as the simulated IDE's options dialog
 // shows them.
 
 #include "platform/vcl/Classes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ struct TPicture {
     String FileName;
     int32_t Width = 0;
     int32_t Height = 0;
+};
+
+enum class TTheme { Light, Dark };
+
+struct THintRequest {
+    String MarkdownFile;
+    String OutFile;
+    int32_t Width = 420;  // the width of the rendered text at 96 DPI
+    int32_t Dpi = 96;
+    TTheme Theme = TTheme::Light;
 };
 
 struct TCodeViewRequest {
@@ -43,10 +54,15 @@ struct TPagesRequest {
 
 // Each raises an exception with a message for the user when a file cannot be
 // read or written.
+TPicture RenderHint(const THintRequest& Request);
 TPicture RenderCodeView(const TCodeViewRequest& Request);
-// One picture per page, language, switch state and DPI, named
-// "<page>-<language>-keep<on|off>-<dpi>dpi.png" in the output directory.
-std::vector<TPicture> RenderPages(const TPagesRequest& Request);
+// One picture per page, language, state of the keep-user-line-breaks switch
+// and DPI, named "<page>-<language>-keep<on|off>-<dpi>dpi.png" in the output
+// directory. The plug-in learns its language when it starts, once per
+// process, so each language is drawn in a child process of its own, as in a
+// new IDE session; Report runs there for every picture written.
+enum class TPagesOutcome { Drawn, NothingToDraw, Failed };
+TPagesOutcome RenderPages(const TPagesRequest& Request, const std::function<void(const TPicture&)>& Report);
 
 // The name of a page in file names: its frame's class name without "TFmt"
 // and "Frame" ("TFmtLineBreaksFrame" -> "LineBreaks").

@@ -2,6 +2,7 @@
 // real component code, so the hints, the code view and the option pages can
 // be looked at without the IDE.
 //
+//   kavo-uipictures hint <markdown file> <out.png> [--width=420] [--dpi=96] [--theme=light|dark]
 //   kavo-uipictures codeview <source file> <out.png> [--width=640] [--height=400] [--dpi=96]
 //   kavo-uipictures pages <out dir> [--lang=en,de] [--dpi=96,144] [--keep=off,on] [--page=General,...]
 //
@@ -26,6 +27,7 @@ using kavo::platform::ToUtf8;
 int Usage()
 {
     std::cerr << "usage:\n"
+                 "  kavo-uipictures hint <markdown file> <out.png> [--width=420] [--dpi=96] [--theme=light|dark]\n"
                  "  kavo-uipictures codeview <source file> <out.png> [--width=640] [--height=400] [--dpi=96]\n"
                  "  kavo-uipictures pages <out dir> [--lang=en,de] [--dpi=96,144] [--keep=off,on] "
                  "[--page=<name>,...]\n";
@@ -82,6 +84,34 @@ std::optional<int32_t> Number(const std::string& value)
 void Report(const TPicture& p)
 {
     std::cout << ToUtf8(p.FileName) << " " << p.Width << "x" << p.Height << "\n";
+}
+
+int Hint(const TArgs& args)
+{
+    if (args.Positional.size() != 2)
+        return Usage();
+    THintRequest request;
+    request.MarkdownFile = FromUtf8(args.Positional[0]);
+    request.OutFile = FromUtf8(args.Positional[1]);
+    for (const auto& [name, value] : args.Options) {
+        if (name == "theme") {
+            if (value != "light" && value != "dark")
+                return Usage();
+            request.Theme = value == "dark" ? TTheme::Dark : TTheme::Light;
+            continue;
+        }
+        const auto n = Number(value);
+        if (!n)
+            return Usage();
+        if (name == "width")
+            request.Width = *n;
+        else if (name == "dpi")
+            request.Dpi = *n;
+        else
+            return Usage();
+    }
+    Report(RenderHint(request));
+    return 0;
 }
 
 int CodeView(const TArgs& args)
@@ -147,14 +177,15 @@ int Pages(const TArgs& args)
             return Usage();
         }
     }
-    const std::vector<TPicture> pictures = RenderPages(request);
-    for (const TPicture& p : pictures)
-        Report(p);
-    if (pictures.empty()) {
+    switch (RenderPages(request, Report)) {
+    case TPagesOutcome::Drawn:
+        return 0;
+    case TPagesOutcome::NothingToDraw:
         std::cerr << "kavo-uipictures: no option page to draw\n";
         return 1;
+    default:
+        return 1;
     }
-    return 0;
 }
 
 } // namespace
@@ -168,6 +199,8 @@ int main(int argc, char** argv)
     if (!args)
         return Usage();
     try {
+        if (command == "hint")
+            return Hint(*args);
         if (command == "codeview")
             return CodeView(*args);
         if (command == "pages")

@@ -236,10 +236,14 @@ TEST_F(StdControlPaintTest, GroupBoxesMakeRoomForTheirCaptionFont)
         auto* group = Place<TGroupBox>(form, {0, 0, 150, 100});
         group->SetColor(clYellow);
         group->SetCaption(u"Rules");
-        group->Font()->SetHeight(c.FontHeight);
         auto* row = Place<TPanel>(group, {0, 0, 10, 20});
         row->SetAlign(alTop);
+        group->Font()->SetHeight(c.FontHeight);  // the children move with it
         EXPECT_EQ(row->Top(), c.ChildTop) << c.FontHeight;
+        auto* radios = Place<TRadioGroup>(form, Bounds(200, 0, 150, 100));
+        radios->Items()->Add(u"One");
+        radios->Font()->SetHeight(c.FontHeight);
+        EXPECT_EQ(radios->Buttons(0)->Top(), c.ChildTop) << c.FontHeight;
 
         // The frame's top edge runs through the middle of the caption's line,
         // where the caption's background covers it.
