@@ -124,7 +124,7 @@ void BM_EngineUnitsAlignment(benchmark::State& state) { Units(state, AlignmentHe
 void BM_EngineBigFileDefaults(benchmark::State& state) { BigFile(state, TFormatterSettings::Default()); }
 void BM_EngineBigFileAlignment(benchmark::State& state) { BigFile(state, AlignmentHeavy()); }
 
-// The stages of Format run one by one on the sample, each timed; the
+// The stages of Format run one by one, as Format runs them, each timed; the
 // counters give each stage's share of the total in per cent.
 void PassShares(benchmark::State& state, const std::vector<const std::u16string*>& texts, size_t bytes,
                 const TFormatterSettings& s)
@@ -144,16 +144,17 @@ void PassShares(benchmark::State& state, const std::vector<const std::u16string*
             auto t2 = TClock::now();
             tokens = TDelphiLineBreaker::Apply(std::move(tokens), s);
             auto t3 = TClock::now();
-            tokens = TDelphiSpacer::Apply(tokens, s);
+            tokens = TDelphiSpacer::Apply(std::move(tokens), s);
             auto t4 = TClock::now();
             bool balanced = false, brackets = false;
             std::vector<TOffsetAnchor> anchors;
             std::u16string out = TDelphiRewriter::Reindent(tokens, s, balanced, brackets, anchors);
+            tokens = {};
             auto t5 = TClock::now();
             std::vector<TLengthEdit> edits;
-            std::u16string aligned = TDelphiAligner::Apply(out, s, edits);
+            std::u16string aligned = TDelphiAligner::Apply(std::move(out), s, edits);
             auto t6 = TClock::now();
-            anchors = ApplyLengthEdits(anchors, edits);
+            if (!edits.empty()) anchors = ApplyLengthEdits(anchors, edits);
             auto t7 = TClock::now();
             benchmark::DoNotOptimize(aligned);
             benchmark::DoNotOptimize(anchors);

@@ -338,23 +338,23 @@ std::vector<TLengthEdit> TAlignerImpl::CollectEdits() const
     return edits;
 }
 
-std::u16string TDelphiAligner::Apply(std::u16string_view AText, const TFormatterSettings& ASettings,
+std::u16string TDelphiAligner::Apply(std::u16string AText, const TFormatterSettings& ASettings,
                                      std::vector<TLengthEdit>& AEdits)
 {
     AEdits.clear();
-    if (!AnyAlignmentSwitch(ASettings)) return std::u16string(AText);
+    if (!AnyAlignmentSwitch(ASettings)) return AText;
     TLexResult lex = TDelphiLexer::Tokenize(AText);
-    if (lex.HasErrors()) return std::u16string(AText);
+    if (lex.HasErrors()) return AText;
     TAlignerImpl impl(std::move(lex.Tokens), ASettings);
     std::u16string result = impl.Run(ASettings);
     AEdits = impl.CollectEdits();
     return result;
 }
 
-std::u16string TDelphiAligner::Apply(std::u16string_view AText, const TFormatterSettings& ASettings)
+std::u16string TDelphiAligner::Apply(std::u16string AText, const TFormatterSettings& ASettings)
 {
     std::vector<TLengthEdit> edits;
-    return Apply(AText, ASettings, edits);
+    return Apply(std::move(AText), ASettings, edits);
 }
 
 } // namespace kavo::formatter

@@ -30,10 +30,12 @@ class TDelphiAligner {
 public:
     // AEdits is reset first; it receives one edit per whitespace token whose
     // length changed, in ascending offset of AText. The text comes back
-    // unchanged when no alignment switch is on or when it does not lex.
-    static std::u16string Apply(std::u16string_view AText, const TFormatterSettings& ASettings,
+    // unchanged when no alignment switch is on or when it does not lex. The
+    // text is taken by value: a caller that moves it in gets it back without
+    // a copy when nothing is aligned.
+    static std::u16string Apply(std::u16string AText, const TFormatterSettings& ASettings,
                                 std::vector<TLengthEdit>& AEdits);
-    static std::u16string Apply(std::u16string_view AText, const TFormatterSettings& ASettings);
+    static std::u16string Apply(std::u16string AText, const TFormatterSettings& ASettings);
 };
 
 // The working object of one Apply call.

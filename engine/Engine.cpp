@@ -8,6 +8,7 @@
 #include "engine/Spacer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kavo::formatter {
 
@@ -18,7 +19,7 @@ std::vector<TToken> RunTokenPasses(std::vector<TToken> tokens, const TFormatterS
 {
     tokens = TDelphiCaser::Apply(std::move(tokens), s);
     tokens = TDelphiLineBreaker::Apply(std::move(tokens), s);
-    return TDelphiSpacer::Apply(tokens, s);
+    return TDelphiSpacer::Apply(std::move(tokens), s);
 }
 
 } // namespace
@@ -39,12 +40,15 @@ TFormatResult TFormatterEngine::Format(std::u16string_view ASource, const TForma
         r.Errors = std::move(lex.Errors);
         return r;
     }
-    std::vector<TToken> tokens = RunTokenPasses(std::move(lex.Tokens), s);
     std::vector<TOffsetAnchor> anchors;
-    std::u16string text = TDelphiRewriter::Reindent(tokens, s, r.Balanced, r.UnbalancedBrackets, anchors);
+    std::u16string text;
+    {
+        const std::vector<TToken> tokens = RunTokenPasses(std::move(lex.Tokens), s);
+        text = TDelphiRewriter::Reindent(tokens, s, r.Balanced, r.UnbalancedBrackets, anchors);
+    } // the tokens go before the aligner lexes the text again
     std::vector<TLengthEdit> edits;
-    r.Output = TDelphiAligner::Apply(text, s, edits);
-    r.Anchors = ApplyLengthEdits(anchors, edits);
+    r.Output = TDelphiAligner::Apply(std::move(text), s, edits);
+    r.Anchors = edits.empty() ? std::move(anchors) : ApplyLengthEdits(anchors, edits);
     r.Success = true;
     r.Changed = r.Output != ASource;
     return r;
@@ -126,8 +130,8 @@ TFragmentResult TFormatterEngine::FormatFragment(std::u16string_view ASource, in
                                                           r.Balanced, r.FragmentBalanced, r.UnbalancedBrackets,
                                                           anchors);
     std::vector<TLengthEdit> edits;
-    r.WindowText = TDelphiAligner::Apply(text, s, edits);
-    anchors = ApplyLengthEdits(anchors, edits);
+    r.WindowText = TDelphiAligner::Apply(std::move(text), s, edits);
+    if (!edits.empty()) anchors = ApplyLengthEdits(anchors, edits);
 
     const size_t ws = size_t(winStart - 1), wl = size_t(r.WindowLen);
     r.Output.assign(ASource.substr(0, ws));

@@ -149,8 +149,8 @@ inline void TScanner::AddToken(TTokenKind AKind, size_t AStart, size_t AEnd, int
         size_t estimate = size_t(double(seen) * double(FLen) / double(AStart + 1) * 1.1) + 64;
         FTokens.reserve(std::max(estimate, seen + seen / 4 + 64));
     }
-    FTokens.emplace_back(AKind, FSource.Slice(AStart, AEnd - AStart), ALine, ACol, int32_t(AStart + 1),
-                         int32_t(AEnd - AStart));
+    FTokens.push_back(TToken{AKind, FSource.Slice(AStart, AEnd - AStart), ALine, ACol, int32_t(AStart + 1),
+                             int32_t(AEnd - AStart)});
 }
 
 void TScanner::AddError(const char16_t* AMessage, size_t AStart, int32_t ALine, int32_t ACol)
@@ -365,7 +365,7 @@ TLexResult TScanner::Run()
         }
         AddToken(kind, start, p, sLine, sCol);
     }
-    FTokens.emplace_back(tkEof, TTokenText(), line, int32_t(n - lineStart + 1), int32_t(n + 1), 0);
+    FTokens.push_back(TToken{tkEof, TTokenText(), line, int32_t(n - lineStart + 1), int32_t(n + 1), 0});
     return TLexResult{std::move(FTokens), std::move(FErrors)};
 }
 

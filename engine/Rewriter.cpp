@@ -533,22 +533,25 @@ bool TReindenter::IsClassBodyOpener(int32_t Index) const
            FTypeBodyOpeners.At(Index);
 }
 
-// For every type body opener, the end that closes it, or -1 when a word
-// that no type body spans (begin, implementation ...) or the end of the text
-// comes first; -1 for every other index. One forward walk: each end closes
-// the innermost open body.
-std::vector<int32_t> TReindenter::TypeBodyEnds() const
+// Every type body opener whose end closes it before a word that no type body
+// spans (begin, implementation ...) or the end of the text, with that end,
+// in ascending order of the opener. One forward walk: each end closes the
+// innermost open body.
+std::vector<std::pair<int32_t, int32_t>> TReindenter::TypeBodyEnds() const
 {
-    std::vector<int32_t> ends(FTokens.size(), -1);
-    std::vector<int32_t> open;
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    std::vector<size_t> open; // positions in ends of the bodies still open
     for (size_t i = 0; i < FTokens.size(); ++i) {
         if (FTokens[i].Kind != tkKeyword) continue;
         const TTag t = Tag(int32_t(i));
         if (IsTypeBodyWord(t)) {
-            if (FTypeBodyOpeners.At(int32_t(i))) open.push_back(int32_t(i));
+            if (FTypeBodyOpeners.At(int32_t(i))) {
+                open.push_back(ends.size());
+                ends.emplace_back(int32_t(i), -1);
+            }
         } else if (t == TTag::End) {
             if (!open.empty()) {
-                ends[size_t(open.back())] = int32_t(i);
+                ends[open.back()].second = int32_t(i);
                 open.pop_back();
             }
         } else if (t == TTag::Begin || t == TTag::Asm || t == TTag::Try || t == TTag::Repeat ||
@@ -556,6 +559,7 @@ std::vector<int32_t> TReindenter::TypeBodyEnds() const
             open.clear();
         }
     }
+    std::erase_if(ends, [](const std::pair<int32_t, int32_t>& e) { return e.second < 0; });
     return ends;
 }
 
@@ -568,7 +572,8 @@ void TReindenter::BuildBodyScan()
     FBodyScanBuilt = true;
     const size_t n = FTokens.size();
     FBodyScan.assign(n + 1, 0);
-    const std::vector<int32_t> typeEnds = TypeBodyEnds();
+    const std::vector<std::pair<int32_t, int32_t>> typeEnds = TypeBodyEnds();
+    size_t nextEnd = typeEnds.size(); // typeEnds[nextEnd - 1] is the last opener at or before i
     for (size_t i = n; i-- > 0;) {
         const TToken& t = FTokens[i];
         uint8_t v = FBodyScan[i + 1];
@@ -576,7 +581,9 @@ void TReindenter::BuildBodyScan()
             if (IsIncludeDirective(t.Text.view())) v = 0;
         } else if (IsWordKind(t.Kind)) {
             const TTag tag = Tag(int32_t(i));
-            const int32_t typeEnd = typeEnds[i];
+            while (nextEnd > 0 && size_t(typeEnds[nextEnd - 1].first) > i) --nextEnd;
+            const int32_t typeEnd =
+                nextEnd > 0 && size_t(typeEnds[nextEnd - 1].first) == i ? typeEnds[nextEnd - 1].second : -1;
             if (typeEnd >= 0)
                 v = FBodyScan[size_t(typeEnd) + 1];
             else if ((tag == TTag::Begin || tag == TTag::Asm) && t.Kind == tkKeyword && i > 0 &&
@@ -1634,7 +1641,16 @@ std::u16string TReindenter::Run()
         if (e + 1 == n) FLines.push_back({int32_t(n), int32_t(n) - 1, -1}); // after a final break
     }
     if (!FTokens.empty()) FOut.reserve(size_t(std::max(0, FTokens.back().Offset)) * 9 / 8 + 16);
-    FAnchors.reserve(n / 2 + 1);
+    // One anchor per emitted source token other than blanks and line breaks:
+    // reserving exactly spares a large text the copy of a grown array.
+    size_t anchored = 0;
+    const size_t emitFrom = FEmitFirst < 0 ? 0 : size_t(FEmitFirst);
+    const size_t emitTo = FEmitFirst < 0 ? n : std::min(n, size_t(std::max(FEmitLast, FEmitFirst)) + 1);
+    for (size_t i = emitFrom; i < emitTo; ++i) {
+        const TToken& t = FTokens[i];
+        anchored += t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof ? 1 : 0;
+    }
+    FAnchors.reserve(anchored);
 
     int32_t blankRun = 0;
     TLineClass prev;

@@ -310,7 +310,7 @@ private:
     int32_t LineContentEnd(int32_t First, int32_t LineLast) const;
     std::u16string_view TextOf(int32_t Index) const;
     void BuildBodyScan();
-    std::vector<int32_t> TypeBodyEnds() const;
+    std::vector<std::pair<int32_t, int32_t>> TypeBodyEnds() const;
 
     // --- fixed inputs ---------------------------------------------------
     const std::vector<TToken>& FTokens;

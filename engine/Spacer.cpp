@@ -468,8 +468,8 @@ std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const
     return r;
 }
 
-std::vector<TToken> Walk(const std::vector<TToken>& T, const std::vector<uint8_t>& AMarks,
-                         const TFormatterSettings& S)
+// Moves the tokens it keeps out of T (whose kinds stay readable).
+std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMarks, const TFormatterSettings& S)
 {
     const size_t n = T.size();
     std::vector<TToken> out;
@@ -477,19 +477,20 @@ std::vector<TToken> Walk(const std::vector<TToken>& T, const std::vector<uint8_t
 
     size_t gapStart = 0, gapLen = 0; // pending whitespace tokens T[gapStart .. gapStart + gapLen)
     auto emitGap = [&] {
-        for (size_t k = 0; k < gapLen; ++k) out.push_back(T[gapStart + k]);
+        for (size_t k = 0; k < gapLen; ++k) out.push_back(std::move(T[gapStart + k]));
         gapLen = 0;
     };
     bool lineHasSignificant = false;
     TSpaceWish prevAfter = swAsIs;
     size_t prevOut = 0;       // index in out of the previous significant token
-    const TToken* prevCode = nullptr;
+    size_t prevCodeOut = 0;   // index in out of the previous code token, when there is one
+    bool havePrevCode = false;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
     int asmCount = 0;
     std::u16string newText;
 
     for (size_t i = 0; i < n; ++i) {
-        const TToken& tok = T[i];
+        TToken& tok = T[i];
         switch (tok.Kind) {
         case tkWhitespace:
             if (gapLen == 0) gapStart = i;
@@ -497,17 +498,19 @@ std::vector<TToken> Walk(const std::vector<TToken>& T, const std::vector<uint8_t
             continue;
         case tkLineBreak:
             emitGap();
-            out.push_back(tok);
+            out.push_back(std::move(tok));
             lineHasSignificant = false;
             continue;
         case tkEof:
             emitGap();
-            out.push_back(tok);
+            out.push_back(std::move(tok));
             continue;
         default: break;
         }
 
         const bool inAsm = asmCount > 0;
+        // Code tokens keep their texts, so the copy in out stands for the original.
+        const TToken* prevCode = havePrevCode ? &out[prevCodeOut] : nullptr;
         TContext ctx{S, prevCode, AMarks[i], !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
 
@@ -546,21 +549,25 @@ std::vector<TToken> Walk(const std::vector<TToken>& T, const std::vector<uint8_t
             emitGap();
         }
 
-        out.push_back(tok);
+        out.push_back(std::move(tok));
         if (textChanged) out.back().Text = curText;
         prevOut = out.size() - 1;
+        const TToken& cur = out.back();
         prevAfter = wishes.After;
         lineHasSignificant = true;
 
-        if (!inAsm && tok.Kind == tkSymbol && tok.Text.size() == 1) {
-            if (tok.Text[0] == u'(') formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
-            else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
+        if (!inAsm && cur.Kind == tkSymbol && cur.Text.size() == 1) {
+            if (cur.Text[0] == u'(') formatStack.push_back(havePrevCode && IsFormatRoutine(out[prevCodeOut]));
+            else if (cur.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
         }
-        if (IsCodeKind(tok.Kind)) prevCode = &tok;
-        if (tok.Kind == tkKeyword) {
-            if (asmCount == 0 && SameText(tok.Text.view(), u"asm")) {
+        if (IsCodeKind(cur.Kind)) {
+            prevCodeOut = prevOut;
+            havePrevCode = true;
+        }
+        if (cur.Kind == tkKeyword) {
+            if (asmCount == 0 && SameText(cur.Text.view(), u"asm")) {
                 asmCount = 1;
-            } else if (asmCount == 1 && SameText(tok.Text.view(), u"end") &&
+            } else if (asmCount == 1 && SameText(cur.Text.view(), u"end") &&
                        (i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak)) {
                 asmCount = 0;
             }
@@ -572,7 +579,7 @@ std::vector<TToken> Walk(const std::vector<TToken>& T, const std::vector<uint8_t
 
 } // namespace
 
-std::vector<TToken> TDelphiSpacer::Apply(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings)
+std::vector<TToken> TDelphiSpacer::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
 {
     std::vector<uint8_t> marks(ATokens.size(), gmNone);
     if (!TGenericMarker(ATokens, marks).Run()) return Walk(ATokens, marks, ASettings);

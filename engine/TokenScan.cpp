@@ -226,18 +226,22 @@ bool TTypeBodyOpeners::At(int AIdx)
             // Each ")" closes the innermost open "("; a ")" with none open
             // closes nothing, as in the depth count above.
             FMatched = true;
-            FCloser.assign(FTokens.size(), -1);
-            std::vector<int32_t> open;
+            std::vector<size_t> open; // positions in FPairs
             for (size_t i = 0; i < FTokens.size(); ++i) {
-                if (IsSymbol(FTokens[i], u"(")) {
-                    open.push_back(int32_t(i));
-                } else if (IsSymbol(FTokens[i], u")") && !open.empty()) {
-                    FCloser[size_t(open.back())] = int32_t(i);
+                const TToken& t = FTokens[i];
+                if (t.Kind != tkSymbol || t.Text.size() != 1) continue;
+                if (t.Text[0] == u'(') {
+                    open.push_back(FPairs.size());
+                    FPairs.push_back({int32_t(i), -1});
+                } else if (t.Text[0] == u')' && !open.empty()) {
+                    FPairs[open.back()].Closer = int32_t(i);
                     open.pop_back();
                 }
             }
         }
-        const int32_t closer = FCloser[size_t(n)];
+        auto it = std::lower_bound(FPairs.begin(), FPairs.end(), n,
+                                   [](const TPair& p, int index) { return p.Open < index; });
+        const int32_t closer = it != FPairs.end() && it->Open == n ? it->Closer : -1;
         return closer >= 0 ? int(closer) + 1 : int(FTokens.size());
     });
 }

@@ -102,8 +102,12 @@ public:
     bool At(int AIdx);
 
 private:
+    struct TPair {
+        int32_t Open;   // index of a "("
+        int32_t Closer; // index of its ")", or -1 when it is never closed
+    };
     const std::vector<TToken>& FTokens;
-    std::vector<int32_t> FCloser; // per "(": the index of its ")", or -1
+    std::vector<TPair> FPairs; // every "(", in ascending order
     bool FMatched = false;
 };
 
