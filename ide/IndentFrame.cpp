@@ -396,6 +396,11 @@ void TFmtIndentFrame::LoadForm()
         u"Block indent: align continuation lines with the column after the opening bracket", CHintAlignAtOpenBracket,
         sfAlignAtOpenBracket, true);
 
+    // This page is taller than the options area, which then shows a scroll
+    // bar beside it; the two lists are narrowed by its width to stay whole.
+    for (TComboBox* combo : {cmbIndentComments, cmbDecreaseLabelsIndent})
+        combo->SetWidth(TFormBuilder::CControlWidth - ScrollBarSize);
+
     for (TWinControl* group : {gbGeneral, gbCase, gbStatements, gbDeclarations, gbContinuations})
         FitToAlignedChildren(group);
 

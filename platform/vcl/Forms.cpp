@@ -36,6 +36,35 @@ void TScrollBox::CreateParams(TCreateParams& Params)
     TScrollingWinControl::CreateParams(Params);
     if (FBorderStyle == bsSingle)
         Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (FVertScrollBar)
+        Params.Style |= WS_VSCROLL;
+}
+
+void TScrollBox::AlignControls(TControl* AControl, TRect& Rect)
+{
+    TScrollingWinControl::AlignControls(AControl, Rect);
+    if (!WindowCreated())
+        return;
+    int64_t extent = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (c->Visible())
+            extent = std::max<int64_t>(
+                extent, int64_t(c->Top()) + c->Height() + (c->AlignWithMargins() ? c->Margins()->Bottom() : 0));
+    }
+    const int32_t height = ClientHeight();
+    const bool needed = AutoScroll() && extent > height;
+    if (needed != FVertScrollBar) {
+        FVertScrollBar = needed;
+        RecreateWnd();  // a new client width: the children are laid out again
+    }
+    if (needed) {
+        TScrollInfo info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = int32_t(std::min<int64_t>(extent, INT32_MAX)) - 1;
+        info.nPage = uint32_t(height);
+        SetScrollInfo(SB_VERT, info, true);
+    }
 }
 
 TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner)

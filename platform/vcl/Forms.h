@@ -32,6 +32,9 @@ private:
     bool FAutoScroll = true;
 };
 
+// With AutoScroll, a scroll box whose children reach below its client area
+// shows a vertical scroll bar over the whole height of its content (the
+// content is not scrolled here: it stays at position 0).
 class TScrollBox : public TScrollingWinControl {
 public:
     explicit TScrollBox(TComponent* AOwner);
@@ -42,9 +45,11 @@ public:
 protected:
     // A single border is a sunken client edge (2 pixels per side).
     void CreateParams(TCreateParams& Params) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
 
 private:
     TBorderStyle FBorderStyle = bsSingle;
+    bool FVertScrollBar = false;
 };
 
 // A frame's form is made at 96 DPI; a frame loaded while the screen has

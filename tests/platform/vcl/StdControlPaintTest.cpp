@@ -361,3 +361,30 @@ TEST_F(StdControlPaintTest, FramesLoadedOnAScreenOfAnotherDpiAreScaledToIt)
         frame->Free();
     }
 }
+
+TEST_F(StdControlPaintTest, ScrollBoxesShowAScrollBarWhileTheirContentIsTallerThanThem)
+{
+    auto* form = NewForm();
+    auto* box = Place<TScrollBox>(form, Bounds(0, 0, 100, 50));
+    box->SetBorderStyle(bsNone);
+    auto* content = Place<TPanel>(box, Bounds(0, 0, 10, 80));
+    content->SetAlign(alTop);
+    EXPECT_EQ(box->ClientWidth(), 100 - ScrollBarSize);
+    EXPECT_EQ(content->Width(), 100 - ScrollBarSize) << "the content makes room for the bar";
+    TScrollInfo info;
+    box->GetScrollInfo(SB_VERT, info);
+    EXPECT_EQ(info.nMax, 79);
+    EXPECT_EQ(info.nPage, 50u);
+    {
+        TDrawn drawn(box);
+        EXPECT_EQ(drawn.At(90, 25), ColorToRGB(look::Thumb));
+    }
+
+    content->SetHeight(40);
+    EXPECT_EQ(box->ClientWidth(), 100) << "everything shown: no bar";
+    content->SetHeight(80);
+    box->SetAutoScroll(false);
+    content->SetHeight(81);
+    EXPECT_EQ(box->ClientWidth(), 100) << "no bar without AutoScroll";
+    form->Free();
+}
