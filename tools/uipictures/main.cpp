@@ -81,6 +81,22 @@ std::optional<int32_t> Number(const std::string& value)
     return int32_t(*n);
 }
 
+// A number option by its name among the targets; false for another name or
+// a value that is not a number.
+bool NumberOption(const std::string& name, const std::string& value,
+    std::initializer_list<std::pair<const char*, int32_t*>> targets)
+{
+    for (const auto& [option, target] : targets) {
+        if (name != option)
+            continue;
+        const auto n = Number(value);
+        if (n)
+            *target = *n;
+        return n.has_value();
+    }
+    return false;
+}
+
 void Report(const TPicture& p)
 {
     std::cout << ToUtf8(p.FileName) << " " << p.Width << "x" << p.Height << "\n";
@@ -98,17 +114,9 @@ int Hint(const TArgs& args)
             if (value != "light" && value != "dark")
                 return Usage();
             request.Theme = value == "dark" ? TTheme::Dark : TTheme::Light;
-            continue;
+        } else if (!NumberOption(name, value, {{"width", &request.Width}, {"dpi", &request.Dpi}})) {
+            return Usage();
         }
-        const auto n = Number(value);
-        if (!n)
-            return Usage();
-        if (name == "width")
-            request.Width = *n;
-        else if (name == "dpi")
-            request.Dpi = *n;
-        else
-            return Usage();
     }
     Report(RenderHint(request));
     return 0;
@@ -121,19 +129,9 @@ int CodeView(const TArgs& args)
     TCodeViewRequest request;
     request.SourceFile = FromUtf8(args.Positional[0]);
     request.OutFile = FromUtf8(args.Positional[1]);
-    for (const auto& [name, value] : args.Options) {
-        const auto n = Number(value);
-        if (!n)
+    for (const auto& [name, value] : args.Options)
+        if (!NumberOption(name, value, {{"width", &request.Width}, {"height", &request.Height}, {"dpi", &request.Dpi}}))
             return Usage();
-        if (name == "width")
-            request.Width = *n;
-        else if (name == "height")
-            request.Height = *n;
-        else if (name == "dpi")
-            request.Dpi = *n;
-        else
-            return Usage();
-    }
     Report(RenderCodeView(request));
     return 0;
 }
