@@ -621,17 +621,12 @@ std::vector<TToken> TDelphiLineBreaker::Apply(std::vector<TToken> ATokens, const
     std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings).Run();
     if (edits.empty()) return ATokens;
 
-    const TToken lineBreak = MakeLineBreakToken(FirstLineBreakText(ATokens));
-    std::vector<TToken> out;
-    out.reserve(ATokens.size() + edits.size());
-    size_t next = 0;
-    for (const TGapEdit& e : edits) {
-        std::move(ATokens.begin() + next, ATokens.begin() + e.First, std::back_inserter(out));
-        out.push_back(e.ToLineBreak ? lineBreak : MakeSpaceToken());
-        next = size_t(e.Last);
-    }
-    std::move(ATokens.begin() + next, ATokens.end(), std::back_inserter(out));
-    return out;
+    const std::vector<TToken> replacements = {MakeSpaceToken(), MakeLineBreakToken(FirstLineBreakText(ATokens))};
+    std::vector<TTokenSplice> splices;
+    splices.reserve(edits.size());
+    for (const TGapEdit& e : edits) splices.push_back(TTokenSplice{e.First, e.Last, e.ToLineBreak ? 1 : 0});
+    SpliceTokens(ATokens, splices, replacements);
+    return ATokens;
 }
 
 } // namespace kavo::formatter

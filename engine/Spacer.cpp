@@ -468,22 +468,19 @@ std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const
     return r;
 }
 
-// Moves the tokens it keeps out of T (whose kinds stay readable).
+// Sets the gaps of T in place: a gap that goes or gains a blank becomes a
+// splice applied at the end, a gap of one or more blanks that becomes one
+// blank reuses its first token, and a re-padded comment gets its new text.
 std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMarks, const TFormatterSettings& S)
 {
     const size_t n = T.size();
-    std::vector<TToken> out;
-    out.reserve(n + n / 4 + 8);
+    std::vector<TTokenSplice> splices;
 
     size_t gapStart = 0, gapLen = 0; // pending whitespace tokens T[gapStart .. gapStart + gapLen)
-    auto emitGap = [&] {
-        for (size_t k = 0; k < gapLen; ++k) out.push_back(std::move(T[gapStart + k]));
-        gapLen = 0;
-    };
     bool lineHasSignificant = false;
     TSpaceWish prevAfter = swAsIs;
-    size_t prevOut = 0;       // index in out of the previous significant token
-    size_t prevCodeOut = 0;   // index in out of the previous code token, when there is one
+    size_t prevSig = 0;       // index of the previous significant token
+    size_t prevCode = 0;      // index of the previous code token, when there is one
     bool havePrevCode = false;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
     int asmCount = 0;
@@ -497,21 +494,18 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
             ++gapLen;
             continue;
         case tkLineBreak:
-            emitGap();
-            out.push_back(std::move(tok));
+            gapLen = 0;
             lineHasSignificant = false;
             continue;
         case tkEof:
-            emitGap();
-            out.push_back(std::move(tok));
+            gapLen = 0;
             continue;
         default: break;
         }
 
         const bool inAsm = asmCount > 0;
-        // Code tokens keep their texts, so the copy in out stands for the original.
-        const TToken* prevCode = havePrevCode ? &out[prevCodeOut] : nullptr;
-        TContext ctx{S, prevCode, AMarks[i], !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
+        TContext ctx{S, havePrevCode ? &T[prevCode] : nullptr, AMarks[i],
+                     !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
 
         bool textChanged = false;
@@ -530,7 +524,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
             TSpaceWish gap = ResolveSpaceConflict(prevAfter, wishes.Before, S.ResolveSpaceConflictAs);
             if (inAsm) {
                 gap = swAsIs;
-            } else if (gap == swNone && !CanTouch(out[prevOut].Text.view(), curText)) {
+            } else if (gap == swNone && !CanTouch(T[prevSig].Text.view(), curText)) {
                 gap = swSpace;
             } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok)) {
                 size_t width = 0;
@@ -538,43 +532,47 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
                 if (width >= 2) gap = swAsIs;
             }
             switch (gap) {
-            case swAsIs: emitGap(); break;
-            case swNone: gapLen = 0; break;
+            case swAsIs: break;
+            case swNone:
+                if (gapLen > 0) splices.push_back(TTokenSplice{int32_t(gapStart), int32_t(gapStart + gapLen), -1});
+                break;
             case swSpace:
-                gapLen = 0;
-                out.push_back(MakeSpaceToken());
+                if (gapLen == 0) {
+                    splices.push_back(TTokenSplice{int32_t(i), int32_t(i), 0});
+                } else {
+                    T[gapStart] = MakeSpaceToken();
+                    if (gapLen > 1)
+                        splices.push_back(TTokenSplice{int32_t(gapStart + 1), int32_t(gapStart + gapLen), -1});
+                }
                 break;
             }
-        } else {
-            emitGap();
         }
+        gapLen = 0;
 
-        out.push_back(std::move(tok));
-        if (textChanged) out.back().Text = curText;
-        prevOut = out.size() - 1;
-        const TToken& cur = out.back();
+        if (textChanged) tok.Text = curText;
+        prevSig = i;
         prevAfter = wishes.After;
         lineHasSignificant = true;
 
-        if (!inAsm && cur.Kind == tkSymbol && cur.Text.size() == 1) {
-            if (cur.Text[0] == u'(') formatStack.push_back(havePrevCode && IsFormatRoutine(out[prevCodeOut]));
-            else if (cur.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
+        if (!inAsm && tok.Kind == tkSymbol && tok.Text.size() == 1) {
+            if (tok.Text[0] == u'(') formatStack.push_back(havePrevCode && IsFormatRoutine(T[prevCode]));
+            else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
         }
-        if (IsCodeKind(cur.Kind)) {
-            prevCodeOut = prevOut;
+        if (IsCodeKind(tok.Kind)) {
+            prevCode = i;
             havePrevCode = true;
         }
-        if (cur.Kind == tkKeyword) {
-            if (asmCount == 0 && SameText(cur.Text.view(), u"asm")) {
+        if (tok.Kind == tkKeyword) {
+            if (asmCount == 0 && SameText(tok.Text.view(), u"asm")) {
                 asmCount = 1;
-            } else if (asmCount == 1 && SameText(cur.Text.view(), u"end") &&
+            } else if (asmCount == 1 && SameText(tok.Text.view(), u"end") &&
                        (i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak)) {
                 asmCount = 0;
             }
         }
     }
-    emitGap();
-    return out;
+    SpliceTokens(T, splices, {MakeSpaceToken()});
+    return std::move(T);
 }
 
 } // namespace

@@ -11,11 +11,11 @@ namespace kavo::formatter {
 
 class TDelphiSpacer {
 public:
-    // Returns a new token array. The array is taken by value, so the
-    // caller's array is never changed; a caller that moves it in spares the
-    // copy of every token. Line breaks, the indentation and the gap before a
-    // line break pass through unchanged. The array need not end with tkEof (a
-    // fragment window has none).
+    // Returns the tokens with their gaps set. The array is taken by value, so
+    // the caller's array is never changed; a caller that moves it in gets it
+    // back changed in place, without a second array. Line breaks, the
+    // indentation and the gap before a line break pass through unchanged.
+    // The array need not end with tkEof (a fragment window has none).
     static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings);
 };
 

@@ -222,9 +222,19 @@ bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx)
 bool TTypeBodyOpeners::At(int AIdx)
 {
     return TypeBodyOpenerAt(FTokens, AIdx, [&](int n) {
+        const int last = int(FTokens.size()) - 1;
         if (!FMatched) {
+            // Heritage lists are short: count depth over a few tokens first,
+            // and match all brackets only when that does not settle it.
+            constexpr int CShortScan = 64;
+            int depth = 1, j = n + 1;
+            for (; j <= last && j <= n + CShortScan && depth >= 1; ++j) {
+                if (IsSymbol(FTokens[j], u"(")) ++depth;
+                else if (IsSymbol(FTokens[j], u")")) --depth;
+            }
+            if (depth == 0 || j > last) return j;
             // Each ")" closes the innermost open "("; a ")" with none open
-            // closes nothing, as in the depth count above.
+            // closes nothing, as in the depth count.
             FMatched = true;
             std::vector<size_t> open; // positions in FPairs
             for (size_t i = 0; i < FTokens.size(); ++i) {
@@ -242,7 +252,7 @@ bool TTypeBodyOpeners::At(int AIdx)
         auto it = std::lower_bound(FPairs.begin(), FPairs.end(), n,
                                    [](const TPair& p, int index) { return p.Open < index; });
         const int32_t closer = it != FPairs.end() && it->Open == n ? it->Closer : -1;
-        return closer >= 0 ? int(closer) + 1 : int(FTokens.size());
+        return closer >= 0 ? int(closer) + 1 : last + 1;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Tokens.h"
 
 #include <cstring>
+#include <utility>
 #include <new>
 
 namespace kavo::formatter {
@@ -89,5 +90,43 @@ std::u16string TokensToText(const std::vector<TToken>& ATokens)
 }
 
 TToken MakeSpaceToken() { return TToken{tkWhitespace, u" ", 0, 0, 0, 1}; }
+
+// The kept runs between the splices each move by the net change of the
+// splices before them. Runs moving left (or not at all) move first, front to
+// back; then runs moving right, back to front; neither ever overwrites a
+// kept token that has not moved yet, since destinations keep the order of
+// the sources. The inserted tokens fill the slots left between the runs.
+void SpliceTokens(std::vector<TToken>& ATokens, const std::vector<TTokenSplice>& ASplices,
+                  const std::vector<TToken>& AReplacements)
+{
+    if (ASplices.empty()) return;
+    const int64_t n = int64_t(ATokens.size());
+    int64_t newSize = n;
+    for (const TTokenSplice& sp : ASplices) newSize += (sp.Insert >= 0 ? 1 : 0) - (int64_t(sp.Last) - sp.First);
+    if (newSize > n) ATokens.resize(size_t(newSize));
+
+    // Run k runs from the end of splice k - 1 (or 0) to the start of splice
+    // k (or n), shifted by the changes of splices 0 .. k - 1.
+    const size_t runs = ASplices.size() + 1;
+    auto runFrom = [&](size_t k) { return k == 0 ? int64_t(0) : int64_t(ASplices[k - 1].Last); };
+    auto runTo = [&](size_t k) { return k == ASplices.size() ? n : int64_t(ASplices[k].First); };
+    std::vector<int64_t> shift(runs, 0);
+    for (size_t k = 1; k < runs; ++k) {
+        const TTokenSplice& sp = ASplices[k - 1];
+        shift[k] = shift[k - 1] + (sp.Insert >= 0 ? 1 : 0) - (int64_t(sp.Last) - sp.First);
+    }
+    for (size_t k = 0; k < runs; ++k) {
+        if (shift[k] >= 0) continue;
+        for (int64_t i = runFrom(k), e = runTo(k); i < e; ++i) ATokens[size_t(i + shift[k])] = std::move(ATokens[size_t(i)]);
+    }
+    for (size_t k = runs; k-- > 0;) {
+        if (shift[k] <= 0) continue;
+        for (int64_t i = runTo(k); i-- > runFrom(k);) ATokens[size_t(i + shift[k])] = std::move(ATokens[size_t(i)]);
+    }
+    for (size_t k = 0; k < ASplices.size(); ++k)
+        if (ASplices[k].Insert >= 0)
+            ATokens[size_t(ASplices[k].First + shift[k])] = AReplacements[size_t(ASplices[k].Insert)];
+    if (newSize < n) ATokens.resize(size_t(newSize));
+}
 
 } // namespace kavo::formatter

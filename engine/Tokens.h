@@ -282,4 +282,19 @@ std::u16string TokensToText(const std::vector<TToken>& ATokens);
 // An inserted single blank: tkWhitespace, Text " ", position 0, Len 1.
 TToken MakeSpaceToken();
 
+// One change to a token array: the tokens First .. Last - 1 go, and a copy of
+// the replacement token Insert comes in their place (none when Insert is -1).
+// First == Last inserts without removing.
+struct TTokenSplice {
+    int32_t First = 0;
+    int32_t Last = 0;
+    int32_t Insert = -1; // index into the replacements, or -1
+};
+
+// Applies splices, in ascending order and not overlapping, to the array in
+// place: tokens only move within it, so a large array is never copied into
+// a second one.
+void SpliceTokens(std::vector<TToken>& ATokens, const std::vector<TTokenSplice>& ASplices,
+                  const std::vector<TToken>& AReplacements);
+
 } // namespace kavo::formatter
