@@ -937,6 +937,7 @@ void TReindenter::ComputeIndent(TLineContext& c)
         } else {
             c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
             c.Reindent = false;
+            c.OwnPlace = true;
         }
         return;
     }
@@ -958,10 +959,12 @@ void TReindenter::ComputeIndent(TLineContext& c)
             (IsRoutineStart(c.First) || c.Kind == tkComment || c.Kind == tkDirective)) {
             c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
             c.Reindent = false;
+            c.OwnPlace = true;
         }
         if (TopIsInitFinalSection() && !FSettings.IndentInitializationContents && level0) {
             c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
             c.Reindent = false;
+            c.OwnPlace = true;
         }
         return;
     }
@@ -1112,8 +1115,13 @@ void TReindenter::WriteLine(TLineContext& c)
         AppendIndent(c.Effective);
     else if (!directive || shift == 0)
         for (int32_t i = c.LineFirst; i < c.First; ++i) EmitToken(i);
-    else
+    else {
         AppendIndent(std::max<int64_t>(0, leading + shift));
+        // A line that keeps its own place has moved with the code: blocks it
+        // opens start from where it now stands, as they will when the output
+        // is formatted again.
+        if (c.OwnPlace) c.Indent = c.Effective = Sat(std::max<int64_t>(0, leading + shift));
+    }
 
     if (role == 1) FRegionShifts.push_back(c.Reindent ? Sat(c.Effective - leading) : shift);
     if (c.IsCode && c.Reindent) FLastIndentShift = Sat(c.Effective - leading);

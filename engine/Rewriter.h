@@ -210,6 +210,7 @@ private:
         int32_t Indent = 0;
         int32_t Effective = 0;
         bool Reindent = false;
+        bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
         bool CondIndented = false;    // the multi-line condition rule placed the line
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
         size_t WalkFloor = 0;         // entries at or above this index were pushed by this line

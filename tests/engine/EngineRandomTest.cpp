@@ -362,13 +362,13 @@ TEST(EngineRandom, AnySettingsNeverCrashOrLoseText)
 }
 
 // The settings users format with: formatting the output again changes
-// nothing.
-void CheckFixedPoint(const TFormatterSettings& s, uint32_t seed)
+// nothing. AAnyText: any random text, not only generated units.
+void CheckFixedPoint(const TFormatterSettings& s, uint32_t seed, bool AAnyText)
 {
     std::mt19937 rng(seed);
     size_t failed = 0;
-    for (int round = 0; round < 1500 && failed < CMaxReported; ++round) {
-        const std::u16string text = TUnitWriter(rng).Unit();
+    for (int round = 0; round < 3000 && failed < CMaxReported; ++round) {
+        const std::u16string text = AAnyText && round % 2 == 1 ? RandomText(rng) : TUnitWriter(rng).Unit();
         const TFormatResult r = TFormatterEngine::Format(text, s);
         std::string problem = CheckFormat(text, s, r);
         if (problem.empty()) problem = CheckIdempotent(r, s);
@@ -379,13 +379,15 @@ void CheckFixedPoint(const TFormatterSettings& s, uint32_t seed)
     }
 }
 
-TEST(EngineRandom, DefaultsAreAFixedPoint) { CheckFixedPoint(TFormatterSettings::Default(), Seed(1)); }
+TEST(EngineRandom, DefaultsAreAFixedPoint) { CheckFixedPoint(TFormatterSettings::Default(), Seed(1), true); }
 
+// Only generated units: without user line breaks, a keyword glued to the
+// symbol before it can settle one run later (see the engine tests).
 TEST(EngineRandom, WithoutUserLineBreaksAFixedPoint)
 {
     TFormatterSettings s = TFormatterSettings::Default();
     s.KeepUserLinebreaks = false;
-    CheckFixedPoint(s, Seed(2));
+    CheckFixedPoint(s, Seed(2), false);
 }
 
 } // namespace

@@ -167,6 +167,28 @@ TEST(Engine, OutOfRangeSettingsAreClamped)
     EXPECT_NE(r.Output.find(u"procedure"), std::u16string::npos);
 }
 
+// The one known text whose output is not a fixed point. Without user line
+// breaks, the line breaker puts an else on its own line only after a
+// section word that follows a gap; the spacer, which runs after it, puts the
+// blank after ":=". So a second run breaks the line that the first left
+// whole. Such a keyword glued to a symbol does not occur in real code (the
+// corpus and generated units are fixed points); the case is kept here so
+// that it is noticed if it spreads: the third run changes nothing more.
+TEST(Engine, KnownSecondRunDifference)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.KeepUserLinebreaks = false;
+    const TFormatResult first = TFormatterEngine::Format(u"X:=initialization else", s);
+    EXPECT_EQ(ToUtf8(first.Output), "X := initialization else\r\n");
+    const TFormatResult second = TFormatterEngine::Format(first.Output, s);
+    EXPECT_EQ(ToUtf8(second.Output), "X := initialization\r\nelse\r\n");
+    const TFormatResult third = TFormatterEngine::Format(second.Output, s);
+    EXPECT_FALSE(third.Changed);
+    // With user line breaks kept, the first output is already final.
+    const TFormatResult kept = TFormatterEngine::Format(u"X:=initialization else", TFormatterSettings::Default());
+    EXPECT_EQ(properties::CheckIdempotent(kept, TFormatterSettings::Default()), "");
+}
+
 // ---------------------------------------------------------------------------
 // Fragments
 

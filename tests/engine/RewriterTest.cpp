@@ -460,6 +460,15 @@ TEST(Reindent, DirectivesAndRegions)
         {"region lines move with the code", {},
          {"begin", "    X;", "    {$REGION 'a'}", "    Y;", "    {$ENDREGION}", "    {$R+}", "end;"},
          {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "  {$R+}", "end;"}},
+        // The directive line keeps its place, moved with the code above it;
+        // the block opened on it starts from where it is written, so that the
+        // output is a fixed point.
+        {"a directive line that moved opens its block where it stands", {},
+         {"program P;", "procedure Q;", "begin", "X;", "  end;", "    {$R+}begin", "Y;", "end."},
+         {"program P;", "procedure Q;", "begin", "  X;", "end;", "  {$R+}begin", "    Y;", "  end."}},
+        {"the same text once more is unchanged", {},
+         {"program P;", "procedure Q;", "begin", "  X;", "end;", "  {$R+}begin", "    Y;", "  end."},
+         {"program P;", "procedure Q;", "begin", "  X;", "end;", "  {$R+}begin", "    Y;", "  end."}},
         {"endregion takes the shift of its region", {},
          {"begin", "X;", "{$REGION 'a'}", "      Y;", "{$ENDREGION}", "end;"},
          {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "end;"}},
