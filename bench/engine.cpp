@@ -22,6 +22,7 @@
 #include "engine/Rewriter.h"
 #include "engine/Spacer.h"
 #include "platform/Encoding.h"
+#include "tests/engine/EngineSettingsVariants.h"
 #include "tests/engine/LexerCorpus.h"
 
 #include <benchmark/benchmark.h>
@@ -89,14 +90,8 @@ bool Present(benchmark::State& state)
     return false;
 }
 
-TFormatterSettings AlignmentHeavy()
-{
-    TFormatterSettings s = TFormatterSettings::Default();
-    s.KeepUserLinebreaks = false;
-    s.AlignAssignments = s.AlignEndOfLineComments = s.AlignConst = s.AlignInitializations = true;
-    s.AlignTypeDefs = s.AlignTypeNames = s.AlignParameterTypes = s.AlignProperties = s.AlignTypeColon = true;
-    return s;
-}
+// Every alignment switch on, user line breaks off.
+TFormatterSettings AlignmentHeavy() { return properties::AllAlignmentSwitches(false); }
 
 void Report(benchmark::State& state, size_t bytes)
 {
