@@ -190,7 +190,8 @@ void TKavoCodeView::SetShowLineNumbers(bool value)
 
 void TKavoCodeView::SetTabSize(int32_t value)
 {
-    value = std::clamp(value, 0, MaxTabSize);
+    // At least one column: a tab always expands, so columns stay countable.
+    value = std::clamp(value, 1, MaxTabSize);
     if (value == FTabSize)
         return;
     FTabSize = value;
@@ -317,7 +318,7 @@ void TKavoCodeView::LinesChanged()
 
 String TKavoCodeView::ExpandTabs(const String& line) const
 {
-    if (FTabSize <= 0 || line.find(u'\t') == String::npos)
+    if (line.find(u'\t') == String::npos)
         return line;
     const size_t tab = size_t(FTabSize);
     String result;

@@ -195,7 +195,7 @@ TEST_F(CodeViewTest, TabExpansion)
         {1, u"a\tb\t", u"a b "},
         {8, u"x\ty", u"x       y"},
         {3, u"\xD83D\xDE00\tz", u"\xD83D\xDE00 z"},  // columns count code units
-        {0, u"a\tb", u"a\tb"},  // tabs stay tabs
+        {0, u"a\tb", u"a b"},  // clamped to one column
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.Line) + " / " + std::to_string(c.TabSize));
@@ -207,14 +207,14 @@ TEST_F(CodeViewTest, TabExpansion)
     }
 }
 
-TEST_F(CodeViewTest, TabSizeIsKeptWithinZeroToSixtyFour)
+TEST_F(CodeViewTest, TabSizeIsKeptWithinOneToSixtyFour)
 {
     const struct {
         int32_t Given;
         int32_t Stored;
     } cases[] = {
-        {-3, 0}, {0, 0}, {1, 1}, {8, 8}, {64, 64}, {65, 64}, {std::numeric_limits<int32_t>::max(), 64},
-        {std::numeric_limits<int32_t>::min(), 0},
+        {-3, 1}, {0, 1}, {1, 1}, {8, 8}, {64, 64}, {65, 64}, {std::numeric_limits<int32_t>::max(), 64},
+        {std::numeric_limits<int32_t>::min(), 1},
     };
     for (const auto& c : cases) {
         View->SetTabSize(c.Given);
