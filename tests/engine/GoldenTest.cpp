@@ -1,0 +1,175 @@
+// Whole-pipeline expected outputs: every source file under tests/engine/golden
+// is formatted through the public engine and compared with the expected file
+// beside it; the expected file must be a fixed point. How to add a case and
+// how to rewrite the expected files is in golden/README.md.
+
+#include "EngineProperties.h"
+#include "config/EditorConfig.h"
+#include "engine/Engine.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kavo::formatter {
+namespace {
+
+namespace fs = std::filesystem;
+using properties::Escaped;
+
+const fs::path CGoldenDir = fs::path(KAVO_SOURCE_DIR) / "tests" / "engine" / "golden";
+
+bool IsSourceExtension(const std::string& ext)
+{
+    return ext == ".pas" || ext == ".dpr" || ext == ".dpk" || ext == ".inc";
+}
+
+// "name.pas" -> "name.expected.pas"; the extension is kept so that editors
+// and the lexer see the same kind of file.
+fs::path ExpectedFileOf(const fs::path& AInput)
+{
+    return AInput.parent_path() / (AInput.stem().string() + ".expected" + AInput.extension().string());
+}
+
+fs::path SettingsFileOf(const fs::path& AInput)
+{
+    return AInput.parent_path() / (AInput.stem().string() + ".editorconfig");
+}
+
+// The inputs: source files that are not themselves expected outputs, sorted
+// so that the order of the cases does not depend on the file system.
+std::vector<std::string> CaseFiles()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(CGoldenDir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path& p = entry.path();
+        if (!IsSourceExtension(p.extension().string())) continue;
+        if (p.stem().extension() == ".expected") continue;
+        names.push_back(p.filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadBytes(const fs::path& APath)
+{
+    std::ifstream in(APath, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The settings of a case: the defaults, then the keys of its settings file
+// (key lines as in an .editorconfig section; a file without a section header
+// applies to every file). An unknown key or an invalid value fails the case,
+// so that a typing error cannot silently test the defaults.
+bool LoadSettings(const fs::path& AInput, TFormatterSettings& ASettings, std::string& AError)
+{
+    ASettings = TFormatterSettings::Default();
+    const fs::path file = SettingsFileOf(AInput);
+    if (!fs::exists(file)) return true;
+    std::u16string content = platform::FromUtf8(ReadBytes(file));
+    if (content.find(u'[') == std::u16string::npos) content = u"[*]\n" + content;
+    TEcProperties props;
+    TEditorConfig::ApplyContent(content, platform::FromUtf8(CGoldenDir.string()),
+                                platform::FromUtf8(AInput.string()), props);
+    for (const auto& [key, value] : props) {
+        const bool known = std::any_of(CEcKeys.begin(), CEcKeys.end(),
+                                       [&](const TEcKeyDef& d) { return d.Key == key; });
+        if (!known) AError += file.filename().string() + ": unknown key " + platform::ToUtf8(key) + "\n";
+    }
+    for (const std::u16string& line : TEditorConfig::CollectErrors(props))
+        AError += file.filename().string() + ": " + platform::ToUtf8(line) + "\n";
+    TEditorConfig::ApplyToSettings(ASettings, props);
+    return AError.empty();
+}
+
+// Where two texts first differ, by line: "file:line" with both lines, or the
+// line breaks when only those differ.
+std::string LineDifference(const std::string& AFile, std::u16string_view AExpected, std::u16string_view AActual)
+{
+    const auto e = platform::SplitLines(AExpected), a = platform::SplitLines(AActual);
+    const size_t n = std::min(e.size(), a.size());
+    for (size_t i = 0; i < n; ++i)
+        if (e[i] != a[i])
+            return AFile + ":" + std::to_string(i + 1) + ": first difference\n  expected: \"" + Escaped(e[i]) +
+                   "\"\n  actual:   \"" + Escaped(a[i]) + "\"";
+    if (e.size() != a.size()) {
+        const size_t line = n + 1;
+        const auto& longer = e.size() > a.size() ? e : a;
+        return AFile + ":" + std::to_string(line) + ": " + (e.size() > a.size() ? "expected" : "actual") +
+               " has more lines, from \"" + Escaped(longer[n]) + "\" (expected " + std::to_string(e.size()) +
+               " lines, actual " + std::to_string(a.size()) + ")";
+    }
+    return AFile + ": the same lines with different line breaks\n  expected: \"" + Escaped(AExpected) +
+           "\"\n  actual:   \"" + Escaped(AActual) + "\"";
+}
+
+bool UpdateRequested()
+{
+    const char* v = std::getenv("KAVO_UPDATE_GOLDEN");
+    return v != nullptr && std::string(v) == "1";
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, FormatsToTheExpectedFixedPoint)
+{
+    const fs::path input = CGoldenDir / GetParam();
+    const fs::path expectedFile = ExpectedFileOf(input);
+    const std::string expectedName = "tests/engine/golden/" + expectedFile.filename().string();
+
+    TFormatterSettings settings;
+    std::string settingsError;
+    ASSERT_TRUE(LoadSettings(input, settings, settingsError)) << settingsError;
+
+    const std::u16string source = platform::FromUtf8(ReadBytes(input));
+    const TFormatResult r = TFormatterEngine::Format(source, settings);
+    ASSERT_TRUE(r.Success) << GetParam() << " does not lex: " << platform::ToUtf8(r.Errors.front().Message);
+    EXPECT_EQ(properties::CheckFormat(source, settings, r), "") << GetParam();
+
+    if (UpdateRequested()) {
+        std::ofstream(expectedFile, std::ios::binary) << platform::ToUtf8(r.Output);
+    } else {
+        ASSERT_TRUE(fs::exists(expectedFile))
+            << expectedName << " is missing (KAVO_UPDATE_GOLDEN=1 writes it); the output was:\n"
+            << platform::ToUtf8(r.Output);
+        const std::u16string expected = platform::FromUtf8(ReadBytes(expectedFile));
+        if (r.Output != expected) ADD_FAILURE() << LineDifference(expectedName, expected, r.Output);
+    }
+
+    // The expected output is a fixed point: formatting it again changes
+    // nothing (checked on what is written in update mode as well, so that an
+    // output that drifts is never recorded).
+    const std::u16string expected = platform::FromUtf8(ReadBytes(expectedFile));
+    const TFormatResult again = TFormatterEngine::Format(expected, settings);
+    ASSERT_TRUE(again.Success) << expectedName << " does not lex";
+    if (again.Output != expected)
+        ADD_FAILURE() << "formatting the expected output again changes it\n"
+                      << LineDifference(expectedName, expected, again.Output);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
+{
+    fs::path p(info.param);
+    std::string name = p.stem().string();
+    if (p.extension() != ".pas") name += "_" + p.extension().string().substr(1);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, Golden, ::testing::ValuesIn(CaseFiles()), CaseName);
+
+} // namespace
+} // namespace kavo::formatter
