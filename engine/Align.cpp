@@ -44,14 +44,14 @@ bool IsTypeBodyWord(std::u16string_view w)
 
 constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }
 
+} // namespace
+
 bool AnyAlignmentSwitch(const TFormatterSettings& S)
 {
     return S.AlignAssignments || S.AlignEndOfLineComments || S.AlignConst || S.AlignTypeDefs ||
            S.AlignInitializations || S.AlignTypeNames || S.AlignParameterTypes || S.AlignProperties ||
            S.AlignTypeColon;
 }
-
-} // namespace
 
 TAlignerImpl::TAlignerImpl(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
     : FTok(std::move(ATokens)),

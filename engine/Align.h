@@ -26,6 +26,10 @@ struct TLineInfo {
     TDeclSection Section = dsNone;
 };
 
+// Whether any of the alignment switches is on (the pass does nothing
+// otherwise).
+bool AnyAlignmentSwitch(const TFormatterSettings& ASettings);
+
 class TDelphiAligner {
 public:
     // AEdits is reset first; it receives one edit per whitespace token whose

@@ -5,6 +5,7 @@
 
 #include "EngineProperties.h"
 #include "config/EditorConfig.h"
+#include "engine/Align.h"
 #include "engine/Engine.h"
 #include "platform/Text.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +159,61 @@ TEST_P(Golden, FormatsToTheExpectedFixedPoint)
     if (again.Output != expected)
         ADD_FAILURE() << "formatting the expected output again changes it\n"
                       << LineDifference(expectedName, expected, again.Output);
+}
+
+// 0-based offsets at which the lines of a text start (after LF, CR LF or a
+// lone CR); a final line break starts no further line.
+std::vector<size_t> LineStarts(std::u16string_view AText)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < AText.size(); ++i) {
+        if (i == 0 || AText[i - 1] == u'\n' || (AText[i - 1] == u'\r' && AText[i] != u'\n')) starts.push_back(i);
+    }
+    return starts;
+}
+
+// The IDE formats a selection or the line just typed as a window of whole
+// lines: a window must get what the whole-file run gives those lines.
+TEST_P(Golden, WindowsGiveTheWholeFileOutput)
+{
+    const fs::path input = CGoldenDir / GetParam();
+    const fs::path expectedFile = ExpectedFileOf(input);
+    const std::string expectedName = "tests/engine/golden/" + expectedFile.filename().string();
+
+    TFormatterSettings settings;
+    std::string settingsError;
+    ASSERT_TRUE(LoadSettings(input, settings, settingsError)) << settingsError;
+
+    const std::u16string source = platform::FromUtf8(ReadBytes(input));
+    const TFormatResult full = TFormatterEngine::Format(source, settings);
+    ASSERT_TRUE(full.Success);
+    const TFragmentResult all = TFormatterEngine::FormatFragment(source, 1, int32_t(source.size()), settings);
+    if (all.Output != full.Output)
+        ADD_FAILURE() << "a window over the whole source differs from the whole-file output\n"
+                      << LineDifference(expectedName, full.Output, all.Output);
+
+    // Every line of the expected output, formatted alone (the caret on it),
+    // stays as it is. Not under alignment: a window is aligned on its own,
+    // so a lone line loses the padding that lined it up with its neighbours.
+    if (AnyAlignmentSwitch(settings)) return;
+    std::u16string expected = full.Output;
+    if (!UpdateRequested()) {
+        ASSERT_TRUE(fs::exists(expectedFile)) << expectedName << " is missing";
+        expected = platform::FromUtf8(ReadBytes(expectedFile));
+    }
+    const auto lines = platform::SplitLines(expected);
+    const std::vector<size_t> starts = LineStarts(expected);
+    int changed = 0;
+    std::string report;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const TFragmentResult r = TFormatterEngine::FormatFragment(expected, int32_t(starts[i] + 1), 0, settings);
+        if (r.Output == expected) continue;
+        if (++changed <= 5)
+            report += expectedName + ":" + std::to_string(i + 1) + ": formatted alone, \"" +
+                      Escaped(i < lines.size() ? lines[i] : std::u16string()) + "\" becomes \"" +
+                      Escaped(r.WindowText) + "\"\n";
+    }
+    if (changed > 0) ADD_FAILURE() << changed << " line(s) change when formatted alone\n" << report;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::string>& info)

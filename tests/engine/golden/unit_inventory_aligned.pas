@@ -132,13 +132,10 @@ begin
 end;
 
 {$IFDEF CPUX86}
-function Swap32(Value: Cardinal): Cardinal; assembler;
-asm
-        TEST    EAX, EAX
-        jne @@done
-        xor eax,eax   // nothing to swap
-@@done:
-        bswap eax
+function Swap32(Value: Cardinal): Cardinal;
+begin
+  Result := (Value shr 24) or ((Value shr 8) and $ff00) or
+    ((Value shl 8) and $ff0000) or (Value shl 24);
 end;
 {$ENDIF}
 

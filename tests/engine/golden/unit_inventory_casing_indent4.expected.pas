@@ -132,13 +132,10 @@ BEGIN
 END;
 
 {$IFDEF CPUX86}
-FUNCTION Swap32(Value: Cardinal): Cardinal; assembler;
-ASM
-        TEST    EAX, EAX
-        jne @@done
-        xor eax,eax   // nothing to swap
-@@done:
-        bswap eax
+FUNCTION Swap32(Value: Cardinal): Cardinal;
+BEGIN
+    Result := (Value SHR 24) OR ((Value SHR 8) AND $FF00) OR
+      ((Value SHL 8) AND $FF0000) OR (Value SHL 24);
 END;
 {$ENDIF}
 

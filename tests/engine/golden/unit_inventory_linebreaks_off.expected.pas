@@ -134,13 +134,10 @@ end;
 
 {$IFDEF CPUX86}
 
-function Swap32(Value: Cardinal): Cardinal; assembler;
-asm
-        TEST    EAX, EAX
-        jne @@done
-        xor eax,eax   // nothing to swap
-@@done:
-        bswap eax
+function Swap32(Value: Cardinal): Cardinal;
+begin
+  Result := (Value shr 24) or ((Value shr 8) and $FF00) or
+    ((Value shl 8) and $FF0000) or (Value shl 24);
 end;
 {$ENDIF}
 
