@@ -649,34 +649,42 @@ bool TReindenter::HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const
     return false;
 }
 
-// A then or do at the line's own bracket depth: the line holds its whole
-// condition, so it does not start a condition spread over several lines.
-bool TReindenter::HoldsThenOrDo(int32_t From, int32_t To) const
+// Whether the range starts a condition that goes on past its end: an if,
+// while, with or for at the range's own bracket depth that begins a
+// statement (first on the line, or after a label, a ";" or a word that a
+// statement follows) and whose then or do is still to come. AEndsCondition
+// tells whether a then or do stands at that depth, which ends a condition
+// spread over the lines before.
+bool TReindenter::OpensCondition(int32_t From, int32_t To, bool& AEndsCondition) const
 {
+    AEndsCondition = false;
+    bool open = false;
     int32_t depth = 0;
+    int32_t prev = -1;
     for (int32_t i = From; i <= To; ++i) {
-        if (InSwapBranch(i)) continue;
-        TTokenKind k = FTokens[size_t(i)].Kind;
-        if (k == tkSymbol)
-            FollowBracket(Tag(i), depth);
-        else if (k == tkKeyword && depth == 0 && (Tag(i) == TTag::Then || Tag(i) == TTag::Do)) {
-            return true;
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
+        const TTag t = Tag(i);
+        if (k == tkSymbol) {
+            FollowBracket(t, depth);
+        } else if (k == tkKeyword && depth == 0) {
+            if (t == TTag::Then || t == TTag::Do) {
+                AEndsCondition = true;
+                open = false;
+            } else if (IsConditionWord(t)) {
+                const TTag p = prev < 0 ? TTag::None : Tag(prev);
+                const bool statementStart =
+                    prev < 0 ||
+                    (FTokens[size_t(prev)].Kind == tkSymbol && (p == TTag::Semicolon || p == TTag::Colon)) ||
+                    (FTokens[size_t(prev)].Kind == tkKeyword &&
+                     (IsThenDoElse(p) || p == TTag::Begin || p == TTag::Try || p == TTag::Repeat ||
+                      p == TTag::Except || p == TTag::Finally));
+                if (statementStart) open = true;
+            }
         }
+        prev = i;
     }
-    return false;
-}
-
-int32_t TReindenter::CountIfElse(int32_t From, int32_t To) const
-{
-    int32_t n = 0;
-    for (int32_t i = From; i <= To; ++i) {
-        if (FTokens[size_t(i)].Kind != tkKeyword || InSwapBranch(i)) continue;
-        if (Tag(i) == TTag::If)
-            ++n;
-        else if (Tag(i) == TTag::Else)
-            --n;
-    }
-    return n;
+    return open;
 }
 
 bool TReindenter::IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const
@@ -778,7 +786,7 @@ void TReindenter::EmitBlankLine(TLineContext& c)
     if (!FSettings.TrimTrailingWhitespace)
         for (int32_t i = c.LineFirst; i <= c.LineLast; ++i)
             if (FTokens[size_t(i)].Kind == tkWhitespace) EmitToken(i);
-    FOut.append(c.Break);
+    AppendBreak(c.Break, c.LineFirst);
 }
 
 void TReindenter::PassAsmLine(TLineContext& c)
@@ -825,7 +833,6 @@ void TReindenter::PassAsmLine(TLineContext& c)
     if (TopIs(EK::ekCase) && !FStack.back().ExpectingLabel)
         FStack.ChangeBack([](TIndentEntry& e) {
             if (!e.InElse) e.ExpectingLabel = true;
-            e.OpenIfs = 0;
         });
 }
 
@@ -841,32 +848,53 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
     if (IsFunctionHeaderStart(c.First)) FInFuncHeader = true;
     c.Closer = c.IsCode && IsCloserWord(c.Kw);
 
-    c.ElseInScope = false;
-    if (c.IsCode && c.Kw == TTag::Else) {
-        bool exprElse = FBareExprIfs > 0;
-        bool contExprAbove = exprElse && FStack.Summary().ContExprInRun;
-        c.ElseInScope = FBracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
-    }
-    c.TopWasCont = (c.Closer || c.ElseInScope) && TopIsCont();
-
+    c.ElseInScope = c.IsCode && c.Kw == TTag::Else && ElseInScope();
     c.ElseIndent = -1;
     if (c.ElseInScope) {
-        // The innermost continuation of a then among the continuations on top.
-        const TEntrySummary top = FStack.Summary();
-        if (top.ContThenIndex >= 0) c.ElseIndent = NonNeg(int64_t(top.ContThenBody) - FContinuationStep);
-        if (c.ElseIndent >= 0) {
-            PopTo(size_t(top.ContThenIndex));
-        } else if (TopIsCont()) {
-            // No continuation of a then is open: the else belongs to an if
-            // that stood on one line in the innermost continuation (after a
-            // do or an else), so it stays at that line's indentation.
-            c.ElseIndent = FStack.back().Body;
-        } else {
-            PopContinuations();
-        }
+        const TElseTarget target = ElseTarget();
+        c.ElsePairsWithIf = target.PairsWithIf;
+        c.ElseIndent = target.Indent;
+        PopTo(target.Keep);
     } else if (c.Closer) {
         PopContinuations();
     }
+}
+
+// An else at this point is a statement's else: neither inside brackets
+// opened after the innermost entry nor the else of a conditional expression
+// that opened no continuation.
+bool TReindenter::ElseInScope() const
+{
+    const bool exprElse = FBareExprIfs > 0;
+    const bool contExprAbove = exprElse && FStack.Summary().ContExprInRun;
+    return FBracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
+}
+
+// The innermost if whose then is open in the run of continuations on top
+// takes the else, and the else lines up with that if's line. With no such
+// if, the else belongs to the statement below the run: a case's own else
+// (at the labels or at the case line) or the else of a try's exception
+// handlers (at the handlers). Every if that may still take an else has a
+// continuation of its then on the stack, also when the then is followed by
+// more on its line, so the compiler's pairing is read from the stack alone.
+TReindenter::TElseTarget TReindenter::ElseTarget() const
+{
+    const TEntrySummary s = FStack.Summary();
+    TElseTarget r;
+    if (s.ContThenIndex >= 0) {
+        r.PairsWithIf = true;
+        r.Keep = size_t(s.ContThenIndex);
+        r.Indent = NonNeg(int64_t(s.ContThenBody) - FContinuationStep);
+        return r;
+    }
+    r.Keep = size_t(s.OwnerIndex + 1);
+    if (s.OwnerIndex < 0)
+        r.Indent = 0;
+    else if (s.OwnerKind == EK::ekCase)
+        r.Indent = FSettings.IndentCaseElse ? s.OwnerLabel : s.OwnerOpener;
+    else
+        r.Indent = s.OwnerBody;
+    return r;
 }
 
 void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
@@ -924,11 +952,7 @@ void TReindenter::ComputeIndent(TLineContext& c)
     c.InCase = TopIs(EK::ekCase);
     c.CaseEntry = -1;
     c.CaseEntry = FStack.Summary().NearestCase;
-    c.CaseElse = false;
-    if (c.ElseInScope && c.InCase && !c.TopWasCont) {
-        const TIndentEntry& ce = FStack.back(); // the case entry: InCase
-        c.CaseElse = ce.OpenIfs >= 1 ? ce.ExpectingLabel : true;
-    }
+    c.CaseElse = c.ElseInScope && c.InCase && !c.ElsePairsWithIf;
 
     if (FStack.empty()) {
         if (c.IsCode && level0) {
@@ -971,16 +995,9 @@ void TReindenter::ComputeIndent(TLineContext& c)
 
     if (c.Closer && c.Kw == TTag::End)
         c.Indent = t.CaseOpener;
-    else if (c.ElseInScope) {
-        if (c.ElseIndent >= 0 && !c.CaseElse)
-            c.Indent = c.ElseIndent;
-        else if (!c.CaseElse && t.OpenIfs >= 1)
-            c.Indent = t.IfIndent; // the else of an if inside the branch
-        else if (!FSettings.IndentCaseElse)
-            c.Indent = t.CaseOpener;
-        else
-            c.Indent = t.LabelIndent;
-    } else if (!t.ExpectingLabel) {
+    else if (c.ElseInScope)
+        c.Indent = c.ElseIndent;
+    else if (!t.ExpectingLabel) {
         int32_t w = t.Body;
         if (t.InElse) {
             if (FCaseElseOwnBody && !FSettings.IndentCaseElse) w = Add(t.CaseOpener, FBlockStep);
@@ -997,7 +1014,13 @@ void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
     if (!c.NonCodeIndented || c.Kind != tkComment || FStack.empty()) return;
     int32_t n = NextCode(c.First);
     if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
-    c.Indent = NonNeg(int64_t(c.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
+    // The comment lines up with the else, except or finally it stands above.
+    if (IsKw(n, TTag::Else) && ElseInScope())
+        c.Indent = ElseTarget().Indent;
+    else if (!IsKw(n, TTag::Else) && TopIsCont() && FStack.Summary().OwnerIndex >= 0)
+        c.Indent = NonNeg(int64_t(FStack.Summary().OwnerBody) - FBlockStep);
+    else
+        c.Indent = NonNeg(int64_t(c.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
 }
 
 void TReindenter::OutdentLabel(TLineContext& c)
@@ -1138,15 +1161,60 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     int32_t depth = FBracketDepth;
     c.WalkFloor = FStack.size();
     const bool routineHeader = c.IsCode && IsRoutineStart(c.First);
+    // A then followed by more on its line opens the continuation of its if
+    // here, so that the else that pairs with it, on this line or a later
+    // one, finds it. The thens and elses of conditional expressions open and
+    // close nothing.
+    const int32_t contBase = FInCond ? FCondBase : c.Indent;
+    bool exprIf = FBareExprIfs > 0;
+    FLineThens.clear();
+    auto dropClosed = [&] {
+        c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+        while (!FLineThens.empty() && FLineThens.back() >= int32_t(FStack.size())) FLineThens.pop_back();
+    };
+    int32_t prev = -1; // the previous code token of the line
     for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
         if (InSwapBranch(i)) continue;
         const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (!IsCodeToken(k)) continue;
+        const int32_t before = prev;
+        prev = i;
         if (k == tkSymbol) {
             FollowBracket(Tag(i), depth);
+            // A statement ends: the continuations of its thens end with it.
+            if (Tag(i) == TTag::Semicolon && depth <= TopParenDepth() && FAsmDepth == 0) {
+                PopContinuations();
+                FLineThens.clear();
+                dropClosed();
+            }
             continue;
         }
         if (k != tkKeyword) continue;
         switch (Tag(i)) {
+        case TTag::If:
+            if (depth <= TopParenDepth() && before >= 0 && IsExprIfContext(FTokens[size_t(before)])) exprIf = true;
+            break;
+        case TTag::Then:
+            if (i == c.Last || depth > TopParenDepth()) break;
+            if (exprIf) {
+                FLineThens.push_back(-1);
+            } else {
+                PushCont(Add(contBase, FContinuationStep), true, depth, FBareExprIfs > 0);
+                FLineThens.push_back(int32_t(FStack.size()) - 1);
+            }
+            break;
+        case TTag::Else:
+            // An else first on its line was paired before the line was indented.
+            if (i == c.First || depth > TopParenDepth()) break;
+            if (!FLineThens.empty()) {
+                const int32_t at = FLineThens.back();
+                FLineThens.pop_back();
+                if (at >= 0) PopTo(size_t(at));
+            } else if (!exprIf && FStack.Summary().ContThenIndex >= 0) {
+                PopTo(size_t(FStack.Summary().ContThenIndex));
+            }
+            dropClosed();
+            break;
         case TTag::End:
         case TTag::Until: {
             PopContinuations();
@@ -1164,12 +1232,13 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             }
             cur = std::max(c.Indent, Add(cur, -int64_t(FBlockStep)));
             if (FAsmDepth > 0) FAsmDepth = 0;
+            dropClosed();
             break;
         }
         case TTag::Except:
         case TTag::Finally:
             PopContinuations();
-            c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            dropClosed();
             break;
         case TTag::Asm:
             cur = Add(cur, FIndentSize);
@@ -1280,13 +1349,21 @@ void TReindenter::OpenContinuations(TLineContext& c)
 
 void TReindenter::TrackCondition(TLineContext& c)
 {
+    // Also a line that starts with a comment: its code may end the condition.
     const int32_t l = c.Last;
-    if (!c.IsCode || l < 0) return;
+    if (l < 0) return;
     if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || IsSym(l, TTag::Semicolon)) {
         FInCond = false;
-    } else if (c.Closer || c.ElseInScope) {
-        FInCond = false;
-    } else if (!FInCond && !FStack.empty() && IsConditionWord(c.Kw) && !HoldsThenOrDo(c.First, c.LineLast)) {
+        return;
+    }
+    bool endsCondition = false;
+    const bool opens = OpensCondition(c.First, c.LineLast, endsCondition);
+    // A then or do ends the condition also when the line goes on after it
+    // (then begin, do begin).
+    if (c.Closer || c.ElseInScope || endsCondition) FInCond = false;
+    // A condition may start after an else (else if A and), after the end of
+    // a block (end else if A and) or after a label.
+    if (!FInCond && !FStack.empty() && opens) {
         FInCond = true;
         FCondBase = c.Indent;
     }
@@ -1318,37 +1395,22 @@ void TReindenter::TrackCaseBranch(TLineContext& c)
     const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
     const size_t entry = size_t(c.CaseEntry);
     if (FStack.size() == entry + 1 && FStack.back().Kind == EK::ekCase) {
-        const int32_t ifElse = CountIfElse(c.LineFirst, c.LineLast);
         const bool colon = !endsSemi && HasTopLevelColon(c.LineFirst, c.LineLast);
-        FStack.ChangeBack([&](TIndentEntry& e) {
-            if (c.CaseElse) {
-                e.InElse = true;
-                e.ExpectingLabel = false;
-                e.OpenIfs = 0;
-            } else if (!e.ExpectingLabel) {
-                // The else part is followed as closely as a branch, so that
-                // an else of an if inside it is told from the case's own else.
-                if (endsSemi) {
-                    if (!e.InElse) e.ExpectingLabel = true;
-                    e.OpenIfs = 0;
-                } else {
-                    const int32_t before = e.OpenIfs;
-                    e.OpenIfs = NonNeg(int64_t(e.OpenIfs) + ifElse);
-                    if (before == 0 && e.OpenIfs >= 1) e.IfIndent = c.Indent;
-                }
-            } else if (colon) {
-                e.ExpectingLabel = false;
-                e.OpenIfs = NonNeg(ifElse);
-                if (e.OpenIfs >= 1) e.IfIndent = c.Indent;
-            }
-        });
+        const TIndentEntry& e = FStack.back();
+        if (c.CaseElse) {
+            FStack.ChangeBack([](TIndentEntry& x) {
+                x.InElse = true;
+                x.ExpectingLabel = false;
+            });
+        } else if (!e.ExpectingLabel) {
+            if (endsSemi && !e.InElse) FStack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
+        } else if (colon) {
+            FStack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
+        }
     } else if (FStack.size() <= entry && !FStack.empty() && TopIs(EK::ekCase) && endsSemi &&
                !FStack.back().InElse) {
         // A nested case ... end; was the statement of an outer branch.
-        FStack.ChangeBack([](TIndentEntry& e) {
-            e.ExpectingLabel = true;
-            e.OpenIfs = 0;
-        });
+        FStack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
     }
 }
 
@@ -1423,6 +1485,20 @@ void TReindenter::AppendIndent(int64_t Width)
     } else {
         FOut.append(size_t(Width), u' ');
     }
+}
+
+// A line break that starts a line of its own (a blank line). Written right
+// after a lone CR, a LF would join it into one CR LF break and the line would
+// be lost, so that the next run sees one line less; it is written as CR
+// instead. In a window the text before the first line is the source's.
+void TReindenter::AppendBreak(std::u16string_view ABreak, int32_t ALineFirst)
+{
+    bool afterCR = false;
+    if (!FOut.empty())
+        afterCR = FOut.back() == u'\r';
+    else if (FEmitFirst >= 0 && ALineFirst > 0)
+        afterCR = FTokens[size_t(ALineFirst) - 1].Kind == tkLineBreak && FTokens[size_t(ALineFirst) - 1].Text == u"\r";
+    FOut.append(afterCR && ABreak == u"\n" ? std::u16string_view(u"\r") : ABreak);
 }
 
 void TReindenter::EmitToken(int32_t Index)
@@ -1592,28 +1668,44 @@ int32_t TReindenter::SeparatorLines(const TLineClass& Prev, const TLineClass& Cu
     return want;
 }
 
-// A line that belongs to the declaration below it: comment lines (documentation
-// included) and attribute lines such as "[Test]".
-bool TReindenter::IsAttachableLine(int32_t LineFirst, int32_t LineLast) const
+// The end of the lines from line LineIdx on that belong to the declaration
+// below them: a comment line (documentation included), or an attribute such
+// as "[Test]", also one that runs over several lines ("[TestCase('A'," then
+// "'1,2')]"), up to the line where its brackets close and that ends with the
+// "]". Returns the index of the line after it, or LineIdx when the line
+// starts none; Scanned is raised to the lines looked at.
+size_t TReindenter::AttachableEnd(size_t LineIdx, size_t& Scanned) const
 {
-    const int32_t f = FirstNonBlank(LineFirst, LineLast);
-    if (f < 0) return false;
+    Scanned = std::max(Scanned, LineIdx + 1);
+    const int32_t f = FirstNonBlank(FLines[LineIdx].First, FLines[LineIdx].Last);
+    if (f < 0) return LineIdx;
     const TTokenKind k = FTokens[size_t(f)].Kind;
-    if (k == tkComment) return LastCodeToken(f, LineLast) < 0;
-    if (k == tkSymbol && FTokens[size_t(f)].Text == u"[") {
-        const int32_t l = LastCodeToken(f, LineLast);
-        return l >= 0 && FTokens[size_t(l)].Text == u"]";
+    if (k == tkComment) return LastCodeToken(f, FLines[LineIdx].Last) < 0 ? LineIdx + 1 : LineIdx;
+    if (k != tkSymbol || FTokens[size_t(f)].Text != u"[") return LineIdx;
+    int32_t depth = 0;
+    for (size_t li = LineIdx; li < FLines.size(); ++li) {
+        Scanned = std::max(Scanned, li + 1);
+        for (int32_t i = FLines[li].First; i <= FLines[li].Last; ++i)
+            if (FTokens[size_t(i)].Kind == tkSymbol && !InSwapBranch(i)) FollowBracket(Tag(i), depth);
+        if (depth > 0) continue;
+        const int32_t l = LastCodeToken(FLines[li].First, FLines[li].Last);
+        return l >= 0 && FTokens[size_t(l)].Text == u"]" ? li + 1 : LineIdx;
     }
-    return false;
+    return LineIdx;
 }
 
 // The routine header that the run of comment and attribute lines starting at
-// line LineIdx leads to directly, or -1.
+// line LineIdx leads to directly, or -1. RunEnd is raised past every line
+// looked at, so that no line is looked at twice.
 int32_t TReindenter::AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const
 {
     size_t i = LineIdx;
-    while (i < FLines.size() && IsAttachableLine(FLines[i].First, FLines[i].Last)) ++i;
-    RunEnd = i;
+    while (i < FLines.size()) {
+        const size_t e = AttachableEnd(i, RunEnd);
+        if (e == i) break;
+        i = e;
+    }
+    RunEnd = std::max(RunEnd, i);
     if (i == LineIdx || i >= FLines.size()) return -1;
     const int32_t f = FirstNonBlank(FLines[i].First, FLines[i].Last);
     if (f < 0 || !IsRoutineStart(f)) return -1;
@@ -1696,7 +1788,7 @@ std::u16string TReindenter::Run()
                 if (attachedHeader == int32_t(li)) {
                     want = 0;
                     attachedHeader = -1;
-                } else if (attachedHeader < 0 && li >= runScannedTo && IsAttachableLine(line.First, line.Last)) {
+                } else if (attachedHeader < 0 && li >= runScannedTo) {
                     attachedHeader = AttachedHeaderLine(li, runScannedTo);
                     if (attachedHeader >= 0) {
                         const TLineSpan& h = FLines[size_t(attachedHeader)];
@@ -1706,7 +1798,7 @@ std::u16string TReindenter::Run()
                 }
                 if (prevInWindow && havePrev && want > blankRun) {
                     const std::u16string_view sep = brk.empty() ? std::u16string_view(FBreak) : brk;
-                    for (int32_t k = blankRun; k < want; ++k) FOut.append(sep);
+                    for (int32_t k = blankRun; k < want; ++k) AppendBreak(sep, line.First);
                 }
                 EmitLine(line.First, line.Last, brk);
                 if (cls.IsUnitSection) unitPart = platform::SameText(cls.FirstKw, u"interface") ? 1 : 2;

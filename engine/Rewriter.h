@@ -41,12 +41,8 @@ struct TIndentEntry {
     bool UnitSection = false;
     bool ContThen = false;   // ekCont opened by then
     bool ContExpr = false;   // ekCont opened while an expression if was open
-    int32_t OpenIfs = 0;     // ekCase: ifs of the current branch not yet matched by an else
     int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
     bool InitFinal = false;  // ekSection opened by initialization or finalization
-    // ekCase: indentation of the line that opened the branch's first still
-    // unmatched if, so that its else lines up with it.
-    int32_t IfIndent = 0;
 };
 
 // What the rules ask about the indentation stack as a whole.
@@ -62,6 +58,13 @@ struct TEntrySummary {
     int32_t ContThenIndex = -1;
     int32_t ContThenBody = 0;
     bool ContExprInRun = false;
+    // The nearest entry that is no ekCont, at or below this one: the
+    // statement that the run of continuations on top belongs to (-1: none).
+    int32_t OwnerIndex = -1;
+    TEntryKind OwnerKind = TEntryKind::ekBlock;
+    int32_t OwnerBody = 0;
+    int32_t OwnerOpener = 0;
+    int32_t OwnerLabel = 0;
 
     static TEntrySummary Of(const TEntrySummary* ABelow, const TIndentEntry& AEntry, size_t AIndex)
     {
@@ -73,6 +76,11 @@ struct TEntrySummary {
             s.ContThenIndex = -1;
             s.ContThenBody = 0;
             s.ContExprInRun = false;
+            s.OwnerIndex = int32_t(AIndex);
+            s.OwnerKind = AEntry.Kind;
+            s.OwnerBody = AEntry.Body;
+            s.OwnerOpener = AEntry.CaseOpener;
+            s.OwnerLabel = AEntry.LabelIndent;
         } else {
             if (AEntry.ContThen) {
                 s.ContThenIndex = int32_t(AIndex);
@@ -202,7 +210,7 @@ private:
         bool NonCodeIndented = false;
         bool Closer = false;
         bool ElseInScope = false;
-        bool TopWasCont = false;
+        bool ElsePairsWithIf = false; // an else in scope closes an if, not a case or a try
         int32_t ElseIndent = -1;
         bool InCase = false;
         int32_t CaseEntry = -1;       // stack index of the nearest case entry when indented
@@ -256,13 +264,23 @@ private:
     int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, int UnitPart, bool InClassBodyTop,
                            bool OnlySectionsOpen) const;
     bool AtDeclarationLevel() const;
-    bool IsAttachableLine(int32_t LineFirst, int32_t LineLast) const;
+    size_t AttachableEnd(size_t LineIdx, size_t& Scanned) const;
     int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
     TReindentState SaveState() const;
     void RestoreState(const TReindentState& S);
     void AppendIndent(int64_t Width);
+    void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
     void EmitToken(int32_t Index);
     void EmitVerbatim(const TLineContext& c);
+
+    // Where an else at this point belongs, as the compiler reads it.
+    struct TElseTarget {
+        bool PairsWithIf = false; // with an if whose then is open in the continuations on top
+        size_t Keep = 0;          // entries that stay when the else closes what it ends
+        int32_t Indent = 0;       // the else's column
+    };
+    bool ElseInScope() const;
+    TElseTarget ElseTarget() const;
 
     // --- stack ----------------------------------------------------------
     TEntryKind TopKind() const { return FStack.empty() ? TEntryKind::ekBlock : FStack.back().Kind; }
@@ -303,8 +321,7 @@ private:
     bool HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const;
     bool HasTopLevelAssign(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Assign); }
     bool HasTopLevelColon(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Colon); }
-    bool HoldsThenOrDo(int32_t From, int32_t To) const;
-    int32_t CountIfElse(int32_t From, int32_t To) const;
+    bool OpensCondition(int32_t From, int32_t To, bool& AEndsCondition) const;
     bool IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const;
     int32_t ExistingIndentWidth(int32_t LineFirst, int32_t LineLast) const;
     int64_t LeadingColumn(int32_t LineFirst, int32_t First) const;
@@ -399,6 +416,9 @@ private:
 
     std::vector<TCondFrame> FCondFrames;
     std::vector<TLineSpan> FLines;
+    // The thens of the line being walked, innermost last: the stack index of
+    // the continuation each opened, -1 for one that opened none.
+    std::vector<int32_t> FLineThens;
 };
 
 // Region roles per token: 1 for a matched {$REGION}, 2 for its {$ENDREGION}.

@@ -190,6 +190,50 @@ TEST(Reindent, ElseAfterOneLineIf)
     });
 }
 
+// An else belongs to the nearest if that can still take one, as the
+// compiler reads it; the thens and elses of conditional expressions and of
+// ended statements take no part.
+TEST(Reindent, ElsePairsWithTheNearestIf)
+{
+    RunCases({
+        {"then and else of an expression on one line", {},
+         {"begin", "if P then", "X := if A then B else C", "else Y;", "end;"},
+         {"begin", "  if P then", "    X := if A then B else C", "  else Y;", "end;"}},
+        {"an if ended by a semicolon on its line takes no else", {},
+         {"begin", "if P then", "if A then X; if B then Y", "else Z;", "end;"},
+         {"begin", "  if P then", "    if A then X; if B then Y", "    else Z;", "end;"}},
+        {"an else on the line pairs with the if on the line", {},
+         {"begin", "if P then", "if A then begin X end else Y", "else Z;", "end;"},
+         {"begin", "  if P then", "    if A then begin X end else Y", "  else Z;", "end;"}},
+        {"an if in brackets opens nothing", {},
+         {"begin", "if P then", "Foo(if A then B else C)", "else Y;", "end;"},
+         {"begin", "  if P then", "    Foo(if A then B else C)", "  else Y;", "end;"}},
+        {"condition started on a label line", {},
+         {"begin", "case N of", "1: if A and", "B then X", "else Y;", "2: Z;", "end;", "end;"},
+         {"begin", "  case N of", "    1: if A and", "      B then X", "    else Y;", "    2: Z;", "  end;", "end;"}},
+        {"condition ended behind a comment", {},
+         {"begin", "if C then X", "else if A", "{ B } then", "begin", "X;", "end;", "end;"},
+         {"begin", "  if C then X", "  else if A", "  { B } then", "    begin", "      X;", "    end;", "end;"}},
+    });
+}
+
+// A comment line lines up with the else, except or finally below it,
+// wherever that one goes.
+TEST(Reindent, CommentAboveElseOrHandler)
+{
+    const std::vector<std::string> caseSrc = {"begin", "case N of", "1: Foo;", "// c", "else", "Bar;", "end;", "end;"};
+    RunCases({
+        {"case else at the labels", {}, caseSrc,
+         {"begin", "  case N of", "    1: Foo;", "    // c", "    else", "      Bar;", "  end;", "end;"}},
+        {"case else at the case line", [](TFormatterSettings& s) { s.IndentCaseElse = false; }, caseSrc,
+         {"begin", "  case N of", "    1: Foo;", "  // c", "  else", "    Bar;", "  end;", "end;"}},
+        {"else of an outer if", {}, {"begin", "if A then", "for I := 1 to 2 do", "X", "// c", "else", "Y;", "end;"},
+         {"begin", "  if A then", "    for I := 1 to 2 do", "      X", "  // c", "  else", "    Y;", "end;"}},
+        {"except after an open continuation", {}, {"begin", "try", "while A do", "X", "// c", "except", "end;", "end;"},
+         {"begin", "  try", "    while A do", "      X", "  // c", "  except", "  end;", "end;"}},
+    });
+}
+
 TEST(Reindent, CaseStatements)
 {
     const std::vector<std::string> src = {"begin", "case X of", "1:", "A;", "2: B;", "else", "C;", "end;", "end;"};

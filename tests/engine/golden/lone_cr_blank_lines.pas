@@ -1,0 +1,5 @@
+unit LoneCR;interface
+  
+uses   
+SysUtils;
+implementationend.
