@@ -147,6 +147,8 @@ void TControl::SetParent(TWinControl* AParent)
         self->HandleNeeded();
     if (FAlign != alNone)
         AParent->Realign();
+    else
+        AParent->ChildPlacementChanged(this);
 }
 
 void TControl::UpdateBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
@@ -178,6 +180,8 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     FHeight = AHeight;
     if (FParent && FAlign != alNone)
         FParent->Realign();
+    else if (FParent)
+        FParent->ChildPlacementChanged(this);
     // The parent's layout may have sized this control already (and said so).
     if (FSizeSerial == serial && (FWidth != oldWidth || FHeight != oldHeight))
         SizeChanged();
@@ -214,6 +218,8 @@ void TControl::SetVisible(bool value)
     Perform(CM_VISIBLECHANGED, value ? 1 : 0);
     if (FParent && FAlign != alNone)
         FParent->Realign();
+    else if (FParent)
+        FParent->ChildPlacementChanged(this);
 }
 
 void TControl::SetEnabled(bool value)
@@ -682,6 +688,8 @@ void TWinControl::RemoveControl(TControl* control)
     control->FParent = nullptr;
     if (control->Align() != alNone)
         Realign();
+    else
+        ChildPlacementChanged(control);
 }
 
 void TWinControl::HandleNeeded()
@@ -892,6 +900,8 @@ void TWinControl::SetFocus()
     if (old)
         old->DoExit();
     gFocused = this;
+    for (TWinControl* p = Parent(); p; p = p->Parent())
+        p->AutoScrollInView(this);
     DoEnter();
 }
 

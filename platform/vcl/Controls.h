@@ -431,7 +431,8 @@ public:
     // The control and its parents are visible and enabled.
     virtual bool CanFocus() const;
     bool Focused() const;
-    // EInvalidOperation when the control cannot take the focus.
+    // EInvalidOperation when the control cannot take the focus. Every
+    // container around the control may scroll it into view (innermost first).
     virtual void SetFocus();
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value) { FTabStop = value; }
@@ -482,6 +483,11 @@ protected:
     virtual void DefaultKeyPress(char16_t Key) { (void)Key; }
     virtual void DoEnter();
     virtual void DoExit();
+    // A child that is not aligned was moved, sized, shown, hidden, added or
+    // removed (containers whose extent follows their children react).
+    virtual void ChildPlacementChanged(TControl* AControl) { (void)AControl; }
+    // A control inside this one took the focus (scrolling containers bring it into view).
+    virtual void AutoScrollInView(TControl* AControl) { (void)AControl; }
 
     void Dispatch(TMessage& Message) override;
     virtual void WMVScroll(TWMScroll& Message);

@@ -4,6 +4,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TypInfo.h"
 
 #include <algorithm>
@@ -40,31 +41,149 @@ void TScrollBox::CreateParams(TCreateParams& Params)
         Params.Style |= WS_VSCROLL;
 }
 
+void TScrollBox::AdjustClientRect(TRect& Rect) const
+{
+    TScrollingWinControl::AdjustClientRect(Rect);
+    Rect.Top -= FPosition;
+    Rect.Bottom = Rect.Top + std::max(Rect.Height(), FRange);
+}
+
 void TScrollBox::AlignControls(TControl* AControl, TRect& Rect)
 {
     TScrollingWinControl::AlignControls(AControl, Rect);
+    UpdateRange();
+}
+
+void TScrollBox::ChildPlacementChanged(TControl*)
+{
+    Realign();  // the range follows every child, aligned or not
+}
+
+void TScrollBox::UpdateRange()
+{
     if (!WindowCreated())
         return;
     int64_t extent = 0;
     for (int i = 0; i < ControlCount(); ++i) {
         const TControl* c = Controls(i);
-        if (c->Visible())
-            extent = std::max<int64_t>(
-                extent, int64_t(c->Top()) + c->Height() + (c->AlignWithMargins() ? c->Margins()->Bottom() : 0));
+        if (c->Visible() && (c->Align() == alNone || c->Align() == alTop))
+            extent = std::max<int64_t>(extent, int64_t(FPosition) + c->Top() + c->Height() +
+                                                   (c->AlignWithMargins() ? c->Margins()->Bottom() : 0));
     }
-    const int32_t height = ClientHeight();
-    const bool needed = AutoScroll() && extent > height;
+    FRange = int32_t(std::min<int64_t>(extent, INT32_MAX));
+    const bool needed = AutoScroll() && FRange > ClientHeight();
     if (needed != FVertScrollBar) {
         FVertScrollBar = needed;
         RecreateWnd();  // a new client width: the children are laid out again
     }
-    if (needed) {
+    if (FPosition > VertScrollMax())
+        SetVertScrollPos(VertScrollMax());
+    if (FVertScrollBar) {
         TScrollInfo info;
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = int32_t(std::min<int64_t>(extent, INT32_MAX)) - 1;
-        info.nPage = uint32_t(height);
+        info.nMax = FRange - 1;
+        info.nPage = uint32_t(ClientHeight());
+        info.nPos = FPosition;
         SetScrollInfo(SB_VERT, info, true);
     }
+}
+
+int32_t TScrollBox::VertScrollMax() const
+{
+    return FVertScrollBar ? std::max(0, FRange - ClientHeight()) : 0;
+}
+
+void TScrollBox::SetVertScrollPos(int32_t value)
+{
+    value = std::clamp(value, 0, VertScrollMax());
+    if (value == FPosition)
+        return;
+    const int32_t delta = FPosition - value;
+    FPosition = value;
+    // Children placed by hand move with the content; the aligned ones are
+    // laid out again from the new origin (AdjustClientRect).
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); c->Align() == alNone)
+            c->SetTop(c->Top() + delta);
+    Realign();
+    TScrollInfo info;
+    info.fMask = SIF_POS;
+    info.nPos = FPosition;
+    SetScrollInfo(SB_VERT, info, true);
+    Invalidate();
+}
+
+void TScrollBox::ScrollInView(TControl* AControl)
+{
+    if (!AControl || !ContainsControl(AControl))
+        return;
+    // The control's rectangle in this box's client coordinates.
+    TRect r = Rect(0, 0, AControl->Width(), AControl->Height());
+    for (TControl* c = AControl; c != this; c = c->Parent()) {
+        r = Rect(r.Left + c->Left(), r.Top + c->Top(), r.Right + c->Left(), r.Bottom + c->Top());
+        TWinControl* parent = c->Parent();
+        if (parent != this) {
+            const TPoint offset = parent->ClientOffset();
+            r = Rect(r.Left + offset.X, r.Top + offset.Y, r.Right + offset.X, r.Bottom + offset.Y);
+        }
+    }
+    const int32_t height = ClientHeight();
+    if (r.Top < 0)
+        SetVertScrollPos(FPosition + r.Top);
+    else if (r.Bottom > height)
+        SetVertScrollPos(FPosition + std::min(r.Bottom, r.Top + height) - height);
+}
+
+void TScrollBox::AutoScrollInView(TControl* AControl)
+{
+    if (AutoScroll())
+        ScrollInView(AControl);
+}
+
+void TScrollBox::WMVScroll(TWMScroll& Message)
+{
+    Message.Result = 0;
+    // A page keeps one line of the last page in view.
+    const int32_t page = std::max(FIncrement, ClientHeight() - FIncrement);
+    int64_t target = FPosition;
+    switch (Message.ScrollCode) {
+    case SB_LINEUP: target -= FIncrement; break;
+    case SB_LINEDOWN: target += FIncrement; break;
+    case SB_PAGEUP: target -= page; break;
+    case SB_PAGEDOWN: target += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        TScrollInfo info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(SB_VERT, info);
+        target = info.nTrackPos;
+        break;
+    }
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = VertScrollMax(); break;
+    default: return;
+    }
+    SetVertScrollPos(int32_t(std::clamp<int64_t>(target, 0, INT32_MAX)));
+}
+
+bool TScrollBox::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos)
+{
+    if (TScrollingWinControl::DoMouseWheel(Shift, WheelDelta, MousePos))
+        return true;
+    if (!FVertScrollBar)
+        return false;
+    const int32_t lines = Mouse().WheelScrollLines() < 1 ? 3 : Mouse().WheelScrollLines();
+    const int64_t step = int64_t(WheelDelta) * lines * FIncrement / 120;
+    SetVertScrollPos(int32_t(std::clamp<int64_t>(int64_t(FPosition) - step, 0, INT32_MAX)));
+    return true;
+}
+
+void TScrollBox::ChangeScale(int32_t M, int32_t D, bool IsRoot)
+{
+    // The children are scaled where they lie unscrolled.
+    SetVertScrollPos(0);
+    FIncrement = std::max(1, MulDiv(FIncrement, M, D));
+    TScrollingWinControl::ChangeScale(M, D, IsRoot);
 }
 
 TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner)

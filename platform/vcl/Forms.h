@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -32,9 +33,15 @@ private:
     bool FAutoScroll = true;
 };
 
-// With AutoScroll, a scroll box whose children reach below its client area
-// shows a vertical scroll bar over the whole height of its content (the
-// content is not scrolled here: it stays at position 0).
+// A scroll box scrolls its content vertically. With AutoScroll, when its
+// children reach below the client area it shows a vertical scroll bar whose
+// range is the height of the content (the lowest bottom of a child that is
+// not aligned, or aligned at the top, margins included) and whose page is the
+// client height; the range follows the content whenever the children are laid
+// out, and the position stays within it. The position is how far the content
+// is moved up: every child moves with it, aligned children are laid out from
+// there. Scroll-bar requests, the mouse wheel (when OnMouseWheel leaves it)
+// and a control inside that takes the focus move the position.
 class TScrollBox : public TScrollingWinControl {
 public:
     explicit TScrollBox(TComponent* AOwner);
@@ -42,14 +49,42 @@ public:
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
 
+    bool VertScrollBarVisible() const { return FVertScrollBar; }
+    // The height of the content (as when scrolled to the top).
+    int32_t VertScrollRange() const { return FRange; }
+    // The largest position: how far the content reaches below the client area.
+    int32_t VertScrollMax() const;
+    int32_t VertScrollPos() const { return FPosition; }
+    // Clamped to 0 .. VertScrollMax().
+    void SetVertScrollPos(int32_t value);
+    // Pixels per line of the bar's arrows; a wheel notch moves
+    // Mouse().WheelScrollLines() lines. Scaled with the box.
+    int32_t VertScrollIncrement() const { return FIncrement; }
+    void SetVertScrollIncrement(int32_t value) { FIncrement = std::max(1, value); }
+    // Scrolls just far enough to show AControl (inside the box at any depth)
+    // whole; one taller than the client area shows its top.
+    void ScrollInView(TControl* AControl);
+
 protected:
     // A single border is a sunken client edge (2 pixels per side).
     void CreateParams(TCreateParams& Params) override;
+    // The content's area: from the scroll position up, at least the range high.
+    void AdjustClientRect(TRect& Rect) const override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
+    void AutoScrollInView(TControl* AControl) override;
+    void ChildPlacementChanged(TControl* AControl) override;
+    void WMVScroll(TWMScroll& Message) override;
+    bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos) override;
+    void ChangeScale(int32_t M, int32_t D, bool IsRoot) override;
 
 private:
+    void UpdateRange();
+
     TBorderStyle FBorderStyle = bsSingle;
     bool FVertScrollBar = false;
+    int32_t FRange = 0;
+    int32_t FPosition = 0;
+    int32_t FIncrement = 8;
 };
 
 // A frame's form is made at 96 DPI; a frame loaded while the screen has

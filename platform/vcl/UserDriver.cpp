@@ -190,7 +190,10 @@ intptr_t TUserDriver::Wheel(TControl* control, int32_t delta, TShiftState shift,
     RequireUsable(control);
     intptr_t result = 0;
     TMessage m = MakeWheelMessage(shift, delta, pos);
-    Deliver(control, [&] { result = control->Perform(m.Msg, m.WParam, m.LParam); });
+    // A wheel a control leaves goes on to its parent, as the window system
+    // passes it on.
+    for (TControl* target = control; target && result == 0; target = target->Parent())
+        Deliver(target, [&] { result = target->Perform(m.Msg, m.WParam, m.LParam); });
     return result;
 }
 

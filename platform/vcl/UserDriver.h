@@ -36,8 +36,9 @@ public:
     static void MouseDown(TControl* control, TMouseButton button, int32_t x, int32_t y, TShiftState shift = {});
     static void MouseMove(TControl* control, int32_t x, int32_t y, TShiftState shift = {});
     static void MouseUp(TControl* control, TMouseButton button, int32_t x, int32_t y, TShiftState shift = {});
-    // One wheel notch is a delta of 120 (positive: away from the user).
-    // Returns the message result (non-zero: handled).
+    // One wheel notch is a delta of 120 (positive: away from the user). A
+    // control that leaves the wheel unhandled passes it to its parent, and so
+    // on up. Returns the message result (non-zero: handled).
     static intptr_t Wheel(TControl* control, int32_t delta, TShiftState shift = {}, TPoint pos = {});
     // A scroll-bar request (SB_VERT / SB_HORZ, SB_LINEDOWN, ...). For
     // SB_THUMBTRACK and SB_THUMBPOSITION the thumb is first held at pos.
