@@ -1,5 +1,6 @@
 #include "engine/Align.h"
 
+#include "CaseRunner.h"
 #include "engine/Lexer.h"
 #include "platform/Text.h"
 
@@ -7,16 +8,10 @@
 
 using namespace kavo::formatter;
 using kavo::platform::ToUtf8;
+using kavo::formatter::testing::SettingsFor;
+using kavo::formatter::testing::TTextCase;
 
 namespace {
-
-using TSet = void (*)(TFormatterSettings&);
-
-struct TCase {
-    TSet Set;
-    std::u16string In;
-    std::u16string Out;
-};
 
 // Rebuilds the output from the input and the edits alone: every edit must
 // name a whitespace token of the input, which becomes a run of blanks.
@@ -53,12 +48,11 @@ std::string TabsAsBlanks(std::u16string s)
     return ToUtf8(s);
 }
 
-void RunCases(const std::vector<TCase>& cases)
+void RunCases(const std::vector<TTextCase>& cases)
 {
     for (size_t i = 0; i < cases.size(); ++i) {
-        const TCase& c = cases[i];
-        TFormatterSettings s = TFormatterSettings::Default();
-        if (c.Set) c.Set(s);
+        const TTextCase& c = cases[i];
+        const TFormatterSettings s = SettingsFor(c.Setup);
         std::vector<TLengthEdit> edits{{1, 2, 3}};
         std::u16string out = TDelphiAligner::Apply(c.In, s, edits);
         EXPECT_EQ(ToUtf8(out), ToUtf8(c.Out)) << "case " << i << ":\n" << ToUtf8(c.In);

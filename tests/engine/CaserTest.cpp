@@ -1,4 +1,6 @@
 #include "engine/Caser.h"
+
+#include "CaseRunner.h"
 #include "engine/Lexer.h"
 
 #include "platform/Text.h"
@@ -7,6 +9,7 @@
 
 using namespace kavo::formatter;
 using kavo::platform::ToUtf8;
+using kavo::formatter::testing::ThroughPass;
 
 namespace {
 
@@ -36,12 +39,7 @@ TCaps Only(int kind, TCapitalization v)
     return c;
 }
 
-std::u16string Recase(std::u16string_view source, const TFormatterSettings& s)
-{
-    TLexResult lex = TDelphiLexer::Tokenize(source);
-    EXPECT_FALSE(lex.HasErrors()) << ToUtf8(source);
-    return TokensToText(TDelphiCaser::Apply(lex.Tokens, s));
-}
+constexpr auto Recase = &ThroughPass<TDelphiCaser>;
 
 const char* CapName(TCapitalization c)
 {

@@ -1,4 +1,6 @@
 #include "engine/LineBreaker.h"
+
+#include "CaseRunner.h"
 #include "engine/Lexer.h"
 
 #include "platform/Text.h"
@@ -9,10 +11,14 @@
 
 using namespace kavo::formatter;
 using kavo::platform::ToUtf8;
+using kavo::formatter::testing::TSetup;
+using kavo::formatter::testing::TTextCase;
+using kavo::formatter::testing::RunTextCases;
+using kavo::formatter::testing::SettingsFor;
+using kavo::formatter::testing::LexClean;
+using kavo::formatter::testing::ThroughPass;
 
 namespace {
-
-using TSetup = std::function<void(TFormatterSettings&)>;
 
 // Line breaks unlocked, every rule off: each case switches on what it tests.
 TFormatterSettings Unlocked(const TSetup& setup)
@@ -20,20 +26,14 @@ TFormatterSettings Unlocked(const TSetup& setup)
     TFormatterSettings s = TFormatterSettings::Default();
     s.KeepUserLinebreaks = false;
     s.ElseOnSameLineAsEnd = false;
-    if (setup) setup(s);
-    return s;
+    return SettingsFor(setup, s);
 }
 
-std::vector<TToken> Lex(std::u16string_view source)
-{
-    TLexResult lex = TDelphiLexer::Tokenize(source);
-    EXPECT_FALSE(lex.HasErrors()) << ToUtf8(source);
-    return lex.Tokens;
-}
+constexpr auto Lex = &LexClean;
 
 std::string Break(std::u16string_view source, const TFormatterSettings& s)
 {
-    return ToUtf8(TokensToText(TDelphiLineBreaker::Apply(Lex(source), s)));
+    return ToUtf8(ThroughPass<TDelphiLineBreaker>(source, s));
 }
 
 struct TCase {
@@ -47,12 +47,13 @@ struct TCase {
 // breaks are LF like the others in the table.
 void RunCases(const std::vector<TCase>& cases)
 {
+    std::vector<TTextCase> withBreaks;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
         const bool addBreak = c.source.find(u'\n') == std::u16string::npos;
-        EXPECT_EQ(Break(addBreak ? c.source + u"\n" : c.source, Unlocked(c.setup)),
-                  ToUtf8(addBreak ? c.expected + u"\n" : c.expected));
+        withBreaks.push_back({c.setup, addBreak ? c.source + u"\n" : c.source,
+                              addBreak ? c.expected + u"\n" : c.expected, c.what});
     }
+    RunTextCases(withBreaks, ThroughPass<TDelphiLineBreaker>, Unlocked(nullptr));
 }
 
 } // namespace

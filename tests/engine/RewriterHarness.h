@@ -2,6 +2,7 @@
 // Table-test harness for the re-indentation pass: source lines in, setting
 // overrides, expected lines out, through the lexer and Reindent.
 
+#include "CaseRunner.h"
 #include "engine/ConfigTypes.h"
 #include "engine/Lexer.h"
 #include "engine/Rewriter.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace kavo::formatter::testing {
-
-using TSetup = std::function<void(TFormatterSettings&)>;
 
 struct TReindentCase {
     const char* Name;
@@ -43,12 +42,9 @@ struct TReindentOutput {
 
 inline TReindentOutput ReindentText(std::u16string_view source, const TSetup& setup = {})
 {
-    TFormatterSettings s = TFormatterSettings::Default();
-    if (setup) setup(s);
-    TLexResult lex = TDelphiLexer::Tokenize(source);
-    EXPECT_FALSE(lex.HasErrors());
     TReindentOutput r;
-    r.Text = TDelphiRewriter::Reindent(lex.Tokens, s, r.Balanced, r.UnbalancedBrackets, r.Anchors);
+    r.Text = TDelphiRewriter::Reindent(LexClean(source), SettingsFor(setup), r.Balanced, r.UnbalancedBrackets,
+                                       r.Anchors);
     return r;
 }
 

@@ -242,10 +242,8 @@ struct TWindowResult {
 TWindowResult ReindentLinesOf(std::u16string_view source, std::u16string_view firstWord, std::u16string_view lastWord,
                               const TSetup& setup = {})
 {
-    TFormatterSettings s = TFormatterSettings::Default();
-    if (setup) setup(s);
-    TLexResult lex = TDelphiLexer::Tokenize(source);
-    const auto& t = lex.Tokens;
+    const TFormatterSettings s = SettingsFor(setup);
+    const std::vector<TToken> t = LexClean(source);
     auto lineStart = [&](size_t i) {
         while (i > 0 && t[i - 1].Kind != tkLineBreak) --i;
         return int32_t(i);

@@ -1,5 +1,6 @@
 #include "engine/Spacer.h"
 
+#include "CaseRunner.h"
 #include "engine/Lexer.h"
 #include "platform/Text.h"
 
@@ -7,32 +8,15 @@
 
 using namespace kavo::formatter;
 using kavo::platform::ToUtf8;
+using kavo::formatter::testing::TTextCase;
+using kavo::formatter::testing::RunTextCases;
+using kavo::formatter::testing::ThroughPass;
 
 namespace {
 
-using TSet = void (*)(TFormatterSettings&);
+constexpr auto Space = &ThroughPass<TDelphiSpacer>;
 
-struct TCase {
-    TSet Set; // null: the defaults
-    std::u16string In;
-    std::u16string Out;
-};
-
-std::u16string Space(std::u16string_view src, const TFormatterSettings& s)
-{
-    TLexResult lex = TDelphiLexer::Tokenize(src);
-    return TokensToText(TDelphiSpacer::Apply(lex.Tokens, s));
-}
-
-void RunCases(const std::vector<TCase>& cases)
-{
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const TCase& c = cases[i];
-        TFormatterSettings s = TFormatterSettings::Default();
-        if (c.Set) c.Set(s);
-        EXPECT_EQ(ToUtf8(Space(c.In, s)), ToUtf8(c.Out)) << "case " << i << ": " << ToUtf8(c.In);
-    }
-}
+void RunCases(const std::vector<TTextCase>& cases) { RunTextCases(cases, Space); }
 
 } // namespace
 

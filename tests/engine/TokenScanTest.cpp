@@ -1,5 +1,6 @@
 #include "engine/TokenScan.h"
 
+#include "CaseRunner.h"
 #include "engine/Lexer.h"
 #include "platform/Text.h"
 
@@ -10,7 +11,7 @@ using kavo::platform::ToUtf8;
 
 namespace {
 
-std::vector<TToken> Lex(std::u16string_view source) { return TDelphiLexer::Tokenize(source).Tokens; }
+constexpr auto Lex = &kavo::formatter::testing::LexClean;
 
 // Index of the n-th (0-based) token whose text is `text` (ASCII case folded).
 int Find(const std::vector<TToken>& tokens, std::u16string_view text, int n = 0)
