@@ -463,6 +463,17 @@ void TControl::PaintAt(TSurface* surface, TPoint position, const std::shared_ptr
                 c->PaintAt(surface, {client.X + c->Left(), client.Y + c->Top()}, clientArea);
 }
 
+TPoint TControl::ClientToParent(TPoint Point, const TWinControl* AParent) const
+{
+    for (const TControl* c = this; c != AParent; c = c->FParent) {
+        if (!c->FParent)
+            throw EInvalidOperation(u"The control " + Name() + u" is not inside " + (AParent ? AParent->Name() : u""));
+        const TPoint offset = c->ClientOffset();
+        Point = {Point.X + c->FLeft + offset.X, Point.Y + c->FTop + offset.Y};
+    }
+    return Point;
+}
+
 void TControl::ScaleBy(int32_t M, int32_t D)
 {
     if (M <= 0 || D <= 0 || M == D)

@@ -288,6 +288,9 @@ public:
     int PaintCount() const { return FPaintCount; }
     // Where the client area begins within the control's bounds (past its border).
     virtual TPoint ClientOffset() const { return {}; }
+    // A point in this control's client coordinates in those of AParent, a
+    // control around it; EInvalidOperation when AParent is not around it.
+    TPoint ClientToParent(TPoint Point, const TWinControl* AParent) const;
 
     // Scales the control and everything in it by M / D, as the component
     // library does when a form made at one DPI is shown at another: the sizes

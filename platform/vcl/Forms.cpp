@@ -118,15 +118,10 @@ void TScrollBox::ScrollInView(TControl* AControl)
     if (!AControl || !ContainsControl(AControl))
         return;
     // The control's rectangle in this box's client coordinates.
-    TRect r = Rect(0, 0, AControl->Width(), AControl->Height());
-    for (TControl* c = AControl; c != this; c = c->Parent()) {
-        r = Rect(r.Left + c->Left(), r.Top + c->Top(), r.Right + c->Left(), r.Bottom + c->Top());
-        TWinControl* parent = c->Parent();
-        if (parent != this) {
-            const TPoint offset = parent->ClientOffset();
-            r = Rect(r.Left + offset.X, r.Top + offset.Y, r.Right + offset.X, r.Bottom + offset.Y);
-        }
-    }
+    const TWinControl* parent = AControl->Parent();
+    const TPoint topLeft = parent == this ? Point(AControl->Left(), AControl->Top())
+                                          : parent->ClientToParent(Point(AControl->Left(), AControl->Top()), this);
+    const TRect r = Bounds(topLeft.X, topLeft.Y, AControl->Width(), AControl->Height());
     const int32_t height = ClientHeight();
     if (r.Top < 0)
         SetVertScrollPos(FPosition + r.Top);

@@ -181,6 +181,69 @@ TPicture RenderCodeView(const TCodeViewRequest& Request)
 
 namespace {
 
+void CollectRects(const TWinControl& Parent, const TScrollBox& Box, std::vector<TRect>& Rects)
+{
+    for (int i = 0; i < Parent.ControlCount(); ++i) {
+        const TControl* c = Parent.Controls(i);
+        if (!c->Visible())
+            continue;
+        const TPoint topLeft = &Parent == &Box ? Point(c->Left(), c->Top())
+                                               : Parent.ClientToParent(Point(c->Left(), c->Top()), &Box);
+        Rects.push_back(Bounds(topLeft.X, topLeft.Y + Box.VertScrollPos(), c->Width(), c->Height()));
+        if (const auto* inner = dynamic_cast<const TWinControl*>(c))
+            CollectRects(*inner, Box, Rects);
+    }
+}
+
+} // namespace
+
+std::vector<int32_t> ScrollStops(const TScrollBox& Box)
+{
+    std::vector<int32_t> stops{0};
+    std::vector<TRect> rects;  // where the controls lie in the content
+    CollectRects(Box, Box, rects);
+    const int32_t page = std::max(1, Box.ClientHeight()), last = Box.VertScrollMax();
+    for (int32_t pos = 0; pos < last;) {
+        int64_t next = int64_t(pos) + page;
+        for (const TRect& r : rects)
+            if (r.Top > pos && r.Top < int64_t(pos) + page && r.Bottom > int64_t(pos) + page)
+                next = std::min<int64_t>(next, r.Top);
+        pos = int32_t(std::min<int64_t>(next, last));
+        stops.push_back(pos);
+    }
+    return stops;
+}
+
+namespace {
+
+// Every scroll box of the page that can scroll, outermost first.
+void FindScrollBoxes(TWinControl& Parent, std::vector<TScrollBox*>& Boxes)
+{
+    for (int i = 0; i < Parent.ControlCount(); ++i)
+        if (auto* inner = dynamic_cast<TWinControl*>(Parent.Controls(i)); inner && inner->Visible()) {
+            if (auto* box = dynamic_cast<TScrollBox*>(inner); box && box->VertScrollBarVisible())
+                Boxes.push_back(box);
+            FindScrollBoxes(*inner, Boxes);
+        }
+}
+
+// The page's picture, then one more per further stop of each scroll box.
+void SavePage(TWinControl& Page, const String& FileStem, const std::function<void(const TPicture&)>& Report)
+{
+    Report(SavePicture(Page, FileStem + u".png"));
+    std::vector<TScrollBox*> boxes;
+    FindScrollBoxes(Page, boxes);
+    int number = 1;
+    for (TScrollBox* box : boxes) {
+        const std::vector<int32_t> stops = ScrollStops(*box);
+        for (size_t i = 1; i < stops.size(); ++i) {
+            box->SetVertScrollPos(stops[i]);
+            Report(SavePicture(Page, FileStem + u"-" + platform::IntToStr(++number) + u".png"));
+        }
+        box->SetVertScrollPos(0);
+    }
+}
+
 // Every page of the options dialog of a fresh IDE session in one language.
 void RenderLanguage(const TPagesRequest& Request, const String& Language,
     const std::function<void(const TPicture&)>& Report)
@@ -212,9 +275,9 @@ void RenderLanguage(const TPagesRequest& Request, const String& Language,
                     continue;
                 if (TWinControl* page = frame->Parent())
                     page->SetBounds(0, 0, Scaled(CPageWidth, dpi), Scaled(CPageHeight, dpi));
-                const String file = platform::JoinPath(Request.OutDir, name + u"-" + Language + u"-keep" +
-                    (keep ? u"on" : u"off") + u"-" + platform::IntToStr(dpi) + u"dpi.png");
-                Report(SavePicture(*frame, file));
+                const String stem = platform::JoinPath(Request.OutDir, name + u"-" + Language + u"-keep" +
+                    (keep ? u"on" : u"off") + u"-" + platform::IntToStr(dpi) + u"dpi");
+                SavePage(*frame, stem, Report);
             }
             dialog.Cancel();
         }

@@ -4,7 +4,7 @@
 // and the option pages of the plug-in as the simulated IDE's options dialog
 // shows them.
 
-#include "platform/vcl/Classes.h"
+#include "platform/vcl/Forms.h"
 
 #include <functional>
 #include <string>
@@ -58,11 +58,21 @@ TPicture RenderHint(const THintRequest& Request);
 TPicture RenderCodeView(const TCodeViewRequest& Request);
 // One picture per page, language, state of the keep-user-line-breaks switch
 // and DPI, named "<page>-<language>-keep<on|off>-<dpi>dpi.png" in the output
-// directory. The plug-in learns its language when it starts, once per
+// directory. A page whose scroll box holds more than it shows is drawn again
+// scrolled down, as "...-<dpi>dpi-2.png", "-3" and so on (ScrollStops), so
+// every control can be seen. The plug-in learns its language when it starts, once per
 // process, so each language is drawn in a child process of its own, as in a
 // new IDE session; Report runs there for every picture written.
 enum class TPagesOutcome { Drawn, NothingToDraw, Failed };
 TPagesOutcome RenderPages(const TPagesRequest& Request, const std::function<void(const TPicture&)>& Report);
+
+// The scroll positions at which to draw a scroll box so that every control
+// inside it (at any depth) is shown whole in at least one picture (a control
+// taller than the box at least from its top): 0, then each next picture
+// starts at the top of the highest control the one before cut off at its
+// bottom, or one box height further when none is, and the last one at the
+// end of the content.
+std::vector<int32_t> ScrollStops(const platform::vcl::TScrollBox& Box);
 
 // The name of a page in file names: its frame's class name without "TFmt"
 // and "Frame" ("TFmtLineBreaksFrame" -> "LineBreaks").
