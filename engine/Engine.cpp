@@ -1,8 +1,8 @@
 #include "engine/Engine.h"
 
-#include "config/Provider.h"
 #include "engine/Align.h"
 #include "engine/Caser.h"
+#include "engine/ConfigProvider.h"
 #include "engine/LineBreaker.h"
 #include "engine/Rewriter.h"
 #include "engine/Spacer.h"

@@ -1,6 +1,6 @@
 #include "engine/Engine.h"
 
-#include "config/Provider.h"
+#include "engine/ConfigProvider.h"
 #include "tests/engine/EngineProperties.h"
 
 #include <gtest/gtest.h>
