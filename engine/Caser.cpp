@@ -117,9 +117,14 @@ class TCaserRun {
 public:
     explicit TCaserRun(const TFormatterSettings& ASettings) : FSettings(ASettings) {}
 
-    void Run(std::vector<TToken>& ATokens)
+    void Run(std::vector<TToken>& ATokens, const TWindowContext* AWindow)
     {
-        bool inAsm = false;
+        bool inAsm = AWindow && AWindow->StartsInAsm;
+        std::vector<int32_t> computed;
+        if (!AWindow && (FSettings.OtherWordsCapitalization != capAsIs || FSettings.BuiltinTypeCase != capAsIs))
+            computed = NamesThatLeaveTheProgram(ATokens);
+        const std::vector<int32_t>& keep = AWindow ? AWindow->KeepSpelling : computed;
+        size_t nextKeep = 0;
         bool prevIsDot = false; // the previous token that is no blank or line break is "."
         for (size_t i = 0; i < ATokens.size(); ++i) {
             TToken& t = ATokens[i];
@@ -134,9 +139,12 @@ public:
                     Recase(t, FSettings.KeywordCase);
                     inAsm = false;
                 }
+            } else if (nextKeep < keep.size() && size_t(keep[nextKeep]) == i) {
+                ++nextKeep; // a symbol name for the linker: its case matters
             } else {
                 CaseToken(t, prevIsDot);
             }
+            while (nextKeep < keep.size() && size_t(keep[nextKeep]) <= i) ++nextKeep;
             if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = t.Text == u".";
         }
     }
@@ -246,13 +254,14 @@ private:
 
 } // namespace
 
-std::vector<TToken> TDelphiCaser::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
+std::vector<TToken> TDelphiCaser::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
+                                        const TWindowContext* AWindow)
 {
     if (ASettings.KeywordCase == capAsIs && ASettings.CompilerDirectiveCase == capAsIs &&
         ASettings.NumberCase == capAsIs && ASettings.BuiltinTypeCase == capAsIs &&
         ASettings.OtherWordsCapitalization == capAsIs)
         return ATokens;
-    TCaserRun(ASettings).Run(ATokens);
+    TCaserRun(ASettings).Run(ATokens, AWindow);
     return ATokens;
 }
 

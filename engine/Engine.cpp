@@ -14,12 +14,15 @@ namespace kavo::formatter {
 
 namespace {
 
-// Casing, line breaking and spacing, each on the previous pass's output.
-std::vector<TToken> RunTokenPasses(std::vector<TToken> tokens, const TFormatterSettings& s)
+// Casing, line breaking and spacing, each on the previous pass's output; a
+// window gets what it must know of the text around it.
+std::vector<TToken> RunTokenPasses(std::vector<TToken> tokens, const TFormatterSettings& s,
+                                   const TWindowContext* AWindow = nullptr)
 {
-    tokens = TDelphiCaser::Apply(std::move(tokens), s);
-    tokens = TDelphiLineBreaker::Apply(std::move(tokens), s);
-    return TDelphiSpacer::Apply(std::move(tokens), s);
+    const bool inAsm = AWindow && AWindow->StartsInAsm;
+    tokens = TDelphiCaser::Apply(std::move(tokens), s, AWindow);
+    tokens = TDelphiLineBreaker::Apply(std::move(tokens), s, inAsm);
+    return TDelphiSpacer::Apply(std::move(tokens), s, inAsm);
 }
 
 } // namespace
@@ -113,10 +116,12 @@ TFragmentResult TFormatterEngine::FormatFragment(std::u16string_view ASource, in
     r.WindowStart = int32_t(winStart);
     r.WindowLen = int32_t(winEnd - winStart + 1);
 
-    // The token passes see the window alone; the context only reaches the
-    // re-indenter, which walks the whole array.
+    // The token passes see the window alone, apart from what keeps meaning
+    // safe (asm blocks, names that leave the program); the rest of the
+    // context only reaches the re-indenter, which walks the whole array.
+    const TWindowContext context = WindowContextOf(all, int(first), int(last));
     std::vector<TToken> window(all.begin() + first, all.begin() + last + 1);
-    window = RunTokenPasses(std::move(window), s);
+    window = RunTokenPasses(std::move(window), s, &context);
     const int64_t count = int64_t(window.size());
 
     std::vector<TToken> joined;

@@ -141,9 +141,10 @@ struct TGapEdit {
 
 class TLineBreakRun {
 public:
-    TLineBreakRun(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings)
+    TLineBreakRun(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings, bool AStartsInAsm)
         : T(ATokens), S(ASettings), Openers(ATokens)
     {
+        St.AsmDepth = AStartsInAsm ? 1 : 0;
     }
 
     std::vector<TGapEdit> Run();
@@ -615,10 +616,11 @@ bool NothingToDo(const TFormatterSettings& s)
 
 } // namespace
 
-std::vector<TToken> TDelphiLineBreaker::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
+std::vector<TToken> TDelphiLineBreaker::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
+                                              bool AStartsInAsm)
 {
     if (NothingToDo(ASettings)) return ATokens;
-    std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings).Run();
+    std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings, AStartsInAsm).Run();
     if (edits.empty()) return ATokens;
 
     const std::vector<TToken> replacements = {MakeSpaceToken(), MakeLineBreakToken(FirstLineBreakText(ATokens))};

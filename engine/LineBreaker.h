@@ -77,8 +77,10 @@ public:
     // (position 0). The trailing gap is kept. The array is taken by value, so
     // the caller's array is never changed; it comes back as given when
     // KeepUserLinebreaks is on or no option asks for anything. A final tkEof
-    // is not required (a fragment window has none).
-    static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings);
+    // is not required (a fragment window has none). AStartsInAsm: the
+    // tokens are a window that starts inside an asm block.
+    static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
+                                     bool AStartsInAsm = false);
 };
 
 } // namespace kavo::formatter

@@ -113,6 +113,8 @@ bool NormalizeLineCommentStart(std::u16string_view AText, TSpaceWish AWish, std:
     while (p < AText.size() && IsBlankCodeUnit(AText[p])) ++p;
     if (p == AText.size()) return false;
     size_t blanks = AWish == swSpace ? 1 : 0;
+    // Without its blank, "// /x" would become the documentation comment "///x".
+    if (blanks == 0 && AText[p] == u'/') return false;
     if (p - 2 == blanks && (blanks == 0 || AText[2] == u' ')) return false;
     AResult.assign(u"//");
     if (blanks) AResult += u' ';
@@ -184,6 +186,9 @@ public:
             FLog.clear();
             int closer;
             if (!ParseList(i, 0, closer)) continue;
+            // Split only where a type is declared; in an expression the
+            // ">=" is the comparison it was written as.
+            if (FTok[closer].Text.size() == 2 && !InDeclarationPosition(i)) continue;
             int q = NextCodeIndex(closer + 1);
             if (q >= 0) {
                 const TToken& next = FTok[q];
@@ -259,6 +264,29 @@ private:
     }
 
     bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKw(FTok[i], u"string"); }
+
+    // Whether the list opened at ALess belongs to a type in a declaration:
+    // the type after the ":" of a declared name (constant, variable, field,
+    // parameter), or a generic type being declared (after "type" or ";").
+    bool InDeclarationPosition(int ALess) const
+    {
+        int name = PrevCodeIndex(ALess);
+        if (name < 0 || !IsTypeName(name)) return false;
+        for (;;) {
+            const int dot = PrevCodeIndex(name);
+            if (dot < 0 || !IsSym(FTok[dot], u".")) break;
+            const int part = PrevCodeIndex(dot);
+            if (part < 0 || !IsTypeName(part)) return false;
+            name = part;
+        }
+        const int before = PrevCodeIndex(name);
+        if (before < 0) return false;
+        if (IsSym(FTok[before], u":")) {
+            const int declared = PrevCodeIndex(before);
+            return declared >= 0 && FTok[declared].Kind == tkIdentifier;
+        }
+        return IsSym(FTok[before], u";") || IsKw(FTok[before], u"type");
+    }
 
     // A type name at AStart with dotted parts and an optional nested list;
     // APos receives the index of its last token.
@@ -471,7 +499,8 @@ std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const
 // Sets the gaps of T in place: a gap that goes or gains a blank becomes a
 // splice applied at the end, a gap of one or more blanks that becomes one
 // blank reuses its first token, and a re-padded comment gets its new text.
-std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMarks, const TFormatterSettings& S)
+std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMarks, const TFormatterSettings& S,
+                         bool AStartsInAsm)
 {
     const size_t n = T.size();
     std::vector<TTokenSplice> splices;
@@ -483,7 +512,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     size_t prevCode = 0;      // index of the previous code token, when there is one
     bool havePrevCode = false;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
-    int asmCount = 0;
+    int asmCount = AStartsInAsm ? 1 : 0;
     std::u16string newText;
 
     for (size_t i = 0; i < n; ++i) {
@@ -524,7 +553,9 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
             TSpaceWish gap = ResolveSpaceConflict(prevAfter, wishes.Before, S.ResolveSpaceConflictAs);
             if (inAsm) {
                 gap = swAsIs;
-            } else if (gap == swNone && !CanTouch(T[prevSig].Text.view(), curText)) {
+            } else if ((gap == swNone || (gap == swAsIs && gapLen == 0)) &&
+                       !CanTouch(T[prevSig].Text.view(), curText)) {
+                // Also a gap kept as written: the halves of a split ">=" had none.
                 gap = swSpace;
             } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok)) {
                 size_t width = 0;
@@ -577,15 +608,16 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 
 } // namespace
 
-std::vector<TToken> TDelphiSpacer::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
+std::vector<TToken> TDelphiSpacer::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
+                                         bool AStartsInAsm)
 {
     std::vector<uint8_t> marks(ATokens.size(), gmNone);
-    if (!TGenericMarker(ATokens, marks).Run()) return Walk(ATokens, marks, ASettings);
+    if (!TGenericMarker(ATokens, marks).Run()) return Walk(ATokens, marks, ASettings, AStartsInAsm);
 
     std::vector<TToken> split = SplitGenericCloses(ATokens, marks);
     marks.assign(split.size(), gmNone);
     TGenericMarker(split, marks).Run();
-    return Walk(split, marks, ASettings);
+    return Walk(split, marks, ASettings, AStartsInAsm);
 }
 
 } // namespace kavo::formatter

@@ -16,7 +16,9 @@ public:
     // back changed in place, without a second array. Line breaks, the
     // indentation and the gap before a line break pass through unchanged.
     // The array need not end with tkEof (a fragment window has none).
-    static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings);
+    // AStartsInAsm: the tokens are a window that starts inside an asm block.
+    static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
+                                     bool AStartsInAsm = false);
 };
 
 } // namespace kavo::formatter

@@ -257,3 +257,149 @@ bool TTypeBodyOpeners::At(int AIdx)
 }
 
 } // namespace kavo::formatter
+
+namespace kavo::formatter {
+
+namespace {
+
+bool IsAsmEndAt(const std::vector<TToken>& ATokens, size_t i)
+{
+    return ATokens[i].Kind == tkKeyword && SameText(ATokens[i].Text, u"end") &&
+           (i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak);
+}
+
+bool IsIdentifierText(const TToken& ATok, std::u16string_view AWord)
+{
+    return ATok.Kind == tkIdentifier && SameText(ATok.Text, AWord);
+}
+
+// Walks code tokens, skipping comments, directives and blanks.
+class TCodeWalk {
+public:
+    explicit TCodeWalk(const std::vector<TToken>& ATokens) : FTok(ATokens) {}
+    int Next(int AFrom) const { return ScanFwd(FTok, AFrom, int(FTok.size()) - 1, CSkipNonCode); }
+
+private:
+    const std::vector<TToken>& FTok;
+};
+
+struct TStatementEnd {
+    int Semi = -1; // the ";" that ends it, or -1
+    int Stop = 0;  // the index the search stopped at
+    bool SawName = false; // an identifier "name" outside brackets
+    bool SawDeclaration = false; // a ":" or "=" outside brackets
+};
+
+// The first ";" outside brackets from AFrom on. A word that starts a block,
+// a section or another heading ends the search, even inside brackets left
+// open: a heading or an exports clause holds none.
+TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
+{
+    TStatementEnd r;
+    const TCodeWalk walk(ATokens);
+    int64_t depth = 0;
+    int i = std::max(AFrom, 0);
+    for (; i < int(ATokens.size()); ++i) {
+        const TToken& t = ATokens[size_t(i)];
+        if (t.Kind == tkSymbol && t.Text.size() == 1) {
+            const char16_t c = t.Text[0];
+            if (c == u'(' || c == u'[') ++depth;
+            else if ((c == u')' || c == u']') && depth > 0) --depth;
+            else if (c == u';' && depth == 0) {
+                r.Semi = i;
+                break;
+            } else if ((c == u':' || c == u'=') && depth == 0) {
+                r.SawDeclaration = true;
+            }
+        } else if (t.Kind == tkKeyword &&
+                   (IsOneOf(t.Text, {u"begin", u"end", u"asm", u"constructor", u"destructor", u"property",
+                                     u"type", u"label", u"threadvar", u"resourcestring", u"uses", u"exports",
+                                     u"implementation", u"initialization", u"finalization"}) ||
+                    (depth == 0 && IsOneOf(t.Text, {u"procedure", u"function", u"class", u"var", u"const"})))) {
+            break;
+        } else if (t.Kind == tkKeyword && IsOneOf(t.Text, {u"procedure", u"function"})) {
+            // A heading, not a procedural type, inside brackets left open.
+            const int next = walk.Next(i + 1);
+            if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
+        } else if (depth == 0 && IsIdentifierText(t, u"name")) {
+            r.SawName = true;
+        }
+    }
+    r.Stop = i;
+    return r;
+}
+
+} // namespace
+
+bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
+{
+    bool inAsm = false;
+    const size_t end = std::min(size_t(std::max(AIdx, 0)), ATokens.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (ATokens[i].Kind != tkKeyword) continue;
+        if (!inAsm) inAsm = SameText(ATokens[i].Text, u"asm");
+        else if (IsAsmEndAt(ATokens, i)) inAsm = false;
+    }
+    return inAsm;
+}
+
+std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens)
+{
+    std::vector<int32_t> r;
+    const TCodeWalk walk(ATokens);
+    const int n = int(ATokens.size());
+    // Each token is looked at by one search only, so hostile text (headings
+    // whose brackets never close) stays linear.
+    for (int i = 0; i < n; ++i) {
+        const TToken& t = ATokens[size_t(i)];
+        if (t.Kind != tkKeyword) continue;
+        if (SameText(t.Text, u"exports")) {
+            const TStatementEnd end = StatementEnd(ATokens, i + 1);
+            for (int k = i + 1; k < end.Stop; ++k)
+                if (ATokens[size_t(k)].Kind == tkIdentifier) r.push_back(k);
+            i = end.Stop - 1;
+            continue;
+        }
+        if (!SameText(t.Text, u"procedure") && !SameText(t.Text, u"function")) continue;
+        // The name: the last part of a dotted name right after the keyword.
+        int name = walk.Next(i + 1);
+        if (name < 0 || ATokens[size_t(name)].Kind != tkIdentifier) continue;
+        for (;;) {
+            const int dot = walk.Next(name + 1);
+            if (dot < 0 || !IsSymbol(ATokens[size_t(dot)], u".")) break;
+            const int part = walk.Next(dot + 1);
+            if (part < 0 || ATokens[size_t(part)].Kind != tkIdentifier) break;
+            name = part;
+        }
+        // The directives: after each ";", a word and what follows it up to
+        // the next ";", unless that declares something.
+        TStatementEnd end = StatementEnd(ATokens, name + 1);
+        bool external = false, named = false;
+        while (end.Semi >= 0) {
+            const int d = walk.Next(end.Semi + 1);
+            if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier) break;
+            const TStatementEnd next = StatementEnd(ATokens, d + 1);
+            const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external");
+            if (next.SawDeclaration && !isExternal) break;
+            end = next;
+            if (isExternal) {
+                external = true;
+                named = named || end.SawName;
+            }
+        }
+        if (external && !named) r.push_back(name);
+        i = std::max(i, end.Stop - 1);
+    }
+    return r;
+}
+
+TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, int ALast)
+{
+    TWindowContext c;
+    c.StartsInAsm = InsideAsmAt(ATokens, AFirst);
+    for (int32_t k : NamesThatLeaveTheProgram(ATokens))
+        if (k >= AFirst && k <= ALast) c.KeepSpelling.push_back(k - AFirst);
+    return c;
+}
+
+} // namespace kavo::formatter

@@ -112,3 +112,30 @@ private:
 };
 
 } // namespace kavo::formatter
+
+namespace kavo::formatter {
+
+// Whether the token at AIdx lies inside an asm block, as the token passes
+// count: an "asm" keyword opens the block and the first "end" keyword after
+// it that follows a blank or a line break closes it (that "end" itself is
+// outside). Linear in AIdx.
+bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
+
+// The identifiers whose spelling is a symbol name outside the program, so
+// letter case matters to the linker: every identifier of an exports clause,
+// and the name of a routine declared external without a name clause.
+// Indices in ascending order; usually none.
+std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens);
+
+// What the token passes of a window of whole lines learn from the text
+// around it; a whole text needs nothing of the kind.
+struct TWindowContext {
+    bool StartsInAsm = false;
+    // NamesThatLeaveTheProgram of the whole text, as window token indices.
+    std::vector<int32_t> KeepSpelling;
+};
+
+// The context of the window ATokens[AFirst .. ALast].
+TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, int ALast);
+
+} // namespace kavo::formatter

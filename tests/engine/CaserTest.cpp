@@ -183,6 +183,52 @@ TEST(Caser, FragmentWithoutEndMarkerAndFreshUnification)
     EXPECT_TRUE(TDelphiCaser::Apply({}, s).empty());
 }
 
+// Exported and imported names are symbols for the linker, whose case
+// matters: they keep their spelling under every identifier casing, alone or
+// as a window that learns them from the whole text.
+TEST(Caser, NamesThatLeaveTheProgramKeepTheirSpelling)
+{
+    const std::u16string source =
+        u"function ext(A: integer): integer; stdcall; external 'lib.dll';\n"
+        u"function ext2: integer; external 'lib.dll' name 'ext2';\n"
+        u"exports\n  myProc, ext;";
+    const std::string expected[] = {
+        "function ext(A: INTEGER): INTEGER; STDCALL; EXTERNAL 'lib.dll';\n"
+        "function EXT2: INTEGER; EXTERNAL 'lib.dll' NAME 'ext2';\nexports\n  myProc, ext;",
+        "function ext(a: integer): integer; stdcall; external 'lib.dll';\n"
+        "function ext2: integer; external 'lib.dll' name 'ext2';\nexports\n  myProc, ext;",
+        "function ext(A: Integer): Integer; Stdcall; External 'lib.dll';\n"
+        "function Ext2: Integer; External 'lib.dll' Name 'ext2';\nexports\n  myProc, ext;",
+        "function ext(A: integer): integer; stdcall; external 'lib.dll';\n"
+        "function ext2: integer; external 'lib.dll' name 'ext2';\nexports\n  myProc, ext;",
+    };
+    const TCapitalization caps[] = {capUpper, capLower, capFirstUp, capUnifyFirst};
+    for (size_t i = 0; i < std::size(caps); ++i) {
+        const TFormatterSettings s = WithCaps({capLower, capAsIs, capAsIs, caps[i], caps[i]});
+        EXPECT_EQ(ToUtf8(Recase(source, s)), expected[i]) << CapName(caps[i]);
+    }
+
+    // The window of the last line alone: its context says which names stay.
+    TLexResult lex = TDelphiLexer::Tokenize(source);
+    const int first = int(lex.Tokens.size()) - 7; // "  myProc, ext;" and the end marker
+    ASSERT_EQ(lex.Tokens[size_t(first) + 1].Text, u"myProc");
+    const TWindowContext context = WindowContextOf(lex.Tokens, first, int(lex.Tokens.size()) - 2);
+    std::vector<TToken> window(lex.Tokens.begin() + first, lex.Tokens.end() - 1);
+    const TFormatterSettings upper = WithCaps({capLower, capAsIs, capAsIs, capUpper, capUpper});
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, upper, &context))), "  myProc, ext;");
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, upper))), "  MYPROC, EXT;");
+}
+
+// A window that starts inside an asm block keeps the assembler as written.
+TEST(Caser, WindowStartingInsideAsm)
+{
+    const TFormatterSettings s = WithCaps({capUpper, capUpper, capUpper, capUpper, capUpper});
+    TLexResult lex = TDelphiLexer::Tokenize(u"  jne @@done\nend; x := $ff");
+    TWindowContext inAsm;
+    inAsm.StartsInAsm = true;
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(lex.Tokens, s, &inAsm))), "  jne @@done\nEND; X := $FF");
+}
+
 // Long words live outside the token value; re-casing them must work alike.
 TEST(Caser, LongWords)
 {

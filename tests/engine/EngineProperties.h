@@ -1,7 +1,8 @@
 #pragma once
 // What users trust a formatter for, as checks on one engine result: the
-// output lexes, nothing but whitespace and letter case changed (string
-// literals exactly, comments apart from their padding), the verdicts agree
+// output lexes into the source's token sequence apart from whitespace, the
+// letter case of words and a few other changes that keep the meaning
+// (CompareTokenSequences), the verdicts agree
 // with the texts, and the anchors increase and take every source token to
 // the same token in the output. Each check returns the first problem found,
 // or an empty text. Shared by the unit, corpus and random tests and by the
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Lexer.h"
 #include "engine/OffsetMap.h"
+#include "engine/TokenScan.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -26,42 +28,6 @@ inline bool IsBlank(char16_t c) { return c <= u' '; }
 inline bool IsSignificant(const TToken& t)
 {
     return t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof;
-}
-
-// The form in which a token's text must survive formatting: string literals
-// exactly; comments without their whitespace; every other token without
-// regard to ASCII letter case.
-inline std::u16string Canonical(TTokenKind AKind, std::u16string_view AText)
-{
-    std::u16string r;
-    r.reserve(AText.size());
-    for (char16_t c : AText) {
-        if (AKind == tkString)
-            r += c;
-        else if (AKind == tkComment) {
-            if (!IsBlank(c)) r += c;
-        } else
-            r += platform::AsciiLower(c);
-    }
-    return r;
-}
-
-// All significant tokens in canonical form, one after the other, so that a
-// token split in two compares equal to the whole.
-inline std::u16string CanonicalText(const std::vector<TToken>& ATokens)
-{
-    std::u16string r;
-    for (const TToken& t : ATokens)
-        if (IsSignificant(t)) r += Canonical(t.Kind, t.Text.view());
-    return r;
-}
-
-inline std::vector<std::u16string> TextsOfKind(const std::vector<TToken>& ATokens, TTokenKind AKind)
-{
-    std::vector<std::u16string> r;
-    for (const TToken& t : ATokens)
-        if (t.Kind == AKind) r.push_back(Canonical(AKind, t.Text.view()));
-    return r;
 }
 
 inline std::string Utf8(std::u16string_view s) { return platform::ToUtf8(s); }
@@ -92,27 +58,285 @@ inline std::string Escaped(std::u16string_view s)
     return platform::ToUtf8(r);
 }
 
-// Where two canonical texts first differ, with a little context.
-inline std::string FirstDifference(const std::u16string& a, const std::u16string& b)
+// The form in which a comment must survive formatting: its delimiters and
+// its words, with the padding inside the delimiters and the whitespace
+// between words free; but a "//" comment never gains or loses a "/" at its
+// start (" /x" after the "//" is no documentation comment, "/x" is).
+inline std::u16string CommentForm(std::u16string_view AText)
 {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    const size_t from = i > 20 ? i - 20 : 0;
-    return "[" + Utf8(std::u16string_view(a).substr(from, 50)) + "] -> [" +
-           Utf8(std::u16string_view(b).substr(from, 50)) + "]";
+    size_t open = 0, close = 0;
+    if (AText.substr(0, 2) == u"//") open = 2;
+    else if (AText.substr(0, 2) == u"(*") open = 2, close = AText.size() >= 4 && AText.ends_with(u"*)") ? 2 : 0;
+    else if (AText.substr(0, 1) == u"{") open = 1, close = AText.size() >= 2 && AText.ends_with(u"}") ? 1 : 0;
+    std::u16string r(AText.substr(0, open));
+    std::u16string_view body = AText.substr(open, AText.size() - open - close);
+    size_t from = 0, to = body.size();
+    while (from < to && IsBlank(body[from])) ++from;
+    while (to > from && IsBlank(body[to - 1])) --to;
+    if (open == 2 && AText[0] == u'/' && from > 0 && from < to && body[from] == u'/') r += u' ';
+    bool blank = false;
+    for (size_t i = from; i < to; ++i) {
+        if (IsBlank(body[i])) {
+            blank = true;
+            continue;
+        }
+        if (blank) r += u' ';
+        blank = false;
+        r += body[i];
+    }
+    r.append(AText.substr(AText.size() - close));
+    return r;
 }
 
-// No loss: the output lexes cleanly and holds the same tokens apart from
-// whitespace and letter case; strings and comments in the same order.
+// A compiler directive: the letter case of its name (the letters right after
+// the first "$") is free, its arguments are kept exactly.
+inline std::u16string DirectiveForm(std::u16string_view AText)
+{
+    std::u16string r(AText);
+    size_t i = r.find(u'$');
+    if (i == std::u16string::npos) return r;
+    for (++i; i < r.size() && ((r[i] >= u'A' && r[i] <= u'Z') || (r[i] >= u'a' && r[i] <= u'z')); ++i)
+        r[i] = platform::AsciiLower(r[i]);
+    return r;
+}
+
+// The form in which a token's text must survive formatting: strings,
+// symbols and anything unknown exactly; comments and directives as above;
+// words and numbers without regard to ASCII letter case.
+inline std::u16string TokenForm(TTokenKind AKind, std::u16string_view AText)
+{
+    switch (AKind) {
+    case tkComment: return CommentForm(AText);
+    case tkDirective: return DirectiveForm(AText);
+    case tkIdentifier:
+    case tkKeyword:
+    case tkNumber: {
+        std::u16string r(AText);
+        for (char16_t& c : r) c = platform::AsciiLower(c);
+        return r;
+    }
+    default: return std::u16string(AText);
+    }
+}
+
+// Indices of the significant tokens.
+inline std::vector<size_t> SignificantIndices(const std::vector<TToken>& ATokens)
+{
+    std::vector<size_t> r;
+    r.reserve(ATokens.size() / 2);
+    for (size_t i = 0; i < ATokens.size(); ++i)
+        if (IsSignificant(ATokens[i])) r.push_back(i);
+    return r;
+}
+
+inline bool IsSymbolText(const TToken& t, std::u16string_view s) { return t.Kind == tkSymbol && t.Text.view() == s; }
+
+inline bool IsWordText(const TToken& t, TTokenKind AKind, std::u16string_view w)
+{
+    return t.Kind == AKind && platform::SameText(t.Text.view(), w);
+}
+
+// Whether the significant token number AGe (a ">=") closes a generic list
+// that is a type in a declaration: walking back over the list to its "<",
+// then over the dotted type name, there stands the ":" after a declared name,
+// or "type" or ";" before a generic type being declared.
+inline bool ClosesDeclaredGeneric(const std::vector<TToken>& T, const std::vector<size_t>& S, size_t AGe)
+{
+    // The code token before number k (comments and directives aside), or
+    // S.size() when there is none.
+    auto before = [&](size_t k) {
+        while (k > 0) {
+            --k;
+            if (T[S[k]].Kind != tkComment && T[S[k]].Kind != tkDirective) return k;
+        }
+        return S.size();
+    };
+    int64_t depth = 1;
+    size_t k = AGe;
+    while (depth > 0) {
+        k = before(k);
+        if (k == S.size()) return false;
+        const TToken& t = T[S[k]];
+        if (IsSymbolText(t, u">")) ++depth;
+        else if (IsSymbolText(t, u"<")) --depth;
+        else if (!(t.Kind == tkIdentifier || IsWordText(t, tkKeyword, u"string") ||
+                   IsWordText(t, tkKeyword, u"class") || IsWordText(t, tkKeyword, u"record") ||
+                   IsWordText(t, tkKeyword, u"constructor") || IsSymbolText(t, u".") || IsSymbolText(t, u",") ||
+                   IsSymbolText(t, u":") || IsSymbolText(t, u";")))
+            return false;
+    }
+    // k is the "<"; before it the type name, maybe dotted.
+    auto isName = [&](size_t m) {
+        return m < S.size() && (T[S[m]].Kind == tkIdentifier || IsWordText(T[S[m]], tkKeyword, u"string"));
+    };
+    size_t name = before(k);
+    if (!isName(name)) return false;
+    for (;;) {
+        const size_t dot = before(name);
+        if (dot == S.size() || !IsSymbolText(T[S[dot]], u".")) break;
+        name = before(dot);
+        if (!isName(name)) return false;
+    }
+    const size_t b = before(name);
+    if (b == S.size()) return false;
+    if (IsSymbolText(T[S[b]], u":")) {
+        const size_t declared = before(b);
+        return declared < S.size() && T[S[declared]].Kind == tkIdentifier;
+    }
+    return IsSymbolText(T[S[b]], u";") || IsWordText(T[S[b]], tkKeyword, u"type");
+}
+
+// For each significant token: whether it is a name whose spelling leaves the
+// program (an identifier of an exports clause, or the name of a routine
+// declared external without a name clause), so its letter case must stay.
+inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const std::vector<size_t>& S)
+{
+    std::vector<bool> r(S.size(), false);
+    // The ";" that ends what starts at AFrom, outside brackets, or S.size().
+    auto endOf = [&](size_t AFrom) {
+        int64_t depth = 0;
+        for (size_t k = AFrom; k < S.size(); ++k) {
+            const TToken& t = T[S[k]];
+            if (IsSymbolText(t, u"(") || IsSymbolText(t, u"[")) ++depth;
+            else if ((IsSymbolText(t, u")") || IsSymbolText(t, u"]")) && depth > 0) --depth;
+            else if (IsSymbolText(t, u";") && depth == 0) return k;
+        }
+        return S.size();
+    };
+    for (size_t k = 0; k < S.size(); ++k) {
+        const TToken& t = T[S[k]];
+        if (IsWordText(t, tkKeyword, u"exports")) {
+            // Only a clause that ends with its ";" and holds no keyword but
+            // the parameter words of an overload's list: elsewhere the words
+            // need not be names.
+            const size_t end = endOf(k + 1);
+            bool clean = end < S.size();
+            int64_t depth = 0;
+            for (size_t m = k + 1; m < end && clean; ++m) {
+                const TToken& e = T[S[m]];
+                if (IsSymbolText(e, u"(")) ++depth;
+                else if (IsSymbolText(e, u")")) clean = --depth >= 0;
+                else if (e.Kind == tkKeyword)
+                    clean = depth > 0 && (IsWordText(e, tkKeyword, u"const") || IsWordText(e, tkKeyword, u"var") ||
+                                          IsWordText(e, tkKeyword, u"out") || IsWordText(e, tkKeyword, u"string"));
+            }
+            // Visibility words aside: the re-indenter cases them at a line
+            // start, and no real clause holds one.
+            for (size_t m = k + 1; m < end && clean; ++m)
+                if (T[S[m]].Kind == tkIdentifier && !IsVisibilityWord(T[S[m]].Text.view())) r[m] = true;
+            continue;
+        }
+        // "external" as a directive: right after a ";", comments and
+        // directives aside.
+        size_t prev = k;
+        while (prev > 0 && (T[S[prev - 1]].Kind == tkComment || T[S[prev - 1]].Kind == tkDirective)) --prev;
+        if (!IsWordText(t, tkIdentifier, u"external") || prev == 0 || !IsSymbolText(T[S[prev - 1]], u";")) continue;
+        bool named = false;
+        for (size_t m = k + 1, end = endOf(k + 1); m < end; ++m)
+            named = named || IsWordText(T[S[m]], tkIdentifier, u"name");
+        if (named) continue;
+        // Back over the other directives (each a word after a ";", then no
+        // keyword, ":" or "=") to the heading's procedure or function
+        // keyword; the heading holds only type words as keywords.
+        auto typeWord = [&](const TToken& w) {
+            return IsWordText(w, tkKeyword, u"string") || IsWordText(w, tkKeyword, u"array") ||
+                   IsWordText(w, tkKeyword, u"of") || IsWordText(w, tkKeyword, u"set") ||
+                   IsWordText(w, tkKeyword, u"file");
+        };
+        int64_t depth = 0;
+        bool declares = false, keyword = false;
+        size_t first = k; // the first code token of the segment walked so far
+        for (size_t m = k; m-- > 0;) {
+            const TToken& b = T[S[m]];
+            if (b.Kind == tkComment || b.Kind == tkDirective) continue;
+            if (IsSymbolText(b, u")") || IsSymbolText(b, u"]")) ++depth;
+            else if (IsSymbolText(b, u"(") || IsSymbolText(b, u"[")) --depth;
+            if (depth != 0) {
+                if (b.Kind == tkKeyword && !typeWord(b) && !IsWordText(b, tkKeyword, u"const") &&
+                    !IsWordText(b, tkKeyword, u"var") && !IsWordText(b, tkKeyword, u"out"))
+                    break;
+                first = m;
+                continue;
+            }
+            if (IsSymbolText(b, u";")) {
+                if (declares || keyword || (first < k && T[S[first]].Kind != tkIdentifier)) break;
+                first = m;
+                continue;
+            }
+            first = m;
+            if (IsSymbolText(b, u":") || IsSymbolText(b, u"=")) declares = true;
+            if (IsWordText(b, tkKeyword, u"procedure") || IsWordText(b, tkKeyword, u"function")) {
+                size_t name = m + 1;
+                while (name < k && (T[S[name]].Kind == tkComment || T[S[name]].Kind == tkDirective)) ++name;
+                if (name < k && T[S[name]].Kind == tkIdentifier) {
+                    // The last part of a dotted name.
+                    for (;;) {
+                        size_t dot = name + 1, part;
+                        while (dot < k && (T[S[dot]].Kind == tkComment || T[S[dot]].Kind == tkDirective)) ++dot;
+                        if (dot >= k || !IsSymbolText(T[S[dot]], u".")) break;
+                        part = dot + 1;
+                        while (part < k && (T[S[part]].Kind == tkComment || T[S[part]].Kind == tkDirective)) ++part;
+                        if (part >= k || T[S[part]].Kind != tkIdentifier) break;
+                        name = part;
+                    }
+                    r[name] = true;
+                }
+                break;
+            }
+            if (b.Kind == tkKeyword) {
+                if (!typeWord(b)) break;
+                keyword = true;
+            }
+        }
+    }
+    return r;
+}
+
+// The one test of meaning: the output's tokens are the source's, in order,
+// of the same kinds and texts, apart from what formatting may change:
+// whitespace and line breaks (not tokens here), the letter case of words and
+// numbers (not of names that leave the program), the name of a directive,
+// comment padding, and a ">=" split into ">" "=" where it closes a generic
+// type in a declaration.
+inline std::string CompareTokenSequences(const std::vector<TToken>& ASource, const std::vector<TToken>& AOutput)
+{
+    const std::vector<size_t> src = SignificantIndices(ASource), out = SignificantIndices(AOutput);
+    const std::vector<bool> exact = CaseSensitiveNames(ASource, src);
+    size_t j = 0;
+    auto where = [&](size_t i) {
+        const TToken& a = ASource[src[i]];
+        std::string r = "source token " + std::to_string(i + 1) + " at line " + std::to_string(a.Line) + " [" +
+                        Escaped(a.Text.view()) + "]";
+        if (j < out.size()) r += " -> [" + Escaped(AOutput[out[j]].Text.view()) + "]";
+        return r;
+    };
+    for (size_t i = 0; i < src.size(); ++i, ++j) {
+        const TToken& a = ASource[src[i]];
+        if (j >= out.size()) return where(i) + ": missing from the output";
+        const TToken& b = AOutput[out[j]];
+        if (IsSymbolText(a, u">=") && IsSymbolText(b, u">") && j + 1 < out.size() &&
+            IsSymbolText(AOutput[out[j + 1]], u"=")) {
+            if (!ClosesDeclaredGeneric(ASource, src, i)) return where(i) + ": a comparison split into \"> =\"";
+            ++j;
+            continue;
+        }
+        if (a.Kind != b.Kind) return where(i) + ": the kind changed";
+        if (exact[i] ? a.Text.view() != b.Text.view()
+                     : TokenForm(a.Kind, a.Text.view()) != TokenForm(b.Kind, b.Text.view()))
+            return where(i) + (exact[i] ? ": the spelling of a name that leaves the program changed"
+                                        : ": the text changed");
+    }
+    if (j < out.size()) return "the output has more tokens, from [" + Escaped(AOutput[out[j]].Text.view()) + "]";
+    return {};
+}
+
+// No loss: the output lexes cleanly into the source's token sequence, apart
+// from what formatting may change (CompareTokenSequences).
 inline std::string CheckNoLoss(const std::vector<TToken>& ASource, std::u16string_view AOutput)
 {
     TLexResult out = TDelphiLexer::Tokenize(AOutput);
     if (out.HasErrors()) return "the output does not lex: " + Utf8(out.Errors[0].Message);
-    const std::u16string a = CanonicalText(ASource), b = CanonicalText(out.Tokens);
-    if (a != b) return "text lost or changed: " + FirstDifference(a, b);
-    if (TextsOfKind(ASource, tkString) != TextsOfKind(out.Tokens, tkString)) return "string literals changed";
-    if (TextsOfKind(ASource, tkComment) != TextsOfKind(out.Tokens, tkComment)) return "comments changed";
-    return {};
+    return CompareTokenSequences(ASource, out.Tokens);
 }
 
 // The index of the token that holds the 1-based offset, or -1.
@@ -158,7 +382,7 @@ inline std::string CheckAnchors(std::u16string_view ASourceText, const std::vect
         if (k < 0 || int64_t(ASource[size_t(k)].Offset) + ASource[size_t(k)].Len < int64_t(a.SourceOffset) + a.SourceLen)
             return at + " spans several tokens and its text changed";
         const TTokenKind kind = ASource[size_t(k)].Kind;
-        if (Canonical(kind, src) != Canonical(kind, out))
+        if (TokenForm(kind, src) != TokenForm(kind, out))
             return at + " does not point at its token: [" + Utf8(src) + "] -> [" + Utf8(out) + "]";
     }
     for (const TToken& t : ASource) {
@@ -267,14 +491,9 @@ inline std::string CheckFragment(std::u16string_view ASource, int32_t ASelStart,
         return "Output is not prefix + WindowText + suffix";
     if (r.Changed != (r.WindowText != old)) return "Changed does not tell whether the window differs";
 
-    // The window's tokens on their own keep everything but whitespace and case.
-    std::vector<TToken> window;
-    for (const TToken& t : lex.Tokens)
-        if (t.Offset >= ws && int64_t(t.Offset) + t.Len - 1 <= we && t.Kind != tkEof) window.push_back(t);
-    TLexResult windowOut = TDelphiLexer::Tokenize(r.WindowText);
-    if (windowOut.HasErrors()) return "the window text does not lex";
-    if (CanonicalText(window) != CanonicalText(windowOut.Tokens))
-        return "window text lost or changed: " + FirstDifference(CanonicalText(window), CanonicalText(windowOut.Tokens));
+    // The whole output against the whole source, so that the names of an
+    // exports clause or heading that starts before the window are known.
+    if (const std::string p = CheckNoLoss(lex.Tokens, r.Output); !p.empty()) return "window: " + p;
 
     if (ws > 1 && (r.Anchors.empty() || r.Anchors.front().SourceOffset != 1 ||
                    r.Anchors.front().SourceLen != ws - 1 || r.Anchors.front().OutputOffset != 1 ||

@@ -20,7 +20,8 @@ namespace {
 
 // Pieces of Delphi text that exercise the passes: block words, type bodies,
 // heritage lists, conditional directives, comments of every form, strings,
-// and unbalanced brackets.
+// unbalanced brackets, exported and imported names, and generics next to
+// comparisons.
 const std::vector<std::u16string>& Pieces()
 {
     static const std::vector<std::u16string> pieces = {
@@ -37,6 +38,8 @@ const std::vector<std::u16string>& Pieces()
         u"{ multi\n  line }", u"{$IFDEF X}", u"{$IF Defined(Y)}", u"{$ELSE}", u"{$ENDIF}", u"{$REGION 'r'}",
         u"{$ENDREGION}", u"{$R+}", u"(*$I inc.inc*)", u"not", u"and", u"or", u"div", u"mod", u"in", u"is", u"as",
         u"nil", u"Result", u"Exit", u"Write(X:4:2)", u"anonymous := procedure begin end;", u"array of", u"set of",
+        u"exports", u"external 'lib'", u"external", u"name 'Sym'", u"stdcall;", u"TArray<Integer>=[]",
+        u"Lo<Hi, Val>=(Limit)", u"// /x", u"//x", u"{ $x }",
     };
     return pieces;
 }

@@ -1,10 +1,12 @@
 // The spacing and alignment passes on real code: whatever the settings, they
-// move only whitespace, never merge or split tokens, never touch a string
-// literal, and always give text that lexes cleanly.
+// give text that lexes cleanly into the source's token sequence (whitespace,
+// comment padding and the split of a ">=" closing a declared generic type
+// aside), and the aligner moves only whitespace.
 
 #include "engine/Align.h"
 #include "engine/Lexer.h"
 #include "engine/Spacer.h"
+#include "tests/engine/EngineProperties.h"
 #include "tests/engine/LexerCorpus.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +30,8 @@ bool ForEachCorpusFile(const std::function<void(const TCorpusFile&)>& AVisit)
     return !paths.empty();
 }
 
-std::u16string WithoutWhitespace(std::u16string_view s)
-{
-    std::u16string r;
-    r.reserve(s.size());
-    for (char16_t c : s)
-        if (c > u' ') r += c;
-    return r;
-}
-
-bool IsSignificant(const TToken& t) { return t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof; }
+using kavo::formatter::properties::CompareTokenSequences;
+using kavo::formatter::properties::IsSignificant;
 
 TFormatterSettings AllSwitchesOn()
 {
@@ -87,11 +81,12 @@ void CheckSpacer(const TFormatterSettings& s, const char* name)
         std::vector<TToken> out = TDelphiSpacer::Apply(lex.Tokens, s);
         std::u16string text = TokensToText(out);
         if (text != f.Text) ++n.Changed;
-        ASSERT_EQ(WithoutWhitespace(text), WithoutWhitespace(f.Text)) << f.Path;
 
-        // The text lexes back into exactly the significant tokens written.
+        // The text lexes back into exactly the significant tokens written,
+        // and those are the source's.
         TLexResult again = TDelphiLexer::Tokenize(text);
         ASSERT_FALSE(again.HasErrors()) << f.Path;
+        ASSERT_EQ(CompareTokenSequences(lex.Tokens, again.Tokens), "") << f.Path;
         size_t j = 0;
         for (const TToken& t : out) {
             if (!IsSignificant(t)) continue;
@@ -103,16 +98,6 @@ void CheckSpacer(const TFormatterSettings& s, const char* name)
         }
         while (j < again.Tokens.size() && !IsSignificant(again.Tokens[j])) ++j;
         ASSERT_EQ(j, again.Tokens.size()) << f.Path;
-
-        // String literals are byte-identical, in order.
-        size_t k = 0;
-        for (const TToken& t : lex.Tokens) {
-            if (t.Kind != tkString) continue;
-            while (k < again.Tokens.size() && again.Tokens[k].Kind != tkString) ++k;
-            ASSERT_LT(k, again.Tokens.size()) << f.Path;
-            ASSERT_EQ(again.Tokens[k].Text, t.Text) << f.Path;
-            ++k;
-        }
     });
     if (!present) GTEST_SKIP() << "no Pascal corpus under " << kavo::formatter::corpus::CPascalCorpusRoot;
     std::cout << "[ corpus   ] spacer, " << name << ": " << n.Files << " files, " << n.Changed << " changed, "

@@ -186,6 +186,16 @@ TEST(Spacer, LineCommentStart)
              s.CommentStartInlineSpaces = spNone;
          },
          u"a / //c", u"a/ //c"},
+        // A plain comment whose text starts with "/" never becomes a
+        // documentation comment, and a documentation comment stays one.
+        {none, u"x; // /x", u"x; // /x"},
+        {none, u"x; //   /x", u"x; //   /x"},
+        {none, u"f(x) // /x", u"f(x)// /x"},
+        {before, u"x; // /x", u"x; // /x"},
+        {after, u"x; //   /x", u"x; // /x"},
+        {both, u"x; //\t/x", u"x; // /x"},
+        {none, u"x; ///x", u"x; ///x"},
+        {both, u"x; ///x", u"x; ///x"},
     });
 }
 
@@ -297,9 +307,24 @@ TEST(Spacer, GreaterEqualAfterGenericIsSplit)
         {nullptr, u"const C: TArray<Integer>=nil;", u"const C: TArray<Integer> = nil;"},
         {tight, u"const C: TArray<Integer>=nil;", u"const C: TArray<Integer> =nil;"},
         {tight, u"const C: TArray<TList<Integer>>=nil;", u"const C: TArray<TList<Integer>> =nil;"},
-        // A comparison keeps its ">=".
+        // Declarations: a parameter's default, a field or variable, a
+        // dotted type name, a generic type being declared.
+        {nullptr, u"procedure P(S: TArray<Char>= []);", u"procedure P(S: TArray<Char> = []);"},
+        {nullptr, u"var V: Sys.TArray<Integer>=nil;", u"var V: Sys.TArray<Integer> = nil;"},
+        {nullptr, u"type T<X>=class end;", u"type T<X> = class end;"},
+        {nullptr, u"end; T<X: class>=record end;", u"end; T<X: class> = record end;"},
+        // With the operator gaps as written the split still shows.
+        {[](TFormatterSettings& s) { s.MathOperatorSpaces = spAsIs; }, u"const C: TArray<Integer>=[];",
+         u"const C: TArray<Integer> =[];"},
+        // A comparison keeps its ">=", also where two comparisons look like
+        // a generic list: they are spaced as the comparisons they are.
         {nullptr, u"if a>=b then", u"if a >= b then"},
         {nullptr, u"if a<b>=c then", u"if a < b >= c then"},
+        {nullptr, u"if Check(Lo<Hi, Val>=(Limit)) then", u"if Check(Lo < Hi, Val >= (Limit)) then"},
+        {nullptr, u"X := F(A<B, C>=D);", u"X := F(A < B, C >= D);"},
+        {nullptr, u"const K = F(A<B, C>=D);", u"const K = F(A < B, C >= D);"},
+        {[](TFormatterSettings& s) { s.MathOperatorSpaces = spAsIs; }, u"if Check(Lo<Hi, Val>=(Limit)) then",
+         u"if Check(Lo<Hi, Val>=(Limit)) then"},
     });
 
     TLexResult lex = TDelphiLexer::Tokenize(u"C: A<B>=nil;");
@@ -348,6 +373,19 @@ TEST(Spacer, AsmBlocksAreLeftAlone)
         {nullptr, u"asm mov eax,1 end;x:=1", u"asm mov eax,1 end; x := 1"},
         {nullptr, u"asm //c\nend", u"asm //c\nend"},
     });
+}
+
+// A window that starts inside an asm block is left alone up to the end that
+// closes it, as the whole text would be.
+TEST(Spacer, WindowStartingInsideAsm)
+{
+    const TFormatterSettings s = TFormatterSettings::Default();
+    TLexResult lex = TDelphiLexer::Tokenize(u"  jne @@done //x\n  mov  eax ,1\nend;x:=1");
+    lex.Tokens.pop_back(); // a window has no end marker
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(lex.Tokens, s, true))),
+              "  jne @@done //x\n  mov  eax ,1\nend; x := 1");
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(lex.Tokens, s, false))),
+              "  jne@@done //x\n  mov  eax, 1\nend; x := 1");
 }
 
 TEST(Spacer, IndentationAndLineEndsPassThrough)

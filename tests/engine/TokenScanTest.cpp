@@ -231,3 +231,57 @@ TEST(TokenScan, TypeBodyOpenersAgreeWithThePlainAnswer)
         EXPECT_GT(opening, 1) << ToUtf8(text);
     }
 }
+
+// The names whose spelling the linker sees, as a list of their texts.
+TEST(TokenScan, NamesThatLeaveTheProgram)
+{
+    auto names = [](std::u16string_view source) {
+        const std::vector<TToken> tokens = Lex(source);
+        std::string r;
+        for (int32_t k : NamesThatLeaveTheProgram(tokens)) r += (r.empty() ? "" : " ") + ToUtf8(tokens[k].Text);
+        return r;
+    };
+    struct TCase {
+        std::u16string_view Source;
+        std::string Names;
+    } cases[] = {
+        {u"exports Foo, Bar name 'B', Baz index 3;", "Foo Bar name Baz index"},
+        {u"exports\n  Foo(A: Integer),\n  U.Bar;\nbegin end.", "Foo A Integer U Bar"},
+        {u"function Ext(A: Integer): Integer; stdcall; external 'lib.dll';", "Ext"},
+        {u"procedure P; external;", "P"},
+        {u"procedure P; {$IFDEF W} stdcall; {$ELSE} cdecl; {$ENDIF} external Lib;", "P"},
+        {u"function F(const A: array of const): PChar; cdecl; varargs; external 'c';", "F"},
+        {u"procedure Q(\n  A: Integer;\n  B: Integer); external 'x' delayed;", "Q"},
+        // Imported under another name: the Pascal spelling is free.
+        {u"function Ext2: Integer; external 'lib.dll' name 'Ext2';", ""},
+        {u"procedure P; external Lib name LibPrefix + 'p';", ""},
+        // Not a routine declared external.
+        {u"procedure P; begin External(1); end;", ""},
+        {u"var X: Integer; cvar; external;", ""},
+        {u"procedure P; virtual; FX: Integer; external;", ""},
+        {u"TProc = procedure; stdcall;", ""},
+        // A bracket left open ends at the next heading.
+        {u"procedure P(A: Integer;\nprocedure Q; external 'q';", "Q"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(names(c.Source), c.Names) << ToUtf8(c.Source);
+}
+
+TEST(TokenScan, InsideAsmAtAndWindowContext)
+{
+    const std::vector<TToken> t = Lex(u"begin end; asm mov eax, 1\n@@end: jmp @@end\nend; x := end");
+    EXPECT_FALSE(InsideAsmAt(t, Find(t, u"end")));
+    EXPECT_FALSE(InsideAsmAt(t, Find(t, u"asm")));
+    EXPECT_TRUE(InsideAsmAt(t, Find(t, u"mov")));
+    EXPECT_TRUE(InsideAsmAt(t, Find(t, u"jmp")));   // "@@end" does not close the block
+    EXPECT_TRUE(InsideAsmAt(t, Find(t, u"end", 1))); // the closing end itself is read inside
+    EXPECT_FALSE(InsideAsmAt(t, Find(t, u"x")));
+    EXPECT_FALSE(InsideAsmAt(t, -5));
+    EXPECT_TRUE(InsideAsmAt(t, 1000) == InsideAsmAt(t, int(t.size())));
+
+    const std::vector<TToken> u = Lex(u"exports\n  Foo,\n  Bar;\nasm\n  nop\nend;");
+    const int first = Find(u, u"Bar") - 1, last = Find(u, u"nop");
+    const TWindowContext c = WindowContextOf(u, first, last);
+    EXPECT_FALSE(c.StartsInAsm);
+    EXPECT_EQ(c.KeepSpelling, std::vector<int32_t>{1});
+    EXPECT_TRUE(WindowContextOf(u, last, last).StartsInAsm);
+}
