@@ -315,3 +315,43 @@ TEST_F(FormatterProgram, ControlCharactersFromFilesAreEscaped)
     EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
     EXPECT_NE(r.Out.find("indent_size = \"4\\x1B[31m\""), std::string::npos) << r.Out;
 }
+
+// The program never changes what the code means, whatever the settings: a
+// comparison stays a comparison, a declared generic's ">=" is split, names
+// the linker reads keep their case, assembler and comment texts keep theirs.
+TEST_F(FormatterProgram, MeaningIsKept)
+{
+    const std::string unit =
+        "unit A;\r\ninterface\r\nconst\r\n  C: TArray<Integer>=[];\r\nprocedure P(S: TArray<Char>= []);\r\n"
+        "implementation\r\nprocedure P(S: TArray<Char>= []);\r\nbegin\r\n  if Check(Lo<Hi, Val>=(Limit)) then\r\n"
+        "    x; // /x\r\nend;\r\nend.\r\n";
+    const std::string library =
+        "library L;\r\nfunction ext(A: Integer): Integer; stdcall; external 'lib.dll';\r\n"
+        "procedure MyProc; assembler;\r\nasm\r\n  jne @@done //x\r\n@@done:\r\nend;\r\nexports myProc, ext;\r\n"
+        "begin\r\nend.\r\n";
+    struct TCase {
+        std::string Settings, Source, Expected;
+    } cases[] = {
+        {"", unit,
+         "unit A;\r\ninterface\r\nconst\r\n  C: TArray<Integer> = [];\r\nprocedure P(S: TArray<Char> = []);\r\n"
+         "implementation\r\nprocedure P(S: TArray<Char> = []);\r\nbegin\r\n  if Check(Lo < Hi, Val >= (Limit)) then\r\n"
+         "    x; // /x\r\nend;\r\nend.\r\n"},
+        {"delphi_space_around_operators = asis\ndelphi_space_inline_comment = none\ndelphi_identifier_case = upper\n",
+         unit,
+         "unit A;\r\ninterface\r\nconst\r\n  C: TARRAY<Integer> =[];\r\nprocedure P(S: TARRAY<Char> = []);\r\n"
+         "implementation\r\nprocedure P(S: TARRAY<Char> = []);\r\nbegin\r\n  if CHECK(LO<HI, VAL>=(LIMIT)) then\r\n"
+         "    X; // /x\r\nend;\r\nend.\r\n"},
+        {"delphi_identifier_case = upper\ndelphi_space_inline_comment = both\n", library,
+         "library L;\r\nfunction ext(A: Integer): Integer; STDCALL; EXTERNAL 'lib.dll';\r\n"
+         "procedure MYPROC; ASSEMBLER;\r\nasm\r\n  jne @@done //x\r\n@@done:\r\nend;\r\nexports myProc, ext;\r\n"
+         "begin\r\nend.\r\n"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "c" + std::to_string(i) + "/a.pas";
+        Put("c" + std::to_string(i) + "/.editorconfig", "[*.pas]\n" + cases[i].Settings);
+        Put(name, cases[i].Source);
+        const TRunResult r = Run({name});
+        EXPECT_EQ(r.Code, 0) << r.Out;
+        EXPECT_EQ(Get(name), cases[i].Expected) << "case " << i;
+    }
+}
