@@ -212,7 +212,15 @@ std::u16string Repeat(std::u16string_view s, int64_t n)
     return r;
 }
 
-enum THostileShape { hsOpenHeritageLists, hsTypeBodiesBeforeBody, hsElseIfStaircase, hsNestedConditionals };
+enum THostileShape {
+    hsOpenHeritageLists,
+    hsTypeBodiesBeforeBody,
+    hsElseIfStaircase,
+    hsNestedConditionals,
+    hsCommentsBeforeElse,
+    hsThensOnOneLine,
+    hsOpenAttribute
+};
 
 std::u16string HostileText(THostileShape AShape, int64_t n)
 {
@@ -223,6 +231,14 @@ std::u16string HostileText(THostileShape AShape, int64_t n)
     case hsElseIfStaircase: return u"begin\n" + Repeat(u"if a then x else\n", n) + u"y;\nend.\n";
     case hsNestedConditionals:
         return u"begin\n" + Repeat(u"{$IFDEF X}\nbegin\n", n) + Repeat(u"{$ELSE}\nend;\n{$ENDIF}\n", n);
+    // Every comment line asks where the else below it goes, past a long run
+    // of open thens.
+    case hsCommentsBeforeElse: return u"begin\n" + Repeat(u"if a then\n", n) + Repeat(u"// c\n", n) + u"x\nelse y;\nend.\n";
+    // Thens that open continuations in the middle of one line, each paired
+    // by an else of its own line.
+    case hsThensOnOneLine: return u"begin\n" + Repeat(u"if a then ", n) + u"x\n" + Repeat(u"else y\n", n) + u";\nend.\n";
+    // An attribute that never closes, above a routine header.
+    case hsOpenAttribute: return u"implementation\n" + Repeat(u"[A(1,\n", n) + u"procedure P;\nbegin\nend;\n";
     }
     return {};
 }
@@ -304,6 +320,12 @@ BENCHMARK_CAPTURE(BM_EngineHostile, TypeBodiesBeforeRoutineBody, hsTypeBodiesBef
 BENCHMARK_CAPTURE(BM_EngineHostile, ElseIfStaircase, hsElseIfStaircase)
     ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_EngineHostile, NestedConditionals, hsNestedConditionals)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_EngineHostile, CommentsBeforeElse, hsCommentsBeforeElse)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_EngineHostile, ThensOnOneLine, hsThensOnOneLine)
+    ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_EngineHostile, OpenAttribute, hsOpenAttribute)
     ->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 int main(int argc, char** argv)

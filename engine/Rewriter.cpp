@@ -649,44 +649,6 @@ bool TReindenter::HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const
     return false;
 }
 
-// Whether the range starts a condition that goes on past its end: an if,
-// while, with or for at the range's own bracket depth that begins a
-// statement (first on the line, or after a label, a ";" or a word that a
-// statement follows) and whose then or do is still to come. AEndsCondition
-// tells whether a then or do stands at that depth, which ends a condition
-// spread over the lines before.
-bool TReindenter::OpensCondition(int32_t From, int32_t To, bool& AEndsCondition) const
-{
-    AEndsCondition = false;
-    bool open = false;
-    int32_t depth = 0;
-    int32_t prev = -1;
-    for (int32_t i = From; i <= To; ++i) {
-        const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
-        const TTag t = Tag(i);
-        if (k == tkSymbol) {
-            FollowBracket(t, depth);
-        } else if (k == tkKeyword && depth == 0) {
-            if (t == TTag::Then || t == TTag::Do) {
-                AEndsCondition = true;
-                open = false;
-            } else if (IsConditionWord(t)) {
-                const TTag p = prev < 0 ? TTag::None : Tag(prev);
-                const bool statementStart =
-                    prev < 0 ||
-                    (FTokens[size_t(prev)].Kind == tkSymbol && (p == TTag::Semicolon || p == TTag::Colon)) ||
-                    (FTokens[size_t(prev)].Kind == tkKeyword &&
-                     (IsThenDoElse(p) || p == TTag::Begin || p == TTag::Try || p == TTag::Repeat ||
-                      p == TTag::Except || p == TTag::Finally));
-                if (statementStart) open = true;
-            }
-        }
-        prev = i;
-    }
-    return open;
-}
-
 bool TReindenter::IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const
 {
     if (FLabelMode == unNo || FTokens[size_t(First)].Kind != tkIdentifier) return false;
@@ -1173,14 +1135,36 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
         while (!FLineThens.empty() && FLineThens.back() >= int32_t(FStack.size())) FLineThens.pop_back();
     };
     int32_t prev = -1; // the previous code token of the line
+    // A condition starts on the line when an if, while, with or for at the
+    // line's own bracket depth begins a statement (first on the line, or
+    // after a label, a ";" or a word that a statement follows) and its then
+    // or do is still to come; a then or do at that depth ends a condition
+    // spread over the lines before.
+    int32_t lineDepth = 0;
+    c.CondOpens = c.CondEnds = false;
     for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
         if (InSwapBranch(i)) continue;
         const TTokenKind k = FTokens[size_t(i)].Kind;
         if (!IsCodeToken(k)) continue;
         const int32_t before = prev;
         prev = i;
+        if (k == tkKeyword && lineDepth == 0) {
+            const TTag t = Tag(i);
+            if (t == TTag::Then || t == TTag::Do) {
+                c.CondEnds = true;
+                c.CondOpens = false;
+            } else if (IsConditionWord(t)) {
+                const TTag p = before < 0 ? TTag::None : Tag(before);
+                const TTokenKind pk = before < 0 ? tkUnknown : FTokens[size_t(before)].Kind;
+                if (before < 0 || (pk == tkSymbol && (p == TTag::Semicolon || p == TTag::Colon)) ||
+                    (pk == tkKeyword && (IsThenDoElse(p) || p == TTag::Begin || p == TTag::Try ||
+                                         p == TTag::Repeat || p == TTag::Except || p == TTag::Finally)))
+                    c.CondOpens = true;
+            }
+        }
         if (k == tkSymbol) {
             FollowBracket(Tag(i), depth);
+            FollowBracket(Tag(i), lineDepth);
             // A statement ends: the continuations of its thens end with it.
             if (Tag(i) == TTag::Semicolon && depth <= TopParenDepth() && FAsmDepth == 0) {
                 PopContinuations();
@@ -1356,14 +1340,12 @@ void TReindenter::TrackCondition(TLineContext& c)
         FInCond = false;
         return;
     }
-    bool endsCondition = false;
-    const bool opens = OpensCondition(c.First, c.LineLast, endsCondition);
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (c.Closer || c.ElseInScope || endsCondition) FInCond = false;
+    if (c.Closer || c.ElseInScope || c.CondEnds) FInCond = false;
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FInCond && !FStack.empty() && opens) {
+    if (!FInCond && !FStack.empty() && c.CondOpens) {
         FInCond = true;
         FCondBase = c.Indent;
     }

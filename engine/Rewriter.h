@@ -221,6 +221,8 @@ private:
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
         bool CondIndented = false;    // the multi-line condition rule placed the line
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
+        bool CondOpens = false;       // the line starts a condition that goes on past it
+        bool CondEnds = false;        // a then or do at the line's own depth
         size_t WalkFloor = 0;         // entries at or above this index were pushed by this line
     };
 
@@ -321,7 +323,6 @@ private:
     bool HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const;
     bool HasTopLevelAssign(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Assign); }
     bool HasTopLevelColon(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Colon); }
-    bool OpensCondition(int32_t From, int32_t To, bool& AEndsCondition) const;
     bool IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const;
     int32_t ExistingIndentWidth(int32_t LineFirst, int32_t LineLast) const;
     int64_t LeadingColumn(int32_t LineFirst, int32_t First) const;
