@@ -8,7 +8,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace kavo::platform::vcl {
 
@@ -38,6 +40,9 @@ PangoLayout* NewLayout(cairo_t* cr)
     return layout;
 }
 
+// Underline and strike-through are not left to Pango: its lines are as thin
+// as the font says (under a pixel for small sizes), and drawn without
+// anti-aliasing such a line can vanish. DrawText draws them on whole pixels.
 void SetText(PangoLayout* layout, const TFontData& font, std::u16string_view text)
 {
     PangoFontDescription* d = pango_font_description_new();
@@ -48,16 +53,39 @@ void SetText(PangoLayout* layout, const TFontData& font, std::u16string_view tex
     pango_layout_set_font_description(layout, d);
     pango_font_description_free(d);
 
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (font.Style.Contains(fsUnderline))
-        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (font.Style.Contains(fsStrikeOut))
-        pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-
     const std::string utf8 = ToUtf8(text);
     pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+}
+
+// Pango measures in 1/1024 pixel in 32 bits, so one layout overflows past
+// about 2.1 million pixels. Longer texts are measured and drawn in pieces of
+// at most this many code units (a fraction of that limit even for glyphs
+// several ems wide); shorter ones, all ordinary text, in one layout.
+size_t PieceLength(const TFontData& font) { return size_t(std::max(1, 200000 / std::max(1, font.PixelEm()))); }
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// The pieces of text (never splitting a surrogate pair); fn returns false to stop.
+template <class F>
+void ForEachPiece(const TFontData& font, std::u16string_view text, F&& fn)
+{
+    const size_t most = PieceLength(font);
+    for (size_t start = 0; start < text.size();) {
+        size_t n = std::min(most, text.size() - start);
+        if (start + n < text.size() && n > 1 && IsHighSurrogate(text[start + n - 1]))
+            --n;
+        if (!fn(text.substr(start, n)))
+            return;
+        start += n;
+    }
+}
+
+int64_t LayoutWidth(PangoLayout* layout, const TFontData& font, std::u16string_view text)
+{
+    SetText(layout, font, text);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    return width;
 }
 
 void SetSource(cairo_t* cr, TColor rgb)
@@ -84,6 +112,13 @@ struct TCairoBackend::TState {
     cairo_surface_t* Surface = nullptr;
     cairo_t* Cr = nullptr;
     PangoLayout* Layout = nullptr;
+    // Widths of single characters: text that wraps character by character
+    // (a word wider than its line) and the character maps of laid-out text
+    // measure each character alone, far too often for a layout each.
+    std::unordered_map<std::u16string, int32_t> CharWidths;
+    TFontData CharFont;
+    // Every text drawn asks for its line height.
+    std::optional<std::pair<TFontData, int32_t>> LineHeight;
 };
 
 TCairoBackend::TCairoBackend() : F(std::make_unique<TState>())
@@ -113,17 +148,34 @@ int32_t TCairoBackend::TextWidth(const TFontData& font, std::u16string_view text
 {
     if (text.empty())
         return 0;
-    SetText(F->Layout, font, text);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(F->Layout, &width, &height);
-    return width;
+    const bool oneChar = text.size() == 1 || (text.size() == 2 && IsHighSurrogate(text[0]));
+    if (oneChar) {
+        if (!(font == F->CharFont)) {
+            F->CharWidths.clear();
+            F->CharFont = font;
+        }
+        if (auto it = F->CharWidths.find(std::u16string(text)); it != F->CharWidths.end())
+            return it->second;
+    }
+    int64_t width = 0;
+    ForEachPiece(font, text, [&](std::u16string_view piece) {
+        width += LayoutWidth(F->Layout, font, piece);
+        return true;
+    });
+    const int32_t result = int32_t(std::min<int64_t>(width, INT32_MAX));
+    if (oneChar)
+        F->CharWidths.emplace(std::u16string(text), result);
+    return result;
 }
 
 int32_t TCairoBackend::TextHeight(const TFontData& font)
 {
+    if (F->LineHeight && F->LineHeight->first == font)
+        return F->LineHeight->second;
     SetText(F->Layout, font, u"Xg");
     int width = 0, height = 0;
     pango_layout_get_pixel_size(F->Layout, &width, &height);
+    F->LineHeight.emplace(font, height);
     return height;
 }
 
@@ -143,6 +195,7 @@ TCairoBackend& CairoBackend()
 struct TCairoSurface::TState {
     cairo_surface_t* Surface = nullptr;
     cairo_t* Cr = nullptr;
+    PangoLayout* Layout = nullptr;  // for every text drawn here
     int32_t Width = 0;
     int32_t Height = 0;
     std::optional<TRegion> Clip;  // the clip set on Cr now
@@ -182,10 +235,12 @@ TCairoSurface::TCairoSurface(int32_t width, int32_t height, TColor background) :
     cairo_set_antialias(F->Cr, CAIRO_ANTIALIAS_NONE);
     SetSource(F->Cr, ColorToRGB(background));
     cairo_paint(F->Cr);
+    F->Layout = NewLayout(F->Cr);
 }
 
 TCairoSurface::~TCairoSurface()
 {
+    g_object_unref(F->Layout);
     cairo_destroy(F->Cr);
     cairo_surface_destroy(F->Surface);
 }
@@ -221,14 +276,55 @@ void TCairoSurface::DrawText(int32_t x, int32_t y, const TFontData& font, std::u
 {
     if (text.empty())
         return;
+    // Nothing of a line whose box lies outside the surface or the clip can
+    // show (a glyph reaches at most a few ems below the top of its line).
+    TRect area{0, 0, F->Width, F->Height};
+    if (clip)
+        area = clip->Bounds();
+    const int64_t reach = 4 * int64_t(std::max(1, font.PixelEm()));
+    if (x >= std::min(area.Right, F->Width) || y >= std::min(area.Bottom, F->Height) ||
+        int64_t(y) + reach <= std::max(area.Top, 0))
+        return;
     F->ApplyClip(clip);
-    PangoLayout* layout = NewLayout(F->Cr);
-    SetText(layout, font, text);
+    PangoLayout* layout = F->Layout;
     SetSource(F->Cr, rgb);
-    cairo_move_to(F->Cr, x, y);
-    pango_cairo_show_layout(F->Cr, layout);
-    cairo_new_path(F->Cr);
-    g_object_unref(layout);
+    // Pieces left of the surface are skipped, and nothing right of it is drawn.
+    int64_t left = x;
+    ForEachPiece(font, text, [&](std::u16string_view piece) {
+        if (left >= F->Width)
+            return false;
+        SetText(layout, font, piece);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+        if (left + width > 0) {
+            cairo_move_to(F->Cr, double(left), y);
+            pango_cairo_show_layout(F->Cr, layout);
+            cairo_new_path(F->Cr);
+        }
+        left += width;
+        return true;
+    });
+    if (font.Style.Contains(fsUnderline) || font.Style.Contains(fsStrikeOut)) {
+        // The font's own line positions, on whole pixels, at least one thick.
+        SetText(layout, font, u"x");
+        PangoFontMetrics* metrics = pango_context_get_metrics(
+            pango_layout_get_context(layout), pango_layout_get_font_description(layout), nullptr);
+        const int baseline = pango_layout_get_baseline(layout);
+        const int32_t runLeft = std::clamp(x, -1, F->Width);
+        const int32_t runRight = int32_t(std::clamp<int64_t>(left, -1, F->Width));
+        auto line = [&](int position, int thickness) {
+            const int32_t top = y + int32_t(std::lround(double(baseline - position) / PANGO_SCALE));
+            const int32_t height = std::max(1, int32_t(std::lround(double(thickness) / PANGO_SCALE)));
+            FillRect({runLeft, top, runRight, top + height}, rgb, clip);
+        };
+        if (font.Style.Contains(fsUnderline))
+            line(pango_font_metrics_get_underline_position(metrics),
+                pango_font_metrics_get_underline_thickness(metrics));
+        if (font.Style.Contains(fsStrikeOut))
+            line(pango_font_metrics_get_strikethrough_position(metrics),
+                pango_font_metrics_get_strikethrough_thickness(metrics));
+        pango_font_metrics_unref(metrics);
+    }
 }
 
 void TCairoSurface::DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRegion* clip)
