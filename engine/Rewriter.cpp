@@ -47,6 +47,7 @@ constexpr TWordEntry CWords[] = {
     {u"destructor", TTag::Destructor}, {u"class", TTag::Class}, {u"initialization", TTag::Initialization},
     {u"finalization", TTag::Finalization}, {u"property", TTag::Property}, {u"out", TTag::Out},
     {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
+    {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
     // routine directives
     {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
     {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},
@@ -157,7 +158,8 @@ bool IsUnitSectionWord(TTag t) { return t == TTag::Interface || t == TTag::Imple
 bool IsNonUnitSectionWord(TTag t)
 {
     return t == TTag::Type || t == TTag::Var || t == TTag::Const || t == TTag::Threadvar ||
-           t == TTag::Resourcestring || t == TTag::Label || t == TTag::Uses;
+           t == TTag::Resourcestring || t == TTag::Label || t == TTag::Uses || t == TTag::Exports ||
+           t == TTag::Requires || t == TTag::Contains;
 }
 bool IsSectionWord(TTag t) { return IsUnitSectionWord(t) || IsNonUnitSectionWord(t); }
 bool IsRoutineWord(TTag t)
@@ -360,6 +362,18 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
     }
     for (size_t j = waiting; j < n; ++j) FNextCode[j] = -1;
 
+    // "requires" and "contains" are lists only in a package file, which
+    // starts with "package" and the package's name.
+    const int32_t first = n > 0 && IsCodeToken(FTokens[0].Kind) ? 0 : (n > 0 ? FNextCode[0] : -1);
+    if (first >= 0 && FTokens[size_t(first)].Kind == tkIdentifier &&
+        platform::SameText(FTokens[size_t(first)].Text.view(), u"package")) {
+        const int32_t name = FNextCode[size_t(first)];
+        FPackage = name >= 0 && FTokens[size_t(name)].Kind == tkIdentifier;
+    }
+    if (!FPackage)
+        for (uint8_t& tag : FTags)
+            if (tag == uint8_t(TTag::Requires) || tag == uint8_t(TTag::Contains)) tag = uint8_t(TTag::None);
+
     if (anyDirective) FCondRoles = MapCondRegions(FTokens);
     if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
     FHasSwap = std::find(FCondRoles.begin(), FCondRoles.end(), cdSwapElse) != FCondRoles.end();
@@ -399,7 +413,9 @@ size_t TReindenter::CountCodeEntries() const
 
 void TReindenter::Push(const TIndentEntry& e)
 {
-    FStack.push_back(e);
+    TIndentEntry n = e;
+    n.Serial = ++FPushes;
+    FStack.push_back(n);
 }
 
 void TReindenter::PushBlock(int32_t Indent, int32_t ParenDepth)
@@ -707,6 +723,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
 {
     FRecased.clear();
     TLineContext c;
+    c.PushesBefore = FPushes;
     c.LineFirst = LineFirst;
     c.LineLast = LineLast;
     c.Break = Break;
@@ -728,6 +745,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     IndentBracketLine(c);
     IndentConditionLine(c);
     IndentAssignmentLine(c);
+    IndentContinuationLine(c);
     IndentRoutineDirective(c);
     RecaseVisibilityWords(c);
     WriteLine(c);
@@ -741,6 +759,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     TrackCaseBranch(c);
     TrackExpressionIfs(c);
     TrackBrackets(c);
+    TrackStatementCont(c);
 }
 
 void TReindenter::EmitBlankLine(TLineContext& c)
@@ -804,6 +823,10 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
     c.Kind = first.Kind;
     c.IsCode = IsCodeKind(c.Kind);
     c.Kw = c.Kind == tkKeyword ? Tag(c.First) : TTag::None;
+    // The lists of a package file stand like uses.
+    if (FPackage && c.Kind == tkIdentifier && (Tag(c.First) == TTag::Requires || Tag(c.First) == TTag::Contains))
+        c.Kw = Tag(c.First);
+    c.KwLike = c.Kind == tkKeyword || c.Kw != TTag::None;
     c.Last = LastCodeToken(c.First, c.LineLast);
     c.NonCodeIndented = (c.Kind == tkComment && FSettings.IndentComments != icNo) ||
                         (c.Kind == tkDirective && FSettings.IndentCompilerDirectives);
@@ -879,7 +902,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     const bool anonHere = FAnonDeclDepth > 0 && FBracketDepth == FAnonDeclDepth;
     const bool assignAnonHere =
         FAssignAnonPending && level0 && int64_t(FStack.size()) <= int64_t(FAssignStackDepth) + 1;
-    if ((anonHere || assignAnonHere) && c.IsCode && c.Kind == tkKeyword) {
+    if ((anonHere || assignAnonHere) && c.IsCode && c.KwLike) {
         const bool section = IsNonUnitSectionWord(c.Kw);
         const bool bodyWord = c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End;
         if (section || bodyWord) {
@@ -892,7 +915,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     }
     // A section word ends the open sections; a routine header, begin, end,
     // initialization or finalization does too.
-    const bool base = FSectionStep >= 1 && level0 && c.IsCode && c.Kind == tkKeyword;
+    const bool base = FSectionStep >= 1 && level0 && c.IsCode && c.KwLike;
     if (base && IsSectionWord(c.Kw) &&
         (FStack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
         !TopIsInitFinalSection()) {
@@ -900,8 +923,10 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
         return;
     }
     // asm starts a routine body just as begin does ("var ... asm ... end;").
+    // A routine word after "TFunc =" is the procedural type the declaration
+    // continues with.
     if (base && TopIs(EK::ekSection) &&
-        (IsRoutineStart(c.First) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
+        ((IsRoutineStart(c.First) && !ContinuesWithType()) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
          c.Kw == TTag::Initialization || c.Kw == TTag::Finalization)) {
         const bool endsInitFinal = c.Kw == TTag::End || c.Kw == TTag::Initialization || c.Kw == TTag::Finalization;
         if (!TopIsInitFinalSection() || endsInitFinal) PopSections();
@@ -912,6 +937,8 @@ void TReindenter::ComputeIndent(TLineContext& c)
 {
     const bool level0 = FBracketDepth == 0;
     c.InCase = TopIs(EK::ekCase);
+    c.StmtLevel = FBracketDepth <= TopParenDepth();
+    c.CaseLabel = c.InCase && FStack.back().ExpectingLabel && !c.ElseInScope;
     c.CaseEntry = -1;
     c.CaseEntry = FStack.Summary().NearestCase;
     c.CaseElse = c.ElseInScope && c.InCase && !c.ElsePairsWithIf;
@@ -1034,12 +1061,53 @@ void TReindenter::IndentConditionLine(TLineContext& c)
 
 void TReindenter::IndentAssignmentLine(TLineContext& c)
 {
-    if (!FInAssign || c.CondIndented || !c.IsCode || FBracketDepth != 0 || c.Closer || c.ElseInScope) return;
+    // Outside brackets, or inside an anonymous method's block in brackets
+    // (the innermost entry was opened inside them).
+    if (!FInAssign || c.CondIndented || !c.IsCode || !c.StmtLevel || c.Closer || c.ElseInScope) return;
     if (int64_t(FStack.size()) > FAssignStackDepth) return;
     const bool exprThenElse = FBareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
     if (!exprThenElse && c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
     c.Indent = Add(FAssignBase, int64_t(std::max(1, FBareExprIfs)) * FContinuationStep);
     c.Reindent = true;
+    c.AssignIndented = true;
+}
+
+// The last code line ended in "=", ":" or "reference to" and nothing has
+// opened or closed since: a routine word now starts a procedural type.
+bool TReindenter::ContinuesWithType() const
+{
+    const TStatementCont& sc = FStmtCont;
+    return sc.Open && sc.TypeFollows && FStack.size() == sc.StackSize &&
+           (FStack.empty() || FStack.back().Serial == sc.TopSerial);
+}
+
+// A line that continues the code line before it (a heading after its
+// parameter list, a property, a declaration, a method chain) sits one
+// continuation step in from the line that started the declaration or
+// statement, as a continued assignment does.
+void TReindenter::IndentContinuationLine(TLineContext& c)
+{
+    const TStatementCont& sc = FStmtCont;
+    if (!sc.Open || !c.IsCode || !c.StmtLevel) return;
+    if (c.CondIndented || c.AssignIndented || c.Closer || c.ElseInScope) return;
+    if (FStack.size() != sc.StackSize || (!FStack.empty() && FStack.back().Serial != sc.TopSerial)) return;
+    // A list item written with a leading comma, and lines that start
+    // something of their own.
+    if (c.Kind == tkSymbol && TextOf(c.First) == u",") return;
+    if (c.Kind == tkIdentifier && Tag(c.First) == TTag::Visibility) return;
+    if (c.KwLike) {
+        const TTag t = c.Kw;
+        if (IsThenDoElse(t) || IsSectionWord(t) || IsConditionWord(t) || t == TTag::Begin || t == TTag::Asm ||
+            t == TTag::Try || t == TTag::Repeat || t == TTag::Case || t == TTag::Initialization ||
+            t == TTag::Finalization || t == TTag::Property)
+            return;
+    }
+    if (IsRoutineStart(c.First) && !sc.TypeFollows) return;
+    // Directives of a heading follow their own setting.
+    if (sc.Header && StartsWithRoutineDirective(c.First, c.LineLast)) return;
+    c.Indent = Add(sc.Base, FContinuationStep);
+    c.Reindent = true;
+    c.ContIndented = true;
 }
 
 void TReindenter::IndentRoutineDirective(TLineContext& c)
@@ -1056,7 +1124,8 @@ void TReindenter::IndentRoutineDirective(TLineContext& c)
     if (FRoutineDirectiveStep > 0) {
         if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
             FRoutineHeaderIndent = c.Indent;
-        else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.First, c.LineLast))
+        else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.First, c.LineLast) &&
+                 !(c.ContIndented && FStmtCont.Header))
             FRoutineHeaderIndent = -1;
     }
 }
@@ -1250,6 +1319,9 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (IsClassBodyOpener(i)) {
                 PushEntry(EK::ekClassBody, cur, Add(cur, FClassBodyStep), depth, false);
                 cur = Add(cur, FClassBodyStep);
+                c.OpensBody = true;
+            } else if (FClassBodyStep == 0 && IsTypeBodyWord(Tag(i)) && FTypeBodyOpeners.At(i)) {
+                c.OpensBody = true; // not tracked, but its members do not continue this line
             }
             break;
         }
@@ -1259,7 +1331,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
 
 void TReindenter::OpenSections(TLineContext& c)
 {
-    if (!c.IsCode || c.Kind != tkKeyword) return;
+    if (!c.IsCode || !c.KwLike) return;
     const bool level0 = FBracketDepth == 0;
     const TTag kw = c.Kw;
     bool pushed = false;
@@ -1293,6 +1365,7 @@ void TReindenter::NoteAnonymousHeader(TLineContext& c)
 void TReindenter::OpenRoutine(TLineContext& c)
 {
     if (!c.IsCode || FBracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.First)) return;
+    if (c.ContIndented) return; // a procedural type continuing a declaration
     if (!RoutineHasBody(c.First) || OpensAndClosesBlock(c.First, c.LineLast)) return;
     const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
     // Blocks the header line itself opened (a begin after the header) belong
@@ -1455,6 +1528,59 @@ void TReindenter::TrackBrackets(TLineContext& c)
     }
 }
 
+// The line leaves its declaration or statement open for the next code line
+// to continue: it ended without ";", opened no block (a routine heading's
+// own entry aside) and left no bracket open.
+bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
+{
+    const int32_t l = c.Last;
+    if (!FSettings.KeepUserLinebreaks || !c.IsCode || !c.Reindent || l < 0) return false;
+    if (c.OpensBody || FAsmDepth > 0 || FBracketDepth > TopParenDepth()) return false;
+    if (!FStack.empty() && FStack.back().Serial > c.PushesBefore) {
+        if (FStack.back().Kind != EK::ekRoutine) return false;
+        const int32_t below = FStack.NodeBelow(FStack.TopNode());
+        if (below >= 0 && FStack.NodeValue(below).Serial > c.PushesBefore) return false;
+    }
+    const TTokenKind lk = FTokens[size_t(l)].Kind;
+    const TTag lt = Tag(l);
+    if (lk == tkSymbol && (lt == TTag::Semicolon || TextOf(l) == u",")) return false;
+    if (lk == tkKeyword && (IsThenDoElse(lt) || IsCloserWord(lt) || IsSectionWord(lt) || lt == TTag::Begin ||
+                            lt == TTag::Asm || lt == TTag::Try || lt == TTag::Repeat || lt == TTag::Case ||
+                            lt == TTag::Initialization || lt == TTag::Finalization))
+        return false;
+    if (c.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
+    if (c.Kind == tkIdentifier && Tag(c.First) == TTag::Visibility) return false;
+    if (FStmtCont.Attribute && lk == tkSymbol && lt == TTag::CloseBracket) return false;
+    if (lk == tkSymbol && lt == TTag::Colon) {
+        // A case label, or a label of a goto, stands before its statement (a
+        // label of a record's variant part is continued by its fields).
+        if (c.CaseLabel) return false;
+        if ((c.Kind == tkIdentifier || c.Kind == tkNumber) && NextCode(c.First) == l &&
+            (TopIs(EK::ekBlock) || TopIs(EK::ekCont)))
+            return false;
+    }
+    return true;
+}
+
+void TReindenter::TrackStatementCont(TLineContext& c)
+{
+    if (!c.IsCode) return; // comments and directives neither continue nor end it
+    TStatementCont& sc = FStmtCont;
+    if (!c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel) {
+        sc.Base = c.Indent;
+        sc.Header = IsRoutineStart(c.First);
+        sc.Attribute = c.Kind == tkSymbol && TextOf(c.First) == u"[";
+    }
+    sc.Open = LeavesStatementOpen(c);
+    if (sc.Open) {
+        const int32_t l = c.Last;
+        sc.TypeFollows = (FTokens[size_t(l)].Kind == tkSymbol && (TextOf(l) == u"=" || Tag(l) == TTag::Colon)) ||
+                         (FTokens[size_t(l)].Kind == tkKeyword && platform::SameText(TextOf(l), u"to"));
+        sc.StackSize = FStack.size();
+        sc.TopSerial = FStack.empty() ? 0 : FStack.back().Serial;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Emission
 
@@ -1566,6 +1692,7 @@ TReindentState TReindenter::SaveState() const
     s.InAssign = FInAssign;
     s.AssignStackDepth = FAssignStackDepth;
     s.AssignAnonPending = FAssignAnonPending;
+    s.StmtCont = FStmtCont;
     return s;
 }
 
@@ -1588,6 +1715,7 @@ void TReindenter::RestoreState(const TReindentState& S)
     FInAssign = S.InAssign;
     FAssignStackDepth = S.AssignStackDepth;
     FAssignAnonPending = S.AssignAnonPending;
+    FStmtCont = S.StmtCont;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,9 @@ struct TIndentEntry {
     bool ContExpr = false;   // ekCont opened while an expression if was open
     int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
     bool InitFinal = false;  // ekSection opened by initialization or finalization
+    // Number of the push that made the entry (a change of the entry keeps
+    // it): tells an entry that a line opened from one that was open before.
+    uint32_t Serial = 0;
 };
 
 // What the rules ask about the indentation stack as a whole.
@@ -101,6 +104,18 @@ struct TBottomValue {
 using TIndentStack = TSharedStack<TIndentEntry, TEntrySummary>;
 using TNumberStack = TSharedStack<int32_t, TBottomValue>;
 
+// The declaration or statement that the last code line left open: the next
+// code line at the same place in the structure continues it.
+struct TStatementCont {
+    bool Open = false;         // the last code line left it open
+    int32_t Base = 0;          // indentation of the line that started it
+    bool Header = false;       // it started with a routine heading
+    bool Attribute = false;    // it started with "[" (an attribute or an interface's GUID)
+    bool TypeFollows = false;  // the last code line ended in "=", ":" or "to": a type may follow
+    size_t StackSize = 0;      // the stack when the last code line ended
+    uint32_t TopSerial = 0;
+};
+
 // A snapshot of the structural state, for conditional-compilation branches.
 struct TReindentState {
     TIndentStack Stack;
@@ -120,6 +135,7 @@ struct TReindentState {
     bool InAssign = false;
     int32_t AssignStackDepth = 0;
     bool AssignAnonPending = false;
+    TStatementCont StmtCont;
 };
 
 struct TCondFrame {
@@ -189,7 +205,9 @@ public:
         End, Until, Except, Finally, Begin, Asm, Try, Case, Repeat, Then, Do, Else, If, While, With, For,
         Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
         Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
-        Record, Object, Dispinterface,
+        Record, Object, Dispinterface, Exports,
+        // the lists of a package file (identifiers; tagged only in one)
+        Requires, Contains,
         // directive words (identifiers)
         Visibility, Forward, External, OtherRoutineDirective, Operator,
         // symbols
@@ -220,6 +238,13 @@ private:
         bool Reindent = false;
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
         bool CondIndented = false;    // the multi-line condition rule placed the line
+        bool AssignIndented = false;  // the multi-line assignment rule placed the line
+        bool ContIndented = false;    // placed as the continuation of the line before
+        bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
+        bool CaseLabel = false;       // a case label was expected at its start
+        bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
+        bool OpensBody = false;       // the line holds a type body's opening word
+        uint32_t PushesBefore = 0;    // pushes made before the line's own
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
         bool CondOpens = false;       // the line starts a condition that goes on past it
         bool CondEnds = false;        // a then or do at the line's own depth
@@ -245,6 +270,7 @@ private:
     void IndentBracketLine(TLineContext& c);
     void IndentConditionLine(TLineContext& c);
     void IndentAssignmentLine(TLineContext& c);
+    void IndentContinuationLine(TLineContext& c);
     void IndentRoutineDirective(TLineContext& c);
     void RecaseVisibilityWords(TLineContext& c);
     void WriteLine(TLineContext& c);
@@ -258,6 +284,9 @@ private:
     void TrackCaseBranch(TLineContext& c);
     void TrackExpressionIfs(TLineContext& c);
     void TrackBrackets(TLineContext& c);
+    void TrackStatementCont(TLineContext& c);
+    bool LeavesStatementOpen(const TLineContext& c) const;
+    bool ContinuesWithType() const;
 
     // --- emission, lines, frames ---------------------------------------
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
@@ -343,6 +372,8 @@ private:
     bool FHasSwap = false;
     std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
     bool FBodyScanBuilt = false;
+    uint32_t FPushes = 0;                // entries pushed so far (never restored)
+    bool FPackage = false;               // a package file: requires and contains are its lists
     // Visibility words re-cased on the line being written: (index, text).
     std::vector<std::pair<int32_t, std::u16string>> FRecased;
 
@@ -386,6 +417,7 @@ private:
     bool FInAssign = false;
     int32_t FAssignStackDepth = 0;
     bool FAssignAnonPending = false;
+    TStatementCont FStmtCont;
     int32_t FBareExprIfs = 0;
     int32_t FCondBase = 0;
     bool FInCond = false;

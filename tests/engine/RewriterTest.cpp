@@ -569,3 +569,127 @@ TEST(Reindent, IncludeDirectiveEndsTheBodyScan)
     EXPECT_FALSE(IsIncludeDirective(u"{$IFDEF X}"));
     EXPECT_FALSE(IsIncludeDirective(u"(*$I x*)"));
 }
+
+// A line that continues the code line before it (that line ended without
+// ";", opened no block and left no bracket open) sits one continuation step
+// in from the line that started the declaration or statement.
+TEST(Reindent, LinesThatContinueTheLineBefore)
+{
+    const std::vector<std::string> chain = {"begin", "Server", ".Use(A)", ".Use(B);", "Next;", "end;"};
+    const std::vector<std::string> heading = {"type", "TA = class", "function Bar(const A: Integer)", ": Boolean;",
+                                              "overload;", "procedure Q;", "end;"};
+    RunCases({
+        {"headings after the parameter list, in a class body and with a body", {},
+         {"type", "TA = class", "function Bar(const A: Integer)", ": Boolean;", "function Baz(const A: Integer):",
+          "Boolean;", "procedure Q;", "end;", "", "function TA.Bar(const A: Integer)", ": Boolean;", "var",
+          "I: Integer;", "begin", "Result := True;", "end;"},
+         {"type", "  TA = class", "    function Bar(const A: Integer)", "      : Boolean;",
+          "    function Baz(const A: Integer):", "      Boolean;", "    procedure Q;", "  end;", "",
+          "function TA.Bar(const A: Integer)", "  : Boolean;", "var", "  I: Integer;", "begin",
+          "  Result := True;", "end;"}},
+        {"property", {},
+         {"type", "TA = class", "property Bar: Integer read FBar", "write FBar default 0;",
+          "property Baz: Integer read FBaz;", "end;"},
+         {"type", "  TA = class", "    property Bar: Integer read FBar", "      write FBar default 0;",
+          "    property Baz: Integer read FBaz;", "  end;"}},
+        {"constants, variables and types outside brackets", {},
+         {"const", "Sql = 'SELECT *' + sLineBreak +", "' FROM T;';", "Y: Integer =", "42;", "var",
+          "X: array[0..1] of", "Integer;", "type", "TProc = reference to procedure(A: Integer)", "of object;",
+          "TFunc =", "function(A: Integer): Integer;", "TEnum =", "(eA, eB,", "eC);", "TNext = Integer;"},
+         {"const", "  Sql = 'SELECT *' + sLineBreak +", "    ' FROM T;';", "  Y: Integer =", "    42;", "var",
+          "  X: array[0..1] of", "    Integer;", "type", "  TProc = reference to procedure(A: Integer)",
+          "    of object;", "  TFunc =", "    function(A: Integer): Integer;", "  TEnum =", "    (eA, eB,",
+          "      eC);", "  TNext = Integer;"}},
+        {"method chain of a statement that is no assignment", {}, chain,
+         {"begin", "  Server", "    .Use(A)", "    .Use(B);", "  Next;", "end;"}},
+        {"method chain with a wider continuation step", [](TFormatterSettings& s) { s.ContinuationIndent = 4; },
+         chain, {"begin", "  Server", "      .Use(A)", "      .Use(B);", "  Next;", "end;"}},
+        {"statements of an anonymous method passed as an argument", {},
+         {"begin", "Run(procedure", "begin", "Result := Builder", ".WithA", ".WithB;", "Other", ".Go;", "end);",
+          "Next;", "end;"},
+         {"begin", "  Run(procedure", "    begin", "      Result := Builder", "        .WithA", "        .WithB;",
+          "      Other", "        .Go;", "    end);", "  Next;", "end;"}},
+        {"a statement inside then, and an until condition", {},
+         {"begin", "if A then", "Server", ".Use(A);", "repeat", "X;", "until A and", "B;", "end;"},
+         {"begin", "  if A then", "    Server", "      .Use(A);", "  repeat", "    X;", "  until A and", "    B;",
+          "end;"}},
+        {"directive lines of a continued heading stay at the heading", {}, heading,
+         {"type", "  TA = class", "    function Bar(const A: Integer)", "      : Boolean;", "    overload;",
+          "    procedure Q;", "  end;"}},
+        {"directive lines of a continued heading, indented",
+         [](TFormatterSettings& s) { s.IndentRoutineDirectives = true; }, heading,
+         {"type", "  TA = class", "    function Bar(const A: Integer)", "      : Boolean;", "      overload;",
+          "    procedure Q;", "  end;"}},
+        {"fields of a variant part after their label", {},
+         {"type", "TR = record", "case Boolean of", "False:", "(U: QWord);", "True: (S: Int64);", "end;"},
+         {"type", "  TR = record", "    case Boolean of", "    False:", "      (U: QWord);",
+          "    True: (S: Int64);", "  end;"}},
+        {"unit heading with a hint", {}, {"unit U", "deprecated;", "interface", "end."},
+         {"unit U", "  deprecated;", "interface", "end."}},
+        {"conditional branches and comments in between", {},
+         {"const", "A = 1", "{$IFDEF X}", "+ 2", "{$ENDIF}", ";", "B = 2;", "begin", "Server", "// first", ".Use(A);",
+          "end;"},
+         {"const", "  A = 1", "  {$IFDEF X}", "    + 2", "  {$ENDIF}", "    ;", "  B = 2;", "begin", "  Server",
+          "  // first", "    .Use(A);", "end;"}},
+    });
+}
+
+// Lines after a line without ";" that start something of their own.
+TEST(Reindent, LinesThatStartSomethingOfTheirOwn)
+{
+    RunCases({
+        {"attributes and an interface's GUID", {},
+         {"type", "TA = class", "[Weak]", "FA: TA;", "[TestCase('A',", "'1,2')]", "procedure T;", "end;",
+          "IA = interface", "['{00000000-0000-0000-0000-000000000000}']", "procedure P;", "end;"},
+         {"type", "  TA = class", "    [Weak]", "    FA: TA;", "    [TestCase('A',", "      '1,2')]",
+          "    procedure T;", "  end;", "  IA = interface", "    ['{00000000-0000-0000-0000-000000000000}']",
+          "    procedure P;", "  end;"}},
+        {"visibility words and members", {},
+         {"type", "TA = class", "private", "FA: Integer;", "strict private", "FB: Integer;", "end;"},
+         {"type", "  TA = class", "  private", "    FA: Integer;", "  strict private", "    FB: Integer;",
+          "  end;"}},
+        {"class members without block indentation", [](TFormatterSettings& s) { s.IndentBlockContents = false; },
+         {"type", "TA = class", "A: Integer;", "end;", "var", "B: Integer;"},
+         {"type", "TA = class", "A: Integer;", "end;", "var", "B: Integer;"}},
+        {"case labels, goto labels and blocks", {},
+         {"procedure P;", "label", "Again;", "begin", "case X of", "1:", "Foo;", "2: Bar;", "end;", "Again:", "X;",
+          "try", "Y", "except", "Z", "end", "end;"},
+         {"procedure P;", "label", "  Again;", "begin", "  case X of", "    1:", "      Foo;", "    2: Bar;",
+          "  end;", "  Again:", "  X;", "  try", "    Y", "  except", "    Z", "  end", "end;"}},
+        {"uses items written with leading commas", {},
+         {"uses", "A", "{$IFDEF X}", ", B", "{$ENDIF}", ", C;", "var", "V,", "W: Integer;"},
+         {"uses", "  A", "  {$IFDEF X}", "  , B", "  {$ENDIF}", "  , C;", "var", "  V,", "  W: Integer;"}},
+        {"initialization contents keep their place", {},
+         {"initialization", "  Server", "        .Use(A);", "end."},
+         {"initialization", "  Server", "        .Use(A);", "end."}},
+        // With user line breaks off, headings and properties continue by their
+        // own rule; each later line stays on that one continuation.
+        {"property over three lines with user line breaks off",
+         [](TFormatterSettings& s) { s.KeepUserLinebreaks = false; },
+         {"type", "TA = class", "property Bar: Integer", "read FBar", "write FBar;", "end;"},
+         {"type", "  TA = class", "    property Bar: Integer", "      read FBar", "      write FBar;", "  end;"}},
+    });
+}
+
+// Package lists (requires, contains) and exports stand like a uses list.
+TEST(Reindent, PackageAndLibraryLists)
+{
+    RunCases({
+        {"package", {},
+         {"package P;", "", "{$R *.res}", "", "requires", "rtl,", "vcl;", "", "contains", "U1 in 'U1.pas',", "U2;",
+          "", "end."},
+         {"package P;", "", "{$R *.res}", "", "requires", "  rtl,", "  vcl;", "", "contains", "  U1 in 'U1.pas',",
+          "  U2;", "", "end."}},
+        {"library", {},
+         {"library L;", "uses", "A;", "exports", "Foo,", "Bar name 'bar';", "begin", "end."},
+         {"library L;", "uses", "  A;", "exports", "  Foo,", "  Bar name 'bar';", "begin", "end."}},
+        {"exports after a routine of a unit", {},
+         {"implementation", "procedure Foo;", "begin", "end;", "exports", "Foo;", "procedure Bar;", "begin", "end;",
+          "end."},
+         {"implementation", "procedure Foo;", "begin", "end;", "exports", "  Foo;", "procedure Bar;", "begin",
+          "end;", "end."}},
+        {"outside a package the words are names", {},
+         {"unit U;", "interface", "var", "requires: Integer;", "contains: Integer;", "implementation", "end."},
+         {"unit U;", "interface", "var", "  requires: Integer;", "  contains: Integer;", "implementation", "end."}},
+    });
+}
