@@ -63,6 +63,20 @@ TEST(SharedLibrary, ExportsExactlyTheTwoEntryPoints)
     EXPECT_EQ(ExportedSymbols(kPlugin), (std::vector<std::string>{"KavoPackageFinalize", "KavoPackageInitialize"}));
 }
 
+// The run-time library the plug-in loads holds the component library, but
+// not what only the host and the tests use.
+TEST(SharedLibrary, TheRunTimeLibraryLeavesOutTheHostsOwnUnits)
+{
+    const std::vector<std::string> names = ExportedSymbols(KAVO_BINARY_DIR "/libkavo_rtl.so");
+    auto defines = [&](const std::string& part) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != n.npos; });
+    };
+    EXPECT_TRUE(defines("10TScrollBox")) << "the component library";
+    EXPECT_TRUE(defines("9TRegistry")) << "the registry";
+    EXPECT_FALSE(defines("11TUserDriver")) << "the user driver of tests and scenarios";
+    EXPECT_FALSE(defines("17EscapeControlChars")) << "the console helpers";
+}
+
 class LoadedPlugin : public ::testing::Test {
 protected:
     void SetUp() override
