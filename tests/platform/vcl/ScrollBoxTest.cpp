@@ -6,18 +6,10 @@
 #include "platform/vcl/UserDriver.h"
 
 using namespace kavo::platform::vcl;
+using kavo::platform::vcl::testing::Place;
 using kavo::platform::vcl::testing::VclTest;
 
 namespace {
-
-template <typename T>
-T* Place(TWinControl* parent, TRect bounds)
-{
-    auto* c = new T(parent);
-    c->SetParent(parent);
-    c->SetBoundsRect(bounds);
-    return c;
-}
 
 int32_t BarPos(const TScrollBox* box)
 {

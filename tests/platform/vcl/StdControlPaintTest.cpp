@@ -12,18 +12,10 @@
 #include <vector>
 
 using namespace kavo::platform::vcl;
+using kavo::platform::vcl::testing::Place;
 using kavo::platform::vcl::testing::VclTest;
 
 namespace {
-
-template <typename T>
-T* Place(TWinControl* parent, TRect bounds)
-{
-    auto* c = new T(parent);
-    c->SetParent(parent);
-    c->SetBoundsRect(bounds);
-    return c;
-}
 
 // The form drawn on a white headless surface of its size.
 struct TDrawn {

@@ -8,6 +8,16 @@
 
 namespace kavo::platform::vcl::testing {
 
+// A new control of type T on parent (its owner too) with the given bounds.
+template <typename T>
+T* Place(TWinControl* parent, TRect bounds)
+{
+    auto* c = new T(parent);
+    c->SetParent(parent);
+    c->SetBoundsRect(bounds);
+    return c;
+}
+
 class VclTest : public ::testing::Test {
 protected:
     void SetUp() override
