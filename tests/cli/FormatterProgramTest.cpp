@@ -355,3 +355,32 @@ TEST_F(FormatterProgram, MeaningIsKept)
         EXPECT_EQ(Get(name), cases[i].Expected) << "case " << i;
     }
 }
+
+// Lines that continue the line before, and the lists of package and library
+// files, through the program as a user runs it.
+TEST_F(FormatterProgram, ContinuedLinesAndPackageLists)
+{
+    struct TCase {
+        std::string Name, Source, Expected;
+    } cases[] = {
+        {"a.pas",
+         "unit A;\r\ninterface\r\ntype\r\n  TA = class\r\n    function Bar(const A: Integer)\r\n    : Boolean;\r\n"
+         "    property Bar: Integer read FBar\r\n    write FBar default 0;\r\n  end;\r\nimplementation\r\n"
+         "procedure P;\r\nbegin\r\n  Server\r\n  .Use(A)\r\n  .Use(B);\r\n  Run(procedure\r\n    begin\r\n"
+         "      Result := Builder\r\n      .WithA;\r\n    end);\r\nend;\r\nend.\r\n",
+         "unit A;\r\ninterface\r\ntype\r\n  TA = class\r\n    function Bar(const A: Integer)\r\n      : Boolean;\r\n"
+         "    property Bar: Integer read FBar\r\n      write FBar default 0;\r\n  end;\r\nimplementation\r\n"
+         "procedure P;\r\nbegin\r\n  Server\r\n    .Use(A)\r\n    .Use(B);\r\n  Run(procedure\r\n    begin\r\n"
+         "      Result := Builder\r\n        .WithA;\r\n    end);\r\nend;\r\nend.\r\n"},
+        {"p.dpk", "package P;\r\nrequires\r\nrtl,\r\nvcl;\r\ncontains\r\nU1 in 'U1.pas',\r\nU2;\r\nend.\r\n",
+         "package P;\r\nrequires\r\n  rtl,\r\n  vcl;\r\ncontains\r\n  U1 in 'U1.pas',\r\n  U2;\r\nend.\r\n"},
+        {"l.dpr", "library L;\r\nuses\r\n  A;\r\nexports\r\nFoo,\r\nBar;\r\nbegin\r\nend.\r\n",
+         "library L;\r\nuses\r\n  A;\r\nexports\r\n  Foo,\r\n  Bar;\r\nbegin\r\nend.\r\n"},
+    };
+    for (const TCase& c : cases) {
+        Put(c.Name, c.Source);
+        const TRunResult r = Run({c.Name});
+        EXPECT_EQ(r.Code, 0) << r.Out;
+        EXPECT_EQ(Get(c.Name), c.Expected) << c.Name;
+    }
+}
