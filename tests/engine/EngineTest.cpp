@@ -241,6 +241,37 @@ TEST(Engine, FragmentWindows)
     }
 }
 
+// A blank line written right after a lone CR must not join it into one
+// CR LF break: the line would be lost and the next run would differ. A
+// window gives what the whole text gives, also when it starts with the blank
+// line, right after the CR of the text before it.
+TEST(Engine, BlankLineAfterALoneCRStaysALine)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.KeepUserLinebreaks = false; // separators: a blank line after interface
+    struct TCase {
+        const char* Name;
+        std::u16string Source;
+        std::u16string Output;
+    };
+    const std::vector<TCase> cases = {
+        {"separator after a lone CR", u"interface\rX\n", u"interface\r\rX\n"},
+        {"trimmed blank line after a lone CR", u"interface\r  \nX\n", u"interface\r\rX\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFormatResult r = TFormatterEngine::Format(c.Source, s);
+        EXPECT_EQ(properties::Escaped(r.Output), properties::Escaped(c.Output));
+        EXPECT_EQ(properties::CheckIdempotent(r, s), "");
+        const TFragmentResult whole = TFormatterEngine::FormatFragment(c.Source, 1, int32_t(c.Source.size()), s);
+        EXPECT_EQ(properties::Escaped(whole.Output), properties::Escaped(c.Output));
+    }
+    const std::u16string blankLine = u"interface\r  \nX\n";
+    const TFragmentResult w = TFormatterEngine::FormatFragment(blankLine, 11, 0, s);
+    EXPECT_EQ(properties::Escaped(w.WindowText), "\\r");
+    EXPECT_EQ(properties::Escaped(w.Output), properties::Escaped(u"interface\r\rX\n"));
+}
+
 TEST(Engine, FragmentVerdicts)
 {
     TFormatterSettings off = TFormatterSettings::Default();
