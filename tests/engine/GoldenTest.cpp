@@ -139,6 +139,8 @@ TEST_P(Golden, FormatsToTheExpectedFixedPoint)
     const TFormatResult r = TFormatterEngine::Format(source, settings);
     ASSERT_TRUE(r.Success) << GetParam() << " does not lex: " << platform::ToUtf8(r.Errors.front().Message);
     EXPECT_EQ(properties::CheckFormat(source, settings, r), "") << GetParam();
+    // The IDE applies only a balanced result; a whole unit must stay one.
+    EXPECT_TRUE(r.Balanced && !r.UnbalancedBrackets) << GetParam() << " formats as unbalanced";
 
     if (UpdateRequested()) {
         std::ofstream(expectedFile, std::ios::binary) << platform::ToUtf8(r.Output);
