@@ -384,3 +384,36 @@ TEST_F(FormatterProgram, ContinuedLinesAndPackageLists)
         EXPECT_EQ(Get(c.Name), c.Expected) << c.Name;
     }
 }
+
+// Conditions over several lines and else chains, through the program as a
+// user runs it: the block after a condition's last line at one column, each
+// else with the if the compiler gives it, the case else at the labels.
+TEST_F(FormatterProgram, ConditionsAndElseChains)
+{
+    const std::string source =
+        "procedure P;\nbegin\nif A and\nB then begin\nX;\nY;\nend;\nif Assigned(P) then\nif P.A then begin\nX;\n"
+        "end\nelse begin\nY;\nend;\nif A then\nif B then X\nelse Y\nelse Z;\ncase N of\n1:\nfor I := 1 to 2 do\n"
+        "Foo\n// c\nelse\nBar;\nend;\nif C then\nX\nelse if A and\nB then\nY;\nend;\n";
+    const std::string expected =
+        "procedure P;\nbegin\n  if A and\n    B then begin\n      X;\n      Y;\n    end;\n  if Assigned(P) then\n"
+        "    if P.A then begin\n      X;\n    end\n    else begin\n      Y;\n    end;\n  if A then\n"
+        "    if B then X\n    else Y\n  else Z;\n  case N of\n    1:\n      for I := 1 to 2 do\n        Foo\n"
+        "    // c\n    else\n      Bar;\n  end;\n  if C then\n    X\n  else if A and\n    B then\n    Y;\nend;\n";
+    Put("c.pas", source);
+    const TRunResult r = Run({"c.pas"});
+    EXPECT_EQ(r.Code, 0) << r.Out;
+    EXPECT_EQ(Get("c.pas"), expected);
+}
+
+// Without user line breaks the blank line after interface, written after a
+// lone CR, stays a line of its own: a second run changes nothing.
+TEST_F(FormatterProgram, LoneCarriageReturnReachesAFixedPoint)
+{
+    Put(".editorconfig", "root = true\n[*]\ndelphi_keep_user_linebreaks = false\n");
+    Put("u.pas", "interface\rX\n");
+    TRunResult r = Run({"u.pas"});
+    EXPECT_EQ(r.Code, 0) << r.Out;
+    EXPECT_EQ(Get("u.pas"), "interface\r\rX\n");
+    r = Run({"--check", "u.pas"});
+    EXPECT_EQ(r.Code, 0) << r.Out;
+}
