@@ -4,6 +4,7 @@
 // how to rewrite the expected files is in golden/README.md.
 
 #include "EngineProperties.h"
+#include "GoldenCases.h"
 #include "config/EditorConfig.h"
 #include "engine/Align.h"
 #include "engine/Engine.h"
@@ -12,12 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,51 +24,8 @@ namespace kavo::formatter {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace golden;
 using properties::Escaped;
-
-const fs::path CGoldenDir = fs::path(KAVO_SOURCE_DIR) / "tests" / "engine" / "golden";
-
-bool IsSourceExtension(const std::string& ext)
-{
-    return ext == ".pas" || ext == ".dpr" || ext == ".dpk" || ext == ".inc";
-}
-
-// "name.pas" -> "name.expected.pas"; the extension is kept so that editors
-// and the lexer see the same kind of file.
-fs::path ExpectedFileOf(const fs::path& AInput)
-{
-    return AInput.parent_path() / (AInput.stem().string() + ".expected" + AInput.extension().string());
-}
-
-fs::path SettingsFileOf(const fs::path& AInput)
-{
-    return AInput.parent_path() / (AInput.stem().string() + ".editorconfig");
-}
-
-// The inputs: source files that are not themselves expected outputs, sorted
-// so that the order of the cases does not depend on the file system.
-std::vector<std::string> CaseFiles()
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(CGoldenDir, ec)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path& p = entry.path();
-        if (!IsSourceExtension(p.extension().string())) continue;
-        if (p.stem().extension() == ".expected") continue;
-        names.push_back(p.filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ReadBytes(const fs::path& APath)
-{
-    std::ifstream in(APath, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The settings of a case: the defaults, then the keys of its settings file
 // (key lines as in an .editorconfig section; a file without a section header
@@ -80,8 +36,7 @@ bool LoadSettings(const fs::path& AInput, TFormatterSettings& ASettings, std::st
     ASettings = TFormatterSettings::Default();
     const fs::path file = SettingsFileOf(AInput);
     if (!fs::exists(file)) return true;
-    std::u16string content = platform::FromUtf8(ReadBytes(file));
-    if (content.find(u'[') == std::u16string::npos) content = u"[*]\n" + content;
+    const std::u16string content = platform::FromUtf8(SettingsSection(AInput));
     TEcProperties props;
     TEditorConfig::ApplyContent(content, platform::FromUtf8(CGoldenDir.string()),
                                 platform::FromUtf8(AInput.string()), props);
@@ -94,27 +49,6 @@ bool LoadSettings(const fs::path& AInput, TFormatterSettings& ASettings, std::st
         AError += file.filename().string() + ": " + platform::ToUtf8(line) + "\n";
     TEditorConfig::ApplyToSettings(ASettings, props);
     return AError.empty();
-}
-
-// Where two texts first differ, by line: "file:line" with both lines, or the
-// line breaks when only those differ.
-std::string LineDifference(const std::string& AFile, std::u16string_view AExpected, std::u16string_view AActual)
-{
-    const auto e = platform::SplitLines(AExpected), a = platform::SplitLines(AActual);
-    const size_t n = std::min(e.size(), a.size());
-    for (size_t i = 0; i < n; ++i)
-        if (e[i] != a[i])
-            return AFile + ":" + std::to_string(i + 1) + ": first difference\n  expected: \"" + Escaped(e[i]) +
-                   "\"\n  actual:   \"" + Escaped(a[i]) + "\"";
-    if (e.size() != a.size()) {
-        const size_t line = n + 1;
-        const auto& longer = e.size() > a.size() ? e : a;
-        return AFile + ":" + std::to_string(line) + ": " + (e.size() > a.size() ? "expected" : "actual") +
-               " has more lines, from \"" + Escaped(longer[n]) + "\" (expected " + std::to_string(e.size()) +
-               " lines, actual " + std::to_string(a.size()) + ")";
-    }
-    return AFile + ": the same lines with different line breaks\n  expected: \"" + Escaped(AExpected) +
-           "\"\n  actual:   \"" + Escaped(AActual) + "\"";
 }
 
 bool UpdateRequested()
@@ -216,16 +150,6 @@ TEST_P(Golden, WindowsGiveTheWholeFileOutput)
                       Escaped(r.WindowText) + "\"\n";
     }
     if (changed > 0) ADD_FAILURE() << changed << " line(s) change when formatted alone\n" << report;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
-{
-    fs::path p(info.param);
-    std::string name = p.stem().string();
-    if (p.extension() != ".pas") name += "_" + p.extension().string().substr(1);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, Golden, ::testing::ValuesIn(CaseFiles()), CaseName);

@@ -1,0 +1,110 @@
+#pragma once
+// The golden cases under tests/engine/golden, shared by the engine's test
+// and the command-line program's: finding the cases and their companion
+// files, and reporting a difference by line.
+
+#include "tests/engine/EngineProperties.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavo::formatter::golden {
+
+namespace fs = std::filesystem;
+using properties::Escaped;
+
+inline const fs::path CGoldenDir = fs::path(KAVO_SOURCE_DIR) / "tests" / "engine" / "golden";
+
+inline bool IsSourceExtension(const std::string& ext)
+{
+    return ext == ".pas" || ext == ".dpr" || ext == ".dpk" || ext == ".inc";
+}
+
+// "name.pas" -> "name.expected.pas"; the extension is kept so that editors
+// and the lexer see the same kind of file.
+inline fs::path ExpectedFileOf(const fs::path& AInput)
+{
+    return AInput.parent_path() / (AInput.stem().string() + ".expected" + AInput.extension().string());
+}
+
+inline fs::path SettingsFileOf(const fs::path& AInput)
+{
+    return AInput.parent_path() / (AInput.stem().string() + ".editorconfig");
+}
+
+// The inputs: source files that are not themselves expected outputs, sorted
+// so that the order of the cases does not depend on the file system.
+inline std::vector<std::string> CaseFiles()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(CGoldenDir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path& p = entry.path();
+        if (!IsSourceExtension(p.extension().string())) continue;
+        if (p.stem().extension() == ".expected") continue;
+        names.push_back(p.filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::string ReadBytes(const fs::path& APath)
+{
+    std::ifstream in(APath, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text of a case's settings file as an .editorconfig section: key lines
+// without a section header apply to every file. Empty without the file.
+inline std::string SettingsSection(const fs::path& AInput)
+{
+    const fs::path file = SettingsFileOf(AInput);
+    if (!fs::exists(file)) return {};
+    const std::string content = ReadBytes(file);
+    return content.find('[') == std::string::npos ? "[*]\n" + content : content;
+}
+
+// Where two texts first differ, by line: "file:line" with both lines, or the
+// line breaks when only those differ.
+inline std::string LineDifference(const std::string& AFile, std::u16string_view AExpected, std::u16string_view AActual)
+{
+    const auto e = platform::SplitLines(AExpected), a = platform::SplitLines(AActual);
+    const size_t n = std::min(e.size(), a.size());
+    for (size_t i = 0; i < n; ++i)
+        if (e[i] != a[i])
+            return AFile + ":" + std::to_string(i + 1) + ": first difference\n  expected: \"" + Escaped(e[i]) +
+                   "\"\n  actual:   \"" + Escaped(a[i]) + "\"";
+    if (e.size() != a.size()) {
+        const size_t line = n + 1;
+        const auto& longer = e.size() > a.size() ? e : a;
+        return AFile + ":" + std::to_string(line) + ": " + (e.size() > a.size() ? "expected" : "actual") +
+               " has more lines, from \"" + Escaped(longer[n]) + "\" (expected " + std::to_string(e.size()) +
+               " lines, actual " + std::to_string(a.size()) + ")";
+    }
+    return AFile + ": the same lines with different line breaks\n  expected: \"" + Escaped(AExpected) +
+           "\"\n  actual:   \"" + Escaped(AActual) + "\"";
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
+{
+    fs::path p(info.param);
+    std::string name = p.stem().string();
+    if (p.extension() != ".pas") name += "_" + p.extension().string().substr(1);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+} // namespace kavo::formatter::golden
