@@ -120,15 +120,19 @@ public:
     void Run(std::vector<TToken>& ATokens, const TWindowContext* AWindow)
     {
         bool inAsm = AWindow && AWindow->StartsInAsm;
-        std::vector<int32_t> computed;
-        if (!AWindow && (FSettings.OtherWordsCapitalization != capAsIs || FSettings.BuiltinTypeCase != capAsIs))
-            computed = NamesThatLeaveTheProgram(ATokens);
-        const std::vector<int32_t>& keep = AWindow ? AWindow->KeepSpelling : computed;
+        // Names that keep their spelling: a window is told them; a whole
+        // text finds them as the walk reaches each exports clause or heading.
+        std::vector<int32_t> found;
+        const bool find =
+            !AWindow && (FSettings.OtherWordsCapitalization != capAsIs || FSettings.BuiltinTypeCase != capAsIs);
+        const std::vector<int32_t>& keep = AWindow ? AWindow->KeepSpelling : found;
         size_t nextKeep = 0;
+        int findFrom = 0;
         bool prevIsDot = false; // the previous token that is no blank or line break is "."
         for (size_t i = 0; i < ATokens.size(); ++i) {
             TToken& t = ATokens[i];
             const bool followsGap = i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak;
+            if (find && t.Kind == tkKeyword && int(i) >= findFrom) findFrom = NamesLeavingFrom(ATokens, int(i), found);
             if (!inAsm && t.Kind == tkKeyword && t.Text.size() == 3 && SameText(t.Text, u"asm")) {
                 Recase(t, FSettings.KeywordCase);
                 inAsm = true;

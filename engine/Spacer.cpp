@@ -553,9 +553,10 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
             TSpaceWish gap = ResolveSpaceConflict(prevAfter, wishes.Before, S.ResolveSpaceConflictAs);
             if (inAsm) {
                 gap = swAsIs;
-            } else if ((gap == swNone || (gap == swAsIs && gapLen == 0)) &&
+            } else if ((gap == swNone || (gap == swAsIs && gapLen == 0 && AMarks[prevSig] == gmCloser)) &&
                        !CanTouch(T[prevSig].Text.view(), curText)) {
-                // Also a gap kept as written: the halves of a split ">=" had none.
+                // Also a gap kept as written after a generic closer: the
+                // halves of a split ">=" had none.
                 gap = swSpace;
             } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok)) {
                 size_t width = 0;

@@ -343,53 +343,56 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
     return inAsm;
 }
 
+int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames)
+{
+    if (AIdx < 0 || AIdx >= int(ATokens.size())) return AIdx + 1;
+    const TToken& t = ATokens[size_t(AIdx)];
+    // Most tokens fail on kind or length: exports, function, procedure.
+    if (t.Kind != tkKeyword || t.Text.size() < 7 || t.Text.size() > 9) return AIdx + 1;
+    if (SameText(t.Text, u"exports")) {
+        const TStatementEnd end = StatementEnd(ATokens, AIdx + 1);
+        for (int k = AIdx + 1; k < end.Stop; ++k)
+            if (ATokens[size_t(k)].Kind == tkIdentifier) ANames.push_back(k);
+        return end.Stop;
+    }
+    if (!SameText(t.Text, u"procedure") && !SameText(t.Text, u"function")) return AIdx + 1;
+    // The name: the last part of a dotted name right after the keyword.
+    const TCodeWalk walk(ATokens);
+    int name = walk.Next(AIdx + 1);
+    if (name < 0 || ATokens[size_t(name)].Kind != tkIdentifier) return AIdx + 1;
+    for (;;) {
+        const int dot = walk.Next(name + 1);
+        if (dot < 0 || !IsSymbol(ATokens[size_t(dot)], u".")) break;
+        const int part = walk.Next(dot + 1);
+        if (part < 0 || ATokens[size_t(part)].Kind != tkIdentifier) break;
+        name = part;
+    }
+    // The directives: after each ";", a word and what follows it up to the
+    // next ";", unless that declares something.
+    TStatementEnd end = StatementEnd(ATokens, name + 1);
+    bool external = false, named = false;
+    while (end.Semi >= 0) {
+        const int d = walk.Next(end.Semi + 1);
+        if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier) break;
+        const TStatementEnd next = StatementEnd(ATokens, d + 1);
+        const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external");
+        if (next.SawDeclaration && !isExternal) break;
+        end = next;
+        if (isExternal) {
+            external = true;
+            named = named || end.SawName;
+        }
+    }
+    if (external && !named) ANames.push_back(name);
+    return std::max(AIdx + 1, end.Stop);
+}
+
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens)
 {
     std::vector<int32_t> r;
-    const TCodeWalk walk(ATokens);
-    const int n = int(ATokens.size());
     // Each token is looked at by one search only, so hostile text (headings
     // whose brackets never close) stays linear.
-    for (int i = 0; i < n; ++i) {
-        const TToken& t = ATokens[size_t(i)];
-        if (t.Kind != tkKeyword) continue;
-        if (SameText(t.Text, u"exports")) {
-            const TStatementEnd end = StatementEnd(ATokens, i + 1);
-            for (int k = i + 1; k < end.Stop; ++k)
-                if (ATokens[size_t(k)].Kind == tkIdentifier) r.push_back(k);
-            i = end.Stop - 1;
-            continue;
-        }
-        if (!SameText(t.Text, u"procedure") && !SameText(t.Text, u"function")) continue;
-        // The name: the last part of a dotted name right after the keyword.
-        int name = walk.Next(i + 1);
-        if (name < 0 || ATokens[size_t(name)].Kind != tkIdentifier) continue;
-        for (;;) {
-            const int dot = walk.Next(name + 1);
-            if (dot < 0 || !IsSymbol(ATokens[size_t(dot)], u".")) break;
-            const int part = walk.Next(dot + 1);
-            if (part < 0 || ATokens[size_t(part)].Kind != tkIdentifier) break;
-            name = part;
-        }
-        // The directives: after each ";", a word and what follows it up to
-        // the next ";", unless that declares something.
-        TStatementEnd end = StatementEnd(ATokens, name + 1);
-        bool external = false, named = false;
-        while (end.Semi >= 0) {
-            const int d = walk.Next(end.Semi + 1);
-            if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier) break;
-            const TStatementEnd next = StatementEnd(ATokens, d + 1);
-            const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external");
-            if (next.SawDeclaration && !isExternal) break;
-            end = next;
-            if (isExternal) {
-                external = true;
-                named = named || end.SawName;
-            }
-        }
-        if (external && !named) r.push_back(name);
-        i = std::max(i, end.Stop - 1);
-    }
+    for (int i = 0; i < int(ATokens.size());) i = NamesLeavingFrom(ATokens, i, r);
     return r;
 }
 

@@ -127,6 +127,13 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 // Indices in ascending order; usually none.
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens);
 
+// One step of NamesThatLeaveTheProgram, for a pass that walks the tokens
+// anyway: appends the names of the construct that starts at AIdx (an exports
+// clause or a routine heading; nothing for any other token) and returns the
+// index to look at next. Called at every index it returns, from 0 on, it
+// gives exactly NamesThatLeaveTheProgram.
+int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames);
+
 // What the token passes of a window of whole lines learn from the text
 // around it; a whole text needs nothing of the kind.
 struct TWindowContext {
