@@ -35,37 +35,51 @@ String FieldName(const String& valueName)
 
 std::u16string TFormatterIDESettingsStore::SettingsKeyPath()
 {
+    String path;
+    if (!TryKeyPath(path))
+        throw platform::Exception(u"The IDE services are not available.");
+    return path;
+}
+
+bool TFormatterIDESettingsStore::TryKeyPath(std::u16string& APath)
+{
     using namespace platform::ota;
     IPtr<IOTAServices> services;
     if (!Supports(BorlandIDEServices(), services))
-        throw platform::Exception(u"The IDE services are not available.");
-    return services->GetBaseRegistryKey() + u"\\Kavo\\DelphiFormatter";
+        return false;
+    APath = services->GetBaseRegistryKey() + u"\\Kavo\\DelphiFormatter";
+    return true;
 }
 
 bool TFormatterIDESettingsStore::HasPersisted()
 {
+    String path;
+    if (!TryKeyPath(path))
+        return false;
     try {
         TRegistry reg(KEY_READ);
         reg.SetRootKey(HKEY_CURRENT_USER);
-        if (reg.OpenKeyReadOnly(SettingsKeyPath()))
-            return reg.ValueExists(String(CSchemaVersionKey));
-    } catch (...) {
+        return reg.OpenKeyReadOnly(path) && reg.ValueExists(String(CSchemaVersionKey));
+    } catch (const ERegistryException&) {
+        return false;
     }
-    return false;
 }
 
 TFormatterSettings TFormatterIDESettingsStore::Load()
 {
     TSettingsDictionary values;
-    try {
-        TRegistry reg(KEY_READ);
-        reg.SetRootKey(HKEY_CURRENT_USER);
-        if (reg.OpenKeyReadOnly(SettingsKeyPath()))
-            for (const String& name : reg.GetValueNames())
-                if (reg.GetDataType(name) == rdInteger)
-                    values.insert_or_assign(FieldName(name), reg.ReadInteger(name));
-    } catch (...) {
-        // keep what was read so far
+    String path;
+    if (TryKeyPath(path)) {
+        try {
+            TRegistry reg(KEY_READ);
+            reg.SetRootKey(HKEY_CURRENT_USER);
+            if (reg.OpenKeyReadOnly(path))
+                for (const String& name : reg.GetValueNames())
+                    if (reg.GetDataType(name) == rdInteger)
+                        values.insert_or_assign(FieldName(name), reg.ReadInteger(name));
+        } catch (const ERegistryException&) {
+            // keep what was read so far
+        }
     }
     return TFormatterSettingsCodec::Decode(values);
 }
@@ -74,10 +88,13 @@ void TFormatterIDESettingsStore::Save(const TFormatterSettings& ASettings)
 {
     const TSettingsDictionary values = TFormatterSettingsCodec::Encode(ASettings);
     const String schema(CSchemaVersionKey);
+    String path;
+    if (!TryKeyPath(path))
+        return;
     try {
         TRegistry reg(KEY_WRITE);
         reg.SetRootKey(HKEY_CURRENT_USER);
-        if (!reg.OpenKey(SettingsKeyPath(), true))
+        if (!reg.OpenKey(path, true))
             return;
         // The marker goes first and comes back last, so that a record that
         // is only partly rewritten never counts as stored.
@@ -88,19 +105,24 @@ void TFormatterIDESettingsStore::Save(const TFormatterSettings& ASettings)
                 reg.WriteInteger(name, value);
         if (const auto it = values.find(schema); it != values.end())
             reg.WriteInteger(schema, it->second);
-    } catch (...) {
+    } catch (const ERegistryException&) {
+    } catch (const platform::EStreamError&) {
+        // the file behind the registry could not be written
     }
 }
 
 void TFormatterIDESettingsStore::Clear()
 {
-    try {
-        TRegistry reg(KEY_ALL_ACCESS);
-        reg.SetRootKey(HKEY_CURRENT_USER);
-        const String path = SettingsKeyPath();
-        if (reg.KeyExists(path))
-            reg.DeleteKey(path);
-    } catch (...) {
+    String path;
+    if (TryKeyPath(path)) {
+        try {
+            TRegistry reg(KEY_ALL_ACCESS);
+            reg.SetRootKey(HKEY_CURRENT_USER);
+            if (reg.KeyExists(path))
+                reg.DeleteKey(path);
+        } catch (const ERegistryException&) {
+        } catch (const platform::EStreamError&) {
+        }
     }
     FConfirmationLoaded = false;
     FFormatOnSaveLoaded = false;
@@ -108,26 +130,32 @@ void TFormatterIDESettingsStore::Clear()
 
 bool TFormatterIDESettingsStore::ReadFlag(const std::u16string& AName, bool ADefault)
 {
-    bool result = ADefault;
+    String path;
+    if (!TryKeyPath(path))
+        return ADefault;
     try {
         TRegistry reg(KEY_READ);
         reg.SetRootKey(HKEY_CURRENT_USER);
-        if (reg.OpenKeyReadOnly(SettingsKeyPath()) && reg.ValueExists(AName))
-            result = reg.ReadInteger(AName) != 0;
-    } catch (...) {
-        result = ADefault;
+        if (reg.OpenKeyReadOnly(path) && reg.ValueExists(AName))
+            return reg.ReadInteger(AName) != 0;
+    } catch (const ERegistryException&) {
+        // a value of another type, or the read failed
     }
-    return result;
+    return ADefault;
 }
 
 void TFormatterIDESettingsStore::WriteFlag(const std::u16string& AName, bool AValue)
 {
+    String path;
+    if (!TryKeyPath(path))
+        return;
     try {
         TRegistry reg(KEY_WRITE);
         reg.SetRootKey(HKEY_CURRENT_USER);
-        if (reg.OpenKey(SettingsKeyPath(), true))
+        if (reg.OpenKey(path, true))
             reg.WriteInteger(AName, AValue ? 1 : 0);
-    } catch (...) {
+    } catch (const ERegistryException&) {
+    } catch (const platform::EStreamError&) {
     }
 }
 

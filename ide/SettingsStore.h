@@ -2,8 +2,9 @@
 // The plug-in's settings between IDE sessions: the whole settings record
 // (through the settings codec) and the IDE-only switches "Confirmation" and
 // "FormatOnSave", as REG_DWORD values in one key of the current user below
-// the IDE's own registry branch. Registry access never raises: reads fall
-// back to defaults, failed writes are silent.
+// the IDE's own registry branch. A missing IDE, a damaged or missing value
+// and a failed registry read or write never raise: reads fall back to
+// defaults, failed writes are silent. Any other error passes through.
 
 #include "engine/ConfigTypes.h"
 
@@ -42,6 +43,8 @@ public:
     static void ResetState();
 
 private:
+    // The key path; false without the IDE services.
+    static bool TryKeyPath(std::u16string& APath);
     static bool ReadFlag(const std::u16string& AName, bool ADefault);
     static void WriteFlag(const std::u16string& AName, bool AValue);
     static bool GetSwitch(bool& AValue, bool& ALoaded, const std::u16string& AName, bool ADefault);

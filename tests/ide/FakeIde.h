@@ -21,6 +21,7 @@ public:
     bool HasTheming = true;
     bool ThemingEnabled = false;
     bool LanguageFails = false;
+    bool BaseKeyFails = false;  // stands for a fault in the IDE or in our code
     std::u16string BaseKey = u"Software\\Test\\IDE\\1.0";
     std::u16string Language = u"en-US";
     std::vector<std::u16string> Themed;  // class names of what got the theme
@@ -37,7 +38,12 @@ public:
         return TInterfacedObject::QueryInterface(IID, Obj);
     }
 
-    std::u16string GetBaseRegistryKey() override { return BaseKey; }
+    std::u16string GetBaseRegistryKey() override
+    {
+        if (BaseKeyFails)
+            throw std::logic_error("base key");
+        return BaseKey;
+    }
     std::u16string GetUILanguage() override
     {
         if (LanguageFails)

@@ -2,11 +2,17 @@
 
 #include "FakeIde.h"
 #include "config/ConfigStore.h"
+#include "platform/Text.h"
 #include "platform/win/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
+
+#include <unistd.h>
 
 using namespace kavo::ide;
 using namespace kavo::platform::win;
@@ -286,6 +292,37 @@ TEST_F(SettingsStore, AHalfDoneSaveNeverLeavesAMixedRecord)
     }
     // The loop reached a complete save.
     EXPECT_TRUE(Store::HasPersisted());
+}
+
+// A registry kept in a file that cannot be written (its folder is a file):
+// saving and the switches stay silent, and the switch keeps its new value.
+TEST_F(SettingsStore, ARegistryFileThatCannotBeWrittenIsSilent)
+{
+    namespace fs = std::filesystem;
+    const fs::path blocker = fs::temp_directory_path() / ("kavo-store-blocker-" + std::to_string(::getpid()));
+    { std::FILE* f = std::fopen(blocker.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    CurrentUserHive().AttachFile(kavo::platform::FromUtf8((blocker / "registry.txt").string()));
+    EXPECT_NO_THROW({
+        Store::Save(Unusual());
+        Store::SetFormatOnSave(true);
+    });
+    EXPECT_TRUE(Store::GetFormatOnSave());
+    EXPECT_NO_THROW(Store::Clear());
+    CurrentUserHive().DetachFile();
+    fs::remove(blocker);
+}
+
+// Only registry failures are taken as a missing value: an error of another
+// kind (here from the IDE) is not hidden.
+TEST_F(SettingsStore, OtherErrorsAreNotHidden)
+{
+    ide_->BaseKeyFails = true;
+    EXPECT_THROW(Store::HasPersisted(), std::logic_error);
+    EXPECT_THROW(Store::Load(), std::logic_error);
+    EXPECT_THROW(Store::Save(Unusual()), std::logic_error);
+    EXPECT_THROW(Store::GetConfirmation(), std::logic_error);
+    EXPECT_THROW(Store::Clear(), std::logic_error);
+    ide_->BaseKeyFails = false;
 }
 
 } // namespace
