@@ -7,6 +7,7 @@
 #include "ide/Branding.h"
 #include "ide/Loc.h"
 #include "ide/LocControls.h"
+#include "ide/UiTexts.h"
 #include "platform/Text.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
@@ -138,11 +139,11 @@ void TFmtBaseFrame::BuildBaseForm()
     lVersion->SetAlign(alRight);
 
     gbBefore->SetParent(pnlPreview);
-    gbBefore->SetCaption(u"Before");
+    gbBefore->SetCaption(String(EnglishText(u"preview.before")));
     gbBefore->SetAlign(alTop);
 
     gbAfter->SetParent(pnlPreview);
-    gbAfter->SetCaption(u"After");
+    gbAfter->SetCaption(String(EnglishText(u"preview.after")));
     gbAfter->SetAlign(alClient);
 
     for (TKavoCodeView* view : {mBefore, mAfter}) {
@@ -214,8 +215,8 @@ void TFmtBaseFrame::Construct()
 
     lVersion->SetCaption(VersionCaption());
 
-    gbBefore->SetCaption(Tr(u"preview.before", gbBefore->Caption()));
-    gbAfter->SetCaption(Tr(u"preview.after", gbAfter->Caption()));
+    gbBefore->SetCaption(Tr(u"preview.before"));
+    gbAfter->SetCaption(Tr(u"preview.after"));
 
     complib::AttachMdHints(this);
 }

@@ -50,7 +50,7 @@ void ReportInvalidEditorConfig(std::u16string_view AFileName)
         formatter::TEditorConfig::CollectErrors(formatter::TEditorConfig::ResolveForFile(AFileName));
     if (errors.empty())
         return;
-    std::u16string text = Tr(u"dlg.format.invalidEditorConfig", u"Kavo Formatter: ignoring invalid .editorconfig values:");
+    std::u16string text = Tr(u"dlg.format.invalidEditorConfig");
     for (const std::u16string& line : errors)
         text += u"\r\n  " + line;
     ThemedInfo(text);
@@ -69,17 +69,11 @@ bool FormatGatesPass(bool ASuccess, bool ABalanced, bool AUnbalancedBrackets, bo
 {
     std::u16string message;
     if (!ASuccess)
-        message = Tr(u"dlg.format.abortedLexicalError",
-                     u"Kavo Formatter: aborted - the source has a lexical error (e.g. an unterminated string or "
-                     u"comment). Nothing was changed.");
+        message = Tr(u"dlg.format.abortedLexicalError");
     else if (!ABalanced && AUnbalancedBrackets)
-        message = Tr(u"dlg.format.abortedUnbalancedBrackets",
-                     u"Kavo Formatter: aborted - unbalanced parentheses or brackets (a missing \")\" or \"]\"?). "
-                     u"Nothing was changed.");
+        message = Tr(u"dlg.format.abortedUnbalancedBrackets");
     else if (!ABalanced)
-        message = Tr(u"dlg.format.abortedUnbalanced",
-                     u"Kavo Formatter: aborted - unbalanced block structure (a missing \"end\"?). Nothing was "
-                     u"changed.");
+        message = Tr(u"dlg.format.abortedUnbalanced");
     else
         return true;
     if (!ASilent)
@@ -139,20 +133,19 @@ void FormatActiveSourceFile()
 
     const IPtr<IOTAModule> module = modules->CurrentModule();
     if (!module) {
-        ThemedInfo(Tr(u"dlg.format.noActiveModule", u"Kavo Formatter: no active module."));
+        ThemedInfo(Tr(u"dlg.format.noActiveModule"));
         return;
     }
     const IPtr<IOTASourceEditor> editor = FindSourceEditor(module);
     if (!editor) {
-        ThemedInfo(Tr(u"dlg.format.noSourceEditor", u"Kavo Formatter: the active file has no source editor."));
+        ThemedInfo(Tr(u"dlg.format.noSourceEditor"));
         return;
     }
     std::u16string fileName = editor->GetFileName();
     if (fileName.empty())
         fileName = module->GetFileName();
     if (!IsFormattableFile(fileName)) {
-        ThemedInfo(Tr(u"dlg.format.unsupportedFileType",
-                      u"Kavo Formatter: unsupported file type - only .pas, .dpr, .dpk and .inc are formatted."));
+        ThemedInfo(Tr(u"dlg.format.unsupportedFileType"));
         return;
     }
 
@@ -169,7 +162,7 @@ void FormatActiveSourceFile()
         return;
 
     if (TFormatterIDESettingsStore::GetConfirmation() &&
-        !ThemedConfirm(Tr(u"dlg.format.confirmPrompt", u"Format the source now?")))
+        !ThemedConfirm(Tr(u"dlg.format.confirmPrompt")))
         return;
 
     ReplaceEditorText(editor, StripOneTrailingBreak(result.Output));

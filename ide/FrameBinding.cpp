@@ -1,6 +1,7 @@
 #include "ide/FrameBinding.h"
 
 #include "ide/Loc.h"
+#include "ide/UiTexts.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ bool ValidateNumbers(std::initializer_list<TNumberCheck> AChecks, std::u16string
     AError.clear();
     for (const TNumberCheck& c : AChecks) {
         if (!formatter::FieldAccepts(c.Field, EditNumber(c.Edit, c.Fallback), formatter::frReader)) {
-            AError = Tr(c.Key, c.English);
+            AError = Tr(c.Key);
             return false;
         }
     }
@@ -171,10 +172,46 @@ void TFormBuilder::TopAligned(TControl* AControl)
     AControl->Margins()->SetMargins(8, 2, 8, 2);
 }
 
-TGroupBox* TFormBuilder::Group(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption)
+TFormBuilder::TFormBuilder(TComponent* AOwner, TFieldBindings& ABindings, TTextLookup ATexts)
+    : FOwner(AOwner), FBindings(ABindings), FTexts(ATexts ? ATexts : &FindEnglishText)
+{
+}
+
+TFormBuilder::String TFormBuilder::Key(std::u16string_view AName) const
+{
+    return FOwner->ClassName() + u"." + String(AName);
+}
+
+TFormBuilder::String TFormBuilder::CaptionOf(std::u16string_view AName) const
+{
+    const String key = Key(AName);
+    std::u16string_view caption;
+    // A missing caption shows its key and is noted.
+    return String(FTexts(key, caption) ? caption : EnglishText(key));
+}
+
+TFormBuilder::String TFormBuilder::HintOf(std::u16string_view AName) const
+{
+    std::u16string_view hint;
+    return FTexts(Key(AName) + u".Hint", hint) ? FormText(hint) : String();
+}
+
+TFormBuilder::String TFormBuilder::ItemsOf(std::u16string_view AName) const
+{
+    const String key = Key(AName) + u".Item";
+    String items;
+    std::u16string_view item;
+    for (int i = 0; FTexts(key + platform::IntToStr(i), item); ++i)
+        items += (i ? u"\r\n" : u"") + String(item);
+    if (items.empty())
+        EnglishText(key + u"0");  // noted as missing
+    return items;
+}
+
+TGroupBox* TFormBuilder::Group(TWinControl* AParent, std::u16string_view AName)
 {
     auto* group = Make<TGroupBox>(AParent, AName);
-    group->SetCaption(String(ACaption));
+    group->SetCaption(CaptionOf(AName));
     TopAligned(group);
     return group;
 }
@@ -191,104 +228,100 @@ TFormBuilder::String TFormBuilder::FormText(std::u16string_view AText)
     return text;
 }
 
-TCheckBox* TFormBuilder::Switch(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
-                                std::u16string_view AHint, bool AWordWrap)
+TCheckBox* TFormBuilder::Switch(TWinControl* AParent, std::u16string_view AName, bool AWordWrap)
 {
     auto* box = Make<TCheckBox>(AParent, AName);
-    box->SetCaption(String(ACaption));
-    box->SetHint(FormText(AHint));
+    box->SetCaption(CaptionOf(AName));
+    box->SetHint(HintOf(AName));
     box->SetWordWrap(AWordWrap);
     box->SetHeight(AWordWrap ? CWrappedCheckHeight : CCheckHeight);
     TopAligned(box);
     return box;
 }
 
-TCheckBox* TFormBuilder::Check(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
-                               std::u16string_view AHint, TSettingsFieldId AField, bool AWordWrap)
+TCheckBox* TFormBuilder::Check(TWinControl* AParent, std::u16string_view AName, TSettingsFieldId AField, bool AWordWrap)
 {
-    TCheckBox* box = Switch(AParent, AName, ACaption, AHint, AWordWrap);
+    TCheckBox* box = Switch(AParent, AName, AWordWrap);
     FBindings.Check(box, AField);
     return box;
 }
 
-TLabel* TFormBuilder::Note(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption, bool AWordWrap)
+TLabel* TFormBuilder::Note(TWinControl* AParent, std::u16string_view AName, bool AWordWrap)
 {
     auto* label = Make<TLabel>(AParent, AName);
     TopAligned(label);
     label->SetWordWrap(AWordWrap);
-    label->SetCaption(String(ACaption));
+    label->SetCaption(CaptionOf(AName));
     return label;
 }
 
-TLabel* TFormBuilder::Label(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption)
+TLabel* TFormBuilder::Label(TWinControl* AParent, std::u16string_view AName)
 {
     auto* label = Make<TLabel>(AParent, AName);
-    label->SetCaption(String(ACaption));
+    label->SetCaption(CaptionOf(AName));
     return label;
 }
 
-TComboBox* TFormBuilder::Combo(TWinControl* AParent, std::u16string_view AName, std::u16string_view AItems, std::u16string_view AHint,
-                               TSettingsFieldId AField, TItemMap AMap)
+TComboBox* TFormBuilder::Combo(TWinControl* AParent, std::u16string_view AName, TSettingsFieldId AField, TItemMap AMap)
 {
     auto* combo = Make<TComboBox>(AParent, AName);
     combo->SetStyle(csDropDownList);
-    combo->Items()->SetText(String(AItems));
-    combo->SetHint(FormText(AHint));
+    combo->Items()->SetText(ItemsOf(AName));
+    combo->SetHint(HintOf(AName));
     combo->SetWidth(CControlWidth);
     FBindings.Items(combo, AField, std::move(AMap));
     return combo;
 }
 
-TRadioGroup* TFormBuilder::Radio(TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
-                                 std::u16string_view AItems, std::u16string_view AHint, TSettingsFieldId AField, TItemMap AMap)
+TRadioGroup* TFormBuilder::Radio(TWinControl* AParent, std::u16string_view AName, TSettingsFieldId AField,
+                                 TItemMap AMap)
 {
     auto* group = Make<TRadioGroup>(AParent, AName);
-    group->SetCaption(String(ACaption));
-    group->Items()->SetText(String(AItems));
-    group->SetHint(FormText(AHint));
+    group->SetCaption(CaptionOf(AName));
+    group->Items()->SetText(ItemsOf(AName));
+    group->SetHint(HintOf(AName));
     FBindings.Items(group, AField, std::move(AMap));
     return group;
 }
 
-TEdit* TFormBuilder::Edit(TWinControl* AParent, std::u16string_view AName, std::u16string_view AHint, TSettingsFieldId AField)
+TEdit* TFormBuilder::Edit(TWinControl* AParent, std::u16string_view AName, TSettingsFieldId AField)
 {
     auto* edit = Make<TEdit>(AParent, AName);
-    edit->SetHint(FormText(AHint));
+    edit->SetHint(HintOf(AName));
     edit->SetWidth(80);
     FBindings.Number(edit, AField);
     return edit;
 }
 
 std::pair<TPanel*, TLabel*> TFormBuilder::RowStart(TWinControl* AParent, std::u16string_view APanelName,
-                                                   std::u16string_view ALabelName, std::u16string_view ALabelCaption)
+                                                   std::u16string_view ALabelName)
 {
     auto* panel = Make<TPanel>(AParent, APanelName);
     panel->SetBevelOuter(bvNone);
     panel->SetShowCaption(false);
     panel->SetHeight(CRowHeight);
     TopAligned(panel);
-    TLabel* label = Label(panel, ALabelName, ALabelCaption);
+    TLabel* label = Label(panel, ALabelName);
     label->SetBounds(0, 4, CLabelWidth - 8, label->Height());
     return {panel, label};
 }
 
 TFormBuilder::TComboRow TFormBuilder::ComboRow(TWinControl* AParent, std::u16string_view APanelName,
-                                               std::u16string_view ALabelName, std::u16string_view ALabelCaption,
-                                               std::u16string_view AComboName, std::u16string_view AItems, std::u16string_view AHint,
+                                               std::u16string_view ALabelName, std::u16string_view AComboName,
                                                TSettingsFieldId AField, TItemMap AMap)
 {
-    auto [panel, label] = RowStart(AParent, APanelName, ALabelName, ALabelCaption);
-    TComboBox* combo = Combo(panel, AComboName, AItems, AHint, AField, std::move(AMap));
+    auto [panel, label] = RowStart(AParent, APanelName, ALabelName);
+    TComboBox* combo = Combo(panel, AComboName, AField, std::move(AMap));
     combo->SetLeft(CLabelWidth);
     return {panel, label, combo};
 }
 
-TFormBuilder::TEditRow TFormBuilder::EditRow(TWinControl* AParent, std::u16string_view APanelName, std::u16string_view ALabelName,
-                                             std::u16string_view ALabelCaption, std::u16string_view AEditName,
-                                             std::u16string_view AHint, TSettingsFieldId AField)
+TFormBuilder::TEditRow TFormBuilder::EditRow(TWinControl* AParent, std::u16string_view APanelName,
+                                             std::u16string_view ALabelName, std::u16string_view AEditName,
+                                             TSettingsFieldId AField)
 {
-    auto [panel, label] = RowStart(AParent, APanelName, ALabelName, ALabelCaption);
-    TEdit* edit = Edit(panel, AEditName, AHint, AField);
+    auto [panel, label] = RowStart(AParent, APanelName, ALabelName);
+    TEdit* edit = Edit(panel, AEditName, AField);
     edit->SetLeft(CLabelWidth);
     return {panel, label, edit};
 }

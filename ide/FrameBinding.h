@@ -105,12 +105,11 @@ int32_t EditNumber(const platform::vcl::TCustomEdit* AEdit, int32_t AFallback);
 // One number field checked when the dialog is confirmed: it fails when its
 // value (AFallback when the edit holds no number) lies below the field's
 // lower bound or above its maximum (the settings field table's reader
-// bounds); the message is Tr(AKey, AEnglish).
+// bounds); the message is Tr(AKey).
 struct TNumberCheck {
     const platform::vcl::TCustomEdit* Edit;
     formatter::TSettingsFieldId Field;
     std::u16string_view Key;
-    std::u16string_view English;
     int32_t Fallback = 0;
 };
 
@@ -127,8 +126,12 @@ class TFormBuilder {
 public:
     using String = std::u16string;
 
-    TFormBuilder(platform::vcl::TComponent* AOwner, TFieldBindings& ABindings)
-        : FOwner(AOwner), FBindings(ABindings) {}
+    // Finds the text of a key; false when there is none.
+    using TTextLookup = bool (*)(std::u16string_view AKey, std::u16string_view& AText);
+
+    // The texts come from the English text file unless ATexts names another
+    // source (tests).
+    TFormBuilder(platform::vcl::TComponent* AOwner, TFieldBindings& ABindings, TTextLookup ATexts = nullptr);
 
     struct TComboRow {
         platform::vcl::TPanel* Panel;
@@ -141,37 +144,39 @@ public:
         platform::vcl::TEdit* Edit;
     };
 
+    // Every control takes its texts under the owner's class name, "." and the control's name: its caption there, its
+    // hint under ".Hint" (none without one) and its list items under
+    // ".Item0", ".Item1" ...
+
     // A top-aligned group box (its height is the page's to fit).
-    platform::vcl::TGroupBox* Group(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption);
+    platform::vcl::TGroupBox* Group(platform::vcl::TWinControl* AParent, std::u16string_view AName);
     // A top-aligned check box bound to the field; AWordWrap gives it two lines.
     // Hints are written with LF line breaks and stored with CR LF, as a form
     // holds them.
-    platform::vcl::TCheckBox* Check(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
-                                    std::u16string_view AHint, formatter::TSettingsFieldId AField, bool AWordWrap = false);
+    platform::vcl::TCheckBox* Check(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+                                    formatter::TSettingsFieldId AField, bool AWordWrap = false);
     // The same without a field (a switch kept elsewhere).
-    platform::vcl::TCheckBox* Switch(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
-                                     std::u16string_view AHint, bool AWordWrap = false);
+    platform::vcl::TCheckBox* Switch(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+                                     bool AWordWrap = false);
     // A top-aligned label; word-wrapped labels keep the parent's width.
-    platform::vcl::TLabel* Note(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption,
-                                bool AWordWrap = true);
+    platform::vcl::TLabel* Note(platform::vcl::TWinControl* AParent, std::u16string_view AName, bool AWordWrap = true);
     // A top-aligned row panel (APanelName) with a label and a drop-down list
-    // of AItems (CR LF separated) bound through AMap.
-    TComboRow ComboRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName, std::u16string_view ALabelName,
-                       std::u16string_view ALabelCaption, std::u16string_view AComboName, std::u16string_view AItems,
-                       std::u16string_view AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
+    // bound through AMap.
+    TComboRow ComboRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName,
+                       std::u16string_view ALabelName,
+                       std::u16string_view AComboName, formatter::TSettingsFieldId AField, TItemMap AMap);
     // The same with a numbers-only edit.
-    TEditRow EditRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName, std::u16string_view ALabelName,
-                     std::u16string_view ALabelCaption, std::u16string_view AEditName, std::u16string_view AHint,
-                     formatter::TSettingsFieldId AField);
+    TEditRow EditRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName,
+                     std::u16string_view ALabelName,
+                     std::u16string_view AEditName, formatter::TSettingsFieldId AField);
     // A label and a drop-down list placed at a fixed position (no row panel).
-    platform::vcl::TComboBox* Combo(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view AItems,
-                                    std::u16string_view AHint, formatter::TSettingsFieldId AField, TItemMap AMap);
-    platform::vcl::TEdit* Edit(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view AHint,
+    platform::vcl::TComboBox* Combo(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+                                    formatter::TSettingsFieldId AField, TItemMap AMap);
+    platform::vcl::TEdit* Edit(platform::vcl::TWinControl* AParent, std::u16string_view AName,
                                formatter::TSettingsFieldId AField);
-    platform::vcl::TLabel* Label(platform::vcl::TWinControl* AParent, std::u16string_view AName, std::u16string_view ACaption);
-    // A radio group whose buttons are AItems (CR LF separated), bound through AMap.
+    platform::vcl::TLabel* Label(platform::vcl::TWinControl* AParent, std::u16string_view AName);
+    // A radio group whose buttons are its items, bound through AMap.
     platform::vcl::TRadioGroup* Radio(platform::vcl::TWinControl* AParent, std::u16string_view AName,
-                                      std::u16string_view ACaption, std::u16string_view AItems, std::u16string_view AHint,
                                       formatter::TSettingsFieldId AField, TItemMap AMap);
 
     // Every LF that does not follow a CR becomes CR LF.
@@ -190,11 +195,16 @@ private:
     static void TopAligned(platform::vcl::TControl* AControl);
     std::pair<platform::vcl::TPanel*, platform::vcl::TLabel*> RowStart(platform::vcl::TWinControl* AParent,
                                                                        std::u16string_view APanelName,
-                                                                       std::u16string_view ALabelName,
-                                                                       std::u16string_view ALabelCaption);
+                                                                       std::u16string_view ALabelName);
+    String Key(std::u16string_view AName) const;
+    String CaptionOf(std::u16string_view AName) const;
+    String HintOf(std::u16string_view AName) const;
+    // The items joined by CR LF.
+    String ItemsOf(std::u16string_view AName) const;
 
     platform::vcl::TComponent* FOwner;
     TFieldBindings& FBindings;
+    TTextLookup FTexts;
 };
 
 } // namespace kavo::ide

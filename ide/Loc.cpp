@@ -1,6 +1,7 @@
 #include "ide/Loc.h"
 
 #include "ide/PluginModule.h"
+#include "ide/UiTexts.h"
 #include "platform/Text.h"
 #include "platform/win/Resources.h"
 
@@ -91,9 +92,16 @@ String Tr(std::u16string_view AKey, std::u16string_view AEnglish)
     return ExpandLineBreaks(AEnglish);
 }
 
+String Tr(std::u16string_view AKey) { return Tr(AKey, EnglishText(AKey)); }
+
 String TrFmt(std::u16string_view AKey, std::u16string_view AEnglishFormat, std::initializer_list<int64_t> AArgs)
 {
     return FormatCounts(Tr(AKey, AEnglishFormat), AArgs);
+}
+
+String TrFmt(std::u16string_view AKey, std::initializer_list<int64_t> AArgs)
+{
+    return TrFmt(AKey, EnglishText(AKey), AArgs);
 }
 
 bool TryTr(std::u16string_view AKey, String& AText)

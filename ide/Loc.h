@@ -1,9 +1,10 @@
 #pragma once
 // The plug-in's texts in English or German. A text has a dotted key
-// ("dlg.format.confirmPrompt") and an English text written where it is used;
-// its German text is an RCDATA resource of the plug-in module named "DE."
-// followed by the key (found without regard to case; GermanTexts.h holds the
-// tables). The language is chosen once at start-up and then fixed.
+// ("dlg.format.confirmPrompt") and an English text, which the code takes from
+// the English text file by the key (UiTexts.h); its German text is an RCDATA
+// resource of the plug-in module named "DE." followed by the key (found
+// without regard to case), made from the German text file. The language is
+// chosen once at start-up and then fixed.
 
 #include <cstdint>
 #include <initializer_list>
@@ -35,11 +36,17 @@ bool LoadResText(const String& AName, String& AText);
 // the resource exists, otherwise the English text (line breaks expanded in both).
 String Tr(std::u16string_view AKey, std::u16string_view AEnglish);
 
+// Tr with the key's English text from the English text file.
+String Tr(std::u16string_view AKey);
+
 // Tr of the key and English format, then each "%d" replaced by the next
 // argument in decimal and "%%" by "%". Everything else stays literal, also a
 // "%d" for which no argument is left, so a translated text with a stray
 // specifier never fails.
 String TrFmt(std::u16string_view AKey, std::u16string_view AEnglishFormat, std::initializer_list<int64_t> AArgs);
+
+// TrFmt with the key's English text from the English text file.
+String TrFmt(std::u16string_view AKey, std::initializer_list<int64_t> AArgs);
 
 // The German text of the key; false (and an empty text) in English or when no
 // German resource exists.

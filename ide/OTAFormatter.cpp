@@ -187,7 +187,8 @@ bool TKavoOTAFormatter::FormatSelected(const IPtr<IOTAModule>& AModule, const UT
     const TFormatterSettings settings = NeutralizedSettingsFor(fileName, false);
     int32_t start = 0, length = 0;
     ByteRangeToWindow(AContent, from, to, start, length);
-    const formatter::TFragmentResult result = formatter::TFormatterEngine::FormatFragment(*source, start, length, settings);
+    const formatter::TFragmentResult result = formatter::TFormatterEngine::FormatFragment(*source, start, length,
+                                                                                          settings);
     // The whole text must balance, not only the selection.
     if (!PassesGates(result.Success, result.Balanced, result.UnbalancedBrackets, result.Changed, false))
         return false;
@@ -227,7 +228,8 @@ bool TKavoOTAFormatter::DoFormatLine(const String& AFileName, const UTF8String& 
 
     int32_t start = 0, length = 0;
     ByteRangeToWindow(AContent, int64_t(ASelectedOffset) - ASelectedLen, ASelectedOffset, start, length);
-    const formatter::TFragmentResult result = formatter::TFormatterEngine::FormatFragment(*source, start, length, settings);
+    const formatter::TFragmentResult result = formatter::TFormatterEngine::FormatFragment(*source, start, length,
+                                                                                          settings);
     if (!result.Success || !result.Balanced || !result.Changed)
         return false;
     return ApplyResult(AContent, result.Output, result.Anchors, ACursorOffset, AFormattedText);
@@ -259,7 +261,7 @@ void TKavoOTAFormatter::SetConfirmDlg(bool AValue) { TFormatterIDESettingsStore:
 
 String TKavoOTAFormatter::GetConfirmDlgHintText()
 {
-    return Tr(u"dlg.format.confirmPrompt", u"Format the source now?");
+    return Tr(u"dlg.format.confirmPrompt");
 }
 
 // ---- registration -----------------------------------------------------------

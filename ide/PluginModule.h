@@ -24,7 +24,7 @@ struct TResText {
     const char16_t* Text;
 };
 
-// The German texts that the module carries (see GermanTexts.cpp).
+// The German texts that the module carries (see UiTexts.h).
 std::span<const TResText> GermanTexts();
 
 } // namespace kavo::ide

@@ -10,6 +10,6 @@ platform::ota::TCustomFrameClass TProfileStatusOptionsPage::GetFrameClass()
     return TFmtBaseFrame::FrameClass<TFmtProfileStatusFrame>();
 }
 
-std::u16string TProfileStatusOptionsPage::PageLeafCaption() { return Tr(u"page.profiles", u"Profiles and Status"); }
+std::u16string TProfileStatusOptionsPage::PageLeafCaption() { return Tr(u"page.profiles"); }
 
 } // namespace kavo::ide

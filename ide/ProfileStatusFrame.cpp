@@ -7,6 +7,7 @@
 #include "config/TogetherMap.h"
 #include "ide/Dialogs.h"
 #include "ide/Loc.h"
+#include "ide/UiTexts.h"
 #include "ide/Options.h"
 #include "ide/SettingsStore.h"
 #include "platform/Encoding.h"
@@ -29,7 +30,7 @@ using TDialogPtr = std::unique_ptr<TOpenDialog, TFreeDeleter>;
 
 String ConfigFilter()
 {
-    return Tr(u"profile.dlg.configFilter", u"Together configuration (*.config)|*.config|All files (*.*)|*.*");
+    return Tr(u"profile.dlg.configFilter");
 }
 
 // A save dialog that asks before overwriting and refuses a missing folder.
@@ -54,23 +55,28 @@ void GuardedExport(F AExport)
     } catch (const std::exception& e) {
         reason = platform::FromUtf8(e.what());
     }
-    ThemedInfo(Tr(u"profile.export.failed", u"Kavo Formatter: export failed - ") + reason);
+    ThemedInfo(Tr(u"profile.export.failed") + reason);
 }
 
-TButton* NewButton(TFmtBaseFrame* AFrame, const char16_t* AName, int32_t ATop, int ATabOrder, const char16_t* ACaption,
-                   TNotifyEvent AOnClick)
+// The caption of the frame's control from the English text file.
+String CaptionOf(const TFmtBaseFrame* AFrame, const char16_t* AName)
+{
+    return String(EnglishText(AFrame->ClassName() + u"." + AName));
+}
+
+TButton* NewButton(TFmtBaseFrame* AFrame, const char16_t* AName, int32_t ATop, int ATabOrder, TNotifyEvent AOnClick)
 {
     auto* button = new TButton(AFrame);
     button->SetName(AName);
     button->SetParent(AFrame->sbContent);
     button->SetBounds(16, ATop, 230, 41);
     button->SetTabOrder(ATabOrder);
-    button->SetCaption(ACaption);
+    button->SetCaption(CaptionOf(AFrame, AName));
     button->OnClick = std::move(AOnClick);
     return button;
 }
 
-TLabel* NewInfoLabel(TFmtBaseFrame* AFrame, const char16_t* AName, int32_t ATop, const char16_t* ACaption)
+TLabel* NewInfoLabel(TFmtBaseFrame* AFrame, const char16_t* AName, int32_t ATop)
 {
     auto* label = new TLabel(AFrame);
     label->SetName(AName);
@@ -78,7 +84,7 @@ TLabel* NewInfoLabel(TFmtBaseFrame* AFrame, const char16_t* AName, int32_t ATop,
     label->SetAutoSize(false);
     label->SetWordWrap(true);
     label->SetBounds(258, ATop, 214, 46);
-    label->SetCaption(ACaption);
+    label->SetCaption(CaptionOf(AFrame, AName));
     return label;
 }
 
@@ -87,17 +93,14 @@ TLabel* NewInfoLabel(TFmtBaseFrame* AFrame, const char16_t* AName, int32_t ATop,
 void TFmtProfileStatusFrame::LoadForm()
 {
     SetBounds(0, 0, 715, 551);
-    btnReset = NewButton(this, u"btnReset", 16, 0, u"Reset", [this](TObject* Sender) { btnResetClick(Sender); });
-    lblResetInfo = NewInfoLabel(this, u"lblResetInfo", 18, u"Restores the default values.");
-    btnLoadConfig = NewButton(this, u"btnLoadConfig", 68, 1, u"Import... (.config)",
-                              [this](TObject* Sender) { btnLoadConfigClick(Sender); });
-    lblLoadInfo = NewInfoLabel(this, u"lblLoadInfo", 70, u"Reads a .config (Delphi 12 or your own).");
-    btnExport = NewButton(this, u"btnExport", 120, 2, u"Export... (.config)",
-                          [this](TObject* Sender) { btnExportClick(Sender); });
-    lblExportInfo = NewInfoLabel(this, u"lblExportInfo", 122, u"Writes the current settings as a .config.");
-    btnExportEc = NewButton(this, u"btnExportEc", 172, 3, u"Export .editorconfig...",
-                            [this](TObject* Sender) { btnExportEcClick(Sender); });
-    lblExportEcInfo = NewInfoLabel(this, u"lblExportEcInfo", 174, u"Writes them as a project-wide .editorconfig.");
+    btnReset = NewButton(this, u"btnReset", 16, 0, [this](TObject* Sender) { btnResetClick(Sender); });
+    lblResetInfo = NewInfoLabel(this, u"lblResetInfo", 18);
+    btnLoadConfig = NewButton(this, u"btnLoadConfig", 68, 1, [this](TObject* Sender) { btnLoadConfigClick(Sender); });
+    lblLoadInfo = NewInfoLabel(this, u"lblLoadInfo", 70);
+    btnExport = NewButton(this, u"btnExport", 120, 2, [this](TObject* Sender) { btnExportClick(Sender); });
+    lblExportInfo = NewInfoLabel(this, u"lblExportInfo", 122);
+    btnExportEc = NewButton(this, u"btnExportEc", 172, 3, [this](TObject* Sender) { btnExportEcClick(Sender); });
+    lblExportEcInfo = NewInfoLabel(this, u"lblExportEcInfo", 174);
 }
 
 void TFmtProfileStatusFrame::LoadFromSettings(const TFormatterSettings&) {}
@@ -124,7 +127,7 @@ void TFmtProfileStatusFrame::btnLoadConfigClick(TObject*)
 
     const auto options = formatter::TTogetherConfigReader::ParseFile(dialog->FileName);
     if (options.empty()) {
-        ThemedInfo(Tr(u"profile.import.noOptionsFound", u"Kavo Formatter: no options found in the file."));
+        ThemedInfo(Tr(u"profile.import.noOptionsFound"));
         return;
     }
     const auto errors = formatter::TTogetherMap::CollectErrors(options);
@@ -136,14 +139,13 @@ void TFmtProfileStatusFrame::btnLoadConfigClick(TObject*)
     TFormatterIDESettingsStore::Save(settings);
     ReloadAllFramesFromGlobal();
 
-    String message = Tr(u"profile.import.appliedBase", u"Configuration imported and applied.");
+    String message = Tr(u"profile.import.appliedBase");
     if (!unmapped.empty())
         message += u"\r\n" + TrFmt(u"profile.import.skippedUnmapped",
-                                   u"%d option(s) with no equivalent in the formatter - skipped.",
                                    {int64_t(unmapped.size())});
     if (!errors.empty())
         message += u"\r\n" +
-                   TrFmt(u"profile.import.ignoredInvalid", u"%d invalid value(s) ignored.", {int64_t(errors.size())});
+                   TrFmt(u"profile.import.ignoredInvalid", {int64_t(errors.size())});
     ThemedInfo(message);
 }
 
@@ -157,14 +159,14 @@ void TFmtProfileStatusFrame::btnExportClick(TObject*)
     const String fileName = dialog->FileName;
     GuardedExport([&] {
         formatter::TTogetherExport::ExportToFile(settings, fileName);
-        ThemedInfo(Tr(u"profile.export.success", u"Configuration exported:") + u"\r\n" + fileName);
+        ThemedInfo(Tr(u"profile.export.success") + u"\r\n" + fileName);
     });
 }
 
 void TFmtProfileStatusFrame::btnExportEcClick(TObject*)
 {
     TDialogPtr dialog =
-        NewSaveDialog(Tr(u"profile.dlg.editorconfigFilter", u"EditorConfig (.editorconfig)|.editorconfig|All files (*.*)|*.*"));
+        NewSaveDialog(Tr(u"profile.dlg.editorconfigFilter"));
     dialog->FileName = u".editorconfig";
     if (!dialog->Execute())
         return;
@@ -173,7 +175,7 @@ void TFmtProfileStatusFrame::btnExportEcClick(TObject*)
     GuardedExport([&] {
         const String text = formatter::TEditorConfig::EmitFromSettings(settings);
         platform::WriteAllBytesAtomic(fileName, platform::EncodeUtf8(text));
-        ThemedInfo(Tr(u"profile.exportEc.success", u".editorconfig exported:") + u"\r\n" + fileName);
+        ThemedInfo(Tr(u"profile.exportEc.success") + u"\r\n" + fileName);
     });
 }
 

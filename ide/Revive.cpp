@@ -209,13 +209,13 @@ void TReviver::DoExecute(TObject* Sender)
         else
             reason = platform::FromUtf8(e.what());
         try {
-            ThemedError(Tr(u"dlg.format.failed", u"Kavo Formatter: formatting failed - ") + reason);
+            ThemedError(Tr(u"dlg.format.failed") + reason);
         } catch (...) {
         }
     } catch (...) {
         try {
-            ThemedError(Tr(u"dlg.format.failed", u"Kavo Formatter: formatting failed - ") +
-                        Tr(u"dlg.format.unknownError", u"unknown error"));
+            ThemedError(Tr(u"dlg.format.failed") +
+                        Tr(u"dlg.format.unknownError"));
         } catch (...) {
         }
     }

@@ -14,6 +14,7 @@
 #include "ide/Loc.h"
 #include "ide/Options.h"
 #include "ide/PluginModule.h"
+#include "ide/UiTexts.h"
 #include "ide/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/idesim/SimIde.h"
@@ -39,6 +40,13 @@ using platform::ota::TCustomFrameClass;
 using formatter::TEditorConfigProvider;
 using formatter::TFormatterSettings;
 using String = std::u16string;
+
+// The text of the key as the plug-in shows it in the chosen language.
+inline String ShownText(std::u16string_view AKey)
+{
+    String german;
+    return TryTr(AKey, german) ? german : ExpandLineBreaks(EnglishText(AKey));
+}
 
 // ---------------------------------------------------------------- dummy frame
 

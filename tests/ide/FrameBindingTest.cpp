@@ -1,6 +1,7 @@
 #include "ide/FrameBinding.h"
 
 #include "ide/Loc.h"
+#include "ide/UiTexts.h"
 #include "platform/Text.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -57,29 +59,49 @@ TEST(ItemMap, ItemsAndValuesOfEveryKind)
     }
 }
 
+// The texts of the test form (class TForm), as a text file would hold them.
+bool FormTexts(std::u16string_view key, std::u16string_view& text)
+{
+    static const std::map<std::u16string_view, std::u16string_view> texts = {
+        {u"TForm.chkTrim", u"Trim"},         {u"TForm.chkTrim.Hint", u"### Trim\nOn"},
+        {u"TForm.edtIndent.Hint", u"### Indent"},
+        {u"TForm.lblCap", u"Cap:"},          {u"TForm.edtCap.Hint", u"### Cap"},
+        {u"TForm.cmbEnding.Item0", u"System"}, {u"TForm.cmbEnding.Item1", u"CRLF"},
+        {u"TForm.cmbEnding.Item2", u"LF"},   {u"TForm.cmbEnding.Item3", u"CR"},
+        {u"TForm.lblColon", u"Colon:"},      {u"TForm.cmbColon.Hint", u"### Colon"},
+        {u"TForm.cmbColon.Item0", u"None"},  {u"TForm.cmbColon.Item1", u"Before"},
+        {u"TForm.cmbColon.Item2", u"After"}, {u"TForm.cmbColon.Item3", u"Both"},
+        {u"TForm.cmbColon.Item4", u"Unchanged"},
+        {u"TForm.cmbKeywords.Item0", u"Unchanged"}, {u"TForm.cmbKeywords.Item1", u"UPPER"},
+        {u"TForm.cmbKeywords.Item2", u"lower"},     {u"TForm.cmbKeywords.Item3", u"First"},
+        {u"TForm.rgStyle", u"Indentation"},  {u"TForm.rgStyle.Item0", u"Spaces"},
+        {u"TForm.rgStyle.Item1", u"Tab"},
+    };
+    const auto it = texts.find(key);
+    if (it == texts.end())
+        return false;
+    text = it->second;
+    return true;
+}
+
 class FieldBindings : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetVcl();
         SetLanguage(CLanguageEnglish);
+        ClearMissingTextKeys();
         Form = std::make_unique<TForm>(nullptr);
-        TFormBuilder build(Form.get(), Bindings);
-        Trim = build.Check(Form.get(), u"chkTrim", u"Trim", u"### Trim", sfTrimTrailingWhitespace);
-        Indent = build.Edit(Form.get(), u"edtIndent", u"### Indent", sfIndentSize);
-        Cap = build.EditRow(Form.get(), u"pnlCap", u"lblCap", u"Cap:", u"edtCap", u"### Cap", sfDoNotIndentAfterPos)
-                  .Edit;
-        Ending = build.Combo(Form.get(), u"cmbEnding", u"System\r\nCRLF\r\nLF\r\nCR", u"### Ending", sfLineEnding,
-                             TItemMap::ByOrdinal(4));
-        Colon = build
-                    .ComboRow(Form.get(), u"pnlColon", u"lblColon", u"Colon:", u"cmbColon",
-                              u"None\r\nBefore\r\nAfter\r\nBoth\r\nUnchanged", u"### Colon", sfColonSpaces,
-                              TItemMap::ByOrdinalOr(5, spAsIs))
+        TFormBuilder build(Form.get(), Bindings, &FormTexts);
+        Trim = build.Check(Form.get(), u"chkTrim", sfTrimTrailingWhitespace);
+        Indent = build.Edit(Form.get(), u"edtIndent", sfIndentSize);
+        Cap = build.EditRow(Form.get(), u"pnlCap", u"lblCap", u"edtCap", sfDoNotIndentAfterPos).Edit;
+        Ending = build.Combo(Form.get(), u"cmbEnding", sfLineEnding, TItemMap::ByOrdinal(4));
+        Colon = build.ComboRow(Form.get(), u"pnlColon", u"lblColon", u"cmbColon", sfColonSpaces,
+                               TItemMap::ByOrdinalOr(5, spAsIs))
                     .Combo;
-        Keywords = build.Combo(Form.get(), u"cmbKeywords", u"Unchanged\r\nUPPER\r\nlower\r\nFirst", u"",
-                               sfKeywordCase, TItemMap::Casing(false));
-        Style = build.Radio(Form.get(), u"rgStyle", u"Indentation", u"Spaces\r\nTab", u"", sfIndentStyle,
-                            TItemMap::Listed({idtSpace, idtTab}, 0, idtSpace));
+        Keywords = build.Combo(Form.get(), u"cmbKeywords", sfKeywordCase, TItemMap::Casing(false));
+        Style = build.Radio(Form.get(), u"rgStyle", sfIndentStyle, TItemMap::Listed({idtSpace, idtTab}, 0, idtSpace));
     }
     void TearDown() override
     {
@@ -109,7 +131,14 @@ TEST_F(FieldBindings, BuilderNamesPlacesAndBindsEveryControl)
     EXPECT_TRUE(Cap->NumbersOnly());
     EXPECT_EQ(Colon->Style(), csDropDownList);
     EXPECT_EQ(Colon->Items()->Count(), 5);
-    EXPECT_EQ(Trim->Hint(), u"### Trim");
+    // Texts by key: the caption, the hint (with CR LF), the items; none
+    // missing.
+    EXPECT_EQ(Trim->Caption(), u"Trim");
+    EXPECT_EQ(Trim->Hint(), u"### Trim\r\nOn");
+    EXPECT_EQ(Ending->Items()->ToVector(), (std::vector<std::u16string>{u"System", u"CRLF", u"LF", u"CR"}));
+    EXPECT_EQ(Keywords->Hint(), u"");
+    EXPECT_EQ(Style->Caption(), u"Indentation");
+    EXPECT_TRUE(MissingTextKeys().empty());
     EXPECT_EQ(Trim->Owner(), Form.get());
     // A row: the panel holds its label and its control, and stacks at the top.
     auto* panel = dynamic_cast<TPanel*>(Form->FindComponent(u"pnlColon"));
@@ -120,6 +149,19 @@ TEST_F(FieldBindings, BuilderNamesPlacesAndBindsEveryControl)
     EXPECT_EQ(Form->FindComponent(u"lblColon")->Name(), u"lblColon");
     EXPECT_EQ(static_cast<TControl*>(Form->FindComponent(u"lblColon"))->Parent(), panel);
     EXPECT_EQ(Style->ButtonCount(), 2);
+}
+
+// A control whose texts are missing shows the key, and the key is noted.
+TEST_F(FieldBindings, MissingTextsShowTheKeyAndAreNoted)
+{
+    ClearMissingTextKeys();
+    TFormBuilder build(Form.get(), Bindings, &FormTexts);
+    TGroupBox* group = build.Group(Form.get(), u"gbNowhere");
+    TComboBox* combo = build.Combo(Form.get(), u"cmbNowhere", sfLineEnding, TItemMap::ByOrdinal(4));
+    EXPECT_EQ(group->Caption(), u"TForm.gbNowhere");
+    EXPECT_EQ(combo->Items()->Count(), 0);
+    EXPECT_EQ(MissingTextKeys(), (std::vector<std::u16string>{u"TForm.cmbNowhere.Item0", u"TForm.gbNowhere"}));
+    ClearMissingTextKeys();
 }
 
 TEST_F(FieldBindings, LoadShowsEveryValueAndReadWritesItBack)
@@ -211,24 +253,26 @@ TEST_F(FieldBindings, ValidationTakesTheFirstFailureInOrder)
         const char* cap;
         const char16_t* error;  // empty: valid
     };
+    const char16_t* kIndent = u"The indent size must be a positive integer.";
+    const char16_t* kCap = u"The column cap (no indent past) must be a positive integer.";
     const Case cases[] = {
         {"2", "40", u""},
         {"1", "1", u""},
         {"64", "100000", u""},
-        {"0", "40", u"indent"},
-        {"", "40", u"indent"},  // no number: its fallback 0 fails
-        {"x", "0", u"indent"},
-        {"65", "40", u"indent"},  // above the maximum, the same message
-        {"3", "0", u"cap"},
-        {"3", "", u"cap"},
-        {"3", "100001", u"cap"},
+        {"0", "40", kIndent},
+        {"", "40", kIndent},  // no number: its fallback 0 fails
+        {"x", "0", kIndent},
+        {"65", "40", kIndent},  // above the maximum, the same message
+        {"3", "0", kCap},
+        {"3", "", kCap},
+        {"3", "100001", kCap},
     };
     for (const Case& c : cases) {
         Indent->SetText(kavo::platform::U(c.indent));
         Cap->SetText(kavo::platform::U(c.cap));
         std::u16string error = u"stale";
-        const bool ok = ValidateNumbers({{Indent, sfIndentSize, u"val.test.indent", u"indent"},
-                                         {Cap, sfDoNotIndentAfterPos, u"val.test.cap", u"cap"}},
+        const bool ok = ValidateNumbers({{Indent, sfIndentSize, u"val.general.indentsize"},
+                                         {Cap, sfDoNotIndentAfterPos, u"val.indent.capcolumn"}},
                                         error);
         EXPECT_EQ(ok, std::u16string(c.error).empty()) << c.indent << " / " << c.cap;
         EXPECT_EQ(error, c.error) << c.indent << " / " << c.cap;
@@ -238,14 +282,14 @@ TEST_F(FieldBindings, ValidationTakesTheFirstFailureInOrder)
 TEST_F(FieldBindings, ValidationFallbackPerRow)
 {
     // A lower bound of 0 lets an empty field pass only when its fallback does.
-    TEdit* blank = TFormBuilder(Form.get(), Bindings).Edit(Form.get(), u"edtBlank", u"", sfBlankLinesBeforeType);
+    TEdit* blank = TFormBuilder(Form.get(), Bindings, &FormTexts).Edit(Form.get(), u"edtBlank", sfBlankLinesBeforeType);
     blank->SetText(u"");
     std::u16string error;
-    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.test.blank", u"blank", 0}}, error));
-    EXPECT_FALSE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.test.blank", u"blank", -1}}, error));
-    EXPECT_EQ(error, u"blank");
+    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", 0}}, error));
+    EXPECT_FALSE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", -1}}, error));
+    EXPECT_EQ(error, u"All blank-line values must be integers >= 0.");
     blank->SetText(u"0");
-    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.test.blank", u"blank", -1}}, error));
+    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", -1}}, error));
     EXPECT_EQ(error, u"");
     EXPECT_EQ(EditNumber(blank, -1), 0);
     blank->SetText(u" 12 ");

@@ -1,4 +1,4 @@
-#include "ide/GermanTexts.h"
+#include "ide/UiTexts.h"
 #include "ide/Loc.h"
 #include "ide/PluginModule.h"
 

@@ -101,21 +101,16 @@ TEST_F(ProfileStatus, PageAndFrameAsTheDialogShowsThem)
         const char16_t* Name;
         int32_t Left, Top, Width, Height;
         int TabOrder;  // -1: a label
-        const char16_t* English;
-        const char16_t* German;
     };
     const Control controls[] = {
-        {u"btnReset", 16, 16, 230, 41, 0, u"Reset", u"Zuruecksetzen"},
-        {u"lblResetInfo", 258, 18, 214, 46, -1, u"Restores the default values.", u"Stellt die Standardwerte wieder her."},
-        {u"btnLoadConfig", 16, 68, 230, 41, 1, u"Import... (.config)", u"Importieren... (.config)"},
-        {u"lblLoadInfo", 258, 70, 214, 46, -1, u"Reads a .config (Delphi 12 or your own).",
-         u"Liest eine .config (Delphi 12 oder eigene)."},
-        {u"btnExport", 16, 120, 230, 41, 2, u"Export... (.config)", u"Exportieren... (.config)"},
-        {u"lblExportInfo", 258, 122, 214, 46, -1, u"Writes the current settings as a .config.",
-         u"Schreibt die aktuellen Einstellungen als .config."},
-        {u"btnExportEc", 16, 172, 230, 41, 3, u"Export .editorconfig...", u"Als .editorconfig exportieren..."},
-        {u"lblExportEcInfo", 258, 174, 214, 46, -1, u"Writes them as a project-wide .editorconfig.",
-         u"Schreibt sie als projektweite .editorconfig."},
+        {u"btnReset", 16, 16, 230, 41, 0},
+        {u"lblResetInfo", 258, 18, 214, 46, -1},
+        {u"btnLoadConfig", 16, 68, 230, 41, 1},
+        {u"lblLoadInfo", 258, 70, 214, 46, -1},
+        {u"btnExport", 16, 120, 230, 41, 2},
+        {u"lblExportInfo", 258, 122, 214, 46, -1},
+        {u"btnExportEc", 16, 172, 230, 41, 3},
+        {u"lblExportEcInfo", 258, 174, 214, 46, -1},
     };
     for (uint8_t language : {CLanguageEnglish, CLanguageGerman}) {
         SCOPED_TRACE(int(language));
@@ -134,7 +129,7 @@ TEST_F(ProfileStatus, PageAndFrameAsTheDialogShowsThem)
             EXPECT_EQ(control->Name(), c.Name);
             EXPECT_EQ(control->Parent(), frame->sbContent);
             EXPECT_EQ(control->BoundsRect(), TRect(c.Left, c.Top, c.Left + c.Width, c.Top + c.Height));
-            EXPECT_EQ(control->Caption(), language == CLanguageGerman ? c.German : c.English);
+            EXPECT_EQ(control->Caption(), ShownText(u"TFmtProfileStatusFrame." + String(c.Name)));
             if (auto* button = dynamic_cast<TButton*>(control)) {
                 EXPECT_EQ(button->TabOrder(), c.TabOrder);
             } else {

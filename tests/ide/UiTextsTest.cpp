@@ -1,0 +1,321 @@
+// The plug-in's text files: both languages hold the same keys with matching
+// placeholders and hints, every key the code uses has a text, every text of
+// an option page belongs to a control of that page, and the German texts
+// reach the module as resources.
+#include "ide/UiTexts.h"
+
+#include "BaseFrameTestSupport.h"
+#include "TextsFixture.h"
+
+#include "components/MarkdownParser.h"
+#include "engine/EngineLoc.h"
+#include "ide/AlignFrame.h"
+#include "ide/BlankLinesFrame.h"
+#include "ide/CasingFrame.h"
+#include "ide/GeneralFrame.h"
+#include "ide/IndentFrame.h"
+#include "ide/LineBreaksFrame.h"
+#include "ide/ProfileStatus.h"
+#include "ide/ReflowFrame.h"
+#include "ide/SpacingFrame.h"
+#include "platform/Regex.h"
+#include "platform/Text.h"
+#include "platform/vcl/TypInfo.h"
+#include "platform/win/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace kavo;
+using namespace kavo::ide;
+using kavo::platform::Regex;
+
+namespace {
+
+std::string Narrow(std::u16string_view s) { return platform::ToUtf8(s); }
+
+std::map<std::u16string_view, std::u16string_view> Table(std::span<const TUiText> texts)
+{
+    std::map<std::u16string_view, std::u16string_view> table;
+    for (const TUiText& t : texts)
+        table.emplace(t.Key, t.Text);
+    return table;
+}
+
+// The text keys that a source text passes as literals: the first argument of
+// every Tr, TrFmt, TryTr and EnglishText call, and every other literal that
+// has the shape of a message, page, dialog, validation or preview key.
+std::set<std::u16string> KeysUsedIn(const std::u16string& source)
+{
+    static const Regex call(u"\\b(?:Tr|TrFmt|TryTr|EnglishText)\\s*\\(\\s*u\"([^\"\\\\]*)\"");
+    static const Regex literal(u"u\"((?:dlg|profile|page|val|preview)\\.[A-Za-z0-9_.]+)\"");
+    std::set<std::u16string> keys;
+    for (const Regex* re : {&call, &literal})
+        for (const auto& m : re->MatchAll(source))
+            keys.insert(m.Groups[1].Value);
+    return keys;
+}
+
+// The "%d" placeholders of a text in order ("%%" is a literal percent sign).
+int Placeholders(std::u16string_view text)
+{
+    int count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == u'%') {
+            count += text[i + 1] == u'd';
+            ++i;
+        }
+    return count;
+}
+
+// The shape of a hint's tables: per table, its rows' cell counts.
+void TableShapes(const complib::TMdNode* node, std::vector<std::vector<size_t>>& shapes)
+{
+    if (node->NodeType == complib::ntTable) {
+        shapes.emplace_back();
+        for (const auto& row : node->Children())
+            shapes.back().push_back(size_t(row->ChildCount()));
+    }
+    for (const auto& child : node->Children())
+        TableShapes(child.get(), shapes);
+}
+
+// The cells of each table line ("| a | b |" has two).
+size_t PipeCells(std::u16string_view line)
+{
+    size_t pipes = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == u'|' && (i == 0 || line[i - 1] != u'\\'))
+            ++pipes;
+    return pipes - 1;
+}
+
+TEST(UiTexts, BothLanguagesHoldTheSameKeysInTheSameOrder)
+{
+    const auto english = EnglishUiTexts();
+    const auto german = GermanUiTexts();
+    const auto en = Table(english);
+    const auto de = Table(german);
+    for (const auto& [key, text] : en)
+        EXPECT_TRUE(de.contains(key)) << "no German text for " << Narrow(key);
+    for (const auto& [key, text] : de)
+        EXPECT_TRUE(en.contains(key)) << "no English text for " << Narrow(key);
+    ASSERT_EQ(english.size(), german.size());
+    for (size_t i = 0; i < english.size(); ++i)
+        EXPECT_EQ(Narrow(english[i].Key), Narrow(german[i].Key)) << "entry " << i;
+}
+
+TEST(UiTexts, PlaceholdersMatchBetweenTheLanguages)
+{
+    const auto de = Table(GermanUiTexts());
+    int withPlaceholders = 0;
+    for (const TUiText& t : EnglishUiTexts()) {
+        const auto it = de.find(t.Key);
+        if (it == de.end())
+            continue;
+        EXPECT_EQ(Placeholders(t.Text), Placeholders(it->second)) << Narrow(t.Key);
+        withPlaceholders += Placeholders(t.Text) > 0;
+    }
+    EXPECT_GT(withPlaceholders, 0);  // the check sees the import messages
+    EXPECT_EQ(Placeholders(u"%d of %d, 100%%"), 2);
+    EXPECT_EQ(Placeholders(u"%%d"), 0);
+}
+
+// Every hint parses as markdown: a level-3 heading first, a closing quote
+// line last, and value tables of the same shape in both languages, each row
+// with as many cells as its header.
+TEST(UiTexts, HintsParseWithTheirValueTablesIntact)
+{
+    const auto de = Table(GermanUiTexts());
+    int hints = 0, tables = 0;
+    for (const TUiText& t : EnglishUiTexts()) {
+        if (!t.Key.ends_with(u".Hint"))
+            continue;
+        ++hints;
+        SCOPED_TRACE(Narrow(t.Key));
+        const auto german = de.find(t.Key);
+        ASSERT_NE(german, de.end());
+        std::vector<std::vector<size_t>> shapes[2];
+        const std::u16string_view texts[2] = {t.Text, german->second};
+        for (int lang = 0; lang < 2; ++lang) {
+            complib::TMdParser parser;
+            const auto doc = parser.Parse(std::u16string(texts[lang]));
+            ASSERT_GE(doc->ChildCount(), 2);
+            EXPECT_EQ(doc->Child(0)->NodeType, complib::ntHeading);
+            EXPECT_EQ(doc->Child(0)->HeadingLevel, 3);
+            EXPECT_EQ(doc->Child(doc->ChildCount() - 1)->NodeType, complib::ntBlockquote);
+            TableShapes(doc.get(), shapes[lang]);
+            for (const std::u16string& line : platform::SplitLines(texts[lang])) {
+                if (line.starts_with(u"|")) {
+                    EXPECT_EQ(PipeCells(line), 2u) << Narrow(line);
+                }
+            }
+        }
+        EXPECT_EQ(shapes[0], shapes[1]) << "the German tables differ from the English ones";
+        for (const auto& shape : shapes[0])
+            for (size_t cells : shape)
+                EXPECT_EQ(cells, shape.front());
+        tables += int(shapes[0].size());
+    }
+    EXPECT_GT(hints, 50);
+    EXPECT_GT(tables, 20);
+}
+
+// Keys are unique without regard to case (the resource lookup ignores it);
+// German texts are ASCII with the transliterations and LF line breaks.
+TEST(UiTexts, KeysAreUniqueAndGermanTextsPlain)
+{
+    std::set<std::u16string> seen;
+    for (const TUiText& t : GermanUiTexts()) {
+        EXPECT_TRUE(seen.insert(platform::AsciiUpperCase(t.Key)).second) << Narrow(t.Key);
+        for (char16_t c : t.Text)
+            EXPECT_TRUE(c == u'\n' || (c >= u' ' && c < 0x7F)) << Narrow(t.Key) << " holds U+" << std::hex << int(c);
+    }
+}
+
+TEST(UiTexts, EveryEngineKeyHasItsTexts)
+{
+    const auto en = Table(EnglishUiTexts());
+    const auto de = Table(GermanUiTexts());
+    for (std::u16string_view key : formatter::CEngineLocKeys) {
+        ASSERT_TRUE(en.contains(key) && de.contains(key)) << Narrow(key);
+        EXPECT_TRUE(de.at(key).starts_with(u"(erwartet: ") && de.at(key).ends_with(u")")) << Narrow(de.at(key));
+    }
+}
+
+TEST(UiTexts, KeyScannerFindsCallsAndKeyShapedLiterals)
+{
+    const std::u16string sample = uR"(
+        ThemedInfo(Tr(u"dlg.format.noActiveModule"));
+        auto s = TrFmt(
+            u"profile.import.skippedUnmapped", {n});
+        if (TryTr (u"engine.custom.key", text)) {}
+        EnglishText(u"TFmtFoo.someCaption");
+        const auto key = u"val.general.indentsize";
+        LoadResText(u"DE.NOT.A.CALL", text);
+        StrTr(u"not.ours");
+        u"https://example.org/page.html";
+    )";
+    const std::set<std::u16string> expected = {
+        u"dlg.format.noActiveModule", u"profile.import.skippedUnmapped", u"engine.custom.key",
+        u"TFmtFoo.someCaption",       u"val.general.indentsize",
+    };
+    EXPECT_EQ(KeysUsedIn(sample), expected);
+}
+
+// Every key the plug-in's sources name has its English text (and so, by the
+// test above, its German one), whoever added the call.
+TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KAVO_SOURCE_DIR) / "ide";
+    ASSERT_TRUE(fs::is_directory(dir));
+    int keys = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const fs::path& path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const std::u16string& key : KeysUsedIn(platform::FromUtf8(text.str()))) {
+            std::u16string_view english;
+            EXPECT_TRUE(FindEnglishText(key, english)) << "no text for \"" << Narrow(key) << "\" used in "
+                                                       << path.filename().string();
+            ++keys;
+        }
+    }
+    EXPECT_GT(keys, 20);
+}
+
+TEST(UiTexts, AMissingKeyShowsItselfAndIsNoted)
+{
+    ClearMissingTextKeys();
+    std::u16string_view text;
+    EXPECT_FALSE(FindEnglishText(u"dlg.no.such.text", text));
+    EXPECT_EQ(EnglishText(u"dlg.no.such.text"), u"dlg.no.such.text");
+    EXPECT_EQ(EnglishText(u"page.casing"), u"Casing");
+    EXPECT_EQ(MissingTextKeys(), std::vector<std::u16string>{u"dlg.no.such.text"});
+    ClearMissingTextKeys();
+}
+
+// Building every option page in both languages asks for no missing text,
+// and every page text of the files belongs to a control of its page that
+// has that property.
+class UiTextsOfThePages : public kavo::ide::testing::OptionsFixture {};
+
+TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
+{
+    std::set<std::u16string> pageKeys;
+    for (const TUiText& t : EnglishUiTexts())
+        if (t.Key.starts_with(u"TFmt"))
+            pageKeys.emplace(t.Key);
+    for (uint8_t language : {CLanguageEnglish, CLanguageGerman}) {
+        SCOPED_TRACE(int(language));
+        SetLanguage(language);
+        ClearMissingTextKeys();
+        Ide();
+        AddPage<TGeneralOptionsPage>();
+        AddPage<TIndentOptionsPage>();
+        AddPage<TCasingOptionsPage>();
+        AddPage<TSpacingOptionsPage>();
+        AddPage<TLineBreaksOptionsPage>();
+        AddPage<TReflowOptionsPage>();
+        AddPage<TBlankLinesOptionsPage>();
+        AddPage<TAlignOptionsPage>();
+        AddPage<TProfileStatusOptionsPage>();
+        ASSERT_TRUE(Dialog().Open());
+        for (int page = 0; page < 9; ++page) {
+            auto* frame = dynamic_cast<TFmtBaseFrame*>(Dialog().Visit(page));
+            ASSERT_NE(frame, nullptr);
+            const std::u16string prefix = frame->ClassName() + u".";
+            for (auto it = pageKeys.begin(); it != pageKeys.end();) {
+                if (!it->starts_with(prefix)) {
+                    ++it;
+                    continue;
+                }
+                // "<class>.<control>[.Hint|.TextHint|.Item<n>|.Column<n>]"
+                const std::u16string rest = it->substr(prefix.size());
+                const size_t dot = rest.find(u'.');
+                const std::u16string name = rest.substr(0, dot);
+                const std::u16string suffix = dot == std::u16string::npos ? u"" : rest.substr(dot + 1);
+                auto* control = frame->FindComponent(name);
+                EXPECT_NE(control, nullptr) << "no control for " << Narrow(*it);
+                if (control) {
+                    const std::u16string property = suffix.empty() ? u"Caption"
+                                                    : suffix.starts_with(u"Item") ? u"Items"
+                                                    : suffix.starts_with(u"Column") ? u"Columns"
+                                                                                    : suffix;
+                    EXPECT_NE(platform::vcl::GetPropInfo(control, property), nullptr) << Narrow(*it);
+                }
+                it = pageKeys.erase(it);
+            }
+        }
+        Dialog().Cancel();
+        EXPECT_EQ(MissingTextKeys(), std::vector<std::u16string>{});
+        FIde.reset();
+    }
+    EXPECT_EQ(pageKeys, std::set<std::u16string>{}) << "texts of a page that is not built";
+}
+
+using UiTextResources = fake::TextsFixture;
+
+TEST_F(UiTextResources, GermanTextsAreResourcesNamedByTheKeyInCapitals)
+{
+    EXPECT_EQ(GermanResourceName(u"TFmtProfileStatusFrame.btnReset"), u"DE.TFMTPROFILESTATUSFRAME.BTNRESET");
+    using namespace kavo::platform::win;
+    for (const TUiText& t : GermanUiTexts()) {
+        HRSRC res = FindResource(HInstance(), GermanResourceName(t.Key), RT_RCDATA);
+        ASSERT_NE(res, nullptr) << Narrow(t.Key);
+        const auto* data = static_cast<const char16_t*>(LockResource(LoadResource(HInstance(), res)));
+        // The text itself, with its LF line breaks.
+        EXPECT_EQ(std::u16string_view(data, SizeofResource(HInstance(), res) / 2), t.Text) << Narrow(t.Key);
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The plug-in's user-interface texts are kept in one data file per language
+// (ide/texts/<language>.texts), written so that a translator can edit them:
+//
+//     # a comment line; blank lines are ignored
+//     page.casing = Casing
+//     profile.export.failed = "Kavo Formatter: export failed - "
+//     TFmtCasingFrame.cmbKeywords.Hint <<<
+//     ### Reserved words
+//
+//     The letter case of ...
+//     >>>
+//
+// A one-line value runs from the first "=" to the end of the line, without
+// the blanks around it; a value written between double quotes loses the
+// quotes, which keeps blanks at its ends (and a value that itself starts and
+// ends with a quote is written quoted). A backslash followed by "n" stands
+// for a line break as the plug-in shows it. A value after "<<<" is every
+// following line, verbatim and joined by LF, up to a line that holds only
+// ">>>". The file is UTF-8; a CR before a line's LF is dropped.
+//
+// Keys consist of letters, digits, "_" and "."; a key appears once in a file,
+// also when letter case is ignored (the plug-in finds its German texts
+// without regard to case). Values are not empty.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavo::tools {
+
+struct TTextEntry {
+    std::u16string Key;
+    std::u16string Text;
+    int Line = 0;  // 1-based line of the key
+};
+
+// The entries in file order; false with AError ("line N: ...") at the first
+// fault, and then AEntries holds what was read before it.
+bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError);
+
+// The entry written back in the file's syntax (the one-line form where the
+// text has no line break), so that ParseTexts reads it back unchanged.
+std::u16string FormatTextEntry(const TTextEntry& AEntry);
+
+// AText as the body of a C++ u"..." literal.
+std::string CppUtf16Literal(std::u16string_view AText);
+
+} // namespace kavo::tools
