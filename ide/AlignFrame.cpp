@@ -97,8 +97,8 @@ bool TFmtAlignFrame::ValidateContents(String& AError)
     using namespace formatter;
     return ValidateNumbers(
         {
-            {edtMaxColumn, sfAlignMaxColumn, u"val.align.maxcolumn", 0},
-            {edtMaxUnaligned, sfAlignMaxUnalignedLines, u"val.align.maxunaligned", -1},
+            {edtMaxColumn, sfAlignMaxColumn, u"val.align.maxcolumn", u"val.align.maxcolumn.range", 0},
+            {edtMaxUnaligned, sfAlignMaxUnalignedLines, u"val.align.maxunaligned", u"val.align.maxunaligned.range", -1},
         },
         AError);
 }

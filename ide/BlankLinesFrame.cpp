@@ -52,6 +52,7 @@ void WidenLabel(const TFormBuilder::TEditRow& ARow)
 }
 
 constexpr const char16_t* CNonNegKey = u"val.blanklines.nonneg";
+constexpr const char16_t* CRangeKey = u"val.blanklines.range";
 
 } // namespace
 
@@ -129,16 +130,16 @@ bool TFmtBlankLinesFrame::ValidateContents(String& AError)
     using namespace formatter;
     return ValidateNumbers(
         {
-            {edtMaxConsecutive, sfMaxConsecutiveBlankLines, CNonNegKey, -1},
-            {edtInterface, sfBlankLinesInterfaceSection, CNonNegKey, -1},
-            {edtImpl, sfBlankLinesImplementationSection, CNonNegKey, -1},
-            {edtSubsection, sfBlankLinesBeforeSubsection, CNonNegKey, -1},
-            {edtBeforeType, sfBlankLinesBeforeType, CNonNegKey, -1},
-            {edtAroundSection, sfBlankLinesAroundSection, CNonNegKey, -1},
-            {edtAroundDirectives, sfBlankLinesAroundDirectives, CNonNegKey, -1},
-            {edtBeforeVisibility, sfBlankLinesBeforeVisibility, CNonNegKey, -1},
-            {edtAroundInitFinal, sfBlankLinesAroundInitialization, CNonNegKey, -1},
-            {edtBeforeFinalEnd, sfBlankLinesBeforeFinalEnd, CNonNegKey, -1},
+            {edtMaxConsecutive, sfMaxConsecutiveBlankLines, CNonNegKey, CRangeKey, -1},
+            {edtInterface, sfBlankLinesInterfaceSection, CNonNegKey, CRangeKey, -1},
+            {edtImpl, sfBlankLinesImplementationSection, CNonNegKey, CRangeKey, -1},
+            {edtSubsection, sfBlankLinesBeforeSubsection, CNonNegKey, CRangeKey, -1},
+            {edtBeforeType, sfBlankLinesBeforeType, CNonNegKey, CRangeKey, -1},
+            {edtAroundSection, sfBlankLinesAroundSection, CNonNegKey, CRangeKey, -1},
+            {edtAroundDirectives, sfBlankLinesAroundDirectives, CNonNegKey, CRangeKey, -1},
+            {edtBeforeVisibility, sfBlankLinesBeforeVisibility, CNonNegKey, CRangeKey, -1},
+            {edtAroundInitFinal, sfBlankLinesAroundInitialization, CNonNegKey, CRangeKey, -1},
+            {edtBeforeFinalEnd, sfBlankLinesBeforeFinalEnd, CNonNegKey, CRangeKey, -1},
         },
         AError);
 }

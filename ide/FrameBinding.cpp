@@ -146,8 +146,10 @@ bool ValidateNumbers(std::initializer_list<TNumberCheck> AChecks, std::u16string
 {
     AError.clear();
     for (const TNumberCheck& c : AChecks) {
-        if (!formatter::FieldAccepts(c.Field, EditNumber(c.Edit, c.Fallback), formatter::frReader)) {
-            AError = Tr(c.Key);
+        const std::optional<int32_t> typed = platform::ParseInt(platform::Trim(c.Edit->Text()));
+        if (!formatter::FieldAccepts(c.Field, typed.value_or(c.Fallback), formatter::frReader)) {
+            const formatter::TSettingsField& field = formatter::SettingsFields()[size_t(c.Field)];
+            AError = typed ? TrFmt(c.RangeKey, {field.Min, field.Max}) : Tr(c.Key);
             return false;
         }
     }

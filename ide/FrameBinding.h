@@ -103,13 +103,15 @@ private:
 int32_t EditNumber(const platform::vcl::TCustomEdit* AEdit, int32_t AFallback);
 
 // One number field checked when the dialog is confirmed: it fails when its
-// value (AFallback when the edit holds no number) lies below the field's
+// value (Fallback when the edit holds no number) lies below the field's
 // lower bound or above its maximum (the settings field table's reader
-// bounds); the message is Tr(AKey).
+// bounds). The message of a typed number names the accepted range:
+// TrFmt(RangeKey, {lower bound, maximum}); without a number it is Tr(Key).
 struct TNumberCheck {
     const platform::vcl::TCustomEdit* Edit;
     formatter::TSettingsFieldId Field;
     std::u16string_view Key;
+    std::u16string_view RangeKey;
     int32_t Fallback = 0;
 };
 

@@ -83,8 +83,8 @@ bool TFmtGeneralFrame::ValidateContents(String& AError)
 {
     return ValidateNumbers(
         {
-            {edtIndentSize, sfIndentSize, u"val.general.indentsize"},
-            {edtTabWidth, sfTabWidth, u"val.indent.tabwidth"},
+            {edtIndentSize, sfIndentSize, u"val.general.indentsize", u"val.general.indentsize.range"},
+            {edtTabWidth, sfTabWidth, u"val.indent.tabwidth", u"val.indent.tabwidth.range"},
         },
         AError);
 }

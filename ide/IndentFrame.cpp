@@ -102,8 +102,8 @@ bool TFmtIndentFrame::ValidateContents(String& AError)
 {
     return ValidateNumbers(
         {
-            {edtContinuationIndent, sfContinuationIndent, u"val.indent.continuation"},
-            {edtDoNotIndentAfterPos, sfDoNotIndentAfterPos, u"val.indent.capcolumn"},
+            {edtContinuationIndent, sfContinuationIndent, u"val.indent.continuation", u"val.indent.continuation.range"},
+            {edtDoNotIndentAfterPos, sfDoNotIndentAfterPos, u"val.indent.capcolumn", u"val.indent.capcolumn.range"},
         },
         AError);
 }

@@ -109,7 +109,7 @@ void TFmtReflowFrame::ReadIntoSettings(TFormatterSettings& ASettings) { FBinding
 
 bool TFmtReflowFrame::ValidateContents(String& AError)
 {
-    return ValidateNumbers({{edtRightMargin, formatter::sfRightMargin, u"val.reflow.rightmargin", 0}},
+    return ValidateNumbers({{edtRightMargin, formatter::sfRightMargin, u"val.reflow.rightmargin", u"val.reflow.rightmargin.range", 0}},
                            AError);
 }
 

@@ -76,15 +76,18 @@ TEST_F(AlignPage, MaximumColumnIsCheckedBeforeTheBridgedLines)
         const char16_t* Message;
     };
     const char16_t* column = u"The maximum column must be a positive integer.";
+    const char16_t* columnRange = u"The maximum column must be a whole number from 1 to 100000.";
     const char16_t* bridged = u"The maximum number of bridged lines must be >= 0.";
+    const char16_t* bridgedRange = u"The maximum number of bridged lines must be a whole number from 0 to 100000.";
     const TCase cases[] = {
         {u"60", u"0", u""},
         {u"1", u"100000", u""},
-        {u"0", u"", column},
+        {u"0", u"", columnRange},
         {u"", u"", column},
-        {u"100001", u"x", column},
+        {u"100001", u"x", columnRange},
         {u"5", u"", bridged},
-        {u"5", u"100001", bridged},
+        {u"5", u"-1", bridgedRange},
+        {u"5", u"100001", bridgedRange},
     };
     // No case is ticked, so both rows are hidden; they are checked all the same.
     TFmtAlignFrame* f = Align();
@@ -96,10 +99,15 @@ TEST_F(AlignPage, MaximumColumnIsCheckedBeforeTheBridgedLines)
         EXPECT_EQ(Validate(f), c.Message);
     }
     SetLanguage(CLanguageGerman);
-    f->edtMaxColumn->SetText(u"0");
+    f->edtMaxColumn->SetText(u"");
     EXPECT_EQ(Validate(f), u"Die maximale Spalte muss eine positive Ganzzahl sein.");
+    f->edtMaxColumn->SetText(u"0");
+    EXPECT_EQ(Validate(f), u"Die maximale Spalte muss eine ganze Zahl von 1 bis 100000 sein.");
     f->edtMaxColumn->SetText(u"3");
+    f->edtMaxUnaligned->SetText(u"");
     EXPECT_EQ(Validate(f), u"Die maximale Anzahl ueberbrueckter Zeilen muss >= 0 sein.");
+    f->edtMaxUnaligned->SetText(u"100001");
+    EXPECT_EQ(Validate(f), u"Die maximale Anzahl ueberbrueckter Zeilen muss eine ganze Zahl von 0 bis 100000 sein.");
     SetLanguage(CLanguageEnglish);
     Dialog().Cancel();
 }

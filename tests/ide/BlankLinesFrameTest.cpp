@@ -63,9 +63,12 @@ TEST_F(BlankLinesPage, EveryCountMustBeAnIntegerFromZeroToItsMaximum)
                                 u"edtBeforeFinalEnd"};
     struct TCase {
         const char16_t* Text;
-        bool Valid;
+        const char16_t* Message;
     };
-    const TCase cases[] = {{u"", false}, {u"x", false}, {u"0", true}, {u"100", true}, {u"101", false}};
+    const char16_t* noNumber = u"All blank-line values must be integers >= 0.";
+    const char16_t* range = u"All blank-line values must be whole numbers from 0 to 100.";
+    const TCase cases[] = {{u"", noNumber}, {u"x", noNumber}, {u"0", u""},     {u"100", u""},
+                           {u"101", range},  {u"-1", range}};
     TFmtBlankLinesFrame* f = BlankLines();
     for (const char16_t* field : fields) {
         for (const TCase& c : cases) {
@@ -73,10 +76,14 @@ TEST_F(BlankLinesPage, EveryCountMustBeAnIntegerFromZeroToItsMaximum)
             auto* edit = Control<TEdit>(f, field);
             const String before = edit->Text();
             edit->SetText(c.Text);
-            EXPECT_EQ(Validate(f), c.Valid ? u"" : u"All blank-line values must be integers >= 0.");
+            EXPECT_EQ(Validate(f), c.Message);
             edit->SetText(before);
         }
     }
+    SetLanguage(CLanguageGerman);
+    Control<TEdit>(f, u"edtBeforeType")->SetText(u"101");
+    EXPECT_EQ(Validate(f), u"Alle Leerzeilen-Werte muessen ganze Zahlen von 0 bis 100 sein.");
+    SetLanguage(CLanguageEnglish);
     Dialog().Cancel();
 }
 

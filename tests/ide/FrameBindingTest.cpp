@@ -246,6 +246,9 @@ TEST_F(FieldBindings, CasingListWithoutUnifyShowsUnchangedAndWritesAsIs)
     EXPECT_EQ(s.KeywordCase, capAsIs);
 }
 
+// A number outside the field's bounds is refused with the accepted range,
+// below the lower bound as above the maximum; an entry that is no number
+// (its fallback failing) with the field's own message.
 TEST_F(FieldBindings, ValidationTakesTheFirstFailureInOrder)
 {
     struct Case {
@@ -254,26 +257,30 @@ TEST_F(FieldBindings, ValidationTakesTheFirstFailureInOrder)
         const char16_t* error;  // empty: valid
     };
     const char16_t* kIndent = u"The indent size must be a positive integer.";
+    const char16_t* kIndentRange = u"The indent size must be a whole number from 1 to 64.";
     const char16_t* kCap = u"The column cap (no indent past) must be a positive integer.";
+    const char16_t* kCapRange = u"The column cap (no indent past) must be a whole number from 1 to 100000.";
     const Case cases[] = {
         {"2", "40", u""},
         {"1", "1", u""},
         {"64", "100000", u""},
-        {"0", "40", kIndent},
+        {"0", "40", kIndentRange},
+        {"-3", "40", kIndentRange},
+        {"65", "40", kIndentRange},
         {"", "40", kIndent},  // no number: its fallback 0 fails
         {"x", "0", kIndent},
-        {"65", "40", kIndent},  // above the maximum, the same message
-        {"3", "0", kCap},
+        {"3", "0", kCapRange},
+        {"3", "100001", kCapRange},
         {"3", "", kCap},
-        {"3", "100001", kCap},
     };
     for (const Case& c : cases) {
         Indent->SetText(kavo::platform::U(c.indent));
         Cap->SetText(kavo::platform::U(c.cap));
         std::u16string error = u"stale";
-        const bool ok = ValidateNumbers({{Indent, sfIndentSize, u"val.general.indentsize"},
-                                         {Cap, sfDoNotIndentAfterPos, u"val.indent.capcolumn"}},
-                                        error);
+        const bool ok = ValidateNumbers(
+            {{Indent, sfIndentSize, u"val.general.indentsize", u"val.general.indentsize.range"},
+             {Cap, sfDoNotIndentAfterPos, u"val.indent.capcolumn", u"val.indent.capcolumn.range"}},
+            error);
         EXPECT_EQ(ok, std::u16string(c.error).empty()) << c.indent << " / " << c.cap;
         EXPECT_EQ(error, c.error) << c.indent << " / " << c.cap;
     }
@@ -285,11 +292,11 @@ TEST_F(FieldBindings, ValidationFallbackPerRow)
     TEdit* blank = TFormBuilder(Form.get(), Bindings, &FormTexts).Edit(Form.get(), u"edtBlank", sfBlankLinesBeforeType);
     blank->SetText(u"");
     std::u16string error;
-    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", 0}}, error));
-    EXPECT_FALSE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", -1}}, error));
+    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", u"val.blanklines.range", 0}}, error));
+    EXPECT_FALSE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", u"val.blanklines.range", -1}}, error));
     EXPECT_EQ(error, u"All blank-line values must be integers >= 0.");
     blank->SetText(u"0");
-    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", -1}}, error));
+    EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", u"val.blanklines.range", -1}}, error));
     EXPECT_EQ(error, u"");
     EXPECT_EQ(EditNumber(blank, -1), 0);
     blank->SetText(u" 12 ");

@@ -137,11 +137,11 @@ TEST_F(GeneralPage, ValidationOrderAndMessages)
         {u"2", u"2", u""},
         {u"64", u"64", u""},
         {u"", u"2", u"The indent size must be a positive integer."},
-        {u"0", u"0", u"The indent size must be a positive integer."},
-        {u"65", u"2", u"The indent size must be a positive integer."},
+        {u"0", u"0", u"The indent size must be a whole number from 1 to 64."},
+        {u"65", u"2", u"The indent size must be a whole number from 1 to 64."},
         {u"3", u"", u"The tab width must be a positive integer."},
-        {u"3", u"0", u"The tab width must be a positive integer."},
-        {u"3", u"100", u"The tab width must be a positive integer."},
+        {u"3", u"0", u"The tab width must be a whole number from 1 to 64."},
+        {u"3", u"100", u"The tab width must be a whole number from 1 to 64."},
     };
     Open<TGeneralOptionsPage, TFmtGeneralFrame>();
     for (const Case& c : cases) {
@@ -163,6 +163,11 @@ TEST_F(GeneralPage, RefusedOkShowsTheGermanMessageAndStoresNothing)
     EXPECT_FALSE(Dialog().Ok());
     ASSERT_FALSE(platform::vcl::DialogResponder().Records().empty());
     EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text, u"Die Tabbreite muss eine positive Ganzzahl sein.");
+    Control<TEdit>(u"edtIndentSize")->SetText(u"65");
+    Control<TEdit>(u"edtTabWidth")->SetText(u"2");
+    EXPECT_FALSE(Dialog().Ok());
+    EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text,
+              u"Die Einzugsbreite muss eine ganze Zahl von 1 bis 64 sein.");
     EXPECT_FALSE(TFormatterIDESettingsStore::HasPersisted());
     Dialog().Cancel();
 }

@@ -94,17 +94,19 @@ TEST_F(IndentPage, ValidationOrderAndMessages)
         const char16_t* error;
     };
     const char16_t* continuation = u"The continuation indent must be a positive integer.";
+    const char16_t* continuationRange = u"The continuation indent must be a whole number from 1 to 64.";
     const char16_t* cap = u"The column cap (no indent past) must be a positive integer.";
+    const char16_t* capRange = u"The column cap (no indent past) must be a whole number from 1 to 100000.";
     const Case cases[] = {
         {u"2", u"40", u""},
         {u"64", u"100000", u""},
         {u"1", u"1", u""},
-        {u"0", u"0", continuation},  // the cap is not looked at
+        {u"0", u"0", continuationRange},  // the cap is not looked at
         {u"", u"40", continuation},
-        {u"65", u"40", continuation},
-        {u"2", u"0", cap},
+        {u"65", u"40", continuationRange},
+        {u"2", u"0", capRange},
         {u"2", u"", cap},
-        {u"2", u"100001", cap},
+        {u"2", u"100001", capRange},
     };
     auto* frame = Open<TIndentOptionsPage, TFmtIndentFrame>();
     for (const Case& c : cases) {
@@ -119,7 +121,13 @@ TEST_F(IndentPage, ValidationOrderAndMessages)
     frame->edtDoNotIndentAfterPos->SetText(u"0");
     String error;
     EXPECT_FALSE(frame->ValidateContents(error));
+    EXPECT_EQ(error, u"Die Spaltengrenze (kein Einzug ab) muss eine ganze Zahl von 1 bis 100000 sein.");
+    frame->edtDoNotIndentAfterPos->SetText(u"");
+    EXPECT_FALSE(frame->ValidateContents(error));
     EXPECT_EQ(error, u"Die Spaltengrenze (kein Einzug ab) muss eine positive Ganzzahl sein.");
+    frame->edtContinuationIndent->SetText(u"65");
+    EXPECT_FALSE(frame->ValidateContents(error));
+    EXPECT_EQ(error, u"Der Fortsetzungs-Einzug muss eine ganze Zahl von 1 bis 64 sein.");
 }
 
 TEST_F(IndentPage, ResetShowsTheDefaults)

@@ -93,17 +93,19 @@ TEST_F(ReflowPage, RightMarginIsValidatedEvenWhileItsRowIsHidden)
 {
     struct TCase {
         const char16_t* Text;
-        bool Valid;
+        const char16_t* Message;
     };
+    const char16_t* noNumber = u"The right margin (RightMargin) must be a positive integer.";
+    const char16_t* range = u"The right margin (RightMargin) must be a whole number from 1 to 100000.";
     const TCase cases[] = {
-        {u"", false}, {u"0", false}, {u"1", true}, {u" 120 ", true}, {u"100000", true}, {u"100001", false},
+        {u"", noNumber}, {u"0", range}, {u"1", u""}, {u" 120 ", u""}, {u"100000", u""}, {u"100001", range},
     };
     TFmtReflowFrame* f = Reflow();
     ASSERT_FALSE(f->pnlRightMargin->Visible());
     for (const TCase& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(c.Text));
         f->edtRightMargin->SetText(c.Text);
-        EXPECT_EQ(Validate(f), c.Valid ? u"" : u"The right margin (RightMargin) must be a positive integer.");
+        EXPECT_EQ(Validate(f), c.Message);
     }
     Dialog().Cancel();
 }
@@ -128,6 +130,9 @@ TEST_F(ReflowPage, RefusedRightMarginKeepsTheDialogOpenWithItsMessage)
     String message;
     EXPECT_FALSE(f->ValidateContents(message));
     EXPECT_EQ(message, u"Der rechte Rand (RightMargin) muss eine positive Ganzzahl sein.");
+    f->edtRightMargin->SetText(u"100001");
+    EXPECT_FALSE(f->ValidateContents(message));
+    EXPECT_EQ(message, u"Der rechte Rand (RightMargin) muss eine ganze Zahl von 1 bis 100000 sein.");
     SetLanguage(CLanguageEnglish);
     Dialog().Cancel();
 }
