@@ -34,6 +34,7 @@ protected:
 
 TEST_P(GoldenProgram, WritesTheExpectedOutput)
 {
+    if (UpdateRequested()) GTEST_SKIP() << "the expected files are being rewritten";
     const fs::path input = CGoldenDir / GetParam();
     const fs::path expectedFile = ExpectedFileOf(input);
     ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile << " is missing";

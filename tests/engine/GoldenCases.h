@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,13 @@ inline std::string ReadBytes(const fs::path& APath)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// KAVO_UPDATE_GOLDEN=1: the engine's test rewrites the expected files.
+inline bool UpdateRequested()
+{
+    const char* v = std::getenv("KAVO_UPDATE_GOLDEN");
+    return v != nullptr && std::string(v) == "1";
 }
 
 // The text of a case's settings file as an .editorconfig section: key lines

@@ -51,12 +51,6 @@ bool LoadSettings(const fs::path& AInput, TFormatterSettings& ASettings, std::st
     return AError.empty();
 }
 
-bool UpdateRequested()
-{
-    const char* v = std::getenv("KAVO_UPDATE_GOLDEN");
-    return v != nullptr && std::string(v) == "1";
-}
-
 class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, FormatsToTheExpectedFixedPoint)
