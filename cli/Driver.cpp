@@ -12,9 +12,18 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace kavo::formatter {
 
@@ -73,6 +82,79 @@ bool SameFileOnDisk(std::u16string_view a, std::u16string_view b)
     return std::filesystem::equivalent(ToNativePath(a), ToNativePath(b), ec) && !ec;
 }
 
+// Device and inode after following symlinks; nullopt when there is no file.
+using TFileId = std::pair<dev_t, ino_t>;
+std::optional<TFileId> FileIdOf(std::u16string_view path)
+{
+    struct stat st;
+    if (::stat(ToNativePath(path).c_str(), &st) != 0) return std::nullopt;
+    return TFileId{st.st_dev, st.st_ino};
+}
+
+// KAVO_FORMATTER_THREADS=<n> sets the number of worker threads (1 gives
+// the one-thread run to compare with); otherwise one per hardware thread the
+// process may run on.
+unsigned WorkerThreads()
+{
+    if (const char* v = std::getenv("KAVO_FORMATTER_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(v, &end, 10);
+        if (end != v && *end == '\0' && n >= 1) return unsigned(std::min(n, 256L));
+    }
+    cpu_set_t cpus;
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) return unsigned(CPU_COUNT(&cpus));
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n;
+}
+
+struct TCounts {
+    int Formatted = 0, Unchanged = 0, Skipped = 0, WouldChange = 0, Unbalanced = 0, Kept = 0;
+
+    void Add(const TCounts& o)
+    {
+        Formatted += o.Formatted;
+        Unchanged += o.Unchanged;
+        Skipped += o.Skipped;
+        WouldChange += o.WouldChange;
+        Unbalanced += o.Unbalanced;
+        Kept += o.Kept;
+    }
+};
+
+// What one file printed and counted. Filled on any thread; printed and
+// added to the run on the run's own thread, in list order.
+struct TFileResult {
+    std::string Text; // UTF-8 lines with CR LF
+    TCounts Counts;
+    int ExitCode = 0;
+    // The output name this file claimed, when the claim waits for printing.
+    std::optional<std::u16string> ClaimedName;
+    std::u16string ClaimedSource;
+
+    void Line(std::u16string_view s)
+    {
+        Text += ToUtf8(s);
+        Text += "\r\n";
+    }
+    void NoteExitCode(int code) { ExitCode = WorseExitCode(ExitCode, code); }
+};
+
+// A mask never makes a source of the formatter's own configuration.
+enum class TSkip : uint8_t { None, EditorConfig, Profile };
+
+struct TJob {
+    std::u16string Path;
+    TSkip Skip = TSkip::None;
+    // Shares a file or an output name with an earlier file, so it runs
+    // only after every earlier file is done, exactly as in a one-thread run.
+    bool Ordered = false;
+};
+
+struct TListed {
+    std::u16string Path;
+    bool FromMask = false;
+};
+
 class TRun {
 public:
     explicit TRun(const TOutputSink& out) : FOut(out) {}
@@ -84,8 +166,12 @@ private:
     TParse ParseArguments(const std::vector<std::u16string>& args);
     void Prepare();
     void ExpandArgument(const std::u16string& arg);
-    void ProcessFile(const std::u16string& path);
-    void PrintSummary();
+    std::vector<TJob> PlanJobs();
+    void RunJobs(const std::vector<TJob>& jobs);
+    TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
+    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror);
+    void Emit(TFileResult& r);
+    void PrintSummary(size_t total);
 
     void Line(std::u16string_view s)
     {
@@ -100,10 +186,11 @@ private:
     bool FHasConfig = false, FHasOut = false;
     std::u16string FConfigPath, FOutDir;
     int FExitCode = 0;
-    int FFormatted = 0, FUnchanged = 0, FSkipped = 0, FWouldChange = 0, FUnbalanced = 0, FKept = 0;
-    std::vector<std::u16string> FArgs, FFiles;
-    std::unordered_set<std::u16string> FSeen;
+    TCounts FCounts;
+    std::vector<std::u16string> FArgs;
+    std::vector<TListed> FFiles;
     std::optional<TMirrorNames> FMirror;
+    TEditorConfigCache FEditorConfigs;
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -183,29 +270,32 @@ void TRun::ExpandArgument(const std::u16string& arg)
             NoteExitCode(2);
             return;
         }
-        for (const auto& f : ListFiles(dir, mask, FRecursive)) FFiles.push_back(ExpandFileName(f));
+        // Earlier output is never taken for a source, so a run can be repeated.
+        const std::u16string outPrefix = FHasOut ? IncludeTrailingPathDelimiter(PathKey(FOutDir)) : u"";
+        for (const auto& f : ListFiles(dir, mask, FRecursive)) {
+            std::u16string full = ExpandFileName(f);
+            if (FHasOut && PathKey(full).starts_with(outPrefix)) continue;
+            FFiles.push_back({std::move(full), true});
+        }
         return;
     }
     if (FileExists(arg)) {
-        FFiles.push_back(ExpandFileName(arg));
+        FFiles.push_back({ExpandFileName(arg), false});
     } else {
         Line(u"ERROR: file not found: " + E(arg));
         NoteExitCode(2);
     }
 }
 
-void TRun::ProcessFile(const std::u16string& path)
+void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror)
 {
     const std::u16string p = E(path);
-    {
-        TEcProperties props = TEditorConfig::ResolveForFile(path);
-        for (const auto& line : TEditorConfig::CollectErrors(props)) Line(u"  WARN  " + p + u": .editorconfig: " + E(line));
-    }
-    TEditorConfigProvider provider;
-    TFormatterSettings settings = provider.GetSettings(path);
+    const TEcProperties props = FEditorConfigs.ResolveForFile(path);
+    for (const auto& line : TEditorConfig::CollectErrors(props)) r.Line(u"  WARN  " + p + u": .editorconfig: " + E(line));
+    const TFormatterSettings settings = TEditorConfigProvider::SettingsFor(props);
     if (!settings.FormatEnabled) {
-        Line(u"  skip  " + p + u" (delphi_format = false)");
-        ++FSkipped;
+        r.Line(u"  skip  " + p + u" (delphi_format = false)");
+        ++r.Counts.Skipped;
         return;
     }
 
@@ -220,83 +310,249 @@ void TRun::ProcessFile(const std::u16string& path)
     TSourceEncoding encoding;
     bool hasBom = false;
     std::u16string text = ReadSourceFile(path, encoding, hasBom);
-    TFormatResult r = TFormatterEngine::Format(text, settings);
-    if (!r.Success) {
-        Line(u"  ERROR " + p + u": engine failed - file left untouched");
-        NoteExitCode(2);
+    const TFormatResult f = TFormatterEngine::Format(text, settings);
+    if (!f.Success) {
+        r.Line(u"  ERROR " + p + u": engine failed - file left untouched");
+        r.NoteExitCode(2);
         return;
     }
 
-    TFileDecision d = DecideOutcome(r.Success, r.Balanced, r.Changed, mode, FBestEffort);
-    NoteExitCode(d.ExitCode);
+    TFileDecision d = DecideOutcome(f.Success, f.Balanced, f.Changed, mode, FBestEffort);
+    r.NoteExitCode(d.ExitCode);
 
     std::u16string note;
     if (d.Unbalanced) {
-        ++FUnbalanced;
+        ++r.Counts.Unbalanced;
         if (FBestEffort && d.Write) note = u"  (unbalanced source - written best-effort, --best-effort)";
         else if (d.Keep) note = u"  (unbalanced source - NOT written; --best-effort overrides)";
         else note = u"  (unbalanced source)";
     }
 
     if (d.Keep) {
-        Line(u"  KEEP  " + p + note);
-        ++FKept;
+        r.Line(u"  KEEP  " + p + note);
+        ++r.Counts.Kept;
         return;
     }
     switch (mode) {
     case omCheck:
-        if (r.Changed) {
-            Line(u"  DIFF  " + p + note);
-            ++FWouldChange;
+        if (f.Changed) {
+            r.Line(u"  DIFF  " + p + note);
+            ++r.Counts.WouldChange;
         } else {
-            Line(u"  ok    " + p + note);
-            ++FUnchanged;
+            r.Line(u"  ok    " + p + note);
+            ++r.Counts.Unchanged;
         }
         break;
     case omOut: {
+        // A file that shares no output name with an earlier one claims its
+        // name when it is printed; the others claim theirs here, in order.
         std::u16string first;
-        if (!FMirror->Claim(ExtractFileName(path), path, first))
-            Line(u"  WARN  " + p + u": --out collision - overwrites the output of " + E(first));
-        WriteSourceFile(target, r.Output, encoding, hasBom);
-        if (r.Changed) {
-            Line(u"  fmt   " + p + u" -> " + E(target) + note);
-            ++FFormatted;
+        if (!mirror) {
+            r.ClaimedName = ExtractFileName(path);
+            r.ClaimedSource = path;
+        } else if (!mirror->Claim(ExtractFileName(path), path, first)) {
+            r.Line(u"  WARN  " + p + u": --out collision - overwrites the output of " + E(first));
+        }
+        WriteSourceFile(target, f.Output, encoding, hasBom);
+        if (f.Changed) {
+            r.Line(u"  fmt   " + p + u" -> " + E(target) + note);
+            ++r.Counts.Formatted;
         } else {
-            Line(u"  ok    " + p + u" -> " + E(target) + note);
-            ++FUnchanged;
+            r.Line(u"  ok    " + p + u" -> " + E(target) + note);
+            ++r.Counts.Unchanged;
         }
         break;
     }
     case omInPlace:
         if (d.Write) {
-            WriteSourceFile(path, r.Output, encoding, hasBom);
-            Line(u"  fmt   " + p + note);
-            ++FFormatted;
+            WriteSourceFile(path, f.Output, encoding, hasBom);
+            r.Line(u"  fmt   " + p + note);
+            ++r.Counts.Formatted;
         } else {
-            Line(u"  ok    " + p + note);
-            ++FUnchanged;
+            r.Line(u"  ok    " + p + note);
+            ++r.Counts.Unchanged;
         }
         break;
     }
 }
 
-void TRun::PrintSummary()
+std::vector<TJob> TRun::PlanJobs()
+{
+    // A path the user names is a source even when a mask skips it.
+    std::unordered_set<std::u16string> named;
+    for (const auto& f : FFiles)
+        if (!f.FromMask) named.insert(PathKey(f.Path));
+    const std::optional<TFileId> profile = FHasConfig ? FileIdOf(FConfigPath) : std::nullopt;
+
+    // Files that share a file on disk or an output name are ordered among
+    // themselves; nothing else depends on the order of processing.
+    const TOutputMode mode = FCheck ? omCheck : (FHasOut ? omOut : omInPlace);
+    std::set<TFileId> ids;
+    std::unordered_set<std::u16string> names;
+    auto share = [&](const std::u16string& path) {
+        bool shared = false;
+        auto addId = [&](std::u16string_view p) {
+            if (auto id = FileIdOf(p)) shared = !ids.insert(*id).second || shared;
+        };
+        addId(path);
+        if (mode == omOut) {
+            const std::u16string name = ExtractFileName(path);
+            shared = !names.insert(NameKey(name)).second || shared;
+            addId(JoinPath(FOutDir, name));
+        }
+        return shared;
+    };
+
+    std::vector<TJob> jobs;
+    std::unordered_set<std::u16string> seen;
+    for (const auto& f : FFiles) {
+        const std::u16string key = PathKey(f.Path);
+        if (!seen.insert(key).second) continue;
+        TJob job{f.Path};
+        if (f.FromMask && !named.contains(key)) {
+            if (ExtractFileName(f.Path) == u".editorconfig")
+                job.Skip = TSkip::EditorConfig;
+            else if (profile && FileIdOf(f.Path) == profile)
+                job.Skip = TSkip::Profile;
+        }
+        if (job.Skip == TSkip::None && mode != omCheck) job.Ordered = share(job.Path);
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
+{
+    TFileResult r;
+    switch (job.Skip) {
+    case TSkip::EditorConfig:
+        r.Line(u"  skip  " + E(job.Path) + u" (.editorconfig - formatter configuration, not a source)");
+        ++r.Counts.Skipped;
+        return r;
+    case TSkip::Profile:
+        r.Line(u"  skip  " + E(job.Path) + u" (--config profile - formatter configuration, not a source)");
+        ++r.Counts.Skipped;
+        return r;
+    case TSkip::None: break;
+    }
+    try {
+        ProcessFile(job.Path, r, mirror);
+    } catch (const std::exception& e) {
+        r.Line(u"  ERROR " + E(job.Path) + u": " + ClassNameOf(e) + u": " + E(MessageOf(e)) + u" - skipped");
+        ++r.Counts.Skipped;
+        r.NoteExitCode(2);
+    }
+    return r;
+}
+
+void TRun::Emit(TFileResult& r)
+{
+    if (!r.Text.empty()) FOut(r.Text);
+    FCounts.Add(r.Counts);
+    NoteExitCode(r.ExitCode);
+    // The first file of its output name: the claim cannot fail.
+    std::u16string first;
+    if (r.ClaimedName) FMirror->Claim(*r.ClaimedName, r.ClaimedSource, first);
+}
+
+void TRun::RunJobs(const std::vector<TJob>& jobs)
+{
+    TMirrorNames* mirror = FMirror ? &*FMirror : nullptr;
+    const size_t threads = std::min<size_t>(WorkerThreads(), jobs.size());
+    if (threads <= 1) {
+        for (const auto& job : jobs) {
+            TFileResult r = RunJob(job, mirror);
+            Emit(r);
+        }
+        return;
+    }
+
+    // Results wait in a ring until every earlier one is printed. A worker
+    // takes the next file only while the ring has room, so memory stays
+    // bounded however long the list: one file's text per thread, and results
+    // that hold only the lines to print. The ring is wide so that one slow
+    // (or descheduled) file does not stall the other threads.
+    const size_t window = threads * 64;
+    std::vector<std::optional<TFileResult>> ring(window);
+    std::mutex lock;
+    std::condition_variable roomFreed, resultReady;
+    size_t next = 0, printed = 0, waiting = 0;
+    bool stop = false;
+
+    auto work = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock guard(lock);
+                ++waiting;
+                roomFreed.wait(guard, [&] { return stop || next >= jobs.size() || next < printed + window; });
+                --waiting;
+                if (stop || next >= jobs.size()) return;
+                i = next++;
+            }
+            // An ordered file runs on the run's own thread when its turn comes.
+            TFileResult r = jobs[i].Ordered ? TFileResult{} : RunJob(jobs[i], nullptr);
+            {
+                std::lock_guard guard(lock);
+                ring[i % window] = std::move(r);
+            }
+            resultReady.notify_one();
+        }
+    };
+    std::vector<std::jthread> pool;
+    // Declared after the pool, so it runs first on the way out (also on an
+    // error) and no worker waits for room that never comes.
+    struct TStop {
+        std::mutex& Lock;
+        std::condition_variable& Room;
+        bool& Stop;
+        ~TStop()
+        {
+            {
+                std::lock_guard guard(Lock);
+                Stop = true;
+            }
+            Room.notify_all();
+        }
+    };
+    pool.reserve(threads);
+    for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    TStop stopper{lock, roomFreed, stop};
+
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        TFileResult r;
+        bool wake = false;
+        {
+            std::unique_lock guard(lock);
+            resultReady.wait(guard, [&] { return ring[i % window].has_value(); });
+            r = std::move(*ring[i % window]);
+            ring[i % window].reset();
+            printed = i + 1;
+            wake = waiting > 0;
+        }
+        if (wake) roomFreed.notify_all();
+        if (jobs[i].Ordered) r = RunJob(jobs[i], mirror);
+        Emit(r);
+    }
+}
+
+void TRun::PrintSummary(size_t total)
 {
     Line(u"");
-    if (FUnbalanced > 0) {
-        if (FKept > 0)
-            Line(u"--- " + IntToStr(FUnbalanced) + u" unbalanced source(s), " + IntToStr(FKept) +
+    if (FCounts.Unbalanced > 0) {
+        if (FCounts.Kept > 0)
+            Line(u"--- " + IntToStr(FCounts.Unbalanced) + u" unbalanced source(s), " + IntToStr(FCounts.Kept) +
                  u" left untouched (use --best-effort to write them anyway) ---");
         else
-            Line(u"--- " + IntToStr(FUnbalanced) + u" unbalanced source(s) ---");
+            Line(u"--- " + IntToStr(FCounts.Unbalanced) + u" unbalanced source(s) ---");
     }
-    const std::u16string total = IntToStr(int64_t(FSeen.size()));
+    const std::u16string files = IntToStr(int64_t(total));
     if (FCheck)
-        Line(u"--- " + total + u" file(s): " + IntToStr(FWouldChange) + u" would change, " + IntToStr(FUnchanged) +
-             u" ok, " + IntToStr(FSkipped) + u" skipped ---");
+        Line(u"--- " + files + u" file(s): " + IntToStr(FCounts.WouldChange) + u" would change, " + IntToStr(FCounts.Unchanged) +
+             u" ok, " + IntToStr(FCounts.Skipped) + u" skipped ---");
     else
-        Line(u"--- " + total + u" file(s): " + IntToStr(FFormatted) + u" formatted, " + IntToStr(FUnchanged) +
-             u" unchanged, " + IntToStr(FSkipped) + u" skipped ---");
+        Line(u"--- " + files + u" file(s): " + IntToStr(FCounts.Formatted) + u" formatted, " + IntToStr(FCounts.Unchanged) +
+             u" unchanged, " + IntToStr(FCounts.Skipped) + u" skipped ---");
 }
 
 int TRun::Execute(const std::vector<std::u16string>& args)
@@ -309,17 +565,9 @@ int TRun::Execute(const std::vector<std::u16string>& args)
         }
         Prepare();
         for (const auto& a : FArgs) ExpandArgument(a);
-        for (const auto& path : FFiles) {
-            if (!FSeen.insert(PathKey(path)).second) continue;
-            try {
-                ProcessFile(path);
-            } catch (const std::exception& e) {
-                Line(u"  ERROR " + E(path) + u": " + ClassNameOf(e) + u": " + E(MessageOf(e)) + u" - skipped");
-                ++FSkipped;
-                NoteExitCode(2);
-            }
-        }
-        PrintSummary();
+        const std::vector<TJob> jobs = PlanJobs();
+        RunJobs(jobs);
+        PrintSummary(jobs.size());
     } catch (const std::exception& e) {
         Line(u"EXCEPTION: " + ClassNameOf(e) + u": " + E(MessageOf(e)));
         return 2;

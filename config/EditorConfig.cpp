@@ -7,6 +7,8 @@
 #include "platform/Regex.h"
 #include "platform/Text.h"
 
+#include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -398,73 +400,198 @@ bool TEditorConfig::IsRoot(std::u16string_view AContent)
     return root;
 }
 
-void TEditorConfig::ApplyContent(std::u16string_view AContent, std::u16string_view ABaseDir,
-                                 std::u16string_view AForPath, TEcProperties& ATarget)
+namespace {
+
+// One section of a file: how to match its glob (or why that cannot be
+// done) and its key/value pairs in file order.
+struct TEcSection {
+    std::u16string Glob;
+    std::shared_ptr<const platform::Regex> Matcher;
+    std::exception_ptr Error;
+    std::vector<std::pair<std::u16string, std::u16string>> Pairs;
+};
+using TEcSections = std::vector<TEcSection>;
+
+std::u16string GlobExpression(std::u16string_view APattern, std::u16string_view ABaseDir)
 {
-    bool inSection = false, matches = false;
+    if (APattern.find(u'/') != std::u16string_view::npos) {
+        if (APattern.front() == u'/') APattern.remove_prefix(1);
+        return u"^" + platform::Regex::Escape(platform::IncludeTrailingPathDelimiter(ABaseDir)) +
+               GlobToRegex(APattern) + u"$";
+    }
+    return u"(?:^|/)" + GlobToRegex(APattern) + u"$";
+}
+
+platform::ERegularExpressionError GlobError(std::u16string_view AGlob, std::u16string_view ABaseDir,
+                                            const platform::ERegularExpressionError& AError)
+{
+    return platform::ERegularExpressionError(u"Invalid section glob \"" + std::u16string(AGlob) + u"\" in " +
+                                             platform::JoinPath(ABaseDir, kFileName) + u": " + AError.Message());
+}
+
+// The sections of one file; a glob that cannot be compiled keeps its error
+// for the moment a resolve reaches it. Key lines before the first header
+// are not stored.
+TEcSections ParseSections(std::u16string_view AContent, std::u16string_view ABaseDir)
+{
+    TEcSections sections;
     ForEachContentLine(AContent, [&](const std::u16string& line) {
         const std::u16string_view l = line;
         if (l.size() >= 2 && l.front() == u'[' && l.back() == u']') {
-            const std::u16string_view glob = l.substr(1, l.size() - 2);
-            inSection = true;
+            TEcSection& section = sections.emplace_back();
+            section.Glob = l.substr(1, l.size() - 2);
             try {
-                matches = MatchGlob(glob, ABaseDir, AForPath);
+                section.Matcher = CompiledGlob(GlobExpression(section.Glob, ABaseDir));
             } catch (const platform::ERegularExpressionError& e) {
-                throw platform::ERegularExpressionError(u"Invalid section glob \"" + std::u16string(glob) +
-                                                        u"\" in " + platform::JoinPath(ABaseDir, kFileName) +
-                                                        u": " + e.Message());
+                section.Error = std::make_exception_ptr(GlobError(section.Glob, ABaseDir, e));
             }
             return true;
         }
         const std::size_t eq = l.find(u'=');
-        if (eq == std::u16string_view::npos || !inSection || !matches) return true;
-        ATarget.insert_or_assign(platform::AsciiLowerCase(Trim(l.substr(0, eq))), Trim(l.substr(eq + 1)));
+        if (eq == std::u16string_view::npos || sections.empty()) return true;
+        sections.back().Pairs.emplace_back(platform::AsciiLowerCase(Trim(l.substr(0, eq))), Trim(l.substr(eq + 1)));
         return true;
     });
+    return sections;
+}
+
+void ApplySections(const TEcSections& ASections, std::u16string_view ABaseDir, std::u16string_view AForPath,
+                   TEcProperties& ATarget)
+{
+    for (const TEcSection& section : ASections) {
+        if (section.Error) std::rethrow_exception(section.Error);
+        bool matches = false;
+        try {
+            matches = section.Matcher->IsMatch(AForPath);
+        } catch (const platform::ERegularExpressionError& e) {
+            throw GlobError(section.Glob, ABaseDir, e);
+        }
+        if (!matches) continue;
+        for (const auto& [key, value] : section.Pairs) ATarget.insert_or_assign(key, value);
+    }
+}
+
+std::u16string ReadEditorConfigText(const std::u16string& APath)
+{
+    try {
+        return platform::DecodeText(platform::ReadAllBytes(APath)).Text;
+    } catch (const platform::EEncodingError& e) {
+        throw platform::EEncodingError(APath + u": " + e.Message());
+    }
+}
+
+} // namespace
+
+void TEditorConfig::ApplyContent(std::u16string_view AContent, std::u16string_view ABaseDir,
+                                 std::u16string_view AForPath, TEcProperties& ATarget)
+{
+    ApplySections(ParseSections(AContent, ABaseDir), ABaseDir, AForPath, ATarget);
 }
 
 bool TEditorConfig::MatchGlob(std::u16string_view APattern, std::u16string_view ABaseDir,
                               std::u16string_view APath)
 {
-    std::u16string expr;
-    if (APattern.find(u'/') != std::u16string_view::npos) {
-        if (APattern.front() == u'/') APattern.remove_prefix(1);
-        expr = u"^" + platform::Regex::Escape(platform::IncludeTrailingPathDelimiter(ABaseDir)) +
-               GlobToRegex(APattern) + u"$";
-    } else {
-        expr = u"(?:^|/)" + GlobToRegex(APattern) + u"$";
-    }
-    return CompiledGlob(expr)->IsMatch(APath);
+    return CompiledGlob(GlobExpression(APattern, ABaseDir))->IsMatch(APath);
 }
 
 TEcProperties TEditorConfig::ResolveForFile(std::u16string_view AFilePath)
 {
-    struct TFound {
-        std::u16string Text;
-        std::u16string Dir;
+    TEditorConfigCache once;
+    return once.ResolveForFile(AFilePath);
+}
+
+// ---------------------------------------------------------------------------
+// Cache of the files of one run
+
+struct TEditorConfigCache::TImpl {
+    struct TDir {
+        std::u16string Path;
+        std::once_flag FileOnce;
+        std::exception_ptr FileError;
+        bool HasFile = false, Root = false;
+        TEcSections Sections;
+        // The files that govern a source in this directory, nearest first,
+        // or the error that the walk met.
+        std::once_flag ChainOnce;
+        std::exception_ptr ChainError;
+        std::vector<const TDir*> Chain;
     };
-    std::vector<TFound> found;
-    std::u16string dir = platform::ExtractFileDir(AFilePath);
-    while (!dir.empty()) {
-        const std::u16string candidate = platform::JoinPath(dir, kFileName);
-        if (platform::FileExists(candidate)) {
-            std::u16string text;
-            try {
-                text = platform::DecodeText(platform::ReadAllBytes(candidate)).Text;
-            } catch (const platform::EEncodingError& e) {
-                throw platform::EEncodingError(candidate + u": " + e.Message());
-            }
-            const bool root = IsRoot(text);
-            found.push_back({std::move(text), dir});
-            if (root) break;
+
+    std::mutex Mutex;
+    std::unordered_map<std::u16string, std::unique_ptr<TDir>> Dirs;
+    std::atomic<std::size_t> FilesRead{0};
+
+    TDir& Entry(std::u16string_view ADir)
+    {
+        std::lock_guard lock(Mutex);
+        auto [it, added] = Dirs.try_emplace(std::u16string(ADir));
+        if (added) {
+            it->second = std::make_unique<TDir>();
+            it->second->Path = ADir;
         }
-        std::u16string parent = platform::ExtractFileDir(platform::ExcludeTrailingPathDelimiter(dir));
-        // The parent is a prefix of the directory; stop once it no longer shrinks.
-        if (parent.empty() || parent.size() >= dir.size()) break;
-        dir = std::move(parent);
+        return *it->second;
     }
+
+    const TDir& WithFile(std::u16string_view ADir)
+    {
+        TDir& d = Entry(ADir);
+        std::call_once(d.FileOnce, [&] {
+            const std::u16string candidate = platform::JoinPath(d.Path, kFileName);
+            if (!platform::FileExists(candidate)) return;
+            ++FilesRead;
+            try {
+                const std::u16string text = ReadEditorConfigText(candidate);
+                d.Root = TEditorConfig::IsRoot(text);
+                d.Sections = ParseSections(text, d.Path);
+                d.HasFile = true;
+            } catch (...) {
+                d.FileError = std::current_exception();
+            }
+        });
+        return d;
+    }
+
+    const TDir& WithChain(std::u16string_view ADir)
+    {
+        TDir& leaf = Entry(ADir);
+        std::call_once(leaf.ChainOnce, [&] {
+            try {
+                std::u16string dir = leaf.Path;
+                while (!dir.empty()) {
+                    const TDir& d = WithFile(dir);
+                    if (d.FileError) std::rethrow_exception(d.FileError);
+                    if (d.HasFile) {
+                        leaf.Chain.push_back(&d);
+                        if (d.Root) break;
+                    }
+                    std::u16string parent = platform::ExtractFileDir(platform::ExcludeTrailingPathDelimiter(dir));
+                    // The parent is a prefix of the directory; stop once it no longer shrinks.
+                    if (parent.empty() || parent.size() >= dir.size()) break;
+                    dir = std::move(parent);
+                }
+            } catch (...) {
+                leaf.Chain.clear();
+                leaf.ChainError = std::current_exception();
+            }
+        });
+        return leaf;
+    }
+};
+
+TEditorConfigCache::TEditorConfigCache() : FImpl(std::make_unique<TImpl>()) {}
+TEditorConfigCache::~TEditorConfigCache() = default;
+
+std::size_t TEditorConfigCache::FilesRead() const { return FImpl->FilesRead; }
+
+TEcProperties TEditorConfigCache::ResolveForFile(std::u16string_view AFilePath)
+{
     TEcProperties props;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) ApplyContent(it->Text, it->Dir, AFilePath, props);
+    const std::u16string dir = platform::ExtractFileDir(AFilePath);
+    if (dir.empty()) return props;
+    const TImpl::TDir& leaf = FImpl->WithChain(dir);
+    if (leaf.ChainError) std::rethrow_exception(leaf.ChainError);
+    for (auto it = leaf.Chain.rbegin(); it != leaf.Chain.rend(); ++it)
+        ApplySections((*it)->Sections, (*it)->Path, AFilePath, props);
     return props;
 }
 

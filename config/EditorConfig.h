@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,29 @@ public:
 
     // The settings as a complete .editorconfig text with LF line ends.
     static std::u16string EmitFromSettings(const TFormatterSettings& ASettings);
+};
+
+// Resolves like TEditorConfig::ResolveForFile, but reads and parses each
+// directory's .editorconfig (or learns that it has none) only once for the
+// cache's lifetime, so a run over a large tree does not re-read the same
+// files for every source. A file that cannot be read or used fails every
+// resolve that reaches it, as an uncached read would. Safe to use from
+// several threads at once.
+class TEditorConfigCache {
+public:
+    TEditorConfigCache();
+    ~TEditorConfigCache();
+    TEditorConfigCache(const TEditorConfigCache&) = delete;
+    TEditorConfigCache& operator=(const TEditorConfigCache&) = delete;
+
+    TEcProperties ResolveForFile(std::u16string_view AFilePath);
+
+    // How many .editorconfig files have been read so far.
+    std::size_t FilesRead() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
 };
 
 } // namespace kavo::formatter

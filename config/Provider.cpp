@@ -1,7 +1,5 @@
 #include "config/Provider.h"
 
-#include "config/EditorConfig.h"
-
 namespace kavo::formatter {
 
 TFormatterSettings TEditorConfigProvider::FGlobal{};
@@ -9,9 +7,14 @@ bool TEditorConfigProvider::FHasGlobal = false;
 
 TFormatterSettings TEditorConfigProvider::GetSettings(std::u16string_view AForFile)
 {
+    return SettingsFor(AForFile.empty() ? TEcProperties{} : TEditorConfig::ResolveForFile(AForFile));
+}
+
+TFormatterSettings TEditorConfigProvider::SettingsFor(const TEcProperties& AProps)
+{
     TFormatterSettings result;
     TryGetGlobalSettings(result);
-    if (!AForFile.empty()) TEditorConfig::ApplyToSettings(result, TEditorConfig::ResolveForFile(AForFile));
+    TEditorConfig::ApplyToSettings(result, AProps);
     return result;
 }
 

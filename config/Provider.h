@@ -3,6 +3,7 @@
 // the file's .editorconfig cascade on top. The interface and the provider of
 // the built-in defaults belong to the engine (engine/ConfigProvider.h).
 
+#include "config/EditorConfig.h"
 #include "engine/ConfigProvider.h"
 #include "engine/ConfigTypes.h"
 
@@ -17,6 +18,10 @@ class TEditorConfigProvider : public IFormatterConfigProvider {
 public:
     // An empty file name gives the base settings (or defaults) unchanged.
     TFormatterSettings GetSettings(std::u16string_view AForFile) override;
+
+    // The base settings (or defaults) with already resolved .editorconfig
+    // values on top, for a caller that resolved them itself.
+    static TFormatterSettings SettingsFor(const TEcProperties& AProps);
 
     // The process-wide base settings; used from one thread only.
     static void SetGlobalSettings(const TFormatterSettings& ASettings);

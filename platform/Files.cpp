@@ -126,7 +126,8 @@ void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursiv
         if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         std::u16string name = FromNativePath(raw);
         if (S_ISDIR(st.st_mode)) {
-            if (recursive) subdirs.push_back(std::move(name));
+            // Tool and version-control metadata (.git, .svn, ...) is no source tree.
+            if (recursive && raw[0] != '.') subdirs.push_back(std::move(name));
             continue;
         }
         if (S_ISLNK(st.st_mode) && ::fstatat(dfd, e->d_name, &st, 0) != 0) continue;

@@ -72,8 +72,8 @@ bool MatchesMask(std::u16string_view name, std::u16string_view mask);
 // The regular files (after following symlinks) in dir whose names match the
 // mask, as dir joined with the relative path. Per directory the matching
 // files come sorted by name, then (when recursive) each subdirectory in name
-// order, depth first. Symlinked directories are not entered; directories
-// that cannot be read are skipped.
+// order, depth first. Symlinked directories, directories whose name starts
+// with "." and directories that cannot be read are not entered.
 std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive);
 
 } // namespace kavo::platform

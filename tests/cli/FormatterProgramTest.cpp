@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -58,8 +60,19 @@ protected:
     }
     std::string P(const std::string& name) { return (dir_ / name).lexically_normal().string(); }
 
-    // Runs the program with the test directory as working directory.
-    TRunResult Run(const std::vector<std::string>& args)
+    // Every regular file below the test directory with its bytes.
+    std::map<std::string, std::string> Snapshot()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            if (e.is_regular_file() && !e.is_symlink())
+                files[fs::relative(e.path(), dir_).string()] = Get(fs::relative(e.path(), dir_).string());
+        return files;
+    }
+
+    // Runs the program with the test directory as working directory and the
+    // given NAME=value settings added to its environment.
+    TRunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
     {
         int pipefd[2];
         EXPECT_EQ(::pipe(pipefd), 0);
@@ -69,6 +82,7 @@ protected:
             ::close(pipefd[0]);
             ::close(pipefd[1]);
             if (::chdir(dir_.c_str()) != 0) ::_exit(120);
+            for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
             std::string exe = std::string(KAVO_BINARY_DIR) + "/Formatter";
             std::vector<char*> argv{exe.data()};
             std::vector<std::string> copy = args;
@@ -314,6 +328,136 @@ TEST_F(FormatterProgram, ControlCharactersFromFilesAreEscaped)
     TRunResult r = Run({"--check", "sub/a.pas"});
     EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
     EXPECT_NE(r.Out.find("indent_size = \"4\\x1B[31m\""), std::string::npos) << r.Out;
+}
+
+// A tree of a few hundred sources of every kind the program reports on:
+// changed, already formatted, unbalanced, lexical and encoding errors,
+// .editorconfig warnings and switched-off formatting, one name in many
+// directories (output collisions), and one file reached by two paths.
+void MakeMixedTree(const std::function<void(const std::string&, const std::string&)>& put)
+{
+    const std::string kinds[] = {kChanging, "unit A;\r\n", kUnbalanced, kLexError, std::string("unit\0A;", 7)};
+    for (int d = 0; d < 20; ++d) {
+        const std::string dir = "t/d" + std::to_string(d) + "/";
+        if (d % 4 == 1) put(dir + ".editorconfig", "[*.pas]\ntab_width = y\n[*.inc]\nindent_size = 2\n");
+        if (d % 7 == 3) put(dir + ".editorconfig", "[*.dpr]\ndelphi_format = false\nindent_size = 0\n");
+        for (int f = 0; f < 15; ++f) {
+            const char* ext = f % 3 == 0 ? ".pas" : (f % 3 == 1 ? ".inc" : ".dpr");
+            const std::string name = f < 3 ? std::string("same") + ext : "f" + std::to_string(d * 15 + f) + ext;
+            put(dir + name, kinds[(d + f) % 5]);
+        }
+    }
+}
+
+TEST_F(FormatterProgram, AllThreadsPrintAndWriteWhatOneThreadDoes)
+{
+    const std::vector<std::string> masks = {"t/*.pas", "t/*.inc", "t/*.dpr"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"check", {"--check", "-r"}},
+        {"in place", {"-r"}},
+        {"in place, best effort", {"-r", "--best-effort"}},
+        {"into a directory", {"-r", "--out", "out"}},
+    };
+    auto put = [this](const std::string& name, const std::string& bytes) { Put(name, bytes); };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), masks.begin(), masks.end());
+        // Duplicates: named again, and one file reached through a link.
+        args.push_back("t/d0/f5.dpr");
+        args.push_back("./t/d2/../d2/same.inc");
+        auto prepare = [&] {
+            fs::remove_all(dir_ / "t");
+            fs::remove_all(dir_ / "out");
+            MakeMixedTree(put);
+            fs::create_symlink("../d0/f4.inc", dir_ / "t/d1/link.inc");
+        };
+        prepare();
+        const TRunResult one = Run(args, {"KAVO_FORMATTER_THREADS=1"});
+        const auto oneFiles = Snapshot();
+        for (const char* marker : {"  WARN  ", "(unbalanced source", "  ERROR ", "  skip  ", "--- 3"})
+            EXPECT_NE(one.Out.find(marker), std::string::npos) << c.what << ": the tree shows " << marker;
+        if (c.options.back() == "out") {
+            EXPECT_NE(one.Out.find("--out collision"), std::string::npos);
+        }
+
+        for (const char* threads : {"KAVO_FORMATTER_THREADS=8", "KAVO_FORMATTER_THREADS=3"}) {
+            prepare();
+            const TRunResult many = Run(args, {threads});
+            EXPECT_EQ(many.Out, one.Out) << c.what << ", " << threads;
+            EXPECT_EQ(many.Code, one.Code) << c.what << ", " << threads;
+            EXPECT_TRUE(Snapshot() == oneFiles) << c.what << ", " << threads << ": the files on disk differ";
+        }
+    }
+}
+
+TEST_F(FormatterProgram, RunIntoADirectoryCanBeRepeated)
+{
+    Put("src/a/u.pas", kChanging);
+    Put("src/b/v.pas", "unit A;\r\n");
+    const std::vector<std::string> args = {"-r", "--out", "out", "*.pas"};
+    const TRunResult first = Run(args);
+    EXPECT_EQ(first.Out, "  fmt   " + P("src/a/u.pas") + " -> " + P("out/u.pas") + "\r\n" +
+                             "  ok    " + P("src/b/v.pas") + " -> " + P("out/v.pas") + "\r\n\r\n" +
+                             "--- 2 file(s): 1 formatted, 1 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(first.Code, 0);
+    const auto files = Snapshot();
+    const TRunResult second = Run(args);
+    EXPECT_EQ(second.Out, first.Out);
+    EXPECT_EQ(second.Code, 0);
+    EXPECT_TRUE(Snapshot() == files);
+    // Named by the user, a file in the output directory is still a source.
+    EXPECT_NE(Run({"--check", "--out", "out", "out/u.pas"}).Out.find("  ok    " + P("out/u.pas")), std::string::npos);
+}
+
+TEST_F(FormatterProgram, MasksNeverTakeTheFormattersConfiguration)
+{
+    const std::string editorconfig = "root = true\n[*.pas]\nindent_size = 2\n";
+    const std::string profile =
+        "<TgConfig>\r\n<Option Name=\"DelphiFormatter.RightMargin\" Type=\"Integer\" Value=\"90\" />\r\n</TgConfig>\r\n";
+    Put(".editorconfig", editorconfig);
+    Put("sub/.editorconfig", "[*.inc]\nindent_size = 3\n");
+    Put("prof.config", profile);
+    Put("a.pas", kChanging);
+    const TRunResult r = Run({"--config", "prof.config", "-r", "*"});
+    EXPECT_EQ(r.Out, "Base profile: prof.config\r\n"
+                     "  skip  " + P(".editorconfig") + " (.editorconfig - formatter configuration, not a source)\r\n" +
+                     "  fmt   " + P("a.pas") + "\r\n" +
+                     "  skip  " + P("prof.config") + " (--config profile - formatter configuration, not a source)\r\n" +
+                     "  skip  " + P("sub/.editorconfig") + " (.editorconfig - formatter configuration, not a source)\r\n" +
+                     "\r\n--- 4 file(s): 1 formatted, 0 unchanged, 3 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get(".editorconfig"), editorconfig);
+    EXPECT_EQ(Get("prof.config"), profile);
+    // a.pas was formatted with the configuration intact.
+    Put("ref.pas", kChanging);
+    Run({"--config", "prof.config", "ref.pas"});
+    EXPECT_EQ(Get("a.pas"), Get("ref.pas"));
+
+    // Named by the user (also next to a mask that matches it), it is a source.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check", ".editorconfig"}, {"--check", "*", ".editorconfig"}}) {
+        const TRunResult named = Run(args);
+        EXPECT_EQ(named.Out.find("  skip  " + P(".editorconfig")), std::string::npos) << named.Out;
+        EXPECT_NE(named.Out.find(" " + P(".editorconfig") + "\r\n"), std::string::npos) << named.Out;
+    }
+}
+
+TEST_F(FormatterProgram, RecursionSkipsDotDirectories)
+{
+    Put(".git/x.pas", kChanging);
+    Put("src/.cache/y.pas", kChanging);
+    Put("src/z.pas", kChanging);
+    Put(".hidden.pas", kChanging);
+    TRunResult r = Run({"--check", "-r", "*.pas"});
+    EXPECT_EQ(r.Out, "  DIFF  " + P(".hidden.pas") + "\r\n  DIFF  " + P("src/z.pas") +
+                         "\r\n\r\n--- 2 file(s): 2 would change, 0 ok, 0 skipped ---\r\n");
+    // Named by the user, the directory is used.
+    r = Run({"--check", "-r", ".git/*.pas", "src/.cache/y.pas"});
+    EXPECT_EQ(r.Out, "  DIFF  " + P(".git/x.pas") + "\r\n  DIFF  " + P("src/.cache/y.pas") +
+                         "\r\n\r\n--- 2 file(s): 2 would change, 0 ok, 0 skipped ---\r\n");
 }
 
 // The program never changes what the code means, whatever the settings: a

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -358,6 +361,59 @@ TEST_F(EditorConfigResolve, InvalidGlobFailsTheFile)
     }
     // A glob in a file that is not reached does no harm.
     EXPECT_NO_THROW(TEditorConfig::ResolveForFile(P("u.pas")));
+}
+
+// --- The cache of one run ---------------------------------------------------
+
+TEST_F(EditorConfigResolve, CacheReadsEachFileOnceAndAnswersLikeAFreshRead)
+{
+    Write("p/.editorconfig", "[*.pas]\nindent_size = 2\n[*.inc]\nindent_size = x\n");
+    Write("p/src/.editorconfig", "[/*.pas]\ntab_width = 3\n");
+    const std::string files[] = {"p/u.pas", "p/u.inc", "p/src/a.pas", "p/src/b.inc", "p/src/deep/c.pas",
+                                 "p/empty/d.pas", "e.pas"};
+    TEditorConfigCache cache;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& f : files)
+            EXPECT_EQ(Dump(TEditorConfig::ResolveForFile(P(f))), Dump(cache.ResolveForFile(P(f)))) << f;
+    EXPECT_EQ(3u, cache.FilesRead()) << "top, p and p/src";
+
+    // Once read, a file (or a directory's lack of one) is what the run uses.
+    Write("p/.editorconfig", "[*]\nindent_size = 9\n");
+    Write("p/empty/.editorconfig", "[*]\nindent_size = 7\n");
+    EXPECT_EQ("indent_size=2;", Dump(cache.ResolveForFile(P("p/empty/d.pas"))));
+    EXPECT_EQ(3u, cache.FilesRead());
+}
+
+TEST_F(EditorConfigResolve, CacheRepeatsErrorsForEverySourceThatReachesThem)
+{
+    Write("g/.editorconfig", "[*]\nk = v\n[a[]]\nj = w\n");
+    Write("e/.editorconfig", "\xEF\xBB\xBF[*]\nk = \xFF"s);
+    TEditorConfigCache cache;
+    for (const char* f : {"g/u.pas", "g/sub/v.pas", "g/u.pas"})
+        EXPECT_THROW(cache.ResolveForFile(P(f)), kavo::platform::ERegularExpressionError) << f;
+    for (const char* f : {"e/u.pas", "e/u.pas"})
+        EXPECT_THROW(cache.ResolveForFile(P(f)), kavo::platform::EEncodingError) << f;
+    EXPECT_NO_THROW(cache.ResolveForFile(P("u.pas")));
+    EXPECT_EQ(3u, cache.FilesRead());
+}
+
+TEST_F(EditorConfigResolve, CacheSharedByThreads)
+{
+    for (int d = 0; d < 8; ++d) Write("d" + std::to_string(d) + "/.editorconfig", "[*]\nk = " + std::to_string(d) + "\n");
+    TEditorConfigCache cache;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const int d = (t + i) % 8;
+                const TEcProperties props = cache.ResolveForFile(P("d" + std::to_string(d) + "/x/u.pas"));
+                if (Dump(props) != "k=" + std::to_string(d) + ";") ++wrong;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(9u, cache.FilesRead());
 }
 
 } // namespace
