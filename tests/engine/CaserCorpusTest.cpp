@@ -1,8 +1,10 @@
 // The casing pass on every Free Pascal source: only the case of letters in
-// words changes, and the result lexes again into the same kinds of token.
+// words changes (never in names that leave the program or in directive
+// arguments), and the result lexes again into the same kinds of token.
 
 #include "engine/Caser.h"
 #include "engine/Lexer.h"
+#include "tests/engine/EngineProperties.h"
 #include "tests/engine/LexerCorpus.h"
 
 #include "platform/Text.h"
@@ -10,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace kavo::formatter;
-using kavo::platform::SameText;
+using kavo::formatter::properties::IsSignificant;
 
 namespace {
 
@@ -23,10 +25,9 @@ std::string CheckCased(const std::vector<TToken>& in, const std::vector<TToken>&
         const TToken& b = out[i];
         if (a.Kind != b.Kind || a.Line != b.Line || a.Col != b.Col || a.Offset != b.Offset || a.Len != b.Len)
             return "token " + std::to_string(i) + " moved or changed kind";
-        const bool word = a.Kind == tkKeyword || a.Kind == tkIdentifier || a.Kind == tkNumber || a.Kind == tkDirective;
-        if (word ? !SameText(a.Text, b.Text) : a.Text != b.Text)
-            return "token " + std::to_string(i) + " changed more than case: " + kavo::platform::ToUtf8(b.Text);
+        if (!IsSignificant(a) && a.Text != b.Text) return "blank " + std::to_string(i) + " changed";
     }
+    if (std::string p = properties::CompareTokenSequences(in, out); !p.empty()) return p;
     TLexResult again = TDelphiLexer::Tokenize(TokensToText(out));
     if (again.HasErrors()) return "result does not lex";
     if (again.Tokens.size() != in.size()) return "result lexes into other tokens";
