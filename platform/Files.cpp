@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -111,6 +112,103 @@ std::string TempNameIn(const std::string& dirWithSlash, std::mt19937_64& rng)
     return name + ".tmp";
 }
 
+// Writes the whole buffer at the descriptor's offset, or at `offset` when
+// that is not negative; returns 0 or the errno of the failing call.
+int WriteFully(int fd, const std::uint8_t* data, std::size_t size, off_t offset = -1)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = offset < 0 ? ::write(fd, data + done, size - done)
+                                     : ::pwrite(fd, data + done, size - done, offset + off_t(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
+// Reads from the descriptor's offset to the end; returns 0 or an errno.
+int ReadFully(int fd, Bytes& data)
+{
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        data.insert(data.end(), buf, buf + n);
+    }
+}
+
+int SyncFile(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
+
+// Creates a file of a fresh name in the directory (given with its trailing
+// "/", empty for the current one); returns its descriptor or -errno.
+int CreateTempIn(const std::string& dirWithSlash, mode_t mode, std::string& name)
+{
+    std::mt19937_64 rng(std::random_device{}() ^ std::uint64_t(::getpid()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TempNameIn(dirWithSlash, rng);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -errno;
+    }
+    return -EEXIST;
+}
+
+// Where the copy of the new text goes when the target's directory takes no
+// new file.
+std::string SpareTempDir()
+{
+    const char* env = std::getenv("TMPDIR");
+    std::string dir = env && *env ? env : "/tmp";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
+
+// Copies the new text over the file itself, so that its inode (links, owner,
+// group, permissions) stays. The temporary file already holds the same text
+// on disk. When the copy fails the old text is put back and the temporary
+// file removed; when even that fails the temporary file is kept, and the
+// error names it, so the text is never lost.
+void OverwriteInPlace(const std::string& target, std::u16string_view path, ByteView bytes, const std::string& temp)
+{
+    auto giveUp = [&](auto&& error) {
+        ::unlink(temp.c_str());
+        throw error;
+    };
+    Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0) giveUp(FileError<EFCreateError>(kCreate, path, errno));
+    Bytes before;
+    if (const int err = ReadFully(fd.get(), before)) giveUp(FileError<EReadError>(kRead, path, err));
+    // Room for a longer text first, so that a full disk stops us before the
+    // file is touched (where the file system can tell).
+    if (bytes.size() > before.size() &&
+        ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        giveUp(FileError<EWriteError>(kWrite, path, errno));
+
+    int err = WriteFully(fd.get(), bytes.data(), bytes.size(), 0);
+    if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
+    if (!err) err = SyncFile(fd.get());
+    if (!err) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    const bool restored = WriteFully(fd.get(), before.data(), before.size(), 0) == 0 &&
+                          ::ftruncate(fd.get(), off_t(before.size())) == 0 && SyncFile(fd.get()) == 0;
+    if (restored) giveUp(FileError<EWriteError>(kWrite, path, err));
+    throw FileError<EWriteError>(kWrite, path,
+                                 ErrnoText(err) + u". The file may be incomplete; its new text is kept in " +
+                                     Quoted(FromNativePath(temp)));
+}
+
 void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursive, std::vector<std::u16string>& out)
 {
     const auto os = OsPath(dir);
@@ -185,16 +283,7 @@ Bytes ReadAllBytes(std::u16string_view path)
     if (!S_ISREG(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, u"Not a regular file");
     Bytes data;
     data.reserve(std::size_t(st.st_size));
-    std::uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FileError<EReadError>(kRead, path, errno);
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buf, buf + n);
-    }
+    if (const int err = ReadFully(fd.get(), data)) throw FileError<EReadError>(kRead, path, err);
     return data;
 }
 
@@ -211,47 +300,57 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes)
     // Renaming over a directory, FIFO or device would replace it: refuse.
     if (exists && S_ISDIR(old.st_mode)) throw createError(EISDIR);
     if (exists && !S_ISREG(old.st_mode)) throw FileError<EFCreateError>(kCreate, path, u"Not a regular file");
-    // Replacing goes through the directory; a file we may not write to must
-    // stay as it is, just as when it were rewritten in place.
+    // A file we may not write to stays as it is, even where its directory
+    // would let us replace it.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw createError(errno);
 
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::mt19937_64 rng(std::random_device{}() ^ std::uint64_t(::getpid()));
-    std::string temp;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = TempNameIn(dir, rng);
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST) throw createError(errno);
-    }
-    if (raw < 0) throw createError(EEXIST);
-    Fd fd(raw);
+    auto directoryError = [&](int err) {
+        if (!IsPermissionError(err)) return createError(err);
+        const std::string_view d = dir.size() > 1 ? std::string_view(dir).substr(0, dir.size() - 1) : dir;
+        const std::u16string shownDir = dir.empty() ? u"." : FromNativePath(d);
+        return FileError<EFCreateError>(kCreate, path,
+                                        u"The directory " + Quoted(shownDir) + u" does not allow new files (" +
+                                            ErrnoText(err) + u")");
+    };
 
+    // A file with several links, or one whose owner and group a new file
+    // could not get, is overwritten in place: a rename would split the links
+    // or give the file away. So is a file whose directory takes no new entry.
+    bool inPlace = exists && old.st_nlink > 1;
+    std::string temp;
+    int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp);
+    if (raw < 0) {
+        if (!exists || !IsPermissionError(-raw)) throw directoryError(-raw);
+        inPlace = true;
+        const int spare = CreateTempIn(SpareTempDir(), 0600, temp);
+        if (spare < 0) throw directoryError(-raw);
+        raw = spare;
+    }
+    Fd fd(raw);
     auto fail = [&](auto&& error) {
         fd.Close();
         ::unlink(temp.c_str());
         throw error;
     };
-    if (exists) {
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-            // Not allowed to give the file away: it keeps our ownership.
-        }
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail(createError(errno));
+    if (exists && !inPlace) {
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
+            inPlace = true;
+        else if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            fail(createError(errno));
     }
+
+    // The new text is complete on disk before the old one is touched.
     auto writeError = [&](int err) { return FileError<EWriteError>(kWrite, path, err); };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(writeError(errno));
-        }
-        done += std::size_t(n);
-    }
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) fail(writeError(errno));
+    if (const int err = WriteFully(fd.get(), bytes.data(), bytes.size())) fail(writeError(err));
+    if (const int err = SyncFile(fd.get())) fail(writeError(err));
     if (const int err = fd.Close()) fail(writeError(err));
-    if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
+    if (!inPlace) {
+        if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
+        return;
+    }
+    OverwriteInPlace(target, path, bytes, temp);
 }
 
 std::u16string ExtractFilePath(std::u16string_view path)

@@ -26,13 +26,22 @@ bool DirectoryExists(std::u16string_view path);
 // a regular file, EReadError when reading fails.
 Bytes ReadAllBytes(std::u16string_view path);
 
-// Replaces the file atomically: the bytes go to a temporary file in the same
-// directory, which is then renamed over the target. An existing target keeps
-// its permission bits (and, where allowed, its owner); a symlink is resolved
-// first so the link stays a link. Raises EFCreateError when the target is
-// not a regular file or may not be written, when the temporary file cannot
-// be created or the rename fails; EWriteError when writing fails. The old
-// file is then left whole and the temporary file removed.
+// Replaces the file safely: the bytes first go to a temporary file in the
+// same directory and are synced to disk, so the new text is complete before
+// the old one is touched. Usually the temporary file is then renamed over
+// the target, with the target's permission bits, owner and group. A target
+// with several hard links, one whose owner or group a new file of ours could
+// not get, and one in a directory that takes no new file (the temporary file
+// then goes to $TMPDIR or /tmp) are instead overwritten in place, so that
+// the file stays one file with its links, owner and group. Should that
+// overwrite fail half-way, the old text is put back; should even that fail,
+// the temporary file is kept and the error names it. A symlink is resolved
+// first so the link stays a link.
+// Raises EFCreateError when the target is not a regular file or may not be
+// written, when no temporary file can be created (naming the directory when
+// it refuses new files) or the rename fails; EWriteError when writing fails.
+// Apart from that last case the old file is then left whole and the
+// temporary file removed.
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes);
 
 // Path parts, with the Delphi run-time library's results:

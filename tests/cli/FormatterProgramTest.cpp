@@ -3,6 +3,7 @@
 // top so nothing outside the test can leak in.
 
 #include "cli/Driver.h"
+#include "tests/cli/ProgramRun.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,7 @@ const std::string kLexError = "unit A;\r\n{ never closed\r\nend.\r\n";
 
 std::string Usage() { return ToUtf8(kavo::formatter::UsageText()) + "\r\n"; }
 
-struct TRunResult {
-    std::string Out;
-    int Code = -1;
-};
+using kavo::testrun::TRunResult;
 
 class FormatterProgram : public ::testing::Test {
 protected:
@@ -74,33 +72,12 @@ protected:
     // given NAME=value settings added to its environment.
     TRunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
     {
-        int pipefd[2];
-        EXPECT_EQ(::pipe(pipefd), 0);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(pipefd[1], 1);
-            ::close(pipefd[0]);
-            ::close(pipefd[1]);
-            if (::chdir(dir_.c_str()) != 0) ::_exit(120);
-            for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-            std::string exe = std::string(KAVO_BINARY_DIR) + "/Formatter";
-            std::vector<char*> argv{exe.data()};
-            std::vector<std::string> copy = args;
-            for (auto& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(121);
+        kavo::testrun::TRunOptions options;
+        for (const auto& e : env) {
+            const std::size_t eq = e.find('=');
+            options.Env.emplace_back(e.substr(0, eq), eq == std::string::npos ? std::string() : e.substr(eq + 1));
         }
-        ::close(pipefd[1]);
-        TRunResult r;
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) r.Out.append(buf, size_t(n));
-        ::close(pipefd[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), args, dir_.string(), options);
     }
 
     fs::path dir_;

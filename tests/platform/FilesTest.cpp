@@ -239,25 +239,54 @@ TEST_F(FileSystem, AtomicWriteRefusesReadOnlyFile)
 }
 
 // Writing stops half-way: the file-size limit makes write() fail even for
-// root, after the temporary file exists.
+// root, after the temporary file exists. A file with another hard link is
+// overwritten in place, but its new text too goes to a temporary file first,
+// so the failure leaves the old file whole with both its names.
 TEST_F(FileSystem, WriteErrorRemovesTemporaryAndKeepsOldFile)
 {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked file" : "single file");
+        Write("file.pas", "old content");
+        if (linked) fs::create_hard_link(N("file.pas"), N("link.pas"));
+        struct rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+        const std::u16string msg =
+            ExpectError<EWriteError>([&] { WriteAllBytesAtomic(P("file.pas"), Bytes(1000, 'x')); });
+
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_NE(msg.find(u"Cannot write file \"" + P("file.pas") + u"\". "), std::u16string::npos) << ToUtf8(msg);
+        EXPECT_EQ(Read("file.pas"), "old content");
+        if (linked) {
+            EXPECT_EQ(fs::hard_link_count(N("file.pas")), 2u);
+            EXPECT_EQ(Entries(), (std::vector<std::string>{"file.pas", "link.pas"}));
+            fs::remove(N("link.pas"));
+        } else {
+            EXPECT_EQ(Entries(), std::vector<std::string>{"file.pas"});
+        }
+    }
+}
+
+// The writes that succeed: a linked file stays one file under both names.
+TEST_F(FileSystem, AtomicWriteKeepsHardLinks)
+{
     Write("file.pas", "old content");
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    const std::u16string msg =
-        ExpectError<EWriteError>([&] { WriteAllBytesAtomic(P("file.pas"), Bytes(1000, 'x')); });
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(msg.find(u"Cannot write file \"" + P("file.pas") + u"\". "), std::u16string::npos) << ToUtf8(msg);
-    EXPECT_EQ(Read("file.pas"), "old content");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"file.pas"});
+    ASSERT_EQ(::chmod(N("file.pas").c_str(), 0640), 0);
+    fs::create_hard_link(N("file.pas"), N("link.pas"));
+    for (const std::string text : {"longer new content", "short"}) {
+        WriteAllBytesAtomic(P("link.pas"), B(text));
+        EXPECT_EQ(Read("file.pas"), text);
+        EXPECT_TRUE(fs::equivalent(N("file.pas"), N("link.pas")));
+        struct stat st;
+        ASSERT_EQ(::stat(N("file.pas").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"file.pas", "link.pas"}));
+    }
 }
 
 TEST(PathParts, DelphiResults)

@@ -1,0 +1,66 @@
+#pragma once
+// Runs a program of the build (normally build/Formatter) in a working
+// directory, optionally as another user, and collects what it prints.
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kavo::testrun {
+
+struct TRunResult {
+    std::string Out;
+    int Code = -1;
+};
+
+struct TRunOptions {
+    std::optional<uid_t> Uid;  // run as this user (the caller must be root)
+    gid_t Gid = 0;             // and this group, without supplementary groups
+    std::vector<std::pair<std::string, std::string>> Env;  // set in the child
+};
+
+inline std::string FormatterExe() { return std::string(KAVO_BINARY_DIR) + "/Formatter"; }
+
+inline TRunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
+                             const TRunOptions& options = {})
+{
+    int pipefd[2];
+    EXPECT_EQ(::pipe(pipefd), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipefd[1], 1);
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+        if (options.Uid && (::setgroups(0, nullptr) != 0 || ::setgid(options.Gid) != 0 || ::setuid(*options.Uid) != 0))
+            ::_exit(122);
+        for (const auto& [name, value] : options.Env) ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> copy = args;
+        std::string program = exe;
+        std::vector<char*> argv{program.data()};
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(121);
+    }
+    ::close(pipefd[1]);
+    TRunResult r;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) r.Out.append(buf, size_t(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace kavo::testrun
