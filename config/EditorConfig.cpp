@@ -7,6 +7,7 @@
 #include "platform/Regex.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -210,22 +211,28 @@ const std::array<int, CEcKeys.size()>& KeyFieldIndices()
 // accepts the engine's full range, where values below 1 mean "no cap".
 TFieldRange RangeOf(TEcKind AKind) { return AKind == ekInt ? frEngine : frReader; }
 
+// The integers a row of an integer kind takes: the kind's own lower limit
+// within the field's bounds.
+TFieldBounds EcIntegerBounds(TEcKind AKind, int AField)
+{
+    TFieldBounds b = FieldBounds(AField, RangeOf(AKind));
+    if (AKind == ekPosInt || AKind == ekMaxLen) b.Low = std::max<int32_t>(b.Low, 1);
+    if (AKind == ekNonNegInt) b.Low = std::max<int32_t>(b.Low, 0);
+    return b;
+}
+
 // The ordinal a value gives the row's field, or nothing when the value is
 // not valid for it. The one rule behind applying and reporting.
 std::optional<int32_t> EcValueFor(TEcKind AKind, int AField, std::u16string_view AValue)
 {
-    int32_t v;
     if (IsIntegerKind(AKind)) {
         const std::optional<int32_t> n = platform::ParseInt(AValue);
-        if (!n) return std::nullopt;
-        v = *n;
-        if ((AKind == ekPosInt || AKind == ekMaxLen) && v <= 0) return std::nullopt;
-        if (AKind == ekNonNegInt && v < 0) return std::nullopt;
-    } else {
-        v = EcParseOrd(AKind, AValue);
-        if (v < 0) return std::nullopt;
+        const TFieldBounds b = EcIntegerBounds(AKind, AField);
+        if (!n || *n < b.Low || *n > b.High) return std::nullopt;
+        return n;
     }
-    if (!FieldAccepts(AField, v, RangeOf(AKind))) return std::nullopt;
+    const int32_t v = EcParseOrd(AKind, AValue);
+    if (v < 0 || !FieldAccepts(AField, v, RangeOf(AKind))) return std::nullopt;
     return v;
 }
 
@@ -620,8 +627,16 @@ std::vector<std::u16string> TEditorConfig::CollectErrors(const TEcProperties& AP
         if (row.Kind == ekMaxLen || fields[i] < 0) continue;
         const auto it = AProps.find(row.Key);
         if (it == AProps.end() || EcValueFor(row.Kind, fields[i], it->second)) continue;
-        const THint hint = EcExpectedHint(row.Kind);
-        lines.push_back(std::u16string(row.Key) + u" = \"" + it->second + u"\" " + EngineText(hint.Key, hint.English));
+        // An integer refused only for its size names the range it missed.
+        std::u16string expected;
+        if (IsIntegerKind(row.Kind) && platform::ParseInt(it->second)) {
+            const TFieldBounds b = EcIntegerBounds(row.Kind, fields[i]);
+            expected = EngineRangeHint(b.Low, b.High);
+        } else {
+            const THint hint = EcExpectedHint(row.Kind);
+            expected = EngineText(hint.Key, hint.English);
+        }
+        lines.push_back(std::u16string(row.Key) + u" = \"" + it->second + u"\" " + expected);
     }
     return lines;
 }

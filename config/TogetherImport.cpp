@@ -1,6 +1,7 @@
 #include "config/TogetherImport.h"
 
 #include "platform/Encoding.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 
 namespace kavo::formatter {
@@ -102,7 +103,14 @@ std::vector<TTogetherOption> TTogetherConfigReader::ParseFile(std::u16string_vie
 {
     if (!platform::FileExists(APath)) return {};
     const platform::Bytes bytes = platform::ReadAllBytes(APath);
-    return Parse(platform::DecodeText(bytes).Text);
+    std::u16string text;
+    try {
+        text = platform::DecodeText(bytes).Text;
+    } catch (const platform::EEncodingError& e) {
+        // Name the file, as the errors of the .editorconfig files do.
+        throw platform::EEncodingError(std::u16string(APath) + u": " + e.Message());
+    }
+    return Parse(text);
 }
 
 } // namespace kavo::formatter

@@ -1,5 +1,6 @@
 #include "config/TogetherMap.h"
 
+#include "engine/EngineLoc.h"
 #include "platform/Text.h"
 
 #include <unordered_map>
@@ -244,6 +245,12 @@ bool ValueFitsType(std::u16string_view optType, std::u16string_view value)
     return true;
 }
 
+// The validation line of a value that does not fit the option's type.
+std::u16string InvalidLine(const TTogetherOption& option)
+{
+    return option.Name + u" = \"" + option.Value + u"\" (invalid " + option.OptType + u")";
+}
+
 // The known option of a formatter option's name, or nullptr.
 const TTogetherKnownOption* KnownOptionOf(const TTogetherOption& option)
 {
@@ -352,15 +359,22 @@ std::vector<std::u16string> TTogetherMap::CollectErrors(const std::vector<TToget
     for (const auto& option : AConfig) {
         const TTogetherKnownOption* row = KnownOptionOf(option);
         if (!row) continue;
-        bool valid = ValueFitsType(option.OptType, option.Value);
-        // A value of the right type that its field would still not take
-        // (out of bounds, or a word the row does not read) is reported too.
-        if (valid && row->Reader != R::None) {
-            const auto ord = RowOrdinal(*row, option.Value);
-            valid = ord && FieldAccepts(row->Field, *ord);
+        if (!ValueFitsType(option.OptType, option.Value)) {
+            result.push_back(InvalidLine(option));
+            continue;
         }
-        if (!valid)
-            result.push_back(option.Name + u" = \"" + option.Value + u"\" (invalid " + option.OptType + u")");
+        // A value of the right type that its field would still not take
+        // (out of bounds, or a word the row does not read) is reported too;
+        // an integer refused only for its size names the range it missed.
+        if (row->Reader == R::None) continue;
+        const auto ord = RowOrdinal(*row, option.Value);
+        if (ord && FieldAccepts(row->Field, *ord)) continue;
+        if (ord && row->Reader == R::Int) {
+            const TFieldBounds b = FieldBounds(row->Field);
+            result.push_back(option.Name + u" = \"" + option.Value + u"\" " + EngineRangeHint(b.Low, b.High));
+        } else {
+            result.push_back(InvalidLine(option));
+        }
     }
     return result;
 }

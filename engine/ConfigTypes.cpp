@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kavo::formatter {
 
@@ -82,13 +83,19 @@ int32_t GetFieldOrdinal(const TFormatterSettings& settings, int index)
     return ValidIndex(index) ? CGetters[index](settings) : 0;
 }
 
+TFieldBounds FieldBounds(int index, TFieldRange range)
+{
+    if (!ValidIndex(index)) return {0, -1};
+    const TSettingsField& f = CFields[index];
+    if (range == frRecord && f.Kind == fkInteger)
+        return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    return {range == frEngine ? f.ClampMin : f.Min, f.Max};
+}
+
 bool FieldAccepts(int index, int32_t value, TFieldRange range)
 {
-    if (!ValidIndex(index)) return false;
-    const TSettingsField& f = CFields[index];
-    if (range == frRecord && f.Kind == fkInteger) return true;
-    const int32_t lo = range == frEngine ? f.ClampMin : f.Min;
-    return value >= lo && value <= f.Max;
+    const TFieldBounds b = FieldBounds(index, range);
+    return value >= b.Low && value <= b.High;
 }
 
 bool SetFieldOrdinal(TFormatterSettings& settings, int index, int32_t value, TFieldRange range)

@@ -226,6 +226,15 @@ int FindSettingsFieldText(std::u16string_view name);
 // The field's value as an ordinal; 0 for an index out of range.
 int32_t GetFieldOrdinal(const TFormatterSettings& settings, int index);
 
+// The lowest and highest integer the field takes under the range (a Boolean
+// 0..1, an enumeration 0..EnumCount-1; frRecord gives the whole 32-bit range
+// for an integer).
+struct TFieldBounds {
+    int32_t Low;
+    int32_t High;
+};
+TFieldBounds FieldBounds(int index, TFieldRange range = frReader);
+
 // True when the value is one the field may take: Boolean 0 or 1 (a reader
 // that takes any non-zero value as True maps it first), an enumeration
 // ordinal below EnumCount, an integer within the range's bounds.

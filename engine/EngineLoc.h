@@ -4,6 +4,7 @@
 // program never does, so it always shows the English texts.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@
 namespace kavo::formatter {
 
 // The text keys, in their fixed order.
-inline constexpr std::array<std::u16string_view, 17> CEngineLocKeys = {
+inline constexpr std::array<std::u16string_view, 18> CEngineLocKeys = {
     u"engine.ec.expect.posint",
     u"engine.ec.expect.spacetab",
     u"engine.ec.expect.bool",
@@ -30,6 +31,7 @@ inline constexpr std::array<std::u16string_view, 17> CEngineLocKeys = {
     u"engine.ec.expect.innerouter",
     u"engine.ec.expect.lfcase",
     u"engine.ec.expect.lfcaseex",
+    u"engine.ec.expect.range",
 };
 
 struct TEngineStringsHash {
@@ -53,5 +55,10 @@ void ClearEngineStrings();
 // The translated text of Key when the table exists and holds it, otherwise
 // Default. Never fails.
 std::u16string EngineText(std::u16string_view key, std::u16string_view englishDefault);
+
+// The hint for an integer refused only because it lies outside low..high,
+// "(expected an integer from 1 to 64)"; its text is localisable like the
+// other hints, with "%d" standing for the two bounds.
+std::u16string EngineRangeHint(int32_t low, int32_t high);
 
 } // namespace kavo::formatter

@@ -13,31 +13,6 @@ namespace {
 
 uint8_t GLanguage = CLanguageEnglish;
 
-String FormatCounts(std::u16string_view format, std::initializer_list<int64_t> args)
-{
-    String out;
-    out.reserve(format.size());
-    auto next = args.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        const char16_t c = format[i];
-        if (c == u'%' && i + 1 < format.size()) {
-            const char16_t spec = format[i + 1];
-            if (spec == u'%') {
-                out += u'%';
-                ++i;
-                continue;
-            }
-            if (spec == u'd' && next != args.end()) {
-                out += platform::IntToStr(*next++);
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 uint8_t GetLanguage() { return GLanguage; }
@@ -96,7 +71,7 @@ String Tr(std::u16string_view AKey) { return Tr(AKey, EnglishText(AKey)); }
 
 String TrFmt(std::u16string_view AKey, std::u16string_view AEnglishFormat, std::initializer_list<int64_t> AArgs)
 {
-    return FormatCounts(Tr(AKey, AEnglishFormat), AArgs);
+    return platform::FormatInts(Tr(AKey, AEnglishFormat), AArgs);
 }
 
 String TrFmt(std::u16string_view AKey, std::initializer_list<int64_t> AArgs)

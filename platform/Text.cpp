@@ -75,6 +75,31 @@ std::u16string IntToStr(int64_t value)
     return std::u16string(a.begin(), a.end());
 }
 
+std::u16string FormatInts(std::u16string_view format, std::initializer_list<int64_t> args)
+{
+    std::u16string out;
+    out.reserve(format.size());
+    auto next = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i];
+        if (c == u'%' && i + 1 < format.size()) {
+            const char16_t spec = format[i + 1];
+            if (spec == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+            if (spec == u'd' && next != args.end()) {
+                out += IntToStr(*next++);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::optional<int32_t> ParseInt(std::u16string_view s, bool allowHex)
 {
     size_t i = 0;

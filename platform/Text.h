@@ -3,6 +3,7 @@
 // library where the formatter depends on them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ int CompareText(std::u16string_view a, std::u16string_view b);
 bool StartsText(std::u16string_view prefix, std::u16string_view s);
 
 std::u16string IntToStr(int64_t value);
+// The format with each "%d" replaced by the next number and "%%" by "%";
+// a "%d" beyond the numbers and any other text stay as they are.
+std::u16string FormatInts(std::u16string_view format, std::initializer_list<int64_t> args);
 
 // Integer text to number: optional sign, then decimal digits, or (when
 // allowHex) hexadecimal digits after "$", "0x", "0X", "x" or "X". The value

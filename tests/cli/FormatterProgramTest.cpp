@@ -538,3 +538,34 @@ TEST_F(FormatterProgram, LoneCarriageReturnReachesAFixedPoint)
     r = Run({"--check", "u.pas"});
     EXPECT_EQ(r.Code, 0) << r.Out;
 }
+
+// A value refused only for its size names the accepted range, in both
+// readers; an undecodable profile is named like an .editorconfig file.
+TEST_F(FormatterProgram, LimitsAndProfileErrorsAreNamed)
+{
+    Put("a.pas", kChanging);
+    Put("sub/.editorconfig", "[*.pas]\nindent_size = 65\ndelphi_blank_lines_max_consecutive = -1\ntab_width = 4x\n");
+    Put("sub/a.pas", kChanging);
+    Put("big.config", "<TgConfig>\r\n"
+                      "<Option Name=\"DelphiFormatter.IndentSize\" Type=\"System.Int32\" Value=\"65\" />\r\n"
+                      "<Option Name=\"DelphiFormatter.RightMargin\" Type=\"System.Int32\" Value=\"0\" />\r\n"
+                      "</TgConfig>\r\n");
+    TRunResult r = Run({"--check", "--config", "big.config", "sub/a.pas"});
+    EXPECT_EQ(r.Out.rfind("WARN --config: DelphiFormatter.IndentSize = \"65\" (expected an integer from 1 to 64)\r\n"
+                          "WARN --config: DelphiFormatter.RightMargin = \"0\" (expected an integer from 1 to 100000)\r\n"
+                          "Base profile: big.config\r\n"
+                          "  WARN  " + P("sub/a.pas") + ": .editorconfig: indent_size = \"65\" (expected an integer from 1 to 64)\r\n"
+                          "  WARN  " + P("sub/a.pas") + ": .editorconfig: delphi_blank_lines_max_consecutive = \"-1\" "
+                          "(expected an integer from 0 to 100)\r\n"
+                          "  WARN  " + P("sub/a.pas") + ": .editorconfig: tab_width = \"4x\" (expected a positive integer)\r\n",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_EQ(r.Code, 1);
+
+    Put("utf32.config", std::string("\xFF\xFE\0\0<\0\0\0", 8));
+    r = Run({"--config", "utf32.config", "a.pas"});
+    EXPECT_EQ(r.Out.rfind("EXCEPTION: EEncodingError: utf32.config: ", 0), 0u) << r.Out;
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("a.pas"), kChanging);
+}

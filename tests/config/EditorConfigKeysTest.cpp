@@ -146,11 +146,11 @@ TEST(EditorConfigKeys, ApplyAndReportOneKey)
         {"indent_size", "X10", u"IndentSize", 16, nullptr},
         {"indent_size", "+3", u"IndentSize", 3, nullptr},
         {"indent_size", "64", u"IndentSize", 64, nullptr},
-        {"indent_size", "65", u"IndentSize", kSkip, "(expected a positive integer)"},
-        {"indent_size", "2000000000", u"IndentSize", kSkip, "(expected a positive integer)"},
+        {"indent_size", "65", u"IndentSize", kSkip, "(expected an integer from 1 to 64)"},
+        {"indent_size", "2000000000", u"IndentSize", kSkip, "(expected an integer from 1 to 64)"},
         {"indent_size", "99999999999", u"IndentSize", kSkip, "(expected a positive integer)"},
-        {"indent_size", "0", u"IndentSize", kSkip, "(expected a positive integer)"},
-        {"indent_size", "-1", u"IndentSize", kSkip, "(expected a positive integer)"},
+        {"indent_size", "0", u"IndentSize", kSkip, "(expected an integer from 1 to 64)"},
+        {"indent_size", "-1", u"IndentSize", kSkip, "(expected an integer from 1 to 64)"},
         {"indent_size", "tab", u"IndentSize", kSkip, "(expected a positive integer)"},
         {"indent_size", "4.0", u"IndentSize", kSkip, "(expected a positive integer)"},
         {"indent_size", "", u"IndentSize", kSkip, "(expected a positive integer)"},
@@ -173,22 +173,24 @@ TEST(EditorConfigKeys, ApplyAndReportOneKey)
         {"delphi_blank_lines_max_consecutive", "0", u"MaxConsecutiveBlankLines", 0, nullptr},
         {"delphi_blank_lines_max_consecutive", "100", u"MaxConsecutiveBlankLines", 100, nullptr},
         {"delphi_blank_lines_max_consecutive", "101", u"MaxConsecutiveBlankLines", kSkip,
-         "(expected a non-negative integer)"},
+         "(expected an integer from 0 to 100)"},
         {"delphi_blank_lines_max_consecutive", "-1", u"MaxConsecutiveBlankLines", kSkip,
-         "(expected a non-negative integer)"},
+         "(expected an integer from 0 to 100)"},
         {"tab_width", "8", u"TabWidth", 8, nullptr},
-        {"tab_width", "0", u"TabWidth", kSkip, "(expected a positive integer)"},
+        {"tab_width", "0", u"TabWidth", kSkip, "(expected an integer from 1 to 64)"},
         {"delphi_indent_comments", "AS_CODE", u"IndentComments", icAsCode, nullptr},
         {"delphi_indent_comments", "maybe", u"IndentComments", kSkip, "(expected no, yes or as_code)"},
         {"delphi_continuation_indent", "4", u"ContinuationIndent", 4, nullptr},
-        {"delphi_continuation_indent", "0", u"ContinuationIndent", kSkip, "(expected a positive integer)"},
-        {"delphi_continuation_indent", "65", u"ContinuationIndent", kSkip, "(expected a positive integer)"},
+        {"delphi_continuation_indent", "0", u"ContinuationIndent", kSkip, "(expected an integer from 1 to 64)"},
+        {"delphi_continuation_indent", "65", u"ContinuationIndent", kSkip, "(expected an integer from 1 to 64)"},
         {"delphi_do_not_indent_after_pos", "-5", u"DoNotIndentAfterPos", -5, nullptr},
         {"delphi_do_not_indent_after_pos", "0", u"DoNotIndentAfterPos", 0, nullptr},
         {"delphi_do_not_indent_after_pos", "-100000", u"DoNotIndentAfterPos", -100000, nullptr},
         {"delphi_do_not_indent_after_pos", "100000", u"DoNotIndentAfterPos", 100000, nullptr},
-        {"delphi_do_not_indent_after_pos", "-100001", u"DoNotIndentAfterPos", kSkip, "(expected an integer)"},
-        {"delphi_do_not_indent_after_pos", "100001", u"DoNotIndentAfterPos", kSkip, "(expected an integer)"},
+        {"delphi_do_not_indent_after_pos", "-100001", u"DoNotIndentAfterPos", kSkip,
+         "(expected an integer from -100000 to 100000)"},
+        {"delphi_do_not_indent_after_pos", "100001", u"DoNotIndentAfterPos", kSkip,
+         "(expected an integer from -100000 to 100000)"},
         {"delphi_do_not_indent_after_pos", "x", u"DoNotIndentAfterPos", kSkip, "(expected an integer)"},
         {"delphi_decrease_labels_indent", "block_indent", u"DecreaseLabelsIndent", unToBlockIndent, nullptr},
         {"delphi_decrease_labels_indent", "yes", u"DecreaseLabelsIndent", kSkip,
@@ -241,13 +243,13 @@ TEST(EditorConfigKeys, ApplyAndReportOneKey)
          "(expected asis, join, break or if_long)"},
         {"delphi_blank_lines_before_final_end", "100", u"BlankLinesBeforeFinalEnd", 100, nullptr},
         {"delphi_blank_lines_before_final_end", "101", u"BlankLinesBeforeFinalEnd", kSkip,
-         "(expected a non-negative integer)"},
+         "(expected an integer from 0 to 100)"},
         {"delphi_align_max_column", "100000", u"AlignMaxColumn", 100000, nullptr},
-        {"delphi_align_max_column", "100001", u"AlignMaxColumn", kSkip, "(expected a positive integer)"},
-        {"delphi_align_max_column", "0", u"AlignMaxColumn", kSkip, "(expected a positive integer)"},
+        {"delphi_align_max_column", "100001", u"AlignMaxColumn", kSkip, "(expected an integer from 1 to 100000)"},
+        {"delphi_align_max_column", "0", u"AlignMaxColumn", kSkip, "(expected an integer from 1 to 100000)"},
         {"delphi_align_max_unaligned_lines", "5", u"AlignMaxUnalignedLines", 5, nullptr},
         {"delphi_align_max_unaligned_lines", "100001", u"AlignMaxUnalignedLines", kSkip,
-         "(expected a non-negative integer)"},
+         "(expected an integer from 0 to 100000)"},
         {"delphi_align_eol_comments", "true", u"AlignEndOfLineComments", 1, nullptr},
         {"delphi_unknown_key", "whatever", nullptr, kSkip, nullptr},
         {"INDENT_SIZE", "tab", nullptr, kSkip, nullptr},      // keys are looked up exactly
@@ -310,11 +312,13 @@ protected:
 
 TEST_F(EditorConfigKeysLocalised, HintsComeFromTheEngineTexts)
 {
-    SetEngineStrings({{u"engine.ec.expect.posint", u"(erwartet eine positive Ganzzahl)"}});
-    const TEcProperties props{{u"indent_size", u"vier"}, {u"delphi_format", u"ja"}};
+    SetEngineStrings({{u"engine.ec.expect.posint", u"(erwartet eine positive Ganzzahl)"},
+                      {u"engine.ec.expect.range", u"(erwartet: %d bis %d)"}});
+    const TEcProperties props{{u"indent_size", u"vier"}, {u"delphi_format", u"ja"}, {u"tab_width", u"65"}};
     const std::vector<std::u16string> expected = {
         u"indent_size = \"vier\" (erwartet eine positive Ganzzahl)",
         u"delphi_format = \"ja\" (expected true or false)",
+        u"tab_width = \"65\" (erwartet: 1 bis 64)",
     };
     EXPECT_EQ(expected, TEditorConfig::CollectErrors(props));
 }

@@ -151,7 +151,14 @@ TEST_F(TogetherReaderFile, EncodingsAreDetected)
 TEST_F(TogetherReaderFile, UnreadableEncodingRaises)
 {
     const kavo::platform::Bytes utf32 = {0xFF, 0xFE, 0x00, 0x00, '<', 0, 0, 0};
-    EXPECT_THROW(TTogetherConfigReader::ParseFile(Write("utf32.config", utf32)), kavo::platform::EEncodingError);
+    const std::u16string path = Write("utf32.config", utf32);
+    try {
+        TTogetherConfigReader::ParseFile(path);
+        ADD_FAILURE() << "no error";
+    } catch (const kavo::platform::EEncodingError& e) {
+        // The message names the profile, as those of .editorconfig files do.
+        EXPECT_EQ(e.Message().rfind(path + u": ", 0), 0u) << kavo::platform::ToUtf8(e.Message());
+    }
 }
 
 } // namespace

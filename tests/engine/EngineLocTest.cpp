@@ -14,7 +14,7 @@ protected:
 
 TEST_F(EngineLocTest, KeysInTheirFixedOrder)
 {
-    ASSERT_EQ(17u, CEngineLocKeys.size());
+    ASSERT_EQ(18u, CEngineLocKeys.size());
     EXPECT_EQ(u"engine.ec.expect.posint", CEngineLocKeys[0]);
     EXPECT_EQ(u"engine.ec.expect.spacetab", CEngineLocKeys[1]);
     EXPECT_EQ(u"engine.ec.expect.bool", CEngineLocKeys[2]);
@@ -32,6 +32,7 @@ TEST_F(EngineLocTest, KeysInTheirFixedOrder)
     EXPECT_EQ(u"engine.ec.expect.innerouter", CEngineLocKeys[14]);
     EXPECT_EQ(u"engine.ec.expect.lfcase", CEngineLocKeys[15]);
     EXPECT_EQ(u"engine.ec.expect.lfcaseex", CEngineLocKeys[16]);
+    EXPECT_EQ(u"engine.ec.expect.range", CEngineLocKeys[17]);
 }
 
 TEST_F(EngineLocTest, WithoutATableEveryKeyGivesItsDefault)
