@@ -1,21 +1,14 @@
 # kavo_library(<name> <dir> [EXCLUDE files...] [PUBLIC_DEPS deps...])
-# A static library from <dir>/*.cpp (not recursive); an interface library
-# while the folder has no sources yet.
+# A static library from <dir>/*.cpp (not recursive).
 function(kavo_library name dir)
   cmake_parse_arguments(K "" "" "EXCLUDE;PUBLIC_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   foreach(ex ${K_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${dir}/${ex})
   endforeach()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${K_PUBLIC_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${K_PUBLIC_DEPS})
-  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${K_PUBLIC_DEPS})
 endfunction()
 
 # kavo_tests(<name> <dir> deps...): one GoogleTest executable from <dir>/*.cpp.

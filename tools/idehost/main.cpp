@@ -3,7 +3,8 @@
 //
 //   kavo-idehost [--plugin <libKavoFormatter.so>] <script file | ->
 //
-// Without --plugin the library next to this program is loaded.
+// Without --plugin the library next to this program is loaded, or, for an
+// installed program, the one in the library directory.
 
 #include "tools/idehost/HostScript.h"
 
@@ -36,6 +37,8 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::string plugin = ProgramDir() + "/libKavoFormatter.so";
+    if (::access(plugin.c_str(), F_OK) != 0)
+        plugin = ProgramDir() + "/" KAVO_PLUGIN_DIR_FROM_BIN "/libKavoFormatter.so";
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -1,7 +1,0 @@
-#include <cstdio>
-
-int main()
-{
-    std::puts("Formatter: the command-line program is not built yet.");
-    return 0;
-}
