@@ -84,6 +84,8 @@ bool CanTouch(std::u16string_view ALeft, std::u16string_view ARight)
     if (ALeft.empty() || ARight.empty()) return true;
     char16_t l = ALeft.back(), r = ARight.front();
     if (IsWordChar(l) && IsWordChar(r)) return false;
+    // A lone "&" before a word would escape it: "& not" is no "&not".
+    if (l == u'&' && IsWordChar(r)) return false;
     for (std::u16string_view pair : CFusingPairs)
         if (pair[0] == l && pair[1] == r) return false;
     // "1e" followed by a sign would lex as one number with an exponent.

@@ -252,6 +252,9 @@ TEST(Spacer, WordCharactersAreTheLexersIdentifierCharacters)
         {tight, u"x := a < > b", u"x := a< >b"},
         {tight, u"x := a . . b", u"x := a . . b"},
         {tight, u"x := 1e - 2", u"x := 1e -2"},
+        // A lone "&" would escape the word after it.
+        {tight, u"x := & not y", u"x := & not y"},
+        {tight, u"x := & - y", u"x := &-y"},
         {[](TFormatterSettings& s) {
              s.BracketSpaces = false;
              s.ResolveSpaceConflictAs = scNoSpace;
