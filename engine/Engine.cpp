@@ -22,7 +22,7 @@ std::vector<TToken> RunTokenPasses(std::vector<TToken> tokens, const TFormatterS
     const bool inAsm = AWindow && AWindow->StartsInAsm;
     tokens = TDelphiCaser::Apply(std::move(tokens), s, AWindow);
     tokens = TDelphiLineBreaker::Apply(std::move(tokens), s, inAsm);
-    return TDelphiSpacer::Apply(std::move(tokens), s, inAsm);
+    return TDelphiSpacer::Apply(std::move(tokens), s, AWindow);
 }
 
 } // namespace

@@ -140,11 +140,6 @@ TTag ClassifySymbol(std::u16string_view text)
     return TTag::OtherSymbol;
 }
 
-bool IsCodeKind(TTokenKind k)
-{
-    return k == tkIdentifier || k == tkKeyword || k == tkNumber || k == tkString || k == tkSymbol;
-}
-
 // Code token: anything but comments, directives, whitespace, line breaks and the end marker.
 bool IsCodeToken(TTokenKind k)
 {

@@ -53,12 +53,6 @@ bool IsNonCode(TTokenKind AKind)
            AKind == tkEof;
 }
 
-bool IsCodeKind(TTokenKind AKind)
-{
-    return AKind == tkIdentifier || AKind == tkKeyword || AKind == tkNumber || AKind == tkString ||
-           AKind == tkSymbol;
-}
-
 bool IsSym(const TToken& AToken, std::u16string_view AText)
 {
     return AToken.Kind == tkSymbol && AToken.Text.view() == AText;
@@ -502,7 +496,7 @@ std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const
 // splice applied at the end, a gap of one or more blanks that becomes one
 // blank reuses its first token, and a re-padded comment gets its new text.
 std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMarks, const TFormatterSettings& S,
-                         bool AStartsInAsm)
+                         const TWindowContext* AWindow)
 {
     const size_t n = T.size();
     std::vector<TTokenSplice> splices;
@@ -511,10 +505,10 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     bool lineHasSignificant = false;
     TSpaceWish prevAfter = swAsIs;
     size_t prevSig = 0;       // index of the previous significant token
-    size_t prevCode = 0;      // index of the previous code token, when there is one
-    bool havePrevCode = false;
+    // The previous code token; tokens only move once the walk is done.
+    const TToken* prevCode = AWindow && AWindow->PrevCode ? &*AWindow->PrevCode : nullptr;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
-    int asmCount = AStartsInAsm ? 1 : 0;
+    int asmCount = AWindow && AWindow->StartsInAsm ? 1 : 0;
     std::u16string newText;
 
     for (size_t i = 0; i < n; ++i) {
@@ -535,7 +529,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         }
 
         const bool inAsm = asmCount > 0;
-        TContext ctx{S, havePrevCode ? &T[prevCode] : nullptr, AMarks[i],
+        TContext ctx{S, prevCode, AMarks[i],
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
 
@@ -589,13 +583,10 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         lineHasSignificant = true;
 
         if (!inAsm && tok.Kind == tkSymbol && tok.Text.size() == 1) {
-            if (tok.Text[0] == u'(') formatStack.push_back(havePrevCode && IsFormatRoutine(T[prevCode]));
+            if (tok.Text[0] == u'(') formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
             else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
         }
-        if (IsCodeKind(tok.Kind)) {
-            prevCode = i;
-            havePrevCode = true;
-        }
+        if (IsCodeKind(tok.Kind)) prevCode = &tok;
         if (tok.Kind == tkKeyword) {
             if (asmCount == 0 && SameText(tok.Text.view(), u"asm")) {
                 asmCount = 1;
@@ -612,15 +603,15 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 } // namespace
 
 std::vector<TToken> TDelphiSpacer::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
-                                         bool AStartsInAsm)
+                                         const TWindowContext* AWindow)
 {
     std::vector<uint8_t> marks(ATokens.size(), gmNone);
-    if (!TGenericMarker(ATokens, marks).Run()) return Walk(ATokens, marks, ASettings, AStartsInAsm);
+    if (!TGenericMarker(ATokens, marks).Run()) return Walk(ATokens, marks, ASettings, AWindow);
 
     std::vector<TToken> split = SplitGenericCloses(ATokens, marks);
     marks.assign(split.size(), gmNone);
     TGenericMarker(split, marks).Run();
-    return Walk(split, marks, ASettings, AStartsInAsm);
+    return Walk(split, marks, ASettings, AWindow);
 }
 
 } // namespace kavo::formatter

@@ -3,6 +3,7 @@
 // line, pads comment delimiters and splits a ">=" that closes a generic list.
 
 #include "engine/ConfigTypes.h"
+#include "engine/TokenScan.h"
 #include "engine/Tokens.h"
 
 #include <vector>
@@ -16,9 +17,10 @@ public:
     // back changed in place, without a second array. Line breaks, the
     // indentation and the gap before a line break pass through unchanged.
     // The array need not end with tkEof (a fragment window has none).
-    // AStartsInAsm: the tokens are a window that starts inside an asm block.
+    // AWindow: the tokens are a window of whole lines, with what they need
+    // of the text around them.
     static std::vector<TToken> Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
-                                     bool AStartsInAsm = false);
+                                     const TWindowContext* AWindow = nullptr);
 };
 
 } // namespace kavo::formatter

@@ -6,6 +6,12 @@
 
 namespace kavo::formatter {
 
+bool IsCodeKind(TTokenKind AKind)
+{
+    return AKind == tkIdentifier || AKind == tkKeyword || AKind == tkNumber || AKind == tkString ||
+           AKind == tkSymbol;
+}
+
 using platform::SameText;
 
 namespace {
@@ -402,6 +408,11 @@ TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, i
     c.StartsInAsm = InsideAsmAt(ATokens, AFirst);
     for (int32_t k : NamesThatLeaveTheProgram(ATokens))
         if (k >= AFirst && k <= ALast) c.KeepSpelling.push_back(k - AFirst);
+    for (int k = std::min(AFirst, int(ATokens.size())) - 1; k >= 0; --k)
+        if (IsCodeKind(ATokens[size_t(k)].Kind)) {
+            c.PrevCode = ATokens[size_t(k)];
+            break;
+        }
     return c;
 }
 

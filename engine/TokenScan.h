@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <optional>
 #include <vector>
 
 namespace kavo::formatter {
@@ -62,6 +63,9 @@ int ScanFwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds 
 int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip);
 
 // private, public, protected, published, automated, strict.
+// Identifiers, keywords, numbers, strings and symbols: what the compiler reads.
+bool IsCodeKind(TTokenKind AKind);
+
 bool IsVisibilityWord(std::u16string_view AWord);
 // read, write, stored, default, nodefault, implements, index, dispid,
 // readonly, writeonly.
@@ -140,6 +144,9 @@ struct TWindowContext {
     bool StartsInAsm = false;
     // NamesThatLeaveTheProgram of the whole text, as window token indices.
     std::vector<int32_t> KeepSpelling;
+    // The last code token before the window: a "+" or "-" that starts the
+    // window's first line continues an expression there, it is no sign.
+    std::optional<TToken> PrevCode;
 };
 
 // The context of the window ATokens[AFirst .. ALast].

@@ -4,6 +4,7 @@
 #include "engine/Lexer.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kavo::formatter;
@@ -385,10 +386,41 @@ TEST(Spacer, WindowStartingInsideAsm)
     const TFormatterSettings s = TFormatterSettings::Default();
     TLexResult lex = TDelphiLexer::Tokenize(u"  jne @@done //x\n  mov  eax ,1\nend;x:=1");
     lex.Tokens.pop_back(); // a window has no end marker
-    EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(lex.Tokens, s, true))),
+    TWindowContext inAsm;
+    inAsm.StartsInAsm = true;
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(lex.Tokens, s, &inAsm))),
               "  jne @@done //x\n  mov  eax ,1\nend; x := 1");
-    EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(lex.Tokens, s, false))),
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(lex.Tokens, s))),
               "  jne@@done //x\n  mov  eax, 1\nend; x := 1");
+}
+
+// A window's first "+" or "-" continues the expression of the line before
+// when that line ends in an operand, as it does in the whole text.
+TEST(Spacer, WindowStartingWithAnOperator)
+{
+    const TFormatterSettings s = TFormatterSettings::Default();
+    struct Case {
+        const char16_t* Before; // the text before the window
+        const char* Want;
+    } cases[] = {
+        {u"x := a\n", "  + b"},
+        {u"x := F(a)\n", "  + b"},
+        {u"x := a +\n", "  +b"},
+        {u"x := a { note }\n", "  + b"},
+        {u"", "  +b"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string before = c.Before;
+        TLexResult lex = TDelphiLexer::Tokenize(before + u"  +  b");
+        ASSERT_FALSE(lex.HasErrors());
+        lex.Tokens.pop_back();
+        const int first = int(std::find_if(lex.Tokens.begin(), lex.Tokens.end(),
+                                           [&](const TToken& t) { return t.Offset > int32_t(before.size()); }) -
+                              lex.Tokens.begin());
+        const TWindowContext context = WindowContextOf(lex.Tokens, first, int(lex.Tokens.size()) - 1);
+        std::vector<TToken> window(lex.Tokens.begin() + first, lex.Tokens.end());
+        EXPECT_EQ(ToUtf8(TokensToText(TDelphiSpacer::Apply(window, s, &context))), c.Want) << ToUtf8(before);
+    }
 }
 
 TEST(Spacer, IndentationAndLineEndsPassThrough)
