@@ -164,33 +164,29 @@ int32_t EcParseLegacyAlias(TEcKind AKind, std::u16string_view AValue)
     return -1;
 }
 
-struct THint {
-    std::u16string_view Key;
-    std::u16string_view English;
-};
-
-THint EcExpectedHint(TEcKind AKind)
+// The localisable key of the hint for a value of that kind.
+std::u16string_view EcExpectedHint(TEcKind AKind)
 {
     switch (AKind) {
-    case ekBool: return {u"engine.ec.expect.bool", u"(expected true or false)"};
-    case ekPosInt: return {u"engine.ec.expect.posint", u"(expected a positive integer)"};
-    case ekNonNegInt: return {u"engine.ec.expect.nonnegint", u"(expected a non-negative integer)"};
-    case ekInt: return {u"engine.ec.expect.int", u"(expected an integer)"};
+    case ekBool: return u"engine.ec.expect.bool";
+    case ekPosInt: return u"engine.ec.expect.posint";
+    case ekNonNegInt: return u"engine.ec.expect.nonnegint";
+    case ekInt: return u"engine.ec.expect.int";
     case ekMaxLen: break;
-    case ekUseSpace: return {u"engine.ec.expect.usespace", u"(expected none, before, after, both or asis)"};
-    case ekLfCase: return {u"engine.ec.expect.lfcase", u"(expected asis, join or break)"};
-    case ekLfCaseEx: return {u"engine.ec.expect.lfcaseex", u"(expected asis, join, break or if_long)"};
-    case ekCap: return {u"engine.ec.expect.case", u"(expected upper, lower, pascal or asis)"};
+    case ekUseSpace: return u"engine.ec.expect.usespace";
+    case ekLfCase: return u"engine.ec.expect.lfcase";
+    case ekLfCaseEx: return u"engine.ec.expect.lfcaseex";
+    case ekCap: return u"engine.ec.expect.case";
     case ekIdentCap:
-        return {u"engine.ec.expect.identcase", u"(expected upper, lower, pascal, asis or first_occurrence)"};
-    case ekIndentComments: return {u"engine.ec.expect.indentcomments", u"(expected no, yes or as_code)"};
-    case ekUnindent: return {u"engine.ec.expect.unindent", u"(expected no, one_indent or block_indent)"};
-    case ekSpaceConflict: return {u"engine.ec.expect.spaceconflict", u"(expected space or no_space)"};
-    case ekInnerOuter: return {u"engine.ec.expect.innerouter", u"(expected none, inside, outside or both)"};
-    case ekIndentStyle: return {u"engine.ec.expect.spacetab", u"(expected space or tab)"};
-    case ekEol: return {u"engine.ec.expect.eol", u"(expected crlf, lf or cr)"};
-    case ekBeginStyle: return {u"engine.ec.expect.beginstyle", u"(expected end_of_line or next_line)"};
-    case ekSingleThen: return {u"engine.ec.expect.singlethen", u"(expected when_simple, always or never)"};
+        return u"engine.ec.expect.identcase";
+    case ekIndentComments: return u"engine.ec.expect.indentcomments";
+    case ekUnindent: return u"engine.ec.expect.unindent";
+    case ekSpaceConflict: return u"engine.ec.expect.spaceconflict";
+    case ekInnerOuter: return u"engine.ec.expect.innerouter";
+    case ekIndentStyle: return u"engine.ec.expect.spacetab";
+    case ekEol: return u"engine.ec.expect.eol";
+    case ekBeginStyle: return u"engine.ec.expect.beginstyle";
+    case ekSingleThen: return u"engine.ec.expect.singlethen";
     }
     return {};
 }
@@ -633,8 +629,7 @@ std::vector<std::u16string> TEditorConfig::CollectErrors(const TEcProperties& AP
             const TFieldBounds b = EcIntegerBounds(row.Kind, fields[i]);
             expected = EngineRangeHint(b.Low, b.High);
         } else {
-            const THint hint = EcExpectedHint(row.Kind);
-            expected = EngineText(hint.Key, hint.English);
+            expected = EngineText(EcExpectedHint(row.Kind));
         }
         lines.push_back(std::u16string(row.Key) + u" = \"" + it->second + u"\" " + expected);
     }

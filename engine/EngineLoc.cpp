@@ -22,9 +22,16 @@ std::u16string EngineText(std::u16string_view key, std::u16string_view englishDe
     return std::u16string(englishDefault);
 }
 
+std::u16string EngineText(std::u16string_view key)
+{
+    for (size_t i = 0; i < CEngineLocKeys.size(); ++i)
+        if (CEngineLocKeys[i] == key) return EngineText(key, CEngineLocEnglish[i]);
+    return EngineText(key, key);
+}
+
 std::u16string EngineRangeHint(int32_t low, int32_t high)
 {
-    return platform::FormatInts(EngineText(u"engine.ec.expect.range", u"(expected an integer from %d to %d)"),
+    return platform::FormatInts(EngineText(u"engine.ec.expect.range"),
                                 {low, high});
 }
 

@@ -34,6 +34,29 @@ inline constexpr std::array<std::u16string_view, 18> CEngineLocKeys = {
     u"engine.ec.expect.range",
 };
 
+// The English text of each key, in the same order: what shows without a
+// table, and so on the command line.
+inline constexpr std::array<std::u16string_view, CEngineLocKeys.size()> CEngineLocEnglish = {
+    u"(expected a positive integer)",
+    u"(expected space or tab)",
+    u"(expected true or false)",
+    u"(expected upper, lower, pascal or asis)",
+    u"(expected a non-negative integer)",
+    u"(expected crlf, lf or cr)",
+    u"(expected end_of_line or next_line)",
+    u"(expected when_simple, always or never)",
+    u"(expected an integer)",
+    u"(expected no, yes or as_code)",
+    u"(expected no, one_indent or block_indent)",
+    u"(expected upper, lower, pascal, asis or first_occurrence)",
+    u"(expected none, before, after, both or asis)",
+    u"(expected space or no_space)",
+    u"(expected none, inside, outside or both)",
+    u"(expected asis, join or break)",
+    u"(expected asis, join, break or if_long)",
+    u"(expected an integer from %d to %d)",
+};
+
 struct TEngineStringsHash {
     using is_transparent = void;
     size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
@@ -55,6 +78,9 @@ void ClearEngineStrings();
 // The translated text of Key when the table exists and holds it, otherwise
 // Default. Never fails.
 std::u16string EngineText(std::u16string_view key, std::u16string_view englishDefault);
+// The same with the key's own English text (the key itself for no key of
+// the engine).
+std::u16string EngineText(std::u16string_view key);
 
 // The hint for an integer refused only because it lies outside low..high,
 // "(expected an integer from 1 to 64)"; its text is localisable like the

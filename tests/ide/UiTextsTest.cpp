@@ -182,8 +182,11 @@ TEST(UiTexts, EveryEngineKeyHasItsTexts)
 {
     const auto en = Table(EnglishUiTexts());
     const auto de = Table(GermanUiTexts());
-    for (std::u16string_view key : formatter::CEngineLocKeys) {
+    for (size_t i = 0; i < formatter::CEngineLocKeys.size(); ++i) {
+        const std::u16string_view key = formatter::CEngineLocKeys[i];
         ASSERT_TRUE(en.contains(key) && de.contains(key)) << Narrow(key);
+        // The command line shows the engine's own English; the file must agree.
+        EXPECT_EQ(en.at(key), formatter::CEngineLocEnglish[i]) << Narrow(key);
         EXPECT_TRUE(de.at(key).starts_with(u"(erwartet: ") && de.at(key).ends_with(u")")) << Narrow(de.at(key));
     }
 }
