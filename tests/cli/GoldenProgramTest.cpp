@@ -40,7 +40,7 @@ TEST_P(GoldenProgram, WritesTheExpectedOutput)
     ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile << " is missing";
 
     std::ofstream(dir_ / ".editorconfig", std::ios::binary) << "root = true\n" << SettingsSection(input);
-    fs::copy_file(input, dir_ / GetParam());
+    fs::copy_file(SourceFileOf(input), dir_ / GetParam());
     const std::string command = "cd '" + dir_.string() + "' && '" + std::string(KAVO_BINARY_DIR) +
                                 "/Formatter' --out out '" + GetParam() + "' 2>&1";
     std::string log;

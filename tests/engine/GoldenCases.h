@@ -42,18 +42,37 @@ inline fs::path SettingsFileOf(const fs::path& AInput)
     return AInput.parent_path() / (AInput.stem().string() + ".editorconfig");
 }
 
-// The inputs: source files that are not themselves expected outputs, sorted
+// A case "name@variant.pas" formats the source "name.pas" with the settings
+// of "name@variant.editorconfig", so one source serves several settings.
+inline fs::path SourceFileOf(const fs::path& ACase)
+{
+    const std::string stem = ACase.stem().string();
+    const size_t at = stem.find('@');
+    if (at == std::string::npos) return ACase;
+    return ACase.parent_path() / (stem.substr(0, at) + ACase.extension().string());
+}
+
+// The cases: source files that are not themselves expected outputs, and a
+// variant for each "name@variant.editorconfig" whose source is there; sorted
 // so that the order of the cases does not depend on the file system.
 inline std::vector<std::string> CaseFiles()
 {
-    std::vector<std::string> names;
+    std::vector<std::string> names, variants;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(CGoldenDir, ec)) {
         if (!entry.is_regular_file()) continue;
         const fs::path& p = entry.path();
+        const std::string stem = p.stem().string();
+        if (p.extension() == ".editorconfig" && stem.find('@') != std::string::npos) variants.push_back(stem);
         if (!IsSourceExtension(p.extension().string())) continue;
-        if (p.stem().extension() == ".expected") continue;
+        if (p.stem().extension() == ".expected" || stem.find('@') != std::string::npos) continue;
         names.push_back(p.filename().string());
+    }
+    const std::vector<std::string> sources = names;
+    for (const std::string& v : variants) {
+        const std::string base = v.substr(0, v.find('@'));
+        for (const std::string& source : sources)
+            if (fs::path(source).stem() == base) names.push_back(v + fs::path(source).extension().string());
     }
     std::sort(names.begin(), names.end());
     return names;

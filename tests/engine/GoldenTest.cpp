@@ -63,7 +63,7 @@ TEST_P(Golden, FormatsToTheExpectedFixedPoint)
     std::string settingsError;
     ASSERT_TRUE(LoadSettings(input, settings, settingsError)) << settingsError;
 
-    const std::u16string source = platform::FromUtf8(ReadBytes(input));
+    const std::u16string source = platform::FromUtf8(ReadBytes(SourceFileOf(input)));
     const TFormatResult r = TFormatterEngine::Format(source, settings);
     ASSERT_TRUE(r.Success) << GetParam() << " does not lex: " << platform::ToUtf8(r.Errors.front().Message);
     EXPECT_EQ(properties::CheckFormat(source, settings, r), "") << GetParam();
@@ -114,7 +114,7 @@ TEST_P(Golden, WindowsGiveTheWholeFileOutput)
     std::string settingsError;
     ASSERT_TRUE(LoadSettings(input, settings, settingsError)) << settingsError;
 
-    const std::u16string source = platform::FromUtf8(ReadBytes(input));
+    const std::u16string source = platform::FromUtf8(ReadBytes(SourceFileOf(input)));
     const TFormatResult full = TFormatterEngine::Format(source, settings);
     ASSERT_TRUE(full.Success);
     const TFragmentResult all = TFormatterEngine::FormatFragment(source, 1, int32_t(source.size()), settings);

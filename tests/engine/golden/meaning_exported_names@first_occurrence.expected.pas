@@ -1,7 +1,7 @@
 library MeaningExports;
 
-function ext(A: integer): integer; stdcall; external 'lib.dll';
-function ext2: integer; external 'lib.dll' name 'ext2';
+function ext(A: Integer): Integer; stdcall; external 'lib.dll';
+function ext2: Integer; external 'lib.dll' name 'ext2';
 procedure imported; cdecl; external;
 
 procedure MyProc; cdecl;
