@@ -51,19 +51,33 @@ bool LoadSettings(const fs::path& AInput, TFormatterSettings& ASettings, std::st
     return AError.empty();
 }
 
+// What both tests need of a case: its files, its settings and its source.
+struct TCase {
+    fs::path Input;
+    fs::path ExpectedFile;
+    std::string ExpectedName; // as a difference report names it
+    TFormatterSettings Settings;
+    std::string SettingsError;
+    std::u16string Source;
+};
+
+bool LoadCase(const std::string& AName, TCase& ACase)
+{
+    ACase.Input = CGoldenDir / AName;
+    ACase.ExpectedFile = ExpectedFileOf(ACase.Input);
+    ACase.ExpectedName = "tests/engine/golden/" + ACase.ExpectedFile.filename().string();
+    if (!LoadSettings(ACase.Input, ACase.Settings, ACase.SettingsError)) return false;
+    ACase.Source = platform::FromUtf8(ReadBytes(SourceFileOf(ACase.Input)));
+    return true;
+}
+
 class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, FormatsToTheExpectedFixedPoint)
 {
-    const fs::path input = CGoldenDir / GetParam();
-    const fs::path expectedFile = ExpectedFileOf(input);
-    const std::string expectedName = "tests/engine/golden/" + expectedFile.filename().string();
-
-    TFormatterSettings settings;
-    std::string settingsError;
-    ASSERT_TRUE(LoadSettings(input, settings, settingsError)) << settingsError;
-
-    const std::u16string source = platform::FromUtf8(ReadBytes(SourceFileOf(input)));
+    TCase c;
+    ASSERT_TRUE(LoadCase(GetParam(), c)) << c.SettingsError;
+    const auto& [input, expectedFile, expectedName, settings, settingsError, source] = c;
     const TFormatResult r = TFormatterEngine::Format(source, settings);
     ASSERT_TRUE(r.Success) << GetParam() << " does not lex: " << platform::ToUtf8(r.Errors.front().Message);
     EXPECT_EQ(properties::CheckFormat(source, settings, r), "") << GetParam();
@@ -106,15 +120,9 @@ std::vector<size_t> LineStarts(std::u16string_view AText)
 // lines: a window must get what the whole-file run gives those lines.
 TEST_P(Golden, WindowsGiveTheWholeFileOutput)
 {
-    const fs::path input = CGoldenDir / GetParam();
-    const fs::path expectedFile = ExpectedFileOf(input);
-    const std::string expectedName = "tests/engine/golden/" + expectedFile.filename().string();
-
-    TFormatterSettings settings;
-    std::string settingsError;
-    ASSERT_TRUE(LoadSettings(input, settings, settingsError)) << settingsError;
-
-    const std::u16string source = platform::FromUtf8(ReadBytes(SourceFileOf(input)));
+    TCase c;
+    ASSERT_TRUE(LoadCase(GetParam(), c)) << c.SettingsError;
+    const auto& [input, expectedFile, expectedName, settings, settingsError, source] = c;
     const TFormatResult full = TFormatterEngine::Format(source, settings);
     ASSERT_TRUE(full.Success);
     const TFragmentResult all = TFormatterEngine::FormatFragment(source, 1, int32_t(source.size()), settings);
