@@ -375,8 +375,10 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     }
     // The directives: after each ";", a word and what follows it up to the
     // next ";", unless that declares something.
+    // One external without a name clause is enough: keeping a spelling is
+    // always safe, and a heading with more than one is no valid code anyway.
     TStatementEnd end = StatementEnd(ATokens, name + 1);
-    bool external = false, named = false;
+    bool unnamedExternal = false;
     while (end.Semi >= 0) {
         const int d = walk.Next(end.Semi + 1);
         if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier) break;
@@ -384,12 +386,9 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
         const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external");
         if (next.SawDeclaration && !isExternal) break;
         end = next;
-        if (isExternal) {
-            external = true;
-            named = named || end.SawName;
-        }
+        unnamedExternal = unnamedExternal || (isExternal && !end.SawName);
     }
-    if (external && !named) ANames.push_back(name);
+    if (unnamedExternal) ANames.push_back(name);
     return std::max(AIdx + 1, end.Stop);
 }
 

@@ -255,6 +255,8 @@ TEST(TokenScan, NamesThatLeaveTheProgram)
         // Imported under another name: the Pascal spelling is free.
         {u"function Ext2: Integer; external 'lib.dll' name 'Ext2';", ""},
         {u"procedure P; external Lib name LibPrefix + 'p';", ""},
+        // Broken text with a second, unnamed external: keep the spelling.
+        {u"function E: Integer; external 'l' name 'e'; rcop edure i; cdecl; external;", "E"},
         // Not a routine declared external.
         {u"procedure P; begin External(1); end;", ""},
         {u"var X: Integer; cvar; external;", ""},
