@@ -396,21 +396,21 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
 
 bool TReindenter::InClassBody() const
 {
-    for (int32_t n = FStack.TopNode(); n >= 0; n = FStack.NodeBelow(n))
-        if (FStack.NodeValue(n).Kind != EK::ekSection) return FStack.NodeValue(n).Kind == EK::ekClassBody;
+    for (int32_t n = FState.Stack.TopNode(); n >= 0; n = FState.Stack.NodeBelow(n))
+        if (FState.Stack.NodeValue(n).Kind != EK::ekSection) return FState.Stack.NodeValue(n).Kind == EK::ekClassBody;
     return false;
 }
 
 size_t TReindenter::CountCodeEntries() const
 {
-    return FStack.Summary().CodeEntries;
+    return FState.Stack.Summary().CodeEntries;
 }
 
 void TReindenter::Push(const TIndentEntry& e)
 {
     TIndentEntry n = e;
     n.Serial = ++FPushes;
-    FStack.push_back(n);
+    FState.Stack.push_back(n);
 }
 
 void TReindenter::PushBlock(int32_t Indent, int32_t ParenDepth)
@@ -458,12 +458,12 @@ void TReindenter::PushEntry(TEntryKind Kind, int32_t CaseOpener, int32_t Body, i
 
 void TReindenter::Pop()
 {
-    FStack.pop_back();
+    FState.Stack.pop_back();
 }
 
 void TReindenter::PopTo(size_t Count)
 {
-    while (FStack.size() > Count) Pop();
+    while (FState.Stack.size() > Count) Pop();
 }
 
 void TReindenter::PopContinuations()
@@ -727,7 +727,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
         EmitBlankLine(c);
         return;
     }
-    if (FAsmDepth > 0) {
+    if (FState.AsmDepth > 0) {
         PassAsmLine(c);
         return;
     }
@@ -774,14 +774,14 @@ void TReindenter::PassAsmLine(TLineContext& c)
         if (i > 0 && FTokens[size_t(i) - 1].Kind != tkWhitespace && FTokens[size_t(i) - 1].Kind != tkLineBreak)
             continue;
         if (Tag(i) == TTag::Asm) {
-            FAsmDepth = Add(FAsmDepth, 1);
+            FState.AsmDepth = Add(FState.AsmDepth, 1);
         } else if (Tag(i) == TTag::End) {
-            --FAsmDepth;
+            --FState.AsmDepth;
             Pop();
-            if (FAsmDepth < 1) {
+            if (FState.AsmDepth < 1) {
                 closed = true;
                 if (TopIs(EK::ekRoutine)) Pop();
-                FAsmDepth = 0;
+                FState.AsmDepth = 0;
                 for (int32_t j = i + 1; j <= c.LineLast; ++j) {
                     if (!(IsKw(j, TTag::End) || IsKw(j, TTag::Until))) continue;
                     PopContinuations();
@@ -799,15 +799,15 @@ void TReindenter::PassAsmLine(TLineContext& c)
     int32_t last = LastCodeToken(c.First, c.LineLast);
     if (last < 0 || !IsSym(last, TTag::Semicolon)) return;
     PopContinuations();
-    FInFuncHeader = false;
-    FInCond = false;
-    if (FAssignAnonPending)
-        while (TopIs(EK::ekSection) && FStack.size() > size_t(std::max(0, FAssignStackDepth))) Pop();
-    FInAssign = false;
-    FAssignAnonPending = false;
-    FBareExprIfs = 0;
-    if (TopIs(EK::ekCase) && !FStack.back().ExpectingLabel)
-        FStack.ChangeBack([](TIndentEntry& e) {
+    FState.InFuncHeader = false;
+    FState.InCond = false;
+    if (FState.AssignAnonPending)
+        while (TopIs(EK::ekSection) && FState.Stack.size() > size_t(std::max(0, FState.AssignStackDepth))) Pop();
+    FState.InAssign = false;
+    FState.AssignAnonPending = false;
+    FState.BareExprIfs = 0;
+    if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel)
+        FState.Stack.ChangeBack([](TIndentEntry& e) {
             if (!e.InElse) e.ExpectingLabel = true;
         });
 }
@@ -825,7 +825,7 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
     c.Last = LastCodeToken(c.First, c.LineLast);
     c.NonCodeIndented = (c.Kind == tkComment && FSettings.IndentComments != icNo) ||
                         (c.Kind == tkDirective && FSettings.IndentCompilerDirectives);
-    if (IsFunctionHeaderStart(c.First)) FInFuncHeader = true;
+    if (IsFunctionHeaderStart(c.First)) FState.InFuncHeader = true;
     c.Closer = c.IsCode && IsCloserWord(c.Kw);
 
     c.ElseInScope = c.IsCode && c.Kw == TTag::Else && ElseInScope();
@@ -845,9 +845,9 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
 // that opened no continuation.
 bool TReindenter::ElseInScope() const
 {
-    const bool exprElse = FBareExprIfs > 0;
-    const bool contExprAbove = exprElse && FStack.Summary().ContExprInRun;
-    return FBracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
+    const bool exprElse = FState.BareExprIfs > 0;
+    const bool contExprAbove = exprElse && FState.Stack.Summary().ContExprInRun;
+    return FState.BracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
 }
 
 // The innermost if whose then is open in the run of continuations on top
@@ -859,7 +859,7 @@ bool TReindenter::ElseInScope() const
 // more on its line, so the compiler's pairing is read from the stack alone.
 TReindenter::TElseTarget TReindenter::ElseTarget() const
 {
-    const TEntrySummary s = FStack.Summary();
+    const TEntrySummary s = FState.Stack.Summary();
     TElseTarget r;
     if (s.ContThenIndex >= 0) {
         r.PairsWithIf = true;
@@ -879,40 +879,40 @@ TReindenter::TElseTarget TReindenter::ElseTarget() const
 
 void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
 {
-    const bool level0 = FBracketDepth == 0;
+    const bool level0 = FState.BracketDepth == 0;
     // A visibility word ends the sections nested in a class body.
     if (FNestedSectionStep > 0 && level0 && c.IsCode && TopIs(EK::ekSection) && c.Kind == tkIdentifier &&
         Tag(c.First) == TTag::Visibility)
         PopSections();
     // A comment or directive line before a structural line ends the sections.
-    if (FSectionStep > 0 && level0 && !FStack.empty() && TopIs(EK::ekSection) && !TopIsInitFinalSection() &&
+    if (FSectionStep > 0 && level0 && !FState.Stack.empty() && TopIs(EK::ekSection) && !TopIsInitFinalSection() &&
         (c.Kind == tkComment ||
          (c.Kind == tkDirective && (CondRole(c.First) == cdNone || CondRole(c.First) == cdIf))) &&
         !InClassBody() && NextIsStructural(c.First))
         PopSections();
     // Sections opened inside brackets that have closed.
-    while (TopIs(EK::ekSection) && FStack.back().ParenDepth > FBracketDepth) Pop();
-    if (FAnonDeclDepth > 0 && FBracketDepth < FAnonDeclDepth) FAnonDeclDepth = 0;
+    while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth > FState.BracketDepth) Pop();
+    if (FState.AnonDeclDepth > 0 && FState.BracketDepth < FState.AnonDeclDepth) FState.AnonDeclDepth = 0;
     // Anonymous method scopes: their sections end at their begin.
-    const bool anonHere = FAnonDeclDepth > 0 && FBracketDepth == FAnonDeclDepth;
+    const bool anonHere = FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth;
     const bool assignAnonHere =
-        FAssignAnonPending && level0 && int64_t(FStack.size()) <= int64_t(FAssignStackDepth) + 1;
+        FState.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= int64_t(FState.AssignStackDepth) + 1;
     if ((anonHere || assignAnonHere) && c.IsCode && c.KwLike) {
         const bool section = IsNonUnitSectionWord(c.Kw);
         const bool bodyWord = c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End;
         if (section || bodyWord) {
             if (anonHere)
-                while (TopIs(EK::ekSection) && FStack.back().ParenDepth >= 1) Pop();
+                while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth >= 1) Pop();
             else
-                while (TopIs(EK::ekSection) && int64_t(FStack.size()) > FAssignStackDepth) Pop();
-            if (bodyWord) FAnonDeclDepth = 0;
+                while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.AssignStackDepth) Pop();
+            if (bodyWord) FState.AnonDeclDepth = 0;
         }
     }
     // A section word ends the open sections; a routine header, begin, end,
     // initialization or finalization does too.
     const bool base = FSectionStep >= 1 && level0 && c.IsCode && c.KwLike;
     if (base && IsSectionWord(c.Kw) &&
-        (FStack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
+        (FState.Stack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
         !TopIsInitFinalSection()) {
         PopSections();
         return;
@@ -930,15 +930,15 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
 
 void TReindenter::ComputeIndent(TLineContext& c)
 {
-    const bool level0 = FBracketDepth == 0;
+    const bool level0 = FState.BracketDepth == 0;
     c.InCase = TopIs(EK::ekCase);
-    c.StmtLevel = FBracketDepth <= TopParenDepth();
-    c.CaseLabel = c.InCase && FStack.back().ExpectingLabel && !c.ElseInScope;
+    c.StmtLevel = FState.BracketDepth <= TopParenDepth();
+    c.CaseLabel = c.InCase && FState.Stack.back().ExpectingLabel && !c.ElseInScope;
     c.CaseEntry = -1;
-    c.CaseEntry = FStack.Summary().NearestCase;
+    c.CaseEntry = FState.Stack.Summary().NearestCase;
     c.CaseElse = c.ElseInScope && c.InCase && !c.ElsePairsWithIf;
 
-    if (FStack.empty()) {
+    if (FState.Stack.empty()) {
         if (c.IsCode && level0) {
             c.Indent = 0;
             c.Reindent = true;
@@ -950,7 +950,7 @@ void TReindenter::ComputeIndent(TLineContext& c)
         return;
     }
 
-    const TIndentEntry& t = FStack.back();
+    const TIndentEntry& t = FState.Stack.back();
     if (t.Kind != EK::ekCase) {
         if (c.ElseIndent >= 0)
             c.Indent = c.ElseIndent;
@@ -995,33 +995,33 @@ void TReindenter::ComputeIndent(TLineContext& c)
 
 void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
 {
-    if (!c.NonCodeIndented || c.Kind != tkComment || FStack.empty()) return;
+    if (!c.NonCodeIndented || c.Kind != tkComment || FState.Stack.empty()) return;
     int32_t n = NextCode(c.First);
     if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
     // The comment lines up with the else, except or finally it stands above.
     if (IsKw(n, TTag::Else) && ElseInScope())
         c.Indent = ElseTarget().Indent;
-    else if (!IsKw(n, TTag::Else) && TopIsCont() && FStack.Summary().OwnerIndex >= 0)
-        c.Indent = NonNeg(int64_t(FStack.Summary().OwnerBody) - FBlockStep);
+    else if (!IsKw(n, TTag::Else) && TopIsCont() && FState.Stack.Summary().OwnerIndex >= 0)
+        c.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
     else
         c.Indent = NonNeg(int64_t(c.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
 }
 
 void TReindenter::OutdentLabel(TLineContext& c)
 {
-    if (!c.IsCode || FStack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.First)) return;
+    if (!c.IsCode || FState.Stack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.First)) return;
     if (FLabelMode == unToOneIndent)
         c.Indent = NonNeg(int64_t(c.Indent) - FIndentSize);
     else if (FLabelMode == unToBlockIndent)
-        c.Indent = NonNeg(int64_t(FStack.back().Body) - FBlockStep);
+        c.Indent = NonNeg(int64_t(FState.Stack.back().Body) - FBlockStep);
 }
 
 void TReindenter::IndentBracketLine(TLineContext& c)
 {
-    if (!c.IsCode || FBracketDepth < 1) return;
+    if (!c.IsCode || FState.BracketDepth < 1) return;
     const bool keep = FSettings.KeepUserLinebreaks;
-    if (keep && FStack.empty()) return;
-    int32_t k = FBracketDepth;
+    if (keep && FState.Stack.empty()) return;
+    int32_t k = FState.BracketDepth;
     for (int32_t i = c.First; i <= c.LineLast && k >= 1; ++i) {
         if (FTokens[size_t(i)].Kind == tkWhitespace || !IsSym(i, TTag::CloseBracket)) break;
         --k;
@@ -1029,15 +1029,15 @@ void TReindenter::IndentBracketLine(TLineContext& c)
     const bool inner = k > 0 && TopParenDepth() >= k;
     if (!keep || !FSettings.IndentBrackets) {
         const size_t kk = size_t(k);
-        if (k > 0 && kk <= FBracketOpenIndent.size() && !inner) {
-            const int32_t openCol = kk <= FBracketOpenCol.size() ? FBracketOpenCol.At(kk - 1) : 0;
+        if (k > 0 && kk <= FState.BracketOpenIndent.size() && !inner) {
+            const int32_t openCol = kk <= FState.BracketOpenCol.size() ? FState.BracketOpenCol.At(kk - 1) : 0;
             if (FSettings.AlignAtOpenBracket && openCol > 0)
                 c.Indent = openCol;
             else
-                c.Indent = Add(FBracketOpenIndent.At(kk - 1), FContinuationStep);
+                c.Indent = Add(FState.BracketOpenIndent.At(kk - 1), FContinuationStep);
             c.Reindent = true;
-        } else if (!FBracketOpenIndent.empty() && !inner) {
-            c.Indent = FBracketOpenIndent.Summary().Bottom;
+        } else if (!FState.BracketOpenIndent.empty() && !inner) {
+            c.Indent = FState.BracketOpenIndent.Summary().Bottom;
             c.Reindent = true;
         }
     } else if (k > 0) {
@@ -1047,9 +1047,9 @@ void TReindenter::IndentBracketLine(TLineContext& c)
 
 void TReindenter::IndentConditionLine(TLineContext& c)
 {
-    if (!c.IsCode || !FInCond || FBracketDepth != 0 || c.Closer || c.ElseInScope) return;
+    if (!c.IsCode || !FState.InCond || FState.BracketDepth != 0 || c.Closer || c.ElseInScope) return;
     if (c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
-    c.Indent = Add(FCondBase, FContinuationStep);
+    c.Indent = Add(FState.CondBase, FContinuationStep);
     c.Reindent = true;
     c.CondIndented = true;
 }
@@ -1058,11 +1058,11 @@ void TReindenter::IndentAssignmentLine(TLineContext& c)
 {
     // Outside brackets, or inside an anonymous method's block in brackets
     // (the innermost entry was opened inside them).
-    if (!FInAssign || c.CondIndented || !c.IsCode || !c.StmtLevel || c.Closer || c.ElseInScope) return;
-    if (int64_t(FStack.size()) > FAssignStackDepth) return;
-    const bool exprThenElse = FBareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
+    if (!FState.InAssign || c.CondIndented || !c.IsCode || !c.StmtLevel || c.Closer || c.ElseInScope) return;
+    if (int64_t(FState.Stack.size()) > FState.AssignStackDepth) return;
+    const bool exprThenElse = FState.BareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
     if (!exprThenElse && c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
-    c.Indent = Add(FAssignBase, int64_t(std::max(1, FBareExprIfs)) * FContinuationStep);
+    c.Indent = Add(FState.AssignBase, int64_t(std::max(1, FState.BareExprIfs)) * FContinuationStep);
     c.Reindent = true;
     c.AssignIndented = true;
 }
@@ -1071,9 +1071,9 @@ void TReindenter::IndentAssignmentLine(TLineContext& c)
 // opened or closed since: a routine word now starts a procedural type.
 bool TReindenter::ContinuesWithType() const
 {
-    const TStatementCont& sc = FStmtCont;
-    return sc.Open && sc.TypeFollows && FStack.size() == sc.StackSize &&
-           (FStack.empty() || FStack.back().Serial == sc.TopSerial);
+    const TStatementCont& sc = FState.StmtCont;
+    return sc.Open && sc.TypeFollows && FState.Stack.size() == sc.StackSize &&
+           (FState.Stack.empty() || FState.Stack.back().Serial == sc.TopSerial);
 }
 
 // A line that continues the code line before it (a heading after its
@@ -1082,10 +1082,10 @@ bool TReindenter::ContinuesWithType() const
 // statement, as a continued assignment does.
 void TReindenter::IndentContinuationLine(TLineContext& c)
 {
-    const TStatementCont& sc = FStmtCont;
+    const TStatementCont& sc = FState.StmtCont;
     if (!sc.Open || !c.IsCode || !c.StmtLevel) return;
     if (c.CondIndented || c.AssignIndented || c.Closer || c.ElseInScope) return;
-    if (FStack.size() != sc.StackSize || (!FStack.empty() && FStack.back().Serial != sc.TopSerial)) return;
+    if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial)) return;
     // A list item written with a leading comma, and lines that start
     // something of their own.
     if (c.Kind == tkSymbol && TextOf(c.First) == u",") return;
@@ -1107,28 +1107,28 @@ void TReindenter::IndentContinuationLine(TLineContext& c)
 
 void TReindenter::IndentRoutineDirective(TLineContext& c)
 {
-    if (FRoutineDirectiveStep >= 1 && FRoutineHeaderIndent >= 0) {
+    if (FRoutineDirectiveStep >= 1 && FState.RoutineHeaderIndent >= 0) {
         const bool directiveLine =
             (c.IsCode || c.Kind == tkDirective) && StartsWithRoutineDirective(c.First, c.LineLast);
         const bool commentAbove = c.Kind == tkComment && c.NonCodeIndented && NextIsRoutineDirective(c.First);
         if (directiveLine || commentAbove) {
-            c.Indent = Add(FRoutineHeaderIndent, FRoutineDirectiveStep);
+            c.Indent = Add(FState.RoutineHeaderIndent, FRoutineDirectiveStep);
             c.Reindent = true;
         }
     }
     if (FRoutineDirectiveStep > 0) {
         if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
-            FRoutineHeaderIndent = c.Indent;
+            FState.RoutineHeaderIndent = c.Indent;
         else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.First, c.LineLast) &&
-                 !(c.ContIndented && FStmtCont.Header))
-            FRoutineHeaderIndent = -1;
+                 !(c.ContIndented && FState.StmtCont.Header))
+            FState.RoutineHeaderIndent = -1;
     }
 }
 
 void TReindenter::RecaseVisibilityWords(TLineContext& c)
 {
     const TCapitalization cap = FSettings.KeywordCase;
-    if (cap == capAsIs || FStack.empty() || !TopIs(EK::ekClassBody) || c.Kind != tkIdentifier ||
+    if (cap == capAsIs || FState.Stack.empty() || !TopIs(EK::ekClassBody) || c.Kind != tkIdentifier ||
         Tag(c.First) != TTag::Visibility)
         return;
     const int32_t end = LineContentEnd(c.First, c.LineLast);
@@ -1152,10 +1152,10 @@ void TReindenter::WriteLine(TLineContext& c)
 
     const bool directive = c.Kind == tkDirective;
     const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(c.First)] : 0;
-    int32_t shift = FLastIndentShift;
-    if (role == 2 && !FRegionShifts.empty()) {
-        shift = FRegionShifts.back();
-        FRegionShifts.pop_back();
+    int32_t shift = FState.LastIndentShift;
+    if (role == 2 && !FState.RegionShifts.empty()) {
+        shift = FState.RegionShifts.back();
+        FState.RegionShifts.pop_back();
     }
     const bool needLeading = (!c.Reindent && directive && shift != 0) || role == 1 || (c.IsCode && c.Reindent);
     const int64_t leading = needLeading ? LeadingColumn(c.LineFirst, c.First) : 0;
@@ -1172,8 +1172,8 @@ void TReindenter::WriteLine(TLineContext& c)
         if (c.OwnPlace) c.Indent = c.Effective = Sat(std::max<int64_t>(0, leading + shift));
     }
 
-    if (role == 1) FRegionShifts.push_back(c.Reindent ? Sat(c.Effective - leading) : shift);
-    if (c.IsCode && c.Reindent) FLastIndentShift = Sat(c.Effective - leading);
+    if (role == 1) FState.RegionShifts.push_back(c.Reindent ? Sat(c.Effective - leading) : shift);
+    if (c.IsCode && c.Reindent) FState.LastIndentShift = Sat(c.Effective - leading);
 
     const int32_t end = LineContentEnd(c.First, c.LineLast);
     for (int32_t i = c.First; i <= end; ++i)
@@ -1184,19 +1184,19 @@ void TReindenter::WriteLine(TLineContext& c)
 void TReindenter::WalkBlockKeywords(TLineContext& c)
 {
     int32_t cur = c.Indent;
-    int32_t depth = FBracketDepth;
-    c.WalkFloor = FStack.size();
+    int32_t depth = FState.BracketDepth;
+    c.WalkFloor = FState.Stack.size();
     const bool routineHeader = c.IsCode && IsRoutineStart(c.First);
     // A then followed by more on its line opens the continuation of its if
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    const int32_t contBase = FInCond ? FCondBase : c.Indent;
-    bool exprIf = FBareExprIfs > 0;
+    const int32_t contBase = FState.InCond ? FState.CondBase : c.Indent;
+    bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
-        c.WalkFloor = std::min(c.WalkFloor, FStack.size());
-        while (!FLineThens.empty() && FLineThens.back() >= int32_t(FStack.size())) FLineThens.pop_back();
+        c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
+        while (!FLineThens.empty() && FLineThens.back() >= int32_t(FState.Stack.size())) FLineThens.pop_back();
     };
     int32_t prev = -1; // the previous code token of the line
     // A condition starts on the line when an if, while, with or for at the
@@ -1230,7 +1230,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             FollowBracket(Tag(i), depth);
             FollowBracket(Tag(i), lineDepth);
             // A statement ends: the continuations of its thens end with it.
-            if (Tag(i) == TTag::Semicolon && depth <= TopParenDepth() && FAsmDepth == 0) {
+            if (Tag(i) == TTag::Semicolon && depth <= TopParenDepth() && FState.AsmDepth == 0) {
                 PopContinuations();
                 FLineThens.clear();
                 dropClosed();
@@ -1247,8 +1247,8 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (exprIf) {
                 FLineThens.push_back(-1);
             } else {
-                PushCont(Add(contBase, FContinuationStep), true, depth, FBareExprIfs > 0);
-                FLineThens.push_back(int32_t(FStack.size()) - 1);
+                PushCont(Add(contBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
+                FLineThens.push_back(int32_t(FState.Stack.size()) - 1);
             }
             break;
         case TTag::Else:
@@ -1258,28 +1258,28 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 const int32_t at = FLineThens.back();
                 FLineThens.pop_back();
                 if (at >= 0) PopTo(size_t(at));
-            } else if (!exprIf && FStack.Summary().ContThenIndex >= 0) {
-                PopTo(size_t(FStack.Summary().ContThenIndex));
+            } else if (!exprIf && FState.Stack.Summary().ContThenIndex >= 0) {
+                PopTo(size_t(FState.Stack.Summary().ContThenIndex));
             }
             dropClosed();
             break;
         case TTag::End:
         case TTag::Until: {
             PopContinuations();
-            c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
             const bool wasBlock = TopIs(EK::ekBlock);
-            const bool pushedHere = !FStack.empty() && FStack.size() - 1 >= c.WalkFloor;
+            const bool pushedHere = !FState.Stack.empty() && FState.Stack.size() - 1 >= c.WalkFloor;
             Pop();
-            c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+            c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
             // A block opened and closed on a routine header line is that
             // routine's whole body; the routine entry below it belongs to an
             // enclosing routine and stays open.
             if (wasBlock && TopIs(EK::ekRoutine) && !(routineHeader && pushedHere)) {
                 Pop();
-                c.WalkFloor = std::min(c.WalkFloor, FStack.size());
+                c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
             }
             cur = std::max(c.Indent, Add(cur, -int64_t(FBlockStep)));
-            if (FAsmDepth > 0) FAsmDepth = 0;
+            if (FState.AsmDepth > 0) FState.AsmDepth = 0;
             dropClosed();
             break;
         }
@@ -1291,21 +1291,21 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
         case TTag::Asm:
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
-            FAsmDepth = 1;
+            FState.AsmDepth = 1;
             break;
         case TTag::Begin:
             cur = Add(cur, FBlockStep);
             PushBlock(cur, depth);
             break;
         case TTag::Case:
-            if (!FStack.empty() && !InClassBody()) {
+            if (!FState.Stack.empty() && !InClassBody()) {
                 PushCase(cur, depth);
                 cur = Add(cur, int64_t(FCaseLabelStep) + FCaseContentStep);
             }
             break;
         case TTag::Try:
         case TTag::Repeat:
-            if (!FStack.empty()) {
+            if (!FState.Stack.empty()) {
                 cur = Add(cur, FBlockStep);
                 PushBlock(cur, depth);
             }
@@ -1327,17 +1327,17 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
 void TReindenter::OpenSections(TLineContext& c)
 {
     if (!c.IsCode || !c.KwLike) return;
-    const bool level0 = FBracketDepth == 0;
+    const bool level0 = FState.BracketDepth == 0;
     const TTag kw = c.Kw;
     bool pushed = false;
     if (IsNonUnitSectionWord(kw) && FSectionStep >= 1 &&
-        ((FAnonDeclDepth > 0 && FBracketDepth == FAnonDeclDepth) ||
-         (FAssignAnonPending && level0 && int64_t(FStack.size()) <= FAssignStackDepth))) {
-        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), FBracketDepth, false);
+        ((FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth) ||
+         (FState.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= FState.AssignStackDepth))) {
+        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), FState.BracketDepth, false);
         pushed = true;
     }
     if (!pushed && FSectionStep > 0 && level0 && IsSectionWord(kw) &&
-        (FStack.empty() || TopIs(EK::ekSection) || TopIs(EK::ekRoutine)) && !TopIsInitFinalSection() &&
+        (FState.Stack.empty() || TopIs(EK::ekSection) || TopIs(EK::ekRoutine)) && !TopIsInitFinalSection() &&
         (IsNonUnitSectionWord(kw) || FSettings.IndentAfterSections)) {
         PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), 0, false);
         pushed = true;
@@ -1345,7 +1345,7 @@ void TReindenter::OpenSections(TLineContext& c)
     if (!pushed && FNestedSectionStep > 0 && level0 && IsNonUnitSectionWord(kw) && TopIs(EK::ekClassBody))
         PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FNestedSectionStep), 0, false);
     if (FSectionStep >= 1 && (kw == TTag::Initialization || kw == TTag::Finalization) &&
-        (FStack.empty() || TopIs(EK::ekSection))) {
+        (FState.Stack.empty() || TopIs(EK::ekSection))) {
         const int32_t step = FSettings.IndentInitializationContents ? FSectionStep : 0;
         PushEntry(EK::ekSection, c.Indent, Add(c.Indent, step), 0, true);
     }
@@ -1353,22 +1353,22 @@ void TReindenter::OpenSections(TLineContext& c)
 
 void TReindenter::NoteAnonymousHeader(TLineContext& c)
 {
-    if (!c.IsCode || FBracketDepth <= 0 || !IsRoutineStart(c.First)) return;
-    if (c.Last < 0 || !IsSym(c.Last, TTag::Semicolon)) FAnonDeclDepth = FBracketDepth;
+    if (!c.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(c.First)) return;
+    if (c.Last < 0 || !IsSym(c.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
 }
 
 void TReindenter::OpenRoutine(TLineContext& c)
 {
-    if (!c.IsCode || FBracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.First)) return;
+    if (!c.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.First)) return;
     if (c.ContIndented) return; // a procedural type continuing a declaration
     if (!RoutineHasBody(c.First) || OpensAndClosesBlock(c.First, c.LineLast)) return;
     const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
     // Blocks the header line itself opened (a begin after the header) belong
     // inside the routine: its entry goes below them.
-    const size_t floor = std::min(c.WalkFloor, FStack.size());
+    const size_t floor = std::min(c.WalkFloor, FState.Stack.size());
     std::vector<TIndentEntry> above;
-    while (FStack.size() > floor) {
-        above.insert(above.begin(), FStack.back());
+    while (FState.Stack.size() > floor) {
+        above.insert(above.begin(), FState.Stack.back());
         Pop();
     }
     PushEntry(EK::ekRoutine, c.Indent, Add(c.Indent, step), 0, false);
@@ -1379,20 +1379,20 @@ void TReindenter::OpenContinuations(TLineContext& c)
 {
     const int32_t l = c.Last;
     if (l < 0) return;
-    const int32_t contBase = FInCond ? FCondBase : c.Indent;
+    const int32_t contBase = FState.InCond ? FState.CondBase : c.Indent;
     const bool keep = FSettings.KeepUserLinebreaks;
     if (IsSym(l, TTag::Semicolon)) {
         PopContinuations();
-        FInFuncHeader = false;
+        FState.InFuncHeader = false;
     } else if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
                c.DepthEnd <= TopParenDepth()) {
-        PushCont(Add(contBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FBareExprIfs > 0);
-    } else if (!keep && FInFuncHeader && IsSym(l, TTag::Colon)) {
+        PushCont(Add(contBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FState.BareExprIfs > 0);
+    } else if (!keep && FState.InFuncHeader && IsSym(l, TTag::Colon)) {
         PushCont(Add(c.Indent, FContinuationStep), false, 0, false);
     } else if (!keep && c.Kw == TTag::Property) {
         PushCont(Add(c.Indent, FContinuationStep), false, 0, false);
-    } else if (FSectionStep > 0 && FBracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
-               IsNonUnitSectionWord(Tag(l)) && l == c.First && !FStack.empty() &&
+    } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
+               IsNonUnitSectionWord(Tag(l)) && l == c.First && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
         // An inline declaration section inside a statement block.
         PushCont(Add(c.Indent, FSectionStep), false, 0, false);
@@ -1405,17 +1405,17 @@ void TReindenter::TrackCondition(TLineContext& c)
     const int32_t l = c.Last;
     if (l < 0) return;
     if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || IsSym(l, TTag::Semicolon)) {
-        FInCond = false;
+        FState.InCond = false;
         return;
     }
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (c.Closer || c.ElseInScope || c.CondEnds) FInCond = false;
+    if (c.Closer || c.ElseInScope || c.CondEnds) FState.InCond = false;
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FInCond && !FStack.empty() && c.CondOpens) {
-        FInCond = true;
-        FCondBase = c.Indent;
+    if (!FState.InCond && !FState.Stack.empty() && c.CondOpens) {
+        FState.InCond = true;
+        FState.CondBase = c.Indent;
     }
 }
 
@@ -1423,19 +1423,19 @@ void TReindenter::TrackAssignment(TLineContext& c)
 {
     const int32_t l = c.Last;
     if (!c.IsCode || l < 0) return;
-    if (FInAssign && FBracketDepth == 0 && IsRoutineStart(c.First)) FAssignAnonPending = true;
+    if (FState.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.First)) FState.AssignAnonPending = true;
     const bool ends = (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) ||
-                      (IsSym(l, TTag::Semicolon) && !FAssignAnonPending) || c.Closer || c.ElseInScope;
+                      (IsSym(l, TTag::Semicolon) && !FState.AssignAnonPending) || c.Closer || c.ElseInScope;
     if (ends) {
-        if (FAssignAnonPending)
-            while (TopIs(EK::ekSection) && int64_t(FStack.size()) > FAssignStackDepth) Pop();
-        FInAssign = false;
-        FAssignAnonPending = false;
-    } else if (!FInAssign && !FInCond && !FStack.empty() && !IsConditionWord(c.Kw) &&
+        if (FState.AssignAnonPending)
+            while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.AssignStackDepth) Pop();
+        FState.InAssign = false;
+        FState.AssignAnonPending = false;
+    } else if (!FState.InAssign && !FState.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
                HasTopLevelAssign(c.First, c.LineLast)) {
-        FInAssign = true;
-        FAssignBase = c.Indent;
-        FAssignStackDepth = Sat(int64_t(FStack.size()));
+        FState.InAssign = true;
+        FState.AssignBase = c.Indent;
+        FState.AssignStackDepth = Sat(int64_t(FState.Stack.size()));
     }
 }
 
@@ -1444,30 +1444,30 @@ void TReindenter::TrackCaseBranch(TLineContext& c)
     if (!c.IsCode || c.CaseEntry < 0) return;
     const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
     const size_t entry = size_t(c.CaseEntry);
-    if (FStack.size() == entry + 1 && FStack.back().Kind == EK::ekCase) {
+    if (FState.Stack.size() == entry + 1 && FState.Stack.back().Kind == EK::ekCase) {
         const bool colon = !endsSemi && HasTopLevelColon(c.LineFirst, c.LineLast);
-        const TIndentEntry& e = FStack.back();
+        const TIndentEntry& e = FState.Stack.back();
         if (c.CaseElse) {
-            FStack.ChangeBack([](TIndentEntry& x) {
+            FState.Stack.ChangeBack([](TIndentEntry& x) {
                 x.InElse = true;
                 x.ExpectingLabel = false;
             });
         } else if (!e.ExpectingLabel) {
-            if (endsSemi && !e.InElse) FStack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
+            if (endsSemi && !e.InElse) FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
         } else if (colon) {
-            FStack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
+            FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
         }
-    } else if (FStack.size() <= entry && !FStack.empty() && TopIs(EK::ekCase) && endsSemi &&
-               !FStack.back().InElse) {
+    } else if (FState.Stack.size() <= entry && !FState.Stack.empty() && TopIs(EK::ekCase) && endsSemi &&
+               !FState.Stack.back().InElse) {
         // A nested case ... end; was the statement of an outer branch.
-        FStack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
+        FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
     }
 }
 
 void TReindenter::TrackExpressionIfs(TLineContext& c)
 {
     const int32_t p = TopParenDepth();
-    int32_t b = FBracketDepth;
+    int32_t b = FState.BracketDepth;
     int32_t prev = -1;
     for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
@@ -1479,17 +1479,17 @@ void TReindenter::TrackExpressionIfs(TLineContext& c)
             else if (t == TTag::CloseBracket && b > 0)
                 --b;
             else if (t == TTag::Semicolon && b <= p)
-                FBareExprIfs = 0;
+                FState.BareExprIfs = 0;
         } else if (k == tkKeyword) {
             const TTag t = Tag(i);
             if (t == TTag::End || t == TTag::Until || t == TTag::Begin) {
-                FBareExprIfs = 0;
+                FState.BareExprIfs = 0;
             } else if (t == TTag::If && b <= p && prev >= 0) {
-                if (IsExprIfContext(FTokens[size_t(prev)]) || (FBareExprIfs > 0 && IsKw(prev, TTag::Then)))
-                    FBareExprIfs = Add(FBareExprIfs, 1);
-            } else if (t == TTag::Else && b <= p && FBareExprIfs >= 1) {
+                if (IsExprIfContext(FTokens[size_t(prev)]) || (FState.BareExprIfs > 0 && IsKw(prev, TTag::Then)))
+                    FState.BareExprIfs = Add(FState.BareExprIfs, 1);
+            } else if (t == TTag::Else && b <= p && FState.BareExprIfs >= 1) {
                 const int32_t n = NextCode(i);
-                if (!(n >= 0 && IsKw(n, TTag::If))) --FBareExprIfs;
+                if (!(n >= 0 && IsKw(n, TTag::If))) --FState.BareExprIfs;
             }
         }
         prev = i;
@@ -1506,14 +1506,14 @@ void TReindenter::TrackBrackets(TLineContext& c)
         if (k != tkSymbol || InSwapBranch(i)) continue;
         const TTag t = Tag(i);
         if (t == TTag::OpenBracket) {
-            FBracketDepth = Add(FBracketDepth, 1);
-            FBracketOpenIndent.push_back(c.Effective);
-            FBracketOpenCol.push_back(c.Reindent ? Sat(col) : 0);
+            FState.BracketDepth = Add(FState.BracketDepth, 1);
+            FState.BracketOpenIndent.push_back(c.Effective);
+            FState.BracketOpenCol.push_back(c.Reindent ? Sat(col) : 0);
         } else if (t == TTag::CloseBracket) {
-            if (FBracketDepth > 0) {
-                --FBracketDepth;
-                if (!FBracketOpenIndent.empty()) FBracketOpenIndent.pop_back();
-                if (!FBracketOpenCol.empty()) FBracketOpenCol.pop_back();
+            if (FState.BracketDepth > 0) {
+                --FState.BracketDepth;
+                if (!FState.BracketOpenIndent.empty()) FState.BracketOpenIndent.pop_back();
+                if (!FState.BracketOpenCol.empty()) FState.BracketOpenCol.pop_back();
             } else {
                 // A closing bracket with none open: the brackets do not balance.
                 FUnbalancedBrackets = true;
@@ -1530,11 +1530,11 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 {
     const int32_t l = c.Last;
     if (!FSettings.KeepUserLinebreaks || !c.IsCode || !c.Reindent || l < 0) return false;
-    if (c.OpensBody || FAsmDepth > 0 || FBracketDepth > TopParenDepth()) return false;
-    if (!FStack.empty() && FStack.back().Serial > c.PushesBefore) {
-        if (FStack.back().Kind != EK::ekRoutine) return false;
-        const int32_t below = FStack.NodeBelow(FStack.TopNode());
-        if (below >= 0 && FStack.NodeValue(below).Serial > c.PushesBefore) return false;
+    if (c.OpensBody || FState.AsmDepth > 0 || FState.BracketDepth > TopParenDepth()) return false;
+    if (!FState.Stack.empty() && FState.Stack.back().Serial > c.PushesBefore) {
+        if (FState.Stack.back().Kind != EK::ekRoutine) return false;
+        const int32_t below = FState.Stack.NodeBelow(FState.Stack.TopNode());
+        if (below >= 0 && FState.Stack.NodeValue(below).Serial > c.PushesBefore) return false;
     }
     const TTokenKind lk = FTokens[size_t(l)].Kind;
     const TTag lt = Tag(l);
@@ -1545,7 +1545,7 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
         return false;
     if (c.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
     if (c.Kind == tkIdentifier && Tag(c.First) == TTag::Visibility) return false;
-    if (FStmtCont.Attribute && lk == tkSymbol && lt == TTag::CloseBracket) return false;
+    if (FState.StmtCont.Attribute && lk == tkSymbol && lt == TTag::CloseBracket) return false;
     if (lk == tkSymbol && lt == TTag::Colon) {
         // A case label, or a label of a goto, stands before its statement (a
         // label of a record's variant part is continued by its fields).
@@ -1560,7 +1560,7 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 void TReindenter::TrackStatementCont(TLineContext& c)
 {
     if (!c.IsCode) return; // comments and directives neither continue nor end it
-    TStatementCont& sc = FStmtCont;
+    TStatementCont& sc = FState.StmtCont;
     if (!c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel) {
         sc.Base = c.Indent;
         sc.Header = IsRoutineStart(c.First);
@@ -1571,8 +1571,8 @@ void TReindenter::TrackStatementCont(TLineContext& c)
         const int32_t l = c.Last;
         sc.TypeFollows = (FTokens[size_t(l)].Kind == tkSymbol && (TextOf(l) == u"=" || Tag(l) == TTag::Colon)) ||
                          (FTokens[size_t(l)].Kind == tkKeyword && platform::SameText(TextOf(l), u"to"));
-        sc.StackSize = FStack.size();
-        sc.TopSerial = FStack.empty() ? 0 : FStack.back().Serial;
+        sc.StackSize = FState.Stack.size();
+        sc.TopSerial = FState.Stack.empty() ? 0 : FState.Stack.back().Serial;
     }
 }
 
@@ -1646,71 +1646,25 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
     if (role == cdIf) {
         TCondFrame f;
-        f.Entry = SaveState();
+        f.Entry = FState;
         FCondFrames.push_back(std::move(f));
     } else if (role == cdElse && !FCondFrames.empty()) {
         TCondFrame& f = FCondFrames.back();
         if (!f.HaveChosen) {
-            f.Chosen = SaveState();
+            f.Chosen = FState;
             f.HaveChosen = true;
         }
-        RestoreState(f.Entry);
+        FState = f.Entry;
     } else if (role == cdEnd && !FCondFrames.empty()) {
         TCondFrame f = std::move(FCondFrames.back());
         FCondFrames.pop_back();
-        TReindentState after = f.HaveChosen ? std::move(f.Chosen) : SaveState();
-        RestoreState(f.Entry);
+        TReindentState after = f.HaveChosen ? std::move(f.Chosen) : FState;
+        FState = f.Entry;
         ReindentLine(LineFirst, LineLast, Break);
-        RestoreState(after);
+        FState = std::move(after);
         return;
     }
     ReindentLine(LineFirst, LineLast, Break);
-}
-
-TReindentState TReindenter::SaveState() const
-{
-    TReindentState s;
-    s.Stack = FStack;
-    s.BracketOpenIndent = FBracketOpenIndent;
-    s.BracketOpenCol = FBracketOpenCol;
-    s.AsmDepth = FAsmDepth;
-    s.BracketDepth = FBracketDepth;
-    s.InFuncHeader = FInFuncHeader;
-    s.BareExprIfs = FBareExprIfs;
-    s.CondBase = FCondBase;
-    s.InCond = FInCond;
-    s.RoutineHeaderIndent = FRoutineHeaderIndent;
-    s.LastIndentShift = FLastIndentShift;
-    s.RegionShifts = FRegionShifts;
-    s.AnonDeclDepth = FAnonDeclDepth;
-    s.AssignBase = FAssignBase;
-    s.InAssign = FInAssign;
-    s.AssignStackDepth = FAssignStackDepth;
-    s.AssignAnonPending = FAssignAnonPending;
-    s.StmtCont = FStmtCont;
-    return s;
-}
-
-void TReindenter::RestoreState(const TReindentState& S)
-{
-    FStack = S.Stack;
-    FBracketOpenIndent = S.BracketOpenIndent;
-    FBracketOpenCol = S.BracketOpenCol;
-    FAsmDepth = S.AsmDepth;
-    FBracketDepth = S.BracketDepth;
-    FInFuncHeader = S.InFuncHeader;
-    FBareExprIfs = S.BareExprIfs;
-    FCondBase = S.CondBase;
-    FInCond = S.InCond;
-    FRoutineHeaderIndent = S.RoutineHeaderIndent;
-    FLastIndentShift = S.LastIndentShift;
-    FRegionShifts = S.RegionShifts;
-    FAnonDeclDepth = S.AnonDeclDepth;
-    FAssignBase = S.AssignBase;
-    FInAssign = S.InAssign;
-    FAssignStackDepth = S.AssignStackDepth;
-    FAssignAnonPending = S.AssignAnonPending;
-    FStmtCont = S.StmtCont;
 }
 
 // ---------------------------------------------------------------------------
@@ -1744,8 +1698,8 @@ TLineClass TReindenter::ClassifyLine(int32_t LineFirst, int32_t LineLast) const
 bool TReindenter::AtDeclarationLevel() const
 {
     if (TopIsInitFinalSection()) return false;
-    if (TopIs(EK::ekSection) && FStack.back().ParenDepth > 0) return false;
-    if (FStack.empty()) return true;
+    if (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth > 0) return false;
+    if (FState.Stack.empty()) return true;
     return TopIs(EK::ekClassBody) || TopIs(EK::ekSection) || TopIs(EK::ekRoutine);
 }
 
@@ -1871,16 +1825,16 @@ std::u16string TReindenter::Run()
         const bool inWindow = FEmitFirst < 0 || (FEmitFirst <= line.First && line.First <= FEmitLast);
         if (inWindow && FEmitFirst >= 0 && !FFragEntered) {
             FFragEntered = true;
-            FFragEntryDepth = FStack.size();
-            FFragEntryAsm = FAsmDepth;
+            FFragEntryDepth = FState.Stack.size();
+            FFragEntryAsm = FState.AsmDepth;
         }
         std::u16string_view brk;
         if (line.BreakIdx >= 0)
             brk = FForcedBreak.empty() ? FTokens[size_t(line.BreakIdx)].Text.view() : std::u16string_view(FForcedBreak);
-        const bool blank = FirstNonBlank(line.First, line.Last) < 0 && FAsmDepth == 0;
+        const bool blank = FirstNonBlank(line.First, line.Last) < 0 && FState.AsmDepth == 0;
 
         if (!blank) {
-            if (!FSepActive || FAsmDepth != 0) {
+            if (!FSepActive || FState.AsmDepth != 0) {
                 EmitLine(line.First, line.Last, brk);
                 blankRun = 0;
             } else {
@@ -1927,14 +1881,14 @@ std::u16string TReindenter::Run()
                 while (!FAnchors.empty() && int64_t(FAnchors.back().OutputOffset) > int64_t(outBefore))
                     FAnchors.pop_back();
             } else {
-                FFragExitDepth = FStack.size();
-                FFragExitAsm = FAsmDepth;
+                FFragExitDepth = FState.Stack.size();
+                FFragExitAsm = FState.AsmDepth;
             }
         }
     }
 
-    if (FAsmDepth > 0 || !OnlySections()) FBalanced = false;
-    if (FBracketDepth > 0) {
+    if (FState.AsmDepth > 0 || !OnlySections()) FBalanced = false;
+    if (FState.BracketDepth > 0) {
         FBalanced = false;
         FUnbalancedBrackets = true;
     }

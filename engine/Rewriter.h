@@ -116,7 +116,8 @@ struct TStatementCont {
     uint32_t TopSerial = 0;
 };
 
-// A snapshot of the structural state, for conditional-compilation branches.
+// The structural state that changes from line to line, one value: a
+// conditional-compilation branch saves and restores it by copying it.
 struct TReindentState {
     TIndentStack Stack;
     TNumberStack BracketOpenIndent;
@@ -297,8 +298,6 @@ private:
     bool AtDeclarationLevel() const;
     size_t AttachableEnd(size_t LineIdx, size_t& Scanned) const;
     int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
-    TReindentState SaveState() const;
-    void RestoreState(const TReindentState& S);
     void AppendIndent(int64_t Width);
     void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
     void EmitToken(int32_t Index);
@@ -314,13 +313,13 @@ private:
     TElseTarget ElseTarget() const;
 
     // --- stack ----------------------------------------------------------
-    TEntryKind TopKind() const { return FStack.empty() ? TEntryKind::ekBlock : FStack.back().Kind; }
-    bool TopIs(TEntryKind k) const { return !FStack.empty() && FStack.back().Kind == k; }
+    TEntryKind TopKind() const { return FState.Stack.empty() ? TEntryKind::ekBlock : FState.Stack.back().Kind; }
+    bool TopIs(TEntryKind k) const { return !FState.Stack.empty() && FState.Stack.back().Kind == k; }
     bool TopIsCont() const { return TopIs(TEntryKind::ekCont); }
-    int32_t TopParenDepth() const { return FStack.empty() ? 0 : FStack.back().ParenDepth; }
-    bool TopIsInitFinalSection() const { return TopIs(TEntryKind::ekSection) && FStack.back().InitFinal; }
+    int32_t TopParenDepth() const { return FState.Stack.empty() ? 0 : FState.Stack.back().ParenDepth; }
+    bool TopIsInitFinalSection() const { return TopIs(TEntryKind::ekSection) && FState.Stack.back().InitFinal; }
     bool InClassBody() const;
-    bool OnlySections() const { return FStack.Summary().Sections == FStack.size(); }
+    bool OnlySections() const { return FState.Stack.Summary().Sections == FState.Stack.size(); }
     size_t CountCodeEntries() const;
     void Push(const TIndentEntry& e);
     void PushBlock(int32_t Indent, int32_t ParenDepth);
@@ -402,25 +401,9 @@ private:
     std::u16string FOut;
     std::vector<TOffsetAnchor> FAnchors;
 
-    // --- structural state -----------------------------------------------
-    TIndentStack FStack;
-    TNumberStack FBracketOpenIndent;
-    TNumberStack FBracketOpenCol;
-    int32_t FAsmDepth = 0;
-    int32_t FBracketDepth = 0;
-    bool FInFuncHeader = false;
-    int32_t FRoutineHeaderIndent = -1;
-    int32_t FLastIndentShift = 0;
-    TNumberStack FRegionShifts;
-    int32_t FAnonDeclDepth = 0;
-    int32_t FAssignBase = 0;
-    bool FInAssign = false;
-    int32_t FAssignStackDepth = 0;
-    bool FAssignAnonPending = false;
-    TStatementCont FStmtCont;
-    int32_t FBareExprIfs = 0;
-    int32_t FCondBase = 0;
-    bool FInCond = false;
+    // --- structural state: one value, so a conditional-compilation branch
+    // saves and restores it as a whole ---------------------------------
+    TReindentState FState;
 
     // --- blank lines ----------------------------------------------------
     int32_t FMaxBlanks;

@@ -16,6 +16,12 @@
 // prints the count, split by kind, and with --list the first N cases (file,
 // line, the two source lines), only those of kind K (0 to 3, in the order
 // printed) with --kind.
+//
+// It also counts the comment lines that stand inside a bracket left open by
+// an earlier line and come out left of the code line after them inside the
+// same bracket (one that does not start by closing it): a comment between
+// call arguments or list items should stand with them. --comments N lists
+// the first N of those instead of the continuation cases.
 
 #include "engine/Engine.h"
 #include "engine/Lexer.h"
@@ -157,11 +163,14 @@ int main(int argc, char** argv)
 {
     size_t listMax = 0, listed = 0;
     int only = -1; // list only cases of this kind
+    size_t commentListMax = 0, commentListed = 0;
     std::string root = corpus::CPascalCorpusRoot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--list" && i + 1 < argc)
             listMax = size_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--comments" && i + 1 < argc)
+            commentListMax = size_t(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--kind" && i + 1 < argc)
             only = std::atoi(argv[++i]);
         else
@@ -175,6 +184,7 @@ int main(int argc, char** argv)
     }
     const TFormatterSettings settings = TFormatterSettings::Default();
     size_t files = 0, skipped = 0, candidates = 0, pulled = 0;
+    size_t bracketComments = 0, commentsLeft = 0;
     // What the pulled-back lines are, for the report.
     const char* const kinds[] = {"inside a bracket opened on an earlier line", "starting with then or do",
                                  "continuing a line that itself continues the statement",
@@ -214,6 +224,26 @@ int main(int argc, char** argv)
             return col;
         };
         const std::vector<TSrcLine> lines = SplitLines(lex.Tokens, std::max(1, settings.TabWidth));
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const TSrcLine& cm = lines[li];
+            if (cm.First < 0 || cm.InAsm || cm.DepthStart == 0 || lex.Tokens[size_t(cm.First)].Kind != tkComment)
+                continue;
+            size_t nx = li + 1;
+            while (nx < lines.size() && (lines[nx].First < 0 || !lines[nx].Code)) ++nx;
+            if (nx >= lines.size() || lines[nx].InAsm || lines[nx].DepthStart != cm.DepthStart) continue;
+            const TToken& nf = lex.Tokens[size_t(lines[nx].First)];
+            const auto nt = nf.Text.view();
+            if (nf.Kind == tkSymbol && (nt == u")" || nt == u"]" || nt == u".)")) continue;
+            ++bracketComments;
+            const int64_t cc = outColumn(cm.First), nc = outColumn(lines[nx].First);
+            if (cc < 0 || nc < 0 || cc >= nc) continue;
+            ++commentsLeft;
+            if (commentListed < commentListMax) {
+                std::printf("%s:%d comment at %lld, code after it at %lld\n", path.c_str(), cm.Number,
+                            (long long)cc, (long long)nc);
+                ++commentListed;
+            }
+        }
         const TSrcLine* prev = nullptr;
         bool prevContinues = false; // the line before continued the one before it
         for (const TSrcLine& ln : lines) {
@@ -237,7 +267,7 @@ int main(int argc, char** argv)
                                      : afterLabel                                     ? 4
                                                                                       : 5;
                     ++byKind[kind];
-                    if (listed < listMax && (only < 0 || only == kind)) {
+                    if (commentListMax == 0 && listed < listMax && (only < 0 || only == kind)) {
                         auto text = [&](const TSrcLine& l) {
                             std::u16string s;
                             for (int32_t k = l.First; k <= l.LastCode && s.size() < 70; ++k)
@@ -259,5 +289,7 @@ int main(int argc, char** argv)
     std::printf("continuation lines indented deeper in the source: %zu\n", candidates);
     std::printf("of these, pulled back to the column of the line they continue: %zu\n", pulled);
     for (int k = 0; k < CKinds; ++k) std::printf("  %s: %zu\n", kinds[k], byKind[k]);
+    std::printf("comment lines inside an open bracket: %zu\n", bracketComments);
+    std::printf("of these, left of the code after them in the bracket: %zu\n", commentsLeft);
     return 0;
 }
