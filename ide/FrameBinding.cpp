@@ -146,10 +146,16 @@ bool ValidateNumbers(std::initializer_list<TNumberCheck> AChecks, std::u16string
 {
     AError.clear();
     for (const TNumberCheck& c : AChecks) {
-        const std::optional<int32_t> typed = platform::ParseInt(platform::Trim(c.Edit->Text()));
-        if (!formatter::FieldAccepts(c.Field, typed.value_or(c.Fallback), formatter::frReader)) {
+        const std::u16string text = platform::Trim(c.Edit->Text());
+        const std::optional<int32_t> typed = platform::ParseInt(text);
+        // A number too large for 32 bits is still a number the user typed:
+        // it is out of range, not missing.
+        const bool number = typed || platform::IsIntegerText(text);
+        const bool accepted = typed ? formatter::FieldAccepts(c.Field, *typed, formatter::frReader)
+                                    : !number && formatter::FieldAccepts(c.Field, c.Fallback, formatter::frReader);
+        if (!accepted) {
             const formatter::TSettingsField& field = formatter::SettingsFields()[size_t(c.Field)];
-            AError = typed ? TrFmt(c.RangeKey, {field.Min, field.Max}) : Tr(c.Key);
+            AError = number ? TrFmt(c.RangeKey, {field.Min, field.Max}) : Tr(c.Key);
             return false;
         }
     }

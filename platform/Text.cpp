@@ -4,6 +4,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 namespace kavo::platform {
 
 namespace {
@@ -100,47 +102,65 @@ std::u16string FormatInts(std::u16string_view format, std::initializer_list<int6
     return out;
 }
 
-std::optional<int32_t> ParseInt(std::u16string_view s, bool allowHex)
+namespace {
+
+// The shape of an integer text: sign, base and magnitude (saturated just
+// above 32 bits, so any longer run of digits still reads as too large).
+struct TIntScan {
+    bool Neg = false;
+    bool Hex = false;
+    uint64_t Magnitude = 0;
+};
+
+std::optional<TIntScan> ScanInt(std::u16string_view s, bool allowHex)
 {
+    TIntScan scan;
     size_t i = 0;
-    bool neg = false;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-        neg = s[i] == u'-';
+        scan.Neg = s[i] == u'-';
         ++i;
     }
-    bool hex = false;
     if (allowHex && i < s.size()) {
         if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
-            hex = true;
+            scan.Hex = true;
             ++i;
         } else if (s[i] == u'0' && i + 1 < s.size() && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-            hex = true;
+            scan.Hex = true;
             i += 2;
         }
     }
     if (i >= s.size()) return std::nullopt;
-    uint64_t v = 0;
     for (; i < s.size(); ++i) {
         char16_t c = s[i];
         int d;
         if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        else if (scan.Hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+        else if (scan.Hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
         else return std::nullopt;
-        v = v * (hex ? 16 : 10) + uint64_t(d);
-        if (v > 0xFFFFFFFFull) return std::nullopt;
+        scan.Magnitude = std::min<uint64_t>(scan.Magnitude * (scan.Hex ? 16 : 10) + uint64_t(d), 0x100000000ull);
     }
+    return scan;
+}
+
+} // namespace
+
+std::optional<int32_t> ParseInt(std::u16string_view s, bool allowHex)
+{
+    const std::optional<TIntScan> scan = ScanInt(s, allowHex);
+    if (!scan || scan->Magnitude > 0xFFFFFFFFull) return std::nullopt;
     int64_t r;
-    if (hex) {
-        r = int64_t(int32_t(uint32_t(v)));
+    if (scan->Hex) {
+        r = int64_t(int32_t(uint32_t(scan->Magnitude)));
     } else {
-        if (v > (neg ? 2147483648ull : 2147483647ull)) return std::nullopt;
-        r = int64_t(v);
+        if (scan->Magnitude > (scan->Neg ? 2147483648ull : 2147483647ull)) return std::nullopt;
+        r = int64_t(scan->Magnitude);
     }
-    if (neg) r = -r;
+    if (scan->Neg) r = -r;
     if (r < INT32_MIN || r > INT32_MAX) return std::nullopt;
     return int32_t(r);
 }
+
+bool IsIntegerText(std::u16string_view s, bool allowHex) { return ScanInt(s, allowHex).has_value(); }
 
 std::vector<std::u16string> SplitLines(std::u16string_view s)
 {

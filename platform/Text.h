@@ -36,6 +36,9 @@ std::u16string FormatInts(std::u16string_view format, std::initializer_list<int6
 // must fit in 32 bits; a hexadecimal pattern up to FFFFFFFF is taken as its
 // 32-bit two's-complement value, as the Delphi run-time library does.
 std::optional<int32_t> ParseInt(std::u16string_view s, bool allowHex = true);
+// The text has the shape ParseInt reads, whether or not its value fits in 32
+// bits: "4294967296" is an integer text that is no 32-bit number.
+bool IsIntegerText(std::u16string_view s, bool allowHex = true);
 
 // Splits at CR LF, CR and LF; a final line break yields no empty last line.
 std::vector<std::u16string> SplitLines(std::u16string_view s);

@@ -68,7 +68,7 @@ TEST_F(BlankLinesPage, EveryCountMustBeAnIntegerFromZeroToItsMaximum)
     const char16_t* noNumber = u"All blank-line values must be integers >= 0.";
     const char16_t* range = u"All blank-line values must be whole numbers from 0 to 100.";
     const TCase cases[] = {{u"", noNumber}, {u"x", noNumber}, {u"0", u""},     {u"100", u""},
-                           {u"101", range},  {u"-1", range}};
+                           {u"101", range},  {u"-1", range}, {u"4294967296", range}};
     TFmtBlankLinesFrame* f = BlankLines();
     for (const char16_t* field : fields) {
         for (const TCase& c : cases) {

@@ -139,6 +139,8 @@ TEST_F(GeneralPage, ValidationOrderAndMessages)
         {u"", u"2", u"The indent size must be a positive integer."},
         {u"0", u"0", u"The indent size must be a whole number from 1 to 64."},
         {u"65", u"2", u"The indent size must be a whole number from 1 to 64."},
+        {u"4294967296", u"2", u"The indent size must be a whole number from 1 to 64."},
+        {u"3", u"99999999999999999999", u"The tab width must be a whole number from 1 to 64."},
         {u"3", u"", u"The tab width must be a positive integer."},
         {u"3", u"0", u"The tab width must be a whole number from 1 to 64."},
         {u"3", u"100", u"The tab width must be a whole number from 1 to 64."},

@@ -17,6 +17,17 @@ TEST(ParseInt, Table)
     EXPECT_EQ(ParseInt(u"$10", false), std::nullopt);
 }
 
+TEST(IsIntegerText, TooLargeIsStillAnInteger)
+{
+    struct Case { const char* text; bool integer; } cases[] = {
+        {"4294967296", true}, {"-99999999999999999999999", true}, {"$1FFFFFFFFFF", true}, {"12", true},
+        {"", false}, {"-", false}, {"1e3", false}, {" 5", false}, {"$", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsIntegerText(U(c.text)), c.integer) << c.text;
+    EXPECT_FALSE(IsIntegerText(u"$10", false));
+}
+
 TEST(Trim, ControlCodesUpToSpace)
 {
     EXPECT_EQ(Trim(u"\t\r\n a b \x01"), u"a b");
