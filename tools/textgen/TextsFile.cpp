@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace kavo::tools {
@@ -23,6 +24,40 @@ std::u16string_view TrimBlanks(std::u16string_view s)
 bool IsKeyChar(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.';
+}
+
+bool IsKey(std::u16string_view s)
+{
+    for (char16_t c : s)
+        if (!IsKeyChar(c))
+            return false;
+    return !s.empty();
+}
+
+// A line that starts an entry: a dotted key, then "=" or a final "<<<".
+// Inside a block such a line means the block was not closed before it.
+bool IsKeyLine(std::u16string_view line)
+{
+    line = TrimBlanks(line);
+    size_t end = 0;
+    while (end < line.size() && IsKeyChar(line[end]))
+        ++end;
+    const std::u16string_view key = line.substr(0, end);
+    const std::u16string_view rest = TrimBlanks(line.substr(end));
+    return key.find(u'.') != std::u16string_view::npos && (rest.starts_with(u'=') || rest == u"<<<");
+}
+
+size_t CountPlaceholders(std::u16string_view s)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != u'%')
+            continue;
+        if (s[i + 1] == u'd')
+            ++n;
+        ++i;  // "%%" is a percent sign, not the start of a placeholder
+    }
+    return n;
 }
 
 bool Quoted(std::u16string_view s) { return s.size() >= 2 && s.front() == u'"' && s.back() == u'"'; }
@@ -71,8 +106,14 @@ bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries,
             entry.Key = TrimBlanks(trimmed.substr(0, trimmed.size() - 3));
             const size_t first = i + 1;
             size_t end = first;
-            while (end < lines.size() && lines[end] != u">>>")
-                ++end;
+            for (; end < lines.size() && lines[end] != u">>>"; ++end) {
+                if (TrimBlanks(lines[end]) == u">>>")
+                    return fail(end, "the closing \">>>\" of \"" + platform::ToUtf8(entry.Key)
+                                         + "\" has blanks around it; write it alone on its line");
+                if (IsKeyLine(lines[end]))
+                    return fail(i, "the value of \"" + platform::ToUtf8(entry.Key) + "\" has no closing \">>>\" line"
+                                       + " before the next key on line " + std::to_string(end + 1));
+            }
             if (end == lines.size())
                 return fail(i, "the value has no closing \">>>\" line");
             for (size_t j = first; j < end; ++j) {
@@ -92,9 +133,10 @@ bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries,
         }
         if (entry.Key.empty())
             return fail(i, "the key is empty");
-        for (char16_t c : entry.Key)
-            if (!IsKeyChar(c))
-                return fail(i, quotedKey(entry) + "holds a character other than letters, digits, \"_\" and \".\"");
+        if (!IsKey(entry.Key))
+            return fail(i, quotedKey(entry) + "holds a character other than letters, digits, \"_\" and \".\"");
+        if (entry.Key.find(u'.') == std::u16string::npos)
+            return fail(i, quotedKey(entry) + "has no \".\" (keys are dotted)");
         if (entry.Text.empty())
             return fail(i, "the value of \"" + platform::ToUtf8(entry.Key) + "\" is empty");
         if (!seen.insert(platform::AsciiUpperCase(entry.Key)).second)
@@ -102,6 +144,40 @@ bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries,
         AEntries.push_back(std::move(entry));
     }
     return true;
+}
+
+std::vector<std::string> CompareLanguages(const TTextsFile& AFirst, const TTextsFile& ASecond)
+{
+    std::vector<std::string> faults;
+    auto index = [](const TTextsFile& file) {
+        std::map<std::u16string, const TTextEntry*> byKey;
+        for (const TTextEntry& e : file.Entries)
+            byKey.emplace(e.Key, &e);
+        return byKey;
+    };
+    const auto first = index(AFirst);
+    const auto second = index(ASecond);
+    auto where = [](const TTextsFile& file, const TTextEntry& e) {
+        return file.Name + ":" + std::to_string(e.Line) + ": \"" + platform::ToUtf8(e.Key) + "\" ";
+    };
+    auto missing = [&](const TTextsFile& file, const auto& other, const TTextsFile& otherFile) {
+        for (const TTextEntry& e : file.Entries)
+            if (!other.contains(e.Key))
+                faults.push_back(where(file, e) + "is missing from " + otherFile.Name);
+    };
+    missing(AFirst, second, ASecond);
+    missing(ASecond, first, AFirst);
+    for (const TTextEntry& e : AFirst.Entries) {
+        const auto it = second.find(e.Key);
+        if (it == second.end())
+            continue;
+        const size_t mine = CountPlaceholders(e.Text);
+        const size_t theirs = CountPlaceholders(it->second->Text);
+        if (mine != theirs)
+            faults.push_back(where(ASecond, *it->second) + "has " + std::to_string(theirs) + " \"%d\" where "
+                             + AFirst.Name + ":" + std::to_string(e.Line) + " has " + std::to_string(mine));
+    }
+    return faults;
 }
 
 std::u16string FormatTextEntry(const TTextEntry& AEntry)

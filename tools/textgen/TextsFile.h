@@ -19,9 +19,16 @@
 // following line, verbatim and joined by LF, up to a line that holds only
 // ">>>". The file is UTF-8; a CR before a line's LF is dropped.
 //
-// Keys consist of letters, digits, "_" and "."; a key appears once in a file,
-// also when letter case is ignored (the plug-in finds its German texts
-// without regard to case). Values are not empty.
+// Keys consist of letters, digits, "_" and "." and hold at least one "."; a
+// key appears once in a file, also when letter case is ignored (the plug-in
+// finds its German texts without regard to case). Values are not empty.
+//
+// A block that is not closed would swallow the entries after it, so inside a
+// block a line that reads as the start of an entry (a dotted key followed by
+// "=" or "<<<") is a fault, and so is a ">>>" with blanks around it.
+//
+// The two languages' files hold the same keys, and each text has as many
+// "%d" placeholders as its counterpart (CompareLanguages).
 
 #include <string>
 #include <string_view>
@@ -38,6 +45,18 @@ struct TTextEntry {
 // The entries in file order; false with AError ("line N: ...") at the first
 // fault, and then AEntries holds what was read before it.
 bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError);
+
+// One read file: its name as faults should name it, and its entries.
+struct TTextsFile {
+    std::string Name;
+    std::vector<TTextEntry> Entries;
+};
+
+// What keeps two languages' files from matching, each fault as
+// "file:line: ...": a key of one file missing from the other, a text whose
+// number of "%d" placeholders differs from its counterpart's. Empty when they
+// match.
+std::vector<std::string> CompareLanguages(const TTextsFile& AFirst, const TTextsFile& ASecond);
 
 // The entry written back in the file's syntax (the one-line form where the
 // text has no line break), so that ParseTexts reads it back unchanged.
