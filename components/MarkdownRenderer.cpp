@@ -437,10 +437,14 @@ struct TMdRenderer::TWalk {
     int64_t ScrollY = 0;
     bool Paint = false;
     TLanding* Landing = nullptr;
+    // The widest piece that a line break never splits (a word with its
+    // trailing space, a code span) met so far.
+    int64_t WidestPiece = 0;
 
     // Starts a new line when a piece w wide does not fit after what the line holds.
     void Wrap(int64_t aWidth, int32_t aLineHeight)
     {
+        WidestPiece = std::max(WidestPiece, aWidth);
         if (X > 0 && X + aWidth > MaxWidth) {
             X = 0;
             Y += aLineHeight;
@@ -646,21 +650,62 @@ std::vector<int64_t> TMdRenderer::ComputeColumnWidths(
 {
     const size_t n = size_t(aTable.Child(0)->ChildCount());
     std::vector<int64_t> widths(n, Scale(40));
+    // The narrowest each column may become without breaking a word inside it.
+    std::vector<int64_t> least(n, 0);
     TFont& font = *aCanvas.Font();
     const TFontStyles saved = font.Style();
     for (const auto& row : aTable.Children()) {
         font.SetStyle(row->IsHeader ? TFontStyles{fsBold} : TFontStyles{});
         const size_t cells = std::min(n, size_t(row->ChildCount()));
-        for (size_t j = 0; j < cells; ++j)
-            widths[j] = std::max(widths[j], MeasureInlineWidth(aCanvas, *row->Child(int32_t(j))) + 2 * aPad);
+        for (size_t j = 0; j < cells; ++j) {
+            int64_t widest = 0;
+            widths[j] = std::max(widths[j], MeasureInlineWidth(aCanvas, *row->Child(int32_t(j)), &widest) + 2 * aPad);
+            least[j] = std::max(least[j], widest + 2 * aPad);
+        }
     }
     font.SetStyle(saved);
     int64_t total = 0;
-    for (int64_t w : widths)
-        total += w;
-    if (total > 0)
+    int64_t leastTotal = 0;
+    for (size_t j = 0; j < n; ++j) {
+        total += widths[j];
+        leastTotal += least[j];
+    }
+    if (total <= 0)
+        return widths;
+    if (leastTotal > aAvailable) {
+        // Even the widest words do not fit side by side: every column gets its
+        // share in proportion, and words break where they must.
         for (int64_t& w : widths)
             w = MulDiv64(w, aAvailable, total);
+        return widths;
+    }
+    // Columns that their share would squeeze below their widest word keep that
+    // word's width; the others share what is left in proportion. Holding one
+    // column can squeeze another, so this repeats until none is squeezed; a
+    // column always stays free, because the widest words fit.
+    const std::vector<int64_t> natural = widths;
+    std::vector<bool> held(n, false);
+    for (bool again = true; again;) {
+        again = false;
+        int64_t rest = aAvailable;
+        int64_t freeTotal = 0;
+        for (size_t j = 0; j < n; ++j) {
+            if (held[j])
+                rest -= least[j];
+            else
+                freeTotal += natural[j];
+        }
+        for (size_t j = 0; j < n; ++j) {
+            if (held[j])
+                continue;
+            widths[j] = MulDiv64(natural[j], rest, freeTotal);
+            if (widths[j] < least[j]) {
+                held[j] = true;
+                widths[j] = least[j];
+                again = true;
+            }
+        }
+    }
     return widths;
 }
 
@@ -689,12 +734,14 @@ int64_t TMdRenderer::MeasureInlineHeight(TCanvas& aCanvas, const TMdNode& aNode,
     return walk.Y + LineHeight(aCanvas);
 }
 
-int64_t TMdRenderer::MeasureInlineWidth(TCanvas& aCanvas, const TMdNode& aNode)
+int64_t TMdRenderer::MeasureInlineWidth(TCanvas& aCanvas, const TMdNode& aNode, int64_t* aWidestPiece)
 {
     TWalk walk;
     walk.Canvas = &aCanvas;
     walk.MaxWidth = std::numeric_limits<int32_t>::max();
     WalkInlines(walk, aNode);
+    if (aWidestPiece)
+        *aWidestPiece = walk.WidestPiece;
     return walk.X;
 }
 

@@ -306,7 +306,9 @@ private:
     int64_t MeasureTableRow(vcl::TCanvas& aCanvas, const TMdNode& aRow, const std::vector<int64_t>& aWidths,
         int64_t aPad);
     int64_t MeasureInlineHeight(vcl::TCanvas& aCanvas, const TMdNode& aNode, int64_t aWidth);
-    int64_t MeasureInlineWidth(vcl::TCanvas& aCanvas, const TMdNode& aNode);
+    // The width of the node's last line unwrapped; aWidestPiece, when given,
+    // receives the width of its widest piece that no wrap splits.
+    int64_t MeasureInlineWidth(vcl::TCanvas& aCanvas, const TMdNode& aNode, int64_t* aWidestPiece = nullptr);
     static int64_t CodeLineCount(const std::u16string& aText);
 
     void WalkInlines(TWalk& aWalk, const TMdNode& aNode);

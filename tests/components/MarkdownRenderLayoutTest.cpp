@@ -1,5 +1,7 @@
 #include "MarkdownRenderTestSupport.h"
 
+#include <set>
+
 using namespace kavo::complib;
 using namespace kavo::complib::testing;
 
@@ -154,6 +156,49 @@ TEST(MarkdownRenderLayout, TableColumnsFillTheWidthInProportion)
                 edges.push_back(call.Rect.Left);
         }
         EXPECT_EQ(edges, c.Edges) << c.Markdown;
+    }
+}
+
+// A column is never squeezed below its widest word while the widest words of
+// all columns fit side by side; the rest is shared in proportion. Columns
+// (headless widths with padding): "Unchanged" 75 wide and unbreakable; five
+// "xxxxx" 203 wide, widest word 51; twenty "zz" 368 wide, widest word 30.
+TEST(MarkdownRenderLayout, TableColumnsKeepTheirWidestWordWhileAllFit)
+{
+    const char* const table = "|a|b|c|\n|-|-|-|\n|Unchanged|xxxxx xxxxx xxxxx xxxxx xxxxx|"
+                              "zz zz zz zz zz zz zz zz zz zz zz zz zz zz zz zz zz zz zz zz|";
+    const struct {
+        int32_t Width;
+        std::vector<int32_t> Edges;
+        bool UnchangedWhole;
+    } cases[] = {
+        // In 220 the first column would get 26: it keeps 75, the rest is shared.
+        {236, {8, 83, 135, 228}, true},
+        // In 210, holding the first squeezes the second below 51: both are held.
+        {226, {8, 83, 134, 218}, true},
+        // In 150 even the widest words (156) do not fit: shares in proportion.
+        {166, {8, 25, 72, 157}, false},
+        // A wide table has room for all: in proportion as ever.
+        {1308, {8, 158, 564, 1300}, true},
+    };
+    for (const auto& c : cases) {
+        TRenderBench bench;
+        bench.Configure(96);
+        bench.Lay(U(table), c.Width, 96);
+        std::vector<int32_t> edges;
+        for (const TDrawCall& call : Only(bench.PaintLogged(), TDrawOp::LineTo))
+            if (call.Rect.Left == call.Rect.Right && call.Rect.Top == 36)
+                edges.push_back(call.Rect.Left);
+        EXPECT_EQ(edges, c.Edges) << c.Width;
+        // The word's characters all stand on one line when it is whole.
+        const TMdRenderedLayout& layout = *bench.Layout;
+        const size_t at = layout.PlainText().find(u"Unchanged");
+        ASSERT_NE(at, std::u16string::npos);
+        std::set<int32_t> tops;
+        for (const TMdCharInfo& ch : layout.CharMap())
+            if (size_t(ch.CharIndex) > at && size_t(ch.CharIndex) <= at + 9)
+                tops.insert(ch.Rect.Top);
+        EXPECT_EQ(tops.size() == 1, c.UnchangedWhole) << c.Width;
     }
 }
 
