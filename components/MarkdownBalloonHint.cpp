@@ -133,10 +133,15 @@ TKavoInfoHintStyle* TKavoMarkdownBalloonHint::GetEffectiveStyle()
     return FOwnStyle;
 }
 
-TKavoMarkdownBalloonHint::TMetrics TKavoMarkdownBalloonHint::Metrics(const TKavoInfoHintStyle& aStyle) const
+TKavoMarkdownBalloonHint::TMetrics TKavoMarkdownBalloonHint::Metrics(TKavoInfoHintStyle& aStyle) const
 {
+    // A font keeps the DPI it was made at; a hint made before the screen's
+    // DPI was known (or changed) would otherwise stay laid out at that one.
+    TFont& base = *aStyle.MarkdownStyle()->BaseFont();
+    if (MonitorPixelsPerInch() > 0)
+        base.SetPixelsPerInch(MonitorPixelsPerInch());
     TMetrics m;
-    m.Dpi = aStyle.MarkdownStyle()->BaseFont()->PixelsPerInch();
+    m.Dpi = base.PixelsPerInch();
     if (m.Dpi <= 0)
         m.Dpi = 96;
     m.Pad = MulDiv(aStyle.Padding(), m.Dpi, 96);

@@ -47,7 +47,9 @@ private:
     };
 
     TKavoInfoHintStyle* GetEffectiveStyle();
-    TMetrics Metrics(const TKavoInfoHintStyle& aStyle) const;
+    // Brings the style's base font to the DPI of the screen the hint shows
+    // on (keeping its point size), then measures at that DPI.
+    TMetrics Metrics(TKavoInfoHintStyle& aStyle) const;
     // The title alone, or title, a blank line and the description; U+E000
     // back to "|".
     static std::u16string ComposeHintText(const std::u16string& aTitle, const std::u16string& aDescription);

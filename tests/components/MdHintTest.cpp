@@ -178,16 +178,20 @@ TEST_F(MdHint, StyleDefaultsAndBounds)
 TEST_F(MdHint, WindowSize)
 {
     // "a" lays out 32 high at 96 DPI (8 + 16 + 8) and 49 at 144 (12 + 25 + 12).
+    // The hint takes the DPI of the screen it shows on, whatever DPI its
+    // style's font was made at.
     const struct {
         TBalloonHintStyle Style;
         int32_t FontPpi, ScreenPpi, MaxWidth, Padding;
         int32_t Width, Height;
     } cases[] = {
         {bhsStandard, 96, 96, 420, 8, 436, 48},
-        {bhsStandard, 144, 96, 420, 8, 654, 73},
+        {bhsStandard, 96, 144, 420, 8, 654, 73},
+        {bhsStandard, 144, 96, 420, 8, 436, 48},
+        {bhsStandard, 144, 144, 420, 8, 654, 73},
         {bhsBalloon, 96, 96, 420, 8, 436, 58},
-        {bhsBalloon, 144, 96, 420, 8, 654, 83},
-        {bhsBalloon, 96, 144, 420, 8, 436, 63},  // the arrow follows the monitor
+        {bhsBalloon, 96, 144, 420, 8, 654, 88},
+        {bhsBalloon, 144, 96, 420, 8, 436, 58},
         {bhsStandard, 96, 96, 420, 0, 420, 32},
         {bhsStandard, 96, 96, 10, 8, 56, 48},    // at least 40
     };
@@ -254,7 +258,8 @@ TEST_F(MdHint, ParsedAndLaidOutOncePerTextWidthDpiAndFonts)
         {"back and border", [&] { style->SetBackColor(0x202020); }, 1},
         {"another text", [&] { window->Description = std::u16string(1, u'z'); }, 2},
         {"the maximum width", [&] { style->SetMaxWidth(300); }, 3},
-        {"the DPI", [&] { style->MarkdownStyle()->BaseFont()->SetPixelsPerInch(120); }, 4},
+        {"the screen's DPI", [&] { Screen().SetPixelsPerInch(120); }, 4},
+        {"the font's DPI alone", [&] { style->MarkdownStyle()->BaseFont()->SetPixelsPerInch(96); }, 4},
         {"a font size", [&] { style->MarkdownStyle()->H1()->SetFontSize(30); }, 5},
         {"the base font", [&] { style->MarkdownStyle()->BaseFont()->SetName(u"Consolas"); }, 6},
         {"a spacing", [&] { style->MarkdownStyle()->SetParagraphSpacing(4); }, 7},

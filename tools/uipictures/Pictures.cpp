@@ -155,7 +155,6 @@ TPicture RenderHint(const THintRequest& Request)
                                                                            : new complib::TKavoMdHint(nullptr));
     complib::TKavoInfoHintStyle* style = hint->HintStyle();
     style->SetMaxWidth(Request.Width);
-    style->MarkdownStyle()->BaseFont()->SetPixelsPerInch(Request.Dpi);
     hint->ShowHint(target);
     TCustomHintWindow* window = hint->HintWindow();
     if (!window)
