@@ -70,10 +70,18 @@ void TCustomLabel::AdjustSize()
     if (!FAutoSize || IsLoading() || IsDestroying())
         return;
     const TSize size = MeasureText(*Font(), StripHotkey(Caption()), FWordWrap ? Width() : 0);
+    FMeasuredWidth = Width();
     if (FWordWrap)
         SetBounds(Left(), Top(), Width(), size.cy);
     else
         SetBounds(Left(), Top(), size.cx, size.cy);
+}
+
+void TCustomLabel::Resize()
+{
+    TGraphicControl::Resize();
+    if (FWordWrap && Width() != FMeasuredWidth)
+        AdjustSize();
 }
 
 void TCustomLabel::Loaded()

@@ -37,10 +37,13 @@ protected:
     void AdjustSize() override;
     void Loaded() override;
     void Paint() override;
+    // A word-wrapped label that sizes itself measures again for its new width.
+    void Resize() override;
 
 private:
     bool FAutoSize = true;
     bool FWordWrap = false;
+    int32_t FMeasuredWidth = -1;  // the width the height was measured for
     TTextLayout FLayout = tlTop;
     TAlignment FAlignment = taLeftJustify;
 };

@@ -204,6 +204,27 @@ TEST_F(LineBreakPages, OkStoresTheSwitchAndTheNextDialogStartsFromIt)
     Dialog().Cancel();
 }
 
+// The explanations are sized for the width they end up with, not for the
+// narrow page they were first measured on: no empty line stays below them.
+TEST_F(LineBreakPages, ExplanationsAreAsHighAsTheirWrappedText)
+{
+    for (const auto language : {CLanguageEnglish, CLanguageGerman}) {
+        SCOPED_TRACE(int(language));
+        SetLanguage(language);
+        StoreKeep(true);
+        OpenFollowers();
+        auto* reflow = dynamic_cast<TFmtReflowFrame*>(Dialog().Frame(pgReflow));
+        auto* blank = dynamic_cast<TFmtBlankLinesFrame*>(Dialog().Frame(pgBlankLines));
+        for (TLabel* label : {reflow->lblMasterHint, blank->lblMasterHint}) {
+            ASSERT_TRUE(label->Visible());
+            EXPECT_EQ(label->Height(), MeasureText(*label->Font(), label->Caption(), label->Width()).cy)
+                << platform::ToUtf8(label->Caption());
+        }
+        Dialog().Cancel();
+    }
+    SetLanguage(CLanguageEnglish);
+}
+
 TEST_F(LineBreakPages, LeafCaptionsInEnglishAndGerman)
 {
     struct TCase {

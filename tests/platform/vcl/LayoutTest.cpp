@@ -251,6 +251,33 @@ TEST_F(LayoutTest, LabelAutoSizeFollowsCaptionFontAndWordWrap)
     form->Free();
 }
 
+// A top-aligned word-wrapped label measured while its parent was narrow
+// measures again when the parent widens or narrows, and what lies below it moves.
+TEST_F(LayoutTest, WrappedLabelMeasuresAgainWhenItsWidthChanges)
+{
+    auto* form = NewForm();
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 40, 300);
+    auto* label = new TLabel(form);
+    label->SetParent(panel);
+    label->SetWordWrap(true);
+    label->SetAlign(alTop);
+    const String caption = u"several words that wrap in a narrow panel";
+    label->SetCaption(caption);
+    auto* below = new TPanel(form);
+    below->SetParent(panel);
+    below->SetAlign(alTop);
+    below->SetHeight(10);
+    for (const int32_t width : {40, 400, 4000, 60}) {
+        panel->SetWidth(width);
+        const int32_t expected = MeasureText(*label->Font(), caption, label->Width()).cy;
+        EXPECT_EQ(label->Height(), expected) << width;
+        EXPECT_EQ(below->Top(), label->Top() + expected) << width;
+    }
+    form->Free();
+}
+
 TEST_F(LayoutTest, FontAndColourFollowTheParentUntilSetOwn)
 {
     auto* form = NewForm();
