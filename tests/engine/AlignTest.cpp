@@ -10,6 +10,7 @@ using namespace kavo::formatter;
 using kavo::platform::ToUtf8;
 using kavo::formatter::testing::SettingsFor;
 using kavo::formatter::testing::TTextCase;
+using kavo::formatter::testing::ExpectFixedPoint;
 
 namespace {
 
@@ -61,6 +62,7 @@ void RunCases(const std::vector<TTextCase>& cases)
         if (out != c.In) EXPECT_EQ(TabsAsBlanks(ApplyEditsToInput(c.In, edits)), TabsAsBlanks(out)) << "case " << i;
         else EXPECT_TRUE(edits.empty()) << "case " << i;
         EXPECT_EQ(TDelphiAligner::Apply(c.In, s), out);
+        if (!c.NotAFixedPoint) ExpectFixedPoint("case " + std::to_string(i), c.Out, TDelphiAligner::Apply(c.Out, s));
     }
 }
 

@@ -10,6 +10,7 @@
 using namespace kavo::formatter;
 using kavo::platform::ToUtf8;
 using kavo::formatter::testing::ThroughPass;
+using kavo::formatter::testing::ExpectFixedPoint;
 
 namespace {
 
@@ -77,8 +78,11 @@ TEST(Caser, EffectsMatrix)
         {kOther, capUnifyFirst, u"Begin {$ifDef Debug} $aB 1.5e10 sMallint myVar myVar"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("kind ") + std::to_string(c.kind) + " " + CapName(c.value));
-        EXPECT_EQ(ToUtf8(Recase(source, WithCaps(Only(c.kind, c.value)))), ToUtf8(c.expected));
+        const std::string name = std::string("kind ") + std::to_string(c.kind) + " " + CapName(c.value);
+        SCOPED_TRACE(name);
+        const TFormatterSettings s = WithCaps(Only(c.kind, c.value));
+        EXPECT_EQ(ToUtf8(Recase(source, s)), ToUtf8(c.expected));
+        ExpectFixedPoint(name, c.expected, Recase(c.expected, s));
     }
     EXPECT_EQ(ToUtf8(Recase(source, WithCaps(CAllAsIs))), ToUtf8(source));
 }
@@ -139,6 +143,7 @@ TEST(Caser, EdgeCases)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ToUtf8(Recase(c.source, WithCaps(c.caps))), ToUtf8(c.expected));
+        ExpectFixedPoint(c.what, c.expected, Recase(c.expected, WithCaps(c.caps)));
     }
 }
 

@@ -61,6 +61,7 @@ TEST(Engine, FormatVerdicts)
             EXPECT_TRUE(r.Anchors.empty());
         }
         EXPECT_EQ(properties::CheckFormat(c.Source, s, r), "");
+        EXPECT_EQ(properties::CheckIdempotent(r, s), "");
     }
 }
 

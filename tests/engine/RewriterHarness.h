@@ -1,6 +1,7 @@
 #pragma once
 // Table-test harness for the re-indentation pass: source lines in, setting
-// overrides, expected lines out, through the lexer and Reindent.
+// overrides, expected lines out, through the lexer and Reindent; the
+// expected lines re-indented once more must stay as they are.
 
 #include "CaseRunner.h"
 #include "engine/ConfigTypes.h"
@@ -21,6 +22,9 @@ struct TReindentCase {
     TSetup Setup; // may be empty: the defaults
     std::vector<std::string> Input;
     std::vector<std::string> Expected;
+    // Set only beside a comment naming the re-indentation fault that keeps
+    // Expected from being a fixed point; removed with the fault.
+    bool NotAFixedPoint = false;
 };
 
 inline std::u16string JoinLines(const std::vector<std::string>& lines, std::string_view brk = "\n")
@@ -76,6 +80,9 @@ inline void RunCases(const std::vector<TReindentCase>& cases)
         TReindentOutput out = ReindentText(JoinLines(c.Input), c.Setup);
         std::vector<std::string> got = OutputLines(out.Text);
         EXPECT_EQ(Show(got), Show(c.Expected)) << "case: " << c.Name;
+        // The output text is the expected lines with their breaks as written.
+        if (c.NotAFixedPoint || got != c.Expected) continue;
+        ExpectFixedPoint(std::string("case: ") + c.Name, out.Text, ReindentText(out.Text, c.Setup).Text);
     }
 }
 

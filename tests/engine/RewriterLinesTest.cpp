@@ -158,6 +158,7 @@ TEST(ReindentLines, LineEndings)
     for (const auto& c : cases) {
         TReindentOutput out = ReindentText(c.Source, c.Setup);
         EXPECT_EQ(kavo::platform::ToUtf8(out.Text), kavo::platform::ToUtf8(c.Expected)) << c.Name;
+        ExpectFixedPoint(c.Name, c.Expected, ReindentText(c.Expected, c.Setup).Text);
     }
 }
 

@@ -421,9 +421,16 @@ TEST(Reindent, BracketsAndAnonymousMethods)
          {"begin", "  Foo(", "    A", "  );", "end;"}},
         {"nested brackets", {}, {"begin", "Foo(A,", "Bar(B,", "C),", "D);", "end;"},
          {"begin", "  Foo(A,", "    Bar(B,", "      C),", "    D);", "end;"}},
-        {"brackets at declaration level keep their place by default", {},
+        {"brackets in a declaration section continue one step in", {},
          {"const", "A: array[0..1] of Integer = (1,", "   2);"},
          {"const", "  A: array[0..1] of Integer = (1,", "    2);"}},
+        {"brackets at declaration level keep their place by default", {},
+         {"interface", "function F(A,", "     B: Integer): Integer;"},
+         {"interface", "function F(A,", "     B: Integer): Integer;"}},
+        {"brackets at declaration level continue one step in without user line breaks",
+         [](TFormatterSettings& s) { s.KeepUserLinebreaks = false; },
+         {"interface", "function F(A,", "     B: Integer): Integer;"},
+         {"interface", "", "function F(A,", "  B: Integer): Integer;"}},
         {"anonymous method in brackets", {},
          {"begin", "Foo(", "procedure", "var", "I: Integer;", "begin", "I := 1;", "end);", "end;"},
          {"begin", "  Foo(", "    procedure", "    var", "      I: Integer;", "    begin", "      I := 1;",
@@ -440,12 +447,27 @@ TEST(Reindent, BracketsAndAnonymousMethods)
 TEST(Reindent, Labels)
 {
     const std::vector<std::string> src = {"procedure P;", "label", "L1;", "begin", "X;", "L1:", "Y;", "end;"};
+    // Without block indentation the enclosing begin may stand right of the
+    // statement column, where the two ways of moving a label out part.
+    const std::vector<std::string> flat = {"procedure P;", "label", "L1;", "begin", "if A then",
+                                           "begin", "X;", "L1:", "Y;", "end;", "end;"};
+    auto flatWith = [](TUnindent mode) {
+        return [mode](TFormatterSettings& s) {
+            s.IndentBlockContents = false;
+            s.DecreaseLabelsIndent = mode;
+        };
+    };
     RunCases({
         {"kept", {}, src, {"procedure P;", "label", "  L1;", "begin", "  X;", "  L1:", "  Y;", "end;"}},
         {"out by one indent", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToOneIndent; }, src,
          {"procedure P;", "label", "  L1;", "begin", "  X;", "L1:", "  Y;", "end;"}},
         {"to the block indent", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToBlockIndent; }, src,
          {"procedure P;", "label", "  L1;", "begin", "  X;", "L1:", "  Y;", "end;"}},
+        {"out by one indent from an indented begin", flatWith(unToOneIndent), flat,
+         {"procedure P;", "label", "L1;", "begin", "if A then", "  begin", "  X;", "L1:", "  Y;", "  end;", "end;"}},
+        {"to an indented begin", flatWith(unToBlockIndent), flat,
+         {"procedure P;", "label", "L1;", "begin", "if A then", "  begin", "  X;", "  L1:", "  Y;", "  end;",
+          "end;"}},
         {"inline var declaration is no label", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToOneIndent; },
          {"begin", "var", "X: Integer;", "Y;", "end;"}, {"begin", "  var", "    X: Integer;", "  Y;", "end;"}},
         {"case label is no goto label", [](TFormatterSettings& s) { s.DecreaseLabelsIndent = unToOneIndent; },
@@ -550,17 +572,20 @@ TEST(Reindent, ConditionalCompilation)
           "    2: Z;", "  end;", "end;"}},
         {"endif without if is an ordinary line", {}, {"begin", "{$ENDIF}", "X;", "end;"},
          {"begin", "{$ENDIF}", "  X;", "end;"}},
-        {"include switch is no include", {},
-         {"procedure P;", "{$I-}", "var", "A: Integer;", "begin", "end;"},
-         {"procedure P;", "{$I-}", "var", "  A: Integer;", "begin", "end;"}},
     });
 }
 
 TEST(Reindent, IncludeDirectiveEndsTheBodyScan)
 {
-    const std::vector<std::string> src = {"procedure P;", "{$I body.inc}", "procedure Q;", "begin", "end;"};
+    // With routine bodies indented, the lines after the header show whether
+    // a body was found.
     auto bodies = [](TFormatterSettings& s) { s.IndentFunctionImplementationBody = true; };
-    RunCases({{"include", bodies, src, {"procedure P;", "{$I body.inc}", "procedure Q;", "  begin", "  end;"}}});
+    RunCases({
+        {"include", bodies, {"procedure P;", "{$I body.inc}", "procedure Q;", "begin", "end;"},
+         {"procedure P;", "{$I body.inc}", "procedure Q;", "  begin", "  end;"}},
+        {"include switch is no include", bodies, {"procedure P;", "{$I-}", "var", "A: Integer;", "begin", "end;"},
+         {"procedure P;", "{$I-}", "  var", "    A: Integer;", "  begin", "  end;"}},
+    });
     EXPECT_TRUE(IsIncludeDirective(u"{$I body.inc}"));
     EXPECT_TRUE(IsIncludeDirective(u"{$include body.inc}"));
     EXPECT_TRUE(IsIncludeDirective(u"{$i\tbody.inc}"));
