@@ -78,6 +78,44 @@ inline std::vector<std::string> CaseFiles()
     return names;
 }
 
+// Files of a golden folder that belong to no case, each with what it lacks:
+// a settings or expected file whose source (or variant settings) is gone
+// would otherwise be skipped in silence, and its expectation never checked.
+inline std::vector<std::string> OrphanFiles(const fs::path& ADir = CGoldenDir)
+{
+    auto exists = [&](const std::string& AName) { return fs::is_regular_file(ADir / AName); };
+    auto hasSource = [&](const std::string& AStem) {
+        for (const char* ext : {".pas", ".dpr", ".dpk", ".inc"})
+            if (exists(AStem + ext)) return true;
+        return false;
+    };
+    std::vector<std::string> orphans;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(ADir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path& p = entry.path();
+        const std::string name = p.filename().string(), ext = p.extension().string(), stem = p.stem().string();
+        if (name.rfind("README", 0) == 0) continue;
+        const std::string base = stem.substr(0, stem.find('@'));
+        if (ext == ".editorconfig") {
+            if (!hasSource(base)) orphans.push_back(name + ": settings without a source " + base + ".pas (.dpr, .dpk, .inc)");
+        } else if (IsSourceExtension(ext) && fs::path(stem).extension() == ".expected") {
+            const std::string caseStem = fs::path(stem).stem().string();
+            const std::string caseBase = caseStem.substr(0, caseStem.find('@'));
+            if (!exists(caseBase + ext))
+                orphans.push_back(name + ": expected output without a source " + caseBase + ext);
+            else if (caseStem != caseBase && !exists(caseStem + ".editorconfig"))
+                orphans.push_back(name + ": expected output without its settings " + caseStem + ".editorconfig");
+        } else if (IsSourceExtension(ext)) {
+            if (stem != base) orphans.push_back(name + ": a source named like a variant, which only settings files are");
+        } else {
+            orphans.push_back(name + ": neither a source, an expected output nor a settings file");
+        }
+    }
+    std::sort(orphans.begin(), orphans.end());
+    return orphans;
+}
+
 inline std::string ReadBytes(const fs::path& APath)
 {
     std::ifstream in(APath, std::ios::binary);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -155,6 +157,40 @@ TEST_P(Golden, WindowsGiveTheWholeFileOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, Golden, ::testing::ValuesIn(CaseFiles()), CaseName);
+
+std::string Lines(const std::vector<std::string>& ALines)
+{
+    std::string r;
+    for (const std::string& l : ALines) r += "  " + l + "\n";
+    return r;
+}
+
+TEST(GoldenFolder, EveryFileBelongsToACase)
+{
+    const std::vector<std::string> orphans = OrphanFiles();
+    EXPECT_TRUE(orphans.empty()) << "tests/engine/golden holds files of no case:\n" << Lines(orphans);
+}
+
+// The check itself, on a folder of whole cases and files left behind.
+TEST(GoldenFolder, FilesLeftBehindAreNamed)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kavo-golden-orphans-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"README.md", "a.pas", "a.expected.pas", "a.editorconfig", "a@v.editorconfig",
+                             "a@v.expected.pas", "d.dpr", "d.expected.dpr", "d@v.editorconfig", "d@v.expected.dpr",
+                             // left behind:
+                             "b.editorconfig", "b@w.editorconfig", "c.expected.pas", "a@gone.expected.pas",
+                             "d@v.expected.pas", "e@v.pas", "notes.txt", ".editorconfig"})
+        std::ofstream(dir / name) << "x";
+    std::vector<std::string> names;
+    for (const std::string& o : OrphanFiles(dir)) names.push_back(o.substr(0, o.find(':')));
+    const std::vector<std::string> expected = {".editorconfig",    "a@gone.expected.pas", "b.editorconfig",
+                                               "b@w.editorconfig", "c.expected.pas",      "d@v.expected.pas",
+                                               "e@v.pas",          "notes.txt"};
+    EXPECT_EQ(names, expected) << Lines(OrphanFiles(dir));
+    fs::remove_all(dir);
+}
 
 } // namespace
 } // namespace kavo::formatter
