@@ -1,6 +1,8 @@
 // End-to-end tests of the real build/Formatter program in temporary
 // directories; each directory has an .editorconfig with root = true at its
-// top so nothing outside the test can leak in.
+// top so nothing outside the test can leak in. What the engine makes of a
+// source through the program is a golden case (tests/engine/golden, run by
+// GoldenProgramTest.cpp); here the program's own behaviour is tested.
 
 #include "cli/Driver.h"
 #include "tests/cli/ProgramRun.h"
@@ -435,108 +437,6 @@ TEST_F(FormatterProgram, RecursionSkipsDotDirectories)
     r = Run({"--check", "-r", ".git/*.pas", "src/.cache/y.pas"});
     EXPECT_EQ(r.Out, "  DIFF  " + P(".git/x.pas") + "\r\n  DIFF  " + P("src/.cache/y.pas") +
                          "\r\n\r\n--- 2 file(s): 2 would change, 0 ok, 0 skipped ---\r\n");
-}
-
-// The program never changes what the code means, whatever the settings: a
-// comparison stays a comparison, a declared generic's ">=" is split, names
-// the linker reads keep their case, assembler and comment texts keep theirs.
-TEST_F(FormatterProgram, MeaningIsKept)
-{
-    const std::string unit =
-        "unit A;\r\ninterface\r\nconst\r\n  C: TArray<Integer>=[];\r\nprocedure P(S: TArray<Char>= []);\r\n"
-        "implementation\r\nprocedure P(S: TArray<Char>= []);\r\nbegin\r\n  if Check(Lo<Hi, Val>=(Limit)) then\r\n"
-        "    x; // /x\r\nend;\r\nend.\r\n";
-    const std::string library =
-        "library L;\r\nfunction ext(A: Integer): Integer; stdcall; external 'lib.dll';\r\n"
-        "procedure MyProc; assembler;\r\nasm\r\n  jne @@done //x\r\n@@done:\r\nend;\r\nexports myProc, ext;\r\n"
-        "begin\r\nend.\r\n";
-    struct TCase {
-        std::string Settings, Source, Expected;
-    } cases[] = {
-        {"", unit,
-         "unit A;\r\ninterface\r\nconst\r\n  C: TArray<Integer> = [];\r\nprocedure P(S: TArray<Char> = []);\r\n"
-         "implementation\r\nprocedure P(S: TArray<Char> = []);\r\nbegin\r\n  if Check(Lo < Hi, Val >= (Limit)) then\r\n"
-         "    x; // /x\r\nend;\r\nend.\r\n"},
-        {"delphi_space_around_operators = asis\ndelphi_space_inline_comment = none\ndelphi_identifier_case = upper\n",
-         unit,
-         "unit A;\r\ninterface\r\nconst\r\n  C: TARRAY<Integer> =[];\r\nprocedure P(S: TARRAY<Char> = []);\r\n"
-         "implementation\r\nprocedure P(S: TARRAY<Char> = []);\r\nbegin\r\n  if CHECK(LO<HI, VAL>=(LIMIT)) then\r\n"
-         "    X; // /x\r\nend;\r\nend.\r\n"},
-        {"delphi_identifier_case = upper\ndelphi_space_inline_comment = both\n", library,
-         "library L;\r\nfunction ext(A: Integer): Integer; STDCALL; EXTERNAL 'lib.dll';\r\n"
-         "procedure MYPROC; ASSEMBLER;\r\nasm\r\n  jne @@done //x\r\n@@done:\r\nend;\r\nexports myProc, ext;\r\n"
-         "begin\r\nend.\r\n"},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const std::string name = "c" + std::to_string(i) + "/a.pas";
-        Put("c" + std::to_string(i) + "/.editorconfig", "[*.pas]\n" + cases[i].Settings);
-        Put(name, cases[i].Source);
-        const TRunResult r = Run({name});
-        EXPECT_EQ(r.Code, 0) << r.Out;
-        EXPECT_EQ(Get(name), cases[i].Expected) << "case " << i;
-    }
-}
-
-// Lines that continue the line before, and the lists of package and library
-// files, through the program as a user runs it.
-TEST_F(FormatterProgram, ContinuedLinesAndPackageLists)
-{
-    struct TCase {
-        std::string Name, Source, Expected;
-    } cases[] = {
-        {"a.pas",
-         "unit A;\r\ninterface\r\ntype\r\n  TA = class\r\n    function Bar(const A: Integer)\r\n    : Boolean;\r\n"
-         "    property Bar: Integer read FBar\r\n    write FBar default 0;\r\n  end;\r\nimplementation\r\n"
-         "procedure P;\r\nbegin\r\n  Server\r\n  .Use(A)\r\n  .Use(B);\r\n  Run(procedure\r\n    begin\r\n"
-         "      Result := Builder\r\n      .WithA;\r\n    end);\r\nend;\r\nend.\r\n",
-         "unit A;\r\ninterface\r\ntype\r\n  TA = class\r\n    function Bar(const A: Integer)\r\n      : Boolean;\r\n"
-         "    property Bar: Integer read FBar\r\n      write FBar default 0;\r\n  end;\r\nimplementation\r\n"
-         "procedure P;\r\nbegin\r\n  Server\r\n    .Use(A)\r\n    .Use(B);\r\n  Run(procedure\r\n    begin\r\n"
-         "      Result := Builder\r\n        .WithA;\r\n    end);\r\nend;\r\nend.\r\n"},
-        {"p.dpk", "package P;\r\nrequires\r\nrtl,\r\nvcl;\r\ncontains\r\nU1 in 'U1.pas',\r\nU2;\r\nend.\r\n",
-         "package P;\r\nrequires\r\n  rtl,\r\n  vcl;\r\ncontains\r\n  U1 in 'U1.pas',\r\n  U2;\r\nend.\r\n"},
-        {"l.dpr", "library L;\r\nuses\r\n  A;\r\nexports\r\nFoo,\r\nBar;\r\nbegin\r\nend.\r\n",
-         "library L;\r\nuses\r\n  A;\r\nexports\r\n  Foo,\r\n  Bar;\r\nbegin\r\nend.\r\n"},
-    };
-    for (const TCase& c : cases) {
-        Put(c.Name, c.Source);
-        const TRunResult r = Run({c.Name});
-        EXPECT_EQ(r.Code, 0) << r.Out;
-        EXPECT_EQ(Get(c.Name), c.Expected) << c.Name;
-    }
-}
-
-// Conditions over several lines and else chains, through the program as a
-// user runs it: the block after a condition's last line at one column, each
-// else with the if the compiler gives it, the case else at the labels.
-TEST_F(FormatterProgram, ConditionsAndElseChains)
-{
-    const std::string source =
-        "procedure P;\nbegin\nif A and\nB then begin\nX;\nY;\nend;\nif Assigned(P) then\nif P.A then begin\nX;\n"
-        "end\nelse begin\nY;\nend;\nif A then\nif B then X\nelse Y\nelse Z;\ncase N of\n1:\nfor I := 1 to 2 do\n"
-        "Foo\n// c\nelse\nBar;\nend;\nif C then\nX\nelse if A and\nB then\nY;\nend;\n";
-    const std::string expected =
-        "procedure P;\nbegin\n  if A and\n    B then begin\n      X;\n      Y;\n    end;\n  if Assigned(P) then\n"
-        "    if P.A then begin\n      X;\n    end\n    else begin\n      Y;\n    end;\n  if A then\n"
-        "    if B then X\n    else Y\n  else Z;\n  case N of\n    1:\n      for I := 1 to 2 do\n        Foo\n"
-        "    // c\n    else\n      Bar;\n  end;\n  if C then\n    X\n  else if A and\n    B then\n    Y;\nend;\n";
-    Put("c.pas", source);
-    const TRunResult r = Run({"c.pas"});
-    EXPECT_EQ(r.Code, 0) << r.Out;
-    EXPECT_EQ(Get("c.pas"), expected);
-}
-
-// Without user line breaks the blank line after interface, written after a
-// lone CR, stays a line of its own: a second run changes nothing.
-TEST_F(FormatterProgram, LoneCarriageReturnReachesAFixedPoint)
-{
-    Put(".editorconfig", "root = true\n[*]\ndelphi_keep_user_linebreaks = false\n");
-    Put("u.pas", "interface\rX\n");
-    TRunResult r = Run({"u.pas"});
-    EXPECT_EQ(r.Code, 0) << r.Out;
-    EXPECT_EQ(Get("u.pas"), "interface\r\rX\n");
-    r = Run({"--check", "u.pas"});
-    EXPECT_EQ(r.Code, 0) << r.Out;
 }
 
 // A value refused only for its size names the accepted range, in both

@@ -1,0 +1,8 @@
+library L;
+uses
+  A;
+exports
+Foo,
+Bar;
+begin
+end.
