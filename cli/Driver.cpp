@@ -309,7 +309,8 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
 
     TSourceEncoding encoding;
     bool hasBom = false;
-    std::u16string text = ReadSourceFile(path, encoding, hasBom);
+    TFileStamp stamp;
+    std::u16string text = ReadSourceFile(path, encoding, hasBom, &stamp);
     const TFormatResult f = TFormatterEngine::Format(text, settings);
     if (!f.Success) {
         r.Line(u"  ERROR " + p + u": engine failed - file left untouched");
@@ -353,7 +354,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         } else if (!mirror->Claim(ExtractFileName(path), path, first)) {
             r.Line(u"  WARN  " + p + u": --out collision - overwrites the output of " + E(first));
         }
-        WriteSourceFile(target, f.Output, encoding, hasBom);
+        WriteSourceFile(target, f.Output, encoding, hasBom, {.ReplaceLink = true});
         if (f.Changed) {
             r.Line(u"  fmt   " + p + u" -> " + E(target) + note);
             ++r.Counts.Formatted;
@@ -365,7 +366,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     }
     case omInPlace:
         if (d.Write) {
-            WriteSourceFile(path, f.Output, encoding, hasBom);
+            WriteSourceFile(path, f.Output, encoding, hasBom, {.Unchanged = &stamp});
             r.Line(u"  fmt   " + p + note);
             ++r.Counts.Formatted;
         } else {
@@ -437,6 +438,10 @@ TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
     }
     try {
         ProcessFile(job.Path, r, mirror);
+    } catch (const EFileLeftUntouched& e) {
+        r.Line(u"  ERROR " + E(job.Path) + u": " + E(e.Message()) + u" - file left untouched");
+        ++r.Counts.Skipped;
+        r.NoteExitCode(2);
     } catch (const std::exception& e) {
         r.Line(u"  ERROR " + E(job.Path) + u": " + ClassNameOf(e) + u": " + E(MessageOf(e)) + u" - skipped");
         ++r.Counts.Skipped;

@@ -34,15 +34,16 @@ Bytes EncodeSourceText(std::u16string_view text, std::optional<TSourceEncoding> 
     return bytes;
 }
 
-std::u16string ReadSourceFile(std::u16string_view path, TSourceEncoding& encoding, bool& hasBom)
+std::u16string ReadSourceFile(std::u16string_view path, TSourceEncoding& encoding, bool& hasBom, TFileStamp* stamp)
 {
-    Bytes bytes = ReadAllBytes(path);
+    Bytes bytes = stamp ? ReadFileForUpdate(path, *stamp) : ReadAllBytes(path);
     return DecodeSourceBytes(bytes, encoding, hasBom);
 }
 
-void WriteSourceFile(std::u16string_view path, std::u16string_view text, TSourceEncoding encoding, bool withBom)
+void WriteSourceFile(std::u16string_view path, std::u16string_view text, TSourceEncoding encoding, bool withBom,
+                     const TWriteOptions& options)
 {
-    WriteAllBytesAtomic(path, EncodeSourceText(text, encoding, withBom));
+    WriteAllBytesAtomic(path, EncodeSourceText(text, encoding, withBom), options);
 }
 
 } // namespace kavo::formatter

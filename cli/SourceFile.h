@@ -3,6 +3,7 @@
 // its byte-order mark.
 
 #include "platform/Encoding.h"
+#include "platform/Files.h"
 
 #include <optional>
 #include <string>
@@ -26,9 +27,16 @@ std::u16string DecodeSourceBytes(kavo::platform::ByteView bytes, TSourceEncoding
 kavo::platform::Bytes EncodeSourceText(std::u16string_view text, std::optional<TSourceEncoding> encoding,
                                        bool withBom);
 
-std::u16string ReadSourceFile(std::u16string_view path, TSourceEncoding& encoding, bool& hasBom);
+// With a stamp, the file is read to be written back: the stamp notes which
+// file was read, and a file that an interrupted write left waiting raises
+// EFileLeftUntouched (kavo::platform::ReadFileForUpdate).
+std::u16string ReadSourceFile(std::u16string_view path, TSourceEncoding& encoding, bool& hasBom,
+                              kavo::platform::TFileStamp* stamp = nullptr);
 
-// Written atomically: a failed write leaves the old file whole.
-void WriteSourceFile(std::u16string_view path, std::u16string_view text, TSourceEncoding encoding, bool withBom);
+// Written atomically: a failed write leaves the old file whole. The options
+// guard against replacing a file that changed since it was read, and against
+// writing through a link (kavo::platform::WriteAllBytesAtomic).
+void WriteSourceFile(std::u16string_view path, std::u16string_view text, TSourceEncoding encoding, bool withBom,
+                     const kavo::platform::TWriteOptions& options = {});
 
 } // namespace kavo::formatter

@@ -35,6 +35,9 @@ KAVO_DECLARE_EXCEPTION(EFOpenError, EStreamError);
 KAVO_DECLARE_EXCEPTION(EFCreateError, EStreamError);
 KAVO_DECLARE_EXCEPTION(EReadError, EStreamError);
 KAVO_DECLARE_EXCEPTION(EWriteError, EStreamError);
+// A file deliberately left as it is (changed while it was worked on, or
+// holding an interrupted write); the message says why.
+KAVO_DECLARE_EXCEPTION(EFileLeftUntouched, EStreamError);
 KAVO_DECLARE_EXCEPTION(EInOutError, Exception);
 KAVO_DECLARE_EXCEPTION(EEncodingError, Exception);
 KAVO_DECLARE_EXCEPTION(ERegularExpressionError, Exception);

@@ -6,13 +6,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <system_error>
 
 #include <dirent.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,18 +86,18 @@ std::size_t LastDelimiter(std::u16string_view path)
 }
 
 // Resolves a chain of symlinks at the path itself (not in its directories)
-// so that the write replaces the file the link points to.
-std::string ResolveLinks(const std::string& start, std::u16string_view shown)
+// so that the write replaces the file the link points to. Returns 0 or the
+// errno that stopped it.
+int ResolveLinks(const std::string& start, std::string& p)
 {
-    std::string p = start;
+    p = start;
     for (int hops = 0;; ++hops) {
         struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        if (hops >= 40) throw FileError<EFCreateError>(kCreate, shown, ELOOP);
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (hops >= 40) return ELOOP;
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-        if (n < 0 || std::size_t(n) >= link.size())
-            throw FileError<EFCreateError>(kCreate, shown, n < 0 ? errno : ENAMETOOLONG);
+        if (n < 0 || std::size_t(n) >= link.size()) return n < 0 ? errno : ENAMETOOLONG;
         link.resize(std::size_t(n));
         if (!link.empty() && link[0] == '/') {
             p = link;
@@ -160,53 +165,245 @@ int CreateTempIn(const std::string& dirWithSlash, mode_t mode, std::string& name
     return -EEXIST;
 }
 
-// Where the copy of the new text goes when the target's directory takes no
-// new file.
-std::string SpareTempDir()
-{
-    const char* env = std::getenv("TMPDIR");
-    std::string dir = env && *env ? env : "/tmp";
-    if (dir.back() != '/') dir += '/';
-    return dir;
-}
-
 bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
 
-// Copies the new text over the file itself, so that its inode (links, owner,
-// group, permissions) stays. The temporary file already holds the same text
-// on disk. When the copy fails the old text is put back and the temporary
-// file removed; when even that fails the temporary file is kept, and the
-// error names it, so the text is never lost.
-void OverwriteInPlace(const std::string& target, std::u16string_view path, ByteView bytes, const std::string& temp)
+TBeforeReplaceHook GBeforeReplace = nullptr;
+
+void BeforeReplace(const std::string& target)
 {
-    auto giveUp = [&](auto&& error) {
-        ::unlink(temp.c_str());
-        throw error;
-    };
-    Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-    if (fd.get() < 0) giveUp(FileError<EFCreateError>(kCreate, path, errno));
+    if (GBeforeReplace) GBeforeReplace(target);
+}
+
+// The directory part with its trailing "/" (empty for the current
+// directory), and the name part.
+std::string DirOf(const std::string& p)
+{
+    const std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& p)
+{
+    const std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// So that a new name (a rename, a created file) in the directory survives a
+// power cut.
+int SyncDirectory(const std::string& dirWithSlash)
+{
+    Fd d(::open(dirWithSlash.empty() ? "." : dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.get() < 0) return errno;
+    return SyncFile(d.get());
+}
+
+// Puts the file at `to` only when no file of that name exists.
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Where an overwrite in place keeps the old text until the new one is safe.
+// Both names follow from the file alone, so any later run finds them.
+constexpr std::string_view kOldTextSuffix = ".~kavo-old";
+
+std::string CopyBeside(const std::string& target)
+{
+    const std::string name = NameOf(target);
+    if (name.size() + 1 + kOldTextSuffix.size() > NAME_MAX) return {};
+    return DirOf(target) + "." + name + std::string(kOldTextSuffix);
+}
+
+std::string StateDirectory()
+{
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.local/state";
+    else
+        return {};
+    if (base.back() != '/') base += '/';
+    return base + "kavo-formatter/";
+}
+
+std::string CopyInStateDirectory(const struct stat& st)
+{
+    const std::string dir = StateDirectory();
+    if (dir.empty()) return {};
+    char key[40];
+    std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    return dir + key + std::string(kOldTextSuffix);
+}
+
+std::string LeftoverCopy(const std::string& target, const struct stat& st)
+{
+    struct stat c;
+    for (const std::string& copy : {CopyBeside(target), CopyInStateDirectory(st)})
+        if (!copy.empty() && ::lstat(copy.c_str(), &c) == 0) return copy;
+    return {};
+}
+
+EFileLeftUntouched InterruptedRun(const std::string& copy)
+{
+    return EFileLeftUntouched(u"an interrupted run left its old text in " + FromNativePath(copy));
+}
+
+EFileLeftUntouched ChangedMeanwhile() { return EFileLeftUntouched(u"changed while being formatted"); }
+
+// Creates the state directory where missing. Empty when usable, else why
+// not: it must be the user's own and on a disk, as a copy in memory would
+// not outlive the power cut it is kept for.
+std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
+{
+    for (std::size_t i = 1; i < dirWithSlash.size(); ++i)
+        if (dirWithSlash[i] == '/' && ::mkdir(dirWithSlash.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+            return ErrnoText(errno);
+    Fd d(::open(dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    struct statfs sf;
+    if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || ::fstatfs(d.get(), &sf) != 0) return ErrnoText(errno);
+    if (st.st_uid != ::geteuid()) return FromNativePath(dirWithSlash) + u" belongs to another user";
+    if (sf.f_type == TMPFS_MAGIC || sf.f_type == RAMFS_MAGIC) return FromNativePath(dirWithSlash) + u" is not on a disk";
+    return {};
+}
+
+// A synced copy of the old bytes, beside the file or else in the state
+// directory; returns its name. The copy appears under its name only when
+// complete, so a name found later always holds the whole old text.
+std::string SaveOldText(const std::string& target, const struct stat& st, ByteView old, std::u16string_view shown)
+{
+    std::u16string why = u"no state directory";
+    for (const bool beside : {true, false}) {
+        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(st);
+        if (copy.empty()) continue;
+        const std::string dir = DirOf(copy);
+        if (!beside) {
+            if (std::u16string problem = PrepareStateDirectory(dir); !problem.empty()) {
+                why = std::move(problem);
+                continue;
+            }
+        }
+        std::string temp;
+        const int raw = CreateTempIn(dir, 0600, temp);
+        if (raw < 0) {
+            why = ErrnoText(-raw);
+            continue;
+        }
+        Fd fd(raw);
+        int err = WriteFully(fd.get(), old.data(), old.size());
+        if (!err) err = SyncFile(fd.get());
+        if (const int closed = fd.Close(); !err) err = closed;
+        if (!err) err = RenameNoReplace(temp, copy);
+        if (err) {
+            ::unlink(temp.c_str());
+            if (err == EEXIST) throw InterruptedRun(copy);
+            why = ErrnoText(err);
+            continue;
+        }
+        if (const int synced = SyncDirectory(dir)) {
+            ::unlink(copy.c_str());
+            why = ErrnoText(synced);
+            continue;
+        }
+        return copy;
+    }
+    throw FileError<EFCreateError>(kCreate, shown, u"No place on disk for a copy of its old text (" + why + u")");
+}
+
+bool MatchesStamp(const struct stat& st, const TFileStamp& s)
+{
+    return S_ISREG(st.st_mode) && std::uint64_t(st.st_dev) == s.Dev && std::uint64_t(st.st_ino) == s.Ino &&
+           st.st_size == s.Size && st.st_mtim.tv_sec == s.MTimeSec && st.st_mtim.tv_nsec == s.MTimeNsec;
+}
+
+// The path still leads, through the same links, to the same unchanged file.
+void VerifyUnchanged(const std::string& os, const TFileStamp& stamp)
+{
+    std::string now;
+    struct stat st;
+    if (ResolveLinks(os, now) != 0 || now != stamp.Resolved || ::lstat(now.c_str(), &st) != 0 || !MatchesStamp(st, stamp))
+        throw ChangedMeanwhile();
+}
+
+// Gives the new file the old one's extended attributes (ACLs among them);
+// false when one of them cannot be read or set.
+bool CopyExtendedAttributes(const std::string& from, int to)
+{
+    ssize_t n = ::llistxattr(from.c_str(), nullptr, 0);
+    if (n == 0 || (n < 0 && errno == ENOTSUP)) return true;
+    if (n < 0) return false;
+    std::string names(std::size_t(n), '\0');
+    n = ::llistxattr(from.c_str(), names.data(), names.size());
+    if (n < 0) return false;
+    names.resize(std::size_t(n));
+    std::string value;
+    for (std::size_t i = 0; i < names.size(); i += std::strlen(names.c_str() + i) + 1) {
+        const char* name = names.c_str() + i;
+        ssize_t len = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        if (len < 0) return false;
+        value.assign(std::size_t(len), '\0');
+        len = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+        if (len < 0 || ::fsetxattr(to, name, value.data(), std::size_t(len), 0) != 0) return false;
+    }
+    return true;
+}
+
+// Copies the new text over the file itself, so that its inode (links, owner,
+// group, permissions, attributes) stays. A synced copy of the old text is on
+// disk first and goes only once the new text is synced and read back whole.
+// When the overwrite fails the old text is put back; when even that fails
+// the copy stays, and the error names it.
+void OverwriteInPlace(const std::string& os, const std::string& target, std::u16string_view path, ByteView bytes,
+                      const TFileStamp* unchanged)
+{
+    BeforeReplace(target);
+    if (unchanged) VerifyUnchanged(os, *unchanged);
+    Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) {
+        if (unchanged && (errno == ELOOP || errno == ENOENT)) throw ChangedMeanwhile();
+        throw FileError<EFCreateError>(kCreate, path, errno);
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) throw FileError<EFCreateError>(kCreate, path, errno);
+    if (unchanged && !MatchesStamp(st, *unchanged)) throw ChangedMeanwhile();
     Bytes before;
-    if (const int err = ReadFully(fd.get(), before)) giveUp(FileError<EReadError>(kRead, path, err));
+    if (const int err = ReadFully(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
+    if (unchanged && std::int64_t(before.size()) != unchanged->Size) throw ChangedMeanwhile();
     // Room for a longer text first, so that a full disk stops us before the
     // file is touched (where the file system can tell).
     if (bytes.size() > before.size() &&
         ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
-        giveUp(FileError<EWriteError>(kWrite, path, errno));
+        throw FileError<EWriteError>(kWrite, path, errno);
 
+    const std::string copy = SaveOldText(target, st, before, path);
     int err = WriteFully(fd.get(), bytes.data(), bytes.size(), 0);
     if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
     if (!err) err = SyncFile(fd.get());
     if (!err) {
-        ::unlink(temp.c_str());
+        Bytes after;
+        if (::lseek(fd.get(), 0, SEEK_SET) != 0) err = errno;
+        else if (!(err = ReadFully(fd.get(), after)) && !std::equal(after.begin(), after.end(), bytes.begin(), bytes.end()))
+            err = EIO;
+    }
+    if (!err) {
+        ::unlink(copy.c_str());
         return;
     }
     const bool restored = WriteFully(fd.get(), before.data(), before.size(), 0) == 0 &&
                           ::ftruncate(fd.get(), off_t(before.size())) == 0 && SyncFile(fd.get()) == 0;
-    if (restored) giveUp(FileError<EWriteError>(kWrite, path, err));
-    throw FileError<EWriteError>(kWrite, path,
-                                 ErrnoText(err) + u". The file may be incomplete; its new text is kept in " +
-                                     Quoted(FromNativePath(temp)));
+    if (!restored)
+        throw FileError<EWriteError>(kWrite, path,
+                                     ErrnoText(err) + u". The file may be incomplete; its old text is kept in " +
+                                         Quoted(FromNativePath(copy)));
+    ::unlink(copy.c_str());
+    throw FileError<EWriteError>(kWrite, path, err);
 }
 
 void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursive, std::vector<std::u16string>& out)
@@ -270,6 +467,24 @@ bool DirectoryExists(std::u16string_view path)
     return os && !os->empty() && ::stat(os->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+void RequireRegular(const struct stat& st, std::u16string_view path)
+{
+    if (S_ISDIR(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, u"Not a regular file");
+}
+
+Bytes ReadOpened(int fd, const struct stat& st, std::u16string_view path)
+{
+    Bytes data;
+    data.reserve(std::size_t(st.st_size));
+    if (const int err = ReadFully(fd, data)) throw FileError<EReadError>(kRead, path, err);
+    return data;
+}
+
+} // namespace
+
 Bytes ReadAllBytes(std::u16string_view path)
 {
     const auto os = OsPath(path);
@@ -279,24 +494,50 @@ Bytes ReadAllBytes(std::u16string_view path)
     if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw FileError<EFOpenError>(kOpen, path, errno);
-    if (S_ISDIR(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, EISDIR);
-    if (!S_ISREG(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, u"Not a regular file");
-    Bytes data;
-    data.reserve(std::size_t(st.st_size));
-    if (const int err = ReadFully(fd.get(), data)) throw FileError<EReadError>(kRead, path, err);
-    return data;
+    RequireRegular(st, path);
+    return ReadOpened(fd.get(), st, path);
 }
 
-void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes)
+Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
+{
+    const auto os = OsPath(path);
+    if (!os) throw FileError<EFOpenError>(kOpen, path, u"Invalid file name");
+    std::string resolved;
+    if (const int err = ResolveLinks(*os, resolved)) throw FileError<EFOpenError>(kOpen, path, err);
+    Fd fd(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) throw FileError<EFOpenError>(kOpen, path, errno);
+    RequireRegular(st, path);
+    if (const std::string copy = LeftoverCopy(resolved, st); !copy.empty()) throw InterruptedRun(copy);
+    stamp.Resolved = std::move(resolved);
+    stamp.Dev = st.st_dev;
+    stamp.Ino = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.MTimeSec = st.st_mtim.tv_sec;
+    stamp.MTimeNsec = st.st_mtim.tv_nsec;
+    return ReadOpened(fd.get(), st, path);
+}
+
+void SetBeforeReplaceHook(TBeforeReplaceHook hook) { GBeforeReplace = hook; }
+
+void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options)
 {
     const auto os = OsPath(path);
     if (!os || os->empty()) throw FileError<EFCreateError>(kCreate, path, u"Invalid file name");
     auto createError = [&](int err) { return FileError<EFCreateError>(kCreate, path, err); };
+    const TFileStamp* unchanged = options.Unchanged;
 
-    const std::string target = ResolveLinks(*os, path);
+    std::string target = *os;
+    if (!options.ReplaceLink)
+        if (const int err = ResolveLinks(*os, target)) throw createError(err);
+    if (unchanged && target != unchanged->Resolved) throw ChangedMeanwhile();
     struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) throw createError(errno);
+    if (unchanged && (!exists || !MatchesStamp(old, *unchanged))) throw ChangedMeanwhile();
+    // A link still standing here is one not to follow: the rename replaces it.
+    if (exists && S_ISLNK(old.st_mode)) exists = false;
     // Renaming over a directory, FIFO or device would replace it: refuse.
     if (exists && S_ISDIR(old.st_mode)) throw createError(EISDIR);
     if (exists && !S_ISREG(old.st_mode)) throw FileError<EFCreateError>(kCreate, path, u"Not a regular file");
@@ -304,8 +545,7 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes)
     // would let us replace it.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) throw createError(errno);
 
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string dir = DirOf(target);
     auto directoryError = [&](int err) {
         if (!IsPermissionError(err)) return createError(err);
         const std::string_view d = dir.size() > 1 ? std::string_view(dir).substr(0, dir.size() - 1) : dir;
@@ -315,42 +555,55 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes)
                                             ErrnoText(err) + u")");
     };
 
-    // A file with several links, or one whose owner and group a new file
-    // could not get, is overwritten in place: a rename would split the links
-    // or give the file away. So is a file whose directory takes no new entry.
-    bool inPlace = exists && old.st_nlink > 1;
-    std::string temp;
-    int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp);
-    if (raw < 0) {
-        if (!exists || !IsPermissionError(-raw)) throw directoryError(-raw);
-        inPlace = true;
-        const int spare = CreateTempIn(SpareTempDir(), 0600, temp);
-        if (spare < 0) throw directoryError(-raw);
-        raw = spare;
+    // A file with several links, or one whose owner, group or attributes a
+    // new file could not get, is overwritten in place: a rename would split
+    // the links or give the file away. So is a file whose directory takes no
+    // new entry.
+    if (!exists || old.st_nlink == 1) {
+        std::string temp;
+        const int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp);
+        if (raw < 0 && (!exists || !IsPermissionError(-raw))) throw directoryError(-raw);
+        if (raw >= 0) {
+            Fd fd(raw);
+            auto fail = [&](auto&& error) {
+                fd.Close();
+                ::unlink(temp.c_str());
+                throw error;
+            };
+            bool keepsAll = true;
+            if (exists) {
+                if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+                    ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
+                    keepsAll = false;
+                else if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+                    fail(createError(errno));
+                keepsAll = keepsAll && CopyExtendedAttributes(target, fd.get());
+            }
+            if (keepsAll) {
+                // The new text is complete on disk before the old one is touched.
+                auto writeError = [&](int err) { return FileError<EWriteError>(kWrite, path, err); };
+                if (const int err = WriteFully(fd.get(), bytes.data(), bytes.size())) fail(writeError(err));
+                if (const int err = SyncFile(fd.get())) fail(writeError(err));
+                if (const int err = fd.Close()) fail(writeError(err));
+                BeforeReplace(target);
+                if (unchanged) {
+                    try {
+                        VerifyUnchanged(*os, *unchanged);
+                    } catch (...) {
+                        ::unlink(temp.c_str());
+                        throw;
+                    }
+                }
+                if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
+                // The new name is in place either way; syncing only makes it outlive a power cut.
+                SyncDirectory(dir);
+                return;
+            }
+            fd.Close();
+            ::unlink(temp.c_str());
+        }
     }
-    Fd fd(raw);
-    auto fail = [&](auto&& error) {
-        fd.Close();
-        ::unlink(temp.c_str());
-        throw error;
-    };
-    if (exists && !inPlace) {
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
-            inPlace = true;
-        else if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            fail(createError(errno));
-    }
-
-    // The new text is complete on disk before the old one is touched.
-    auto writeError = [&](int err) { return FileError<EWriteError>(kWrite, path, err); };
-    if (const int err = WriteFully(fd.get(), bytes.data(), bytes.size())) fail(writeError(err));
-    if (const int err = SyncFile(fd.get())) fail(writeError(err));
-    if (const int err = fd.Close()) fail(writeError(err));
-    if (!inPlace) {
-        if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
-        return;
-    }
-    OverwriteInPlace(target, path, bytes, temp);
+    OverwriteInPlace(*os, target, path, bytes, unchanged);
 }
 
 std::u16string ExtractFilePath(std::u16string_view path)

@@ -4,6 +4,7 @@
 
 #include "platform/Encoding.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,23 +27,58 @@ bool DirectoryExists(std::u16string_view path);
 // a regular file, EReadError when reading fails.
 Bytes ReadAllBytes(std::u16string_view path);
 
+// Which file a read found at a path, so that a later write replaces only
+// that file: the path after the symlinks that stood at it, device, inode,
+// size and modification time.
+struct TFileStamp {
+    std::string Resolved;
+    std::uint64_t Dev = 0, Ino = 0;
+    std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0;
+};
+
+// ReadAllBytes for a file that may be written back, filling the stamp.
+// Raises EFileLeftUntouched when an interrupted overwrite left the file's
+// old text in a copy (see WriteAllBytesAtomic): that file waits for its
+// user.
+Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp);
+
+struct TWriteOptions {
+    // Replace only the file this stamp describes; a file changed, moved or
+    // replaced (a symlink too) since raises EFileLeftUntouched.
+    const TFileStamp* Unchanged = nullptr;
+    // A symlink at the path is replaced by the new file, never written
+    // through (output that must not land outside its directory).
+    bool ReplaceLink = false;
+};
+
 // Replaces the file safely: the bytes first go to a temporary file in the
 // same directory and are synced to disk, so the new text is complete before
-// the old one is touched. Usually the temporary file is then renamed over
-// the target, with the target's permission bits, owner and group. A target
-// with several hard links, one whose owner or group a new file of ours could
-// not get, and one in a directory that takes no new file (the temporary file
-// then goes to $TMPDIR or /tmp) are instead overwritten in place, so that
-// the file stays one file with its links, owner and group. Should that
-// overwrite fail half-way, the old text is put back; should even that fail,
-// the temporary file is kept and the error names it. A symlink is resolved
-// first so the link stays a link.
+// the old one is touched; the temporary file, with the target's permission
+// bits, owner, group and extended attributes, is renamed over the target and
+// the directory synced. A symlink is resolved first so the link stays a link.
+// A target with several hard links, one whose owner, group or extended
+// attributes a new file of ours could not get, and one in a directory that
+// takes no new file are instead overwritten in place, so that the file stays
+// one file with its links and attributes. Before that overwrite a complete
+// copy of the old bytes is synced to disk: beside the file as
+// ".<name>.~kavo-old", or, where the directory refuses it, in the per-user
+// state directory ($XDG_STATE_HOME or ~/.local/state, never a tmpfs) under
+// kavo-formatter/<device>-<inode>.~kavo-old. The overwrite is synced, read
+// back and compared before the copy goes; a process killed meanwhile leaves
+// the copy, and ReadFileForUpdate then refuses the file. An overwrite that
+// fails half-way puts the old text back; should even that fail, the error
+// names the copy.
 // Raises EFCreateError when the target is not a regular file or may not be
-// written, when no temporary file can be created (naming the directory when
-// it refuses new files) or the rename fails; EWriteError when writing fails.
-// Apart from that last case the old file is then left whole and the
-// temporary file removed.
-void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes);
+// written, when no temporary file or copy can be created (naming the
+// directory when it refuses new files) or the rename fails; EWriteError when
+// writing fails. Apart from that last case the old file is then left whole
+// and the temporary file removed.
+void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options = {});
+
+// Test builds of the program act here, between reading a file and replacing
+// it, to change the file on cue; the release program sets no hook.
+using TBeforeReplaceHook = void (*)(const std::string& nativePath);
+void SetBeforeReplaceHook(TBeforeReplaceHook hook);
 
 // Path parts, with the Delphi run-time library's results:
 // ExtractFilePath("a/b/c.pas") = "a/b/", ExtractFileDir = "a/b",

@@ -7,6 +7,7 @@ packages=(
   libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
+  strace
 )
 
 missing=()

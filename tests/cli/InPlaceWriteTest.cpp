@@ -41,6 +41,8 @@ protected:
         fs::create_directories(root_ / "tmp");
         ::chmod(root_.c_str(), 0755);
         ::chmod((root_ / "tmp").c_str(), 0777);
+        fs::create_directories(root_ / "state");
+        ::chmod((root_ / "state").c_str(), 0777);
         Put("src/.editorconfig", "root = true\n");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -71,11 +73,12 @@ protected:
     }
 
     // Runs the program in src/, as kRunner when asked; its temporary
-    // directory is tmp/, so a file left there shows too.
+    // directory is tmp/ and its state directory state/, so a file left
+    // there shows too.
     TRunResult Run(const std::vector<std::string>& args, bool asRunner = false)
     {
         TRunOptions options;
-        options.Env = {{"TMPDIR", P("tmp")}};
+        options.Env = {{"TMPDIR", P("tmp")}, {"XDG_STATE_HOME", P("state")}};
         if (asRunner) {
             options.Uid = kRunner;
             options.Gid = kRunner;
@@ -151,6 +154,9 @@ TEST_F(InPlaceWrite, OwnerAndGroupKeptWhenAnotherUserRewrites)
         EXPECT_EQ(Get("src/a.pas"), kFormatted);
         EXPECT_EQ(Names("src"), (std::vector<std::string>{".editorconfig", "a.pas"}));
         EXPECT_TRUE(Names("tmp").empty());
+        if (fs::exists(root_ / "state/kavo-formatter")) {
+            EXPECT_TRUE(Names("state/kavo-formatter").empty());
+        }
     }
 }
 

@@ -1,0 +1,322 @@
+// Writes that survive a crash and files that change while they are
+// formatted, through the real program: build/Formatter killed by strace at
+// each system call of both write paths, and Formatter-testhook (the same
+// program with a hook) to change a file between reading and replacing it.
+
+#include "tests/cli/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace fs = std::filesystem;
+using kavo::testrun::RunProgram;
+using kavo::testrun::TRunOptions;
+using kavo::testrun::TRunResult;
+
+namespace {
+
+// The new text is the shorter, so an overwrite cut short leaves a tail.
+const std::string kOld =
+    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;            \r\nend;\r\nend.\r\n";
+const std::string kNew =
+    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
+
+constexpr uid_t kRunner = 4343;
+
+std::string HookExe() { return std::string(KAVO_BINARY_DIR) + "/Formatter-testhook"; }
+
+bool StraceWorks()
+{
+    if (::access("/usr/bin/strace", X_OK) != 0) return false;
+    return RunProgram("/usr/bin/strace", {"-f", "-qq", "-o", "/dev/null", "/bin/true"}, "/").Code == 0;
+}
+
+class CrashSafeWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() /
+                ("kavo-crashsafe-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        for (const char* d : {"src", "state", "out", "elsewhere"}) fs::create_directories(root_ / d);
+        ::chmod(root_.c_str(), 0755);
+        ::chmod((root_ / "state").c_str(), 0777);
+        Put("src/.editorconfig", "root = true\n");
+        Put("out/.editorconfig", "root = true\n");
+    }
+    void TearDown() override
+    {
+        ::chmod((root_ / "src").c_str(), 0755);
+        fs::remove_all(root_);
+    }
+
+    void Put(const std::string& rel, const std::string& bytes) { std::ofstream(root_ / rel, std::ios::binary) << bytes; }
+    std::string Get(const std::string& rel)
+    {
+        std::ifstream in(root_ / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string P(const std::string& rel) { return (root_ / rel).string(); }
+    std::vector<std::string> Names(const std::string& rel)
+    {
+        std::vector<std::string> names;
+        if (fs::exists(root_ / rel))
+            for (const auto& e : fs::directory_iterator(root_ / rel)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TRunOptions Options(bool asRunner, std::vector<std::pair<std::string, std::string>> env = {})
+    {
+        TRunOptions o;
+        o.Env = std::move(env);
+        o.Env.push_back({"XDG_STATE_HOME", P("state")});
+        o.Env.push_back({"KAVO_FORMATTER_THREADS", "1"});
+        if (asRunner) {
+            o.Uid = kRunner;
+            o.Gid = kRunner;
+        }
+        return o;
+    }
+    TRunResult Run(const std::vector<std::string>& args, bool asRunner = false)
+    {
+        return RunProgram(kavo::testrun::FormatterExe(), args, P("src"), Options(asRunner));
+    }
+    // The program with a shell command run just before it replaces a file.
+    TRunResult RunWithHook(const std::string& command, const std::vector<std::string>& args)
+    {
+        return RunProgram(HookExe(), args, P("src"), Options(false, {{"KAVO_TEST_BEFORE_REPLACE", command}}));
+    }
+
+    // The copy of the old text an interrupted run left, if any.
+    std::optional<std::string> Leftover()
+    {
+        if (fs::exists(root_ / "src/.a.pas.~kavo-old")) return P("src/.a.pas.~kavo-old");
+        for (const auto& n : Names("state/kavo-formatter"))
+            if (n.ends_with(".~kavo-old")) return P("state/kavo-formatter/" + n);
+        return std::nullopt;
+    }
+
+    fs::path root_;
+};
+
+} // namespace
+
+// The program is killed at the N-th call of each system call a write makes,
+// for every N the run reaches. Each time the file holds its old or its new
+// text, or its old text is in a copy; the next run then names that copy and
+// leaves the file alone, or formats the file as usual.
+TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here (install strace; ptrace allowed)";
+    struct Path {
+        const char* what;
+        bool linked;    // a hard link makes the program overwrite in place
+        bool asRunner;  // the runner may not add files beside it: the copy goes to the state directory
+    };
+    std::vector<Path> paths = {{"rename", false, false}, {"in place, copy beside", true, false}};
+    if (::geteuid() == 0) paths.push_back({"in place, copy in the state directory", false, true});
+    const char* calls[] = {"openat", "write",  "pwrite64", "fsync",  "ftruncate", "fallocate", "rename", "renameat2",
+                           "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close"};
+
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.what);
+        int kills = 0, killedWithCopy = 0, killedOld = 0, killedNew = 0;
+        for (const char* call : calls) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(call) + " call " + std::to_string(n));
+                // A fresh start: the old text, no copy, no stray temporary file.
+                ::chmod(P("src").c_str(), 0755);
+                fs::remove_all(root_ / "src");
+                fs::remove_all(root_ / "state/kavo-formatter");
+                fs::create_directories(root_ / "src");
+                Put("src/.editorconfig", "root = true\n");
+                Put("src/a.pas", kOld);
+                if (path.linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+                if (path.asRunner) {
+                    ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
+                    ASSERT_EQ(::chmod(P("src").c_str(), 0755), 0);
+                }
+
+                const TRunResult killed = RunProgram(
+                    "/usr/bin/strace",
+                    {"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
+                     std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n),
+                     kavo::testrun::FormatterExe(), "a.pas"},
+                    P("src"), Options(path.asRunner));
+                if (killed.Code != -1) {
+                    // The run got past its last such call.
+                    EXPECT_EQ(killed.Code, 0) << killed.Out;
+                    EXPECT_EQ(Get("src/a.pas"), kNew);
+                    EXPECT_FALSE(Leftover());
+                    break;
+                }
+                ++kills;
+                const std::string now = Get("src/a.pas");
+                if (path.linked) {
+                    EXPECT_EQ(Get("src/b.pas"), now);
+                }
+                const std::optional<std::string> copy = Leftover();
+                const TRunResult next = Run({"a.pas"}, path.asRunner);
+                if (copy) {
+                    ++killedWithCopy;
+                    std::ifstream in(*copy, std::ios::binary);
+                    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOld);
+                    EXPECT_EQ(next.Out, "  ERROR " + P("src/a.pas") + ": an interrupted run left its old text in " +
+                                            *copy + " - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+                    EXPECT_EQ(next.Code, 2);
+                    EXPECT_EQ(Get("src/a.pas"), now);
+                } else {
+                    ASSERT_TRUE(now == kOld || now == kNew) << now;
+                    ++(now == kOld ? killedOld : killedNew);
+                    EXPECT_EQ(next.Code, 0) << next.Out;
+                    EXPECT_EQ(Get("src/a.pas"), kNew);
+                }
+            }
+        }
+        // Each path was cut before, during and after its replacement.
+        EXPECT_GT(killedOld, 0);
+        if (path.linked || path.asRunner) {
+            EXPECT_GT(killedWithCopy, 0);
+        } else {
+            EXPECT_GT(killedNew, 0);
+        }
+        EXPECT_GT(kills, killedOld);
+    }
+}
+
+// The rename is made durable: the directory is synced after it.
+TEST_F(CrashSafeWrite, DirectorySyncedAfterRename)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+    Put("src/a.pas", kOld);
+    const std::string log = P("trace.log");
+    const TRunResult r = RunProgram("/usr/bin/strace", {"-f", "-qq", "-o", log, "-e", "trace=rename,renameat2,fsync,openat",
+                                                        kavo::testrun::FormatterExe(), "a.pas"},
+                                    P("src"), Options(false));
+    EXPECT_EQ(r.Code, 0) << r.Out;
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto renamed = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find("rename") != std::string::npos && l.find("a.pas\")") != std::string::npos;
+    });
+    ASSERT_NE(renamed, lines.end());
+    // The next two calls open the directory and sync it.
+    ASSERT_GT(lines.end() - renamed, 2);
+    EXPECT_NE(renamed[1].find("O_DIRECTORY"), std::string::npos) << renamed[1];
+    EXPECT_NE(renamed[2].find("fsync("), std::string::npos) << renamed[2];
+}
+
+// An append, an editor's save and a symlink put in the file's place between
+// reading and replacing: on both write paths the file is left as the other
+// party left it, and nothing is written through the link.
+TEST_F(CrashSafeWrite, FileChangedWhileFormattedIsLeftAlone)
+{
+    struct Change {
+        const char* what;
+        const char* command;
+    } changes[] = {
+        {"appended", "printf 'x' >> \"$1\""},
+        {"saved by an editor", "printf 'edited' > \"$1.new\" && mv \"$1.new\" \"$1\""},
+        {"replaced by a symlink", "mv \"$1\" \"$1.moved\" && ln -s ../elsewhere/victim.pas \"$1\""},
+        {"touched", "touch -d '2001-01-01' \"$1\""},
+    };
+    for (const bool linked : {false, true}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + (linked ? ", hard-linked" : ""));
+            fs::remove_all(root_ / "src");
+            fs::create_directories(root_ / "src");
+            Put("src/.editorconfig", "root = true\n");
+            Put("src/a.pas", kOld);
+            Put("elsewhere/victim.pas", "victim");
+            if (linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+            const TRunResult r = RunWithHook(c.command, {"a.pas"});
+            EXPECT_EQ(r.Out, "  ERROR " + P("src/a.pas") +
+                                 ": changed while being formatted - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 "
+                                 "unchanged, 1 skipped ---\r\n");
+            EXPECT_EQ(r.Code, 2);
+            EXPECT_EQ(Get("elsewhere/victim.pas"), "victim");
+            const std::string now = Get("src/a.pas");
+            EXPECT_TRUE(now == kOld + "x" || now == "edited" || now == "victim" || now == kOld) << now;
+            EXPECT_FALSE(Leftover());
+            for (const auto& n : Names("src")) EXPECT_EQ(n.find(".~kavo"), std::string::npos) << n;
+        }
+    }
+    // Without a change the hooked program writes as usual.
+    Put("src/a.pas", kOld);
+    EXPECT_EQ(RunWithHook("true", {"a.pas"}).Code, 0);
+    EXPECT_EQ(Get("src/a.pas"), kNew);
+}
+
+// A copy of old text beside the file, as an interrupted run leaves it, keeps
+// the file from every kind of run until the user decides.
+TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
+{
+    Put("src/a.pas", kOld);
+    Put("src/.a.pas.~kavo-old", kOld);
+    const std::string line = "  ERROR " + P("src/a.pas") + ": an interrupted run left its old text in " +
+                             P("src/.a.pas.~kavo-old") + " - file left untouched\r\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a.pas"}, {"--check", "a.pas"}, {"--out", P("out"), "a.pas"}, {"*.pas"}}) {
+        SCOPED_TRACE(args.front());
+        const TRunResult r = Run(args);
+        EXPECT_EQ(r.Out.rfind(line, 0), 0u) << r.Out;
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(Get("src/a.pas"), kOld);
+        EXPECT_FALSE(fs::exists(root_ / "out/a.pas"));
+    }
+    // Once the user has dealt with the copy the file is formatted again.
+    fs::remove(root_ / "src/.a.pas.~kavo-old");
+    EXPECT_EQ(Run({"a.pas"}).Code, 0);
+    EXPECT_EQ(Get("src/a.pas"), kNew);
+}
+
+// A symlink standing in the output directory is replaced by the output
+// file; whatever it pointed to stays as it was.
+TEST_F(CrashSafeWrite, OutNeverWritesThroughASymlink)
+{
+    Put("src/a.pas", kOld);
+    Put("src/b.pas", kOld);
+    Put("elsewhere/victim.pas", "victim");
+    fs::create_symlink(P("elsewhere/victim.pas"), P("out/a.pas"));
+    fs::create_symlink(P("elsewhere/missing.pas"), P("out/b.pas"));  // dangling
+    const TRunResult r = Run({"--out", P("out"), "a.pas", "b.pas"});
+    EXPECT_EQ(r.Code, 0) << r.Out;
+    for (const char* rel : {"out/a.pas", "out/b.pas"}) {
+        EXPECT_FALSE(fs::is_symlink(root_ / rel)) << rel;
+        EXPECT_EQ(Get(rel), kNew) << rel;
+    }
+    EXPECT_EQ(Get("elsewhere/victim.pas"), "victim");
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere/missing.pas"));
+    EXPECT_EQ(Get("src/a.pas"), kOld);
+}
+
+// Extended attributes (and the ACLs stored in them) stay with the file on
+// the rename path as well as in place.
+TEST_F(CrashSafeWrite, ExtendedAttributesKept)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "single file");
+        fs::remove(root_ / "src/b.pas");
+        Put("src/a.pas", kOld);
+        if (::setxattr(P("src/a.pas").c_str(), "user.kavo.test", "kept", 4, 0) != 0)
+            GTEST_SKIP() << "the file system under " << root_ << " takes no user.* extended attributes";
+        if (linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        const TRunResult r = Run({"a.pas"});
+        EXPECT_EQ(r.Code, 0) << r.Out;
+        EXPECT_EQ(Get("src/a.pas"), kNew);
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(P("src/a.pas").c_str(), "user.kavo.test", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+}
