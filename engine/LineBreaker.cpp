@@ -322,7 +322,11 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (St.InProperty && S.NewLineInPropertyDeclaration == lfYes && St.ParenDepth == 0 &&
         C.Kind == tkIdentifier && IsPropertySpecifier(ctok.Text))
         return bwSplit;
-    if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == wEnd && C.Word == wElse) return bwJoin;
+    // The else of a case or of exception handlers pairs with no if: joined
+    // onto the end before it, it would read as an if's else.
+    if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == wEnd && C.Word == wElse && !TopBlock().IsCase &&
+        !TopBlock().InExcept)
+        return bwJoin;
     if (S.JoinWrappedAssignment && P.Sym == sAssign) return JoinsAssignment(P) ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == wBegin) return LfToWish(S.NewLineBeforeBegin);
     if (C.Word == wBegin && !inExec && P.Sym == sSemi && S.NewLineBeforeBegin == lfYes) return bwSplit;
@@ -414,6 +418,9 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         case wEnd:
         case wUntil:
             if (C.FollowsGap) PopBlock();
+            break;
+        case wExcept:
+            if (!St.Blocks.empty()) St.Blocks.ChangeBack([](TLbBlock& b) { b.InExcept = true; });
             break;
         case wClass:
         case wRecord:

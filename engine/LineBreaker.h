@@ -35,6 +35,7 @@ struct TLbBlock {
     bool IsCase = false;  // opened by a case statement
     int32_t Paren = 0;    // bracket depth when the block was opened
     int32_t ExprIfs = 0;  // open expression-ifs of the enclosing block
+    bool InExcept = false; // a try block past its except
 };
 
 struct TLbParen {

@@ -39,7 +39,7 @@ constexpr TWordEntry CWords[] = {
     {u"end", TTag::End}, {u"until", TTag::Until}, {u"except", TTag::Except}, {u"finally", TTag::Finally},
     {u"begin", TTag::Begin}, {u"asm", TTag::Asm}, {u"try", TTag::Try}, {u"case", TTag::Case},
     {u"repeat", TTag::Repeat}, {u"then", TTag::Then}, {u"do", TTag::Do}, {u"else", TTag::Else},
-    {u"if", TTag::If}, {u"while", TTag::While}, {u"with", TTag::With}, {u"for", TTag::For},
+    {u"if", TTag::If}, {u"of", TTag::Of}, {u"to", TTag::To}, {u"while", TTag::While}, {u"with", TTag::With}, {u"for", TTag::For},
     {u"interface", TTag::Interface}, {u"implementation", TTag::Implementation}, {u"type", TTag::Type},
     {u"var", TTag::Var}, {u"const", TTag::Const}, {u"threadvar", TTag::Threadvar},
     {u"resourcestring", TTag::Resourcestring}, {u"label", TTag::Label}, {u"uses", TTag::Uses},
@@ -129,6 +129,8 @@ TTag ClassifySymbol(std::u16string_view text)
         case u'(': case u'[': return TTag::OpenBracket;
         case u')': case u']': return TTag::CloseBracket;
         case u';': return TTag::Semicolon;
+        case u',': return TTag::Comma;
+        case u'=': return TTag::Equals;
         case u':': return TTag::Colon;
         case u'.': return TTag::Dot;
         default: return TTag::OtherSymbol;
@@ -471,9 +473,11 @@ void TReindenter::PopContinuations()
     while (TopIs(EK::ekCont)) Pop();
 }
 
-void TReindenter::PopSections()
+// Pops the declaration sections on top; a unit part's entry stays open
+// across its sections unless AUnitPart asks for it too.
+void TReindenter::PopSections(bool AUnitPart)
 {
-    while (TopIs(EK::ekSection)) Pop();
+    while (TopIs(EK::ekSection) && (AUnitPart || !FState.Stack.back().UnitSection)) Pop();
 }
 
 // ---------------------------------------------------------------------------
@@ -515,14 +519,6 @@ bool TReindenter::IsRoutineStart(int32_t Index) const
     // "class operator" declares a routine just like "class function".
     return (FTokens[size_t(n)].Kind == tkKeyword && IsRoutineWord(Tag(n))) ||
            (FTokens[size_t(n)].Kind == tkIdentifier && Tag(n) == TTag::Operator);
-}
-
-bool TReindenter::IsFunctionHeaderStart(int32_t Index) const
-{
-    if (IsKw(Index, TTag::Function)) return true;
-    if (!IsKw(Index, TTag::Class)) return false;
-    int32_t n = NextCode(Index);
-    return n >= 0 && (IsKw(n, TTag::Function) || (FTokens[size_t(n)].Kind == tkIdentifier && Tag(n) == TTag::Operator));
 }
 
 bool TReindenter::NextIsStructural(int32_t Index) const
@@ -727,6 +723,12 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
         EmitBlankLine(c);
         return;
     }
+    c.Lead = c.First;
+    if (FTokens[size_t(c.First)].Kind == tkComment) {
+        int32_t i = c.First;
+        while (i < LineLast && (FTokens[size_t(i)].Kind == tkComment || FTokens[size_t(i)].Kind == tkWhitespace)) ++i;
+        if (IsCodeKind(FTokens[size_t(i)].Kind)) c.Lead = i;
+    }
     if (FState.AsmDepth > 0) {
         PassAsmLine(c);
         return;
@@ -799,7 +801,6 @@ void TReindenter::PassAsmLine(TLineContext& c)
     int32_t last = LastCodeToken(c.First, c.LineLast);
     if (last < 0 || !IsSym(last, TTag::Semicolon)) return;
     PopContinuations();
-    FState.InFuncHeader = false;
     FState.InCond = false;
     if (FState.AssignAnonPending)
         while (TopIs(EK::ekSection) && FState.Stack.size() > size_t(std::max(0, FState.AssignStackDepth))) Pop();
@@ -814,18 +815,21 @@ void TReindenter::PassAsmLine(TLineContext& c)
 
 void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
 {
-    const TToken& first = FTokens[size_t(c.First)];
+    const TToken& first = FTokens[size_t(c.Lead)];
     c.Kind = first.Kind;
     c.IsCode = IsCodeKind(c.Kind);
-    c.Kw = c.Kind == tkKeyword ? Tag(c.First) : TTag::None;
+    c.Kw = c.Kind == tkKeyword ? Tag(c.Lead) : TTag::None;
     // The lists of a package file stand like uses.
-    if (FPackage && c.Kind == tkIdentifier && (Tag(c.First) == TTag::Requires || Tag(c.First) == TTag::Contains))
-        c.Kw = Tag(c.First);
+    if (FPackage && c.Kind == tkIdentifier && (Tag(c.Lead) == TTag::Requires || Tag(c.Lead) == TTag::Contains))
+        c.Kw = Tag(c.Lead);
     c.KwLike = c.Kind == tkKeyword || c.Kw != TTag::None;
     c.Last = LastCodeToken(c.First, c.LineLast);
     c.NonCodeIndented = (c.Kind == tkComment && FSettings.IndentComments != icNo) ||
                         (c.Kind == tkDirective && FSettings.IndentCompilerDirectives);
-    if (IsFunctionHeaderStart(c.First)) FState.InFuncHeader = true;
+    if (c.Kind == tkComment && c.NonCodeIndented) {
+        const int32_t n = NextCode(c.First);
+        c.CommentCont = n >= 0 && IsContinuationHead(n);
+    }
     c.Closer = c.IsCode && IsCloserWord(c.Kw);
 
     c.ElseInScope = c.IsCode && c.Kw == TTag::Else && ElseInScope();
@@ -882,7 +886,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     const bool level0 = FState.BracketDepth == 0;
     // A visibility word ends the sections nested in a class body.
     if (FNestedSectionStep > 0 && level0 && c.IsCode && TopIs(EK::ekSection) && c.Kind == tkIdentifier &&
-        Tag(c.First) == TTag::Visibility)
+        Tag(c.Lead) == TTag::Visibility)
         PopSections();
     // A comment or directive line before a structural line ends the sections.
     if (FSectionStep > 0 && level0 && !FState.Stack.empty() && TopIs(EK::ekSection) && !TopIsInitFinalSection() &&
@@ -914,17 +918,20 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     if (base && IsSectionWord(c.Kw) &&
         (FState.Stack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
         !TopIsInitFinalSection()) {
-        PopSections();
+        PopSections(IsUnitSectionWord(c.Kw));
         return;
     }
     // asm starts a routine body just as begin does ("var ... asm ... end;").
     // A routine word after "TFunc =" is the procedural type the declaration
     // continues with.
     if (base && TopIs(EK::ekSection) &&
-        ((IsRoutineStart(c.First) && !ContinuesWithType()) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
+        ((IsRoutineStart(c.Lead) && !ContinuesWithType()) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
          c.Kw == TTag::Initialization || c.Kw == TTag::Finalization)) {
         const bool endsInitFinal = c.Kw == TTag::End || c.Kw == TTag::Initialization || c.Kw == TTag::Finalization;
-        if (!TopIsInitFinalSection() || endsInitFinal) PopSections();
+        // The final end and initialization or finalization end the unit part.
+        const bool endsUnitPart = c.Kw == TTag::Initialization || c.Kw == TTag::Finalization ||
+                                  (c.Kw == TTag::End && OnlySections());
+        if (!TopIsInitFinalSection() || endsInitFinal) PopSections(endsUnitPart);
     }
 }
 
@@ -954,9 +961,11 @@ void TReindenter::ComputeIndent(TLineContext& c)
     if (t.Kind != EK::ekCase) {
         if (c.ElseIndent >= 0)
             c.Indent = c.ElseIndent;
-        else if (!FBeginEndOn && t.Kind == EK::ekCont && c.Kw == TTag::Begin)
+        else if (t.Kind == EK::ekCont && ((!FBeginEndOn && c.Kw == TTag::Begin) || (t.ElseChain && c.Kw == TTag::If)))
+            // (An if after "if ... then ... else" on one line is the next
+            // link of a chain, at the column of the first.)
             c.Indent = NonNeg(int64_t(t.Body) - FContinuationStep);
-        else if (t.Kind == EK::ekClassBody && (c.Closer || (c.IsCode && Tag(c.First) == TTag::Visibility)))
+        else if (t.Kind == EK::ekClassBody && (c.Closer || (c.IsCode && Tag(c.Lead) == TTag::Visibility)))
             c.Indent = t.CaseOpener;
         else if (c.Closer)
             c.Indent = NonNeg(int64_t(t.Body) - FBlockStep);
@@ -964,7 +973,7 @@ void TReindenter::ComputeIndent(TLineContext& c)
             c.Indent = t.Body;
         c.Reindent = c.IsCode || c.NonCodeIndented;
         if (t.Kind == EK::ekRoutine && FTopRoutineStep == 0 && FInnerRoutineStep == 0 && level0 &&
-            (IsRoutineStart(c.First) || c.Kind == tkComment || c.Kind == tkDirective)) {
+            (IsRoutineStart(c.Lead) || c.Kind == tkComment || c.Kind == tkDirective)) {
             c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
             c.Reindent = false;
             c.OwnPlace = true;
@@ -1009,20 +1018,24 @@ void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
 
 void TReindenter::OutdentLabel(TLineContext& c)
 {
-    if (!c.IsCode || FState.Stack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.First)) return;
+    if (!c.IsCode || FState.Stack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.Lead)) return;
     if (FLabelMode == unToOneIndent)
         c.Indent = NonNeg(int64_t(c.Indent) - FIndentSize);
     else if (FLabelMode == unToBlockIndent)
         c.Indent = NonNeg(int64_t(FState.Stack.back().Body) - FBlockStep);
 }
 
+// A line inside brackets: at the content of the innermost bracket open after
+// its leading closing brackets. A comment line there stands with the content
+// around it.
 void TReindenter::IndentBracketLine(TLineContext& c)
 {
-    if (!c.IsCode || FState.BracketDepth < 1) return;
+    const bool comment = c.Kind == tkComment && c.NonCodeIndented;
+    if ((!c.IsCode && !comment) || FState.BracketDepth < 1) return;
     const bool keep = FSettings.KeepUserLinebreaks;
-    if (keep && FState.Stack.empty()) return;
+    if ((keep || comment) && FState.Stack.empty()) return;
     int32_t k = FState.BracketDepth;
-    for (int32_t i = c.First; i <= c.LineLast && k >= 1; ++i) {
+    for (int32_t i = c.Lead; i <= c.LineLast && k >= 1; ++i) {
         if (FTokens[size_t(i)].Kind == tkWhitespace || !IsSym(i, TTag::CloseBracket)) break;
         --k;
     }
@@ -1045,9 +1058,12 @@ void TReindenter::IndentBracketLine(TLineContext& c)
     }
 }
 
+// A later line of a condition spread over lines: one continuation step in
+// from the condition's first line; a comment line between its lines too.
 void TReindenter::IndentConditionLine(TLineContext& c)
 {
-    if (!c.IsCode || !FState.InCond || FState.BracketDepth != 0 || c.Closer || c.ElseInScope) return;
+    if ((!c.IsCode && !c.CommentCont) || !FState.InCond || FState.BracketDepth != 0 || c.Closer || c.ElseInScope)
+        return;
     if (c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
     c.Indent = Add(FState.CondBase, FContinuationStep);
     c.Reindent = true;
@@ -1058,13 +1074,32 @@ void TReindenter::IndentAssignmentLine(TLineContext& c)
 {
     // Outside brackets, or inside an anonymous method's block in brackets
     // (the innermost entry was opened inside them).
-    if (!FState.InAssign || c.CondIndented || !c.IsCode || !c.StmtLevel || c.Closer || c.ElseInScope) return;
+    if (!FState.InAssign || c.CondIndented || (!c.IsCode && !c.CommentCont) || !c.StmtLevel || c.Closer ||
+        c.ElseInScope)
+        return;
     if (int64_t(FState.Stack.size()) > FState.AssignStackDepth) return;
     const bool exprThenElse = FState.BareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
     if (!exprThenElse && c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
     c.Indent = Add(FState.AssignBase, int64_t(std::max(1, FState.BareExprIfs)) * FContinuationStep);
     c.Reindent = true;
     c.AssignIndented = true;
+}
+
+// A code line that starts at token I may continue the line before it: it
+// starts nothing of its own (a block, a section, a branch, a property, a
+// visibility part), is no list item written with a leading comma and no lone
+// ";" that ends a list.
+bool TReindenter::IsContinuationHead(int32_t I) const
+{
+    const TTokenKind k = FTokens[size_t(I)].Kind;
+    const TTag t = Tag(I);
+    if (k == tkSymbol) return t != TTag::Comma && t != TTag::Semicolon;
+    if (k == tkIdentifier && t == TTag::Visibility) return false;
+    if (k == tkKeyword || t == TTag::Requires || t == TTag::Contains)
+        return !(IsThenDoElse(t) || IsCloserWord(t) || IsSectionWord(t) || IsConditionWord(t) || t == TTag::Begin ||
+                 t == TTag::Asm || t == TTag::Try || t == TTag::Repeat || t == TTag::Case ||
+                 t == TTag::Initialization || t == TTag::Finalization || t == TTag::Property);
+    return true;
 }
 
 // The last code line ended in "=", ":" or "reference to" and nothing has
@@ -1083,23 +1118,13 @@ bool TReindenter::ContinuesWithType() const
 void TReindenter::IndentContinuationLine(TLineContext& c)
 {
     const TStatementCont& sc = FState.StmtCont;
-    if (!sc.Open || !c.IsCode || !c.StmtLevel) return;
+    if (!sc.Open || (!c.IsCode && !c.CommentCont) || !c.StmtLevel) return;
     if (c.CondIndented || c.AssignIndented || c.Closer || c.ElseInScope) return;
     if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial)) return;
-    // A list item written with a leading comma, and lines that start
-    // something of their own.
-    if (c.Kind == tkSymbol && TextOf(c.First) == u",") return;
-    if (c.Kind == tkIdentifier && Tag(c.First) == TTag::Visibility) return;
-    if (c.KwLike) {
-        const TTag t = c.Kw;
-        if (IsThenDoElse(t) || IsSectionWord(t) || IsConditionWord(t) || t == TTag::Begin || t == TTag::Asm ||
-            t == TTag::Try || t == TTag::Repeat || t == TTag::Case || t == TTag::Initialization ||
-            t == TTag::Finalization || t == TTag::Property)
-            return;
-    }
-    if (IsRoutineStart(c.First) && !sc.TypeFollows) return;
+    if (c.IsCode && !IsContinuationHead(c.Lead)) return;
+    if (IsRoutineStart(c.IsCode ? c.Lead : NextCode(c.First)) && !sc.TypeFollows) return;
     // Directives of a heading follow their own setting.
-    if (sc.Header && StartsWithRoutineDirective(c.First, c.LineLast)) return;
+    if (sc.Header && StartsWithRoutineDirective(c.Lead, c.LineLast)) return;
     c.Indent = Add(sc.Base, FContinuationStep);
     c.Reindent = true;
     c.ContIndented = true;
@@ -1109,7 +1134,7 @@ void TReindenter::IndentRoutineDirective(TLineContext& c)
 {
     if (FRoutineDirectiveStep >= 1 && FState.RoutineHeaderIndent >= 0) {
         const bool directiveLine =
-            (c.IsCode || c.Kind == tkDirective) && StartsWithRoutineDirective(c.First, c.LineLast);
+            (c.IsCode || c.Kind == tkDirective) && StartsWithRoutineDirective(c.Lead, c.LineLast);
         const bool commentAbove = c.Kind == tkComment && c.NonCodeIndented && NextIsRoutineDirective(c.First);
         if (directiveLine || commentAbove) {
             c.Indent = Add(FState.RoutineHeaderIndent, FRoutineDirectiveStep);
@@ -1119,7 +1144,7 @@ void TReindenter::IndentRoutineDirective(TLineContext& c)
     if (FRoutineDirectiveStep > 0) {
         if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
             FState.RoutineHeaderIndent = c.Indent;
-        else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.First, c.LineLast) &&
+        else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.Lead, c.LineLast) &&
                  !(c.ContIndented && FState.StmtCont.Header))
             FState.RoutineHeaderIndent = -1;
     }
@@ -1129,10 +1154,10 @@ void TReindenter::RecaseVisibilityWords(TLineContext& c)
 {
     const TCapitalization cap = FSettings.KeywordCase;
     if (cap == capAsIs || FState.Stack.empty() || !TopIs(EK::ekClassBody) || c.Kind != tkIdentifier ||
-        Tag(c.First) != TTag::Visibility)
+        Tag(c.Lead) != TTag::Visibility)
         return;
-    const int32_t end = LineContentEnd(c.First, c.LineLast);
-    for (int32_t i = c.First; i <= end; ++i) {
+    const int32_t end = LineContentEnd(c.Lead, c.LineLast);
+    for (int32_t i = c.Lead; i <= end; ++i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
         if (k == tkWhitespace || k == tkLineBreak) continue;
         if (k != tkIdentifier || Tag(i) != TTag::Visibility) break;
@@ -1186,12 +1211,12 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     int32_t cur = c.Indent;
     int32_t depth = FState.BracketDepth;
     c.WalkFloor = FState.Stack.size();
-    const bool routineHeader = c.IsCode && IsRoutineStart(c.First);
+    const bool routineHeader = c.IsCode && IsRoutineStart(c.Lead);
     // A then followed by more on its line opens the continuation of its if
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    const int32_t contBase = FState.InCond ? FState.CondBase : c.Indent;
+    c.ContBase = FState.InCond ? FState.CondBase : c.Indent;
     bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
@@ -1217,6 +1242,13 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (t == TTag::Then || t == TTag::Do) {
                 c.CondEnds = true;
                 c.CondOpens = false;
+                // The statement after the then or do of a condition spread
+                // over lines belongs to the condition's first line: a block
+                // it opens is indented from there, as on a one-line if.
+                if (c.CondIndented)
+                    cur = FState.CondBase;
+                else if (c.ContIndented)
+                    cur = FState.StmtCont.Base;
             } else if (IsConditionWord(t)) {
                 const TTag p = before < 0 ? TTag::None : Tag(before);
                 const TTokenKind pk = before < 0 ? tkUnknown : FTokens[size_t(before)].Kind;
@@ -1234,6 +1266,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 PopContinuations();
                 FLineThens.clear();
                 dropClosed();
+                exprIf = false; // an if after the ";" starts a statement
             }
             continue;
         }
@@ -1247,18 +1280,22 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (exprIf) {
                 FLineThens.push_back(-1);
             } else {
-                PushCont(Add(contBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
+                PushCont(Add(c.ContBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
                 FLineThens.push_back(int32_t(FState.Stack.size()) - 1);
             }
             break;
         case TTag::Else:
             // An else first on its line was paired before the line was indented.
-            if (i == c.First || depth > TopParenDepth()) break;
+            if (i == c.Lead || depth > TopParenDepth()) break;
             if (!FLineThens.empty()) {
                 const int32_t at = FLineThens.back();
                 FLineThens.pop_back();
                 if (at >= 0) PopTo(size_t(at));
+                c.EndsInElseOfLine = at >= 0 && i == c.Last;
             } else if (!exprIf && FState.Stack.Summary().ContThenIndex >= 0) {
+                // "end else if": what follows the else belongs to the if it
+                // pairs with, at that if's column, however deep the end.
+                c.ContBase = NonNeg(int64_t(FState.Stack.Summary().ContThenBody) - FContinuationStep);
                 PopTo(size_t(FState.Stack.Summary().ContThenIndex));
             }
             dropClosed();
@@ -1340,6 +1377,7 @@ void TReindenter::OpenSections(TLineContext& c)
         (FState.Stack.empty() || TopIs(EK::ekSection) || TopIs(EK::ekRoutine)) && !TopIsInitFinalSection() &&
         (IsNonUnitSectionWord(kw) || FSettings.IndentAfterSections)) {
         PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), 0, false);
+        if (IsUnitSectionWord(kw)) FState.Stack.ChangeBack([](TIndentEntry& e) { e.UnitSection = true; });
         pushed = true;
     }
     if (!pushed && FNestedSectionStep > 0 && level0 && IsNonUnitSectionWord(kw) && TopIs(EK::ekClassBody))
@@ -1353,15 +1391,15 @@ void TReindenter::OpenSections(TLineContext& c)
 
 void TReindenter::NoteAnonymousHeader(TLineContext& c)
 {
-    if (!c.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(c.First)) return;
+    if (!c.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(c.Lead)) return;
     if (c.Last < 0 || !IsSym(c.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
 }
 
 void TReindenter::OpenRoutine(TLineContext& c)
 {
-    if (!c.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.First)) return;
+    if (!c.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.Lead)) return;
     if (c.ContIndented) return; // a procedural type continuing a declaration
-    if (!RoutineHasBody(c.First) || OpensAndClosesBlock(c.First, c.LineLast)) return;
+    if (!RoutineHasBody(c.Lead) || OpensAndClosesBlock(c.Lead, c.LineLast)) return;
     const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
     // Blocks the header line itself opened (a begin after the header) belong
     // inside the routine: its entry goes below them.
@@ -1379,20 +1417,14 @@ void TReindenter::OpenContinuations(TLineContext& c)
 {
     const int32_t l = c.Last;
     if (l < 0) return;
-    const int32_t contBase = FState.InCond ? FState.CondBase : c.Indent;
-    const bool keep = FSettings.KeepUserLinebreaks;
     if (IsSym(l, TTag::Semicolon)) {
         PopContinuations();
-        FState.InFuncHeader = false;
     } else if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
                c.DepthEnd <= TopParenDepth()) {
-        PushCont(Add(contBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FState.BareExprIfs > 0);
-    } else if (!keep && FState.InFuncHeader && IsSym(l, TTag::Colon)) {
-        PushCont(Add(c.Indent, FContinuationStep), false, 0, false);
-    } else if (!keep && c.Kw == TTag::Property) {
-        PushCont(Add(c.Indent, FContinuationStep), false, 0, false);
+        PushCont(Add(c.ContBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FState.BareExprIfs > 0);
+        if (c.EndsInElseOfLine) FState.Stack.ChangeBack([](TIndentEntry& e) { e.ElseChain = true; });
     } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
-               IsNonUnitSectionWord(Tag(l)) && l == c.First && !FState.Stack.empty() &&
+               IsNonUnitSectionWord(Tag(l)) && l == c.Lead && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
         // An inline declaration section inside a statement block.
         PushCont(Add(c.Indent, FSectionStep), false, 0, false);
@@ -1415,15 +1447,16 @@ void TReindenter::TrackCondition(TLineContext& c)
     // a block (end else if A and) or after a label.
     if (!FState.InCond && !FState.Stack.empty() && c.CondOpens) {
         FState.InCond = true;
-        FState.CondBase = c.Indent;
+        FState.CondBase = c.ContBase;
     }
 }
 
 void TReindenter::TrackAssignment(TLineContext& c)
 {
     const int32_t l = c.Last;
-    if (!c.IsCode || l < 0) return;
-    if (FState.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.First)) FState.AssignAnonPending = true;
+    if (l < 0) return; // a directive line with code may end the assignment
+    if (c.IsCode && FState.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.Lead))
+        FState.AssignAnonPending = true;
     const bool ends = (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) ||
                       (IsSym(l, TTag::Semicolon) && !FState.AssignAnonPending) || c.Closer || c.ElseInScope;
     if (ends) {
@@ -1431,7 +1464,7 @@ void TReindenter::TrackAssignment(TLineContext& c)
             while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.AssignStackDepth) Pop();
         FState.InAssign = false;
         FState.AssignAnonPending = false;
-    } else if (!FState.InAssign && !FState.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
+    } else if (c.IsCode && !FState.InAssign && !FState.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
                HasTopLevelAssign(c.First, c.LineLast)) {
         FState.InAssign = true;
         FState.AssignBase = c.Indent;
@@ -1496,8 +1529,14 @@ void TReindenter::TrackExpressionIfs(TLineContext& c)
     }
 }
 
+// Opens and closes the line's brackets. Each bracket keeps the column of its
+// line, the column after it, and the first line of the statement it stands
+// in, which a line that closes it goes on with.
 void TReindenter::TrackBrackets(TLineContext& c)
 {
+    const TStatementCont& sc = FState.StmtCont;
+    int32_t base = !c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel ? c.Indent : sc.Base;
+    const int32_t startDepth = FState.BracketDepth;
     // The output column after each token, counted from the written indentation.
     int64_t col = c.Effective;
     for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
@@ -1509,11 +1548,16 @@ void TReindenter::TrackBrackets(TLineContext& c)
             FState.BracketDepth = Add(FState.BracketDepth, 1);
             FState.BracketOpenIndent.push_back(c.Effective);
             FState.BracketOpenCol.push_back(c.Reindent ? Sat(col) : 0);
+            FState.BracketStmtBase.push_back(base);
         } else if (t == TTag::CloseBracket) {
             if (FState.BracketDepth > 0) {
                 --FState.BracketDepth;
                 if (!FState.BracketOpenIndent.empty()) FState.BracketOpenIndent.pop_back();
                 if (!FState.BracketOpenCol.empty()) FState.BracketOpenCol.pop_back();
+                if (!FState.BracketStmtBase.empty()) {
+                    if (FState.BracketDepth < startDepth) base = c.ClosedBase = FState.BracketStmtBase.back();
+                    FState.BracketStmtBase.pop_back();
+                }
             } else {
                 // A closing bracket with none open: the brackets do not balance.
                 FUnbalancedBrackets = true;
@@ -1529,7 +1573,7 @@ void TReindenter::TrackBrackets(TLineContext& c)
 bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 {
     const int32_t l = c.Last;
-    if (!FSettings.KeepUserLinebreaks || !c.IsCode || !c.Reindent || l < 0) return false;
+    if (!c.IsCode || !c.Reindent || l < 0) return false;
     if (c.OpensBody || FState.AsmDepth > 0 || FState.BracketDepth > TopParenDepth()) return false;
     if (!FState.Stack.empty() && FState.Stack.back().Serial > c.PushesBefore) {
         if (FState.Stack.back().Kind != EK::ekRoutine) return false;
@@ -1538,19 +1582,20 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
     }
     const TTokenKind lk = FTokens[size_t(l)].Kind;
     const TTag lt = Tag(l);
-    if (lk == tkSymbol && (lt == TTag::Semicolon || TextOf(l) == u",")) return false;
+    if (lk == tkSymbol && (lt == TTag::Semicolon || lt == TTag::Comma)) return false;
+    if (lk == tkKeyword && lt == TTag::Of && TopIs(EK::ekCase)) return false; // a case selector on its own line
     if (lk == tkKeyword && (IsThenDoElse(lt) || IsCloserWord(lt) || IsSectionWord(lt) || lt == TTag::Begin ||
                             lt == TTag::Asm || lt == TTag::Try || lt == TTag::Repeat || lt == TTag::Case ||
                             lt == TTag::Initialization || lt == TTag::Finalization))
         return false;
     if (c.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
-    if (c.Kind == tkIdentifier && Tag(c.First) == TTag::Visibility) return false;
+    if (c.Kind == tkIdentifier && Tag(c.Lead) == TTag::Visibility) return false;
     if (FState.StmtCont.Attribute && lk == tkSymbol && lt == TTag::CloseBracket) return false;
     if (lk == tkSymbol && lt == TTag::Colon) {
         // A case label, or a label of a goto, stands before its statement (a
         // label of a record's variant part is continued by its fields).
         if (c.CaseLabel) return false;
-        if ((c.Kind == tkIdentifier || c.Kind == tkNumber) && NextCode(c.First) == l &&
+        if ((c.Kind == tkIdentifier || c.Kind == tkNumber) && NextCode(c.Lead) == l &&
             (TopIs(EK::ekBlock) || TopIs(EK::ekCont)))
             return false;
     }
@@ -1559,18 +1604,30 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 
 void TReindenter::TrackStatementCont(TLineContext& c)
 {
-    if (!c.IsCode) return; // comments and directives neither continue nor end it
     TStatementCont& sc = FState.StmtCont;
-    if (!c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel) {
+    if (!c.IsCode) {
+        // Comment lines neither continue nor end it; a directive line ends
+        // it with the ";" or "," of the code it holds.
+        if (c.Last >= 0 && FTokens[size_t(c.Last)].Kind == tkSymbol &&
+            (Tag(c.Last) == TTag::Semicolon || Tag(c.Last) == TTag::Comma))
+            sc.Open = false;
+        return;
+    }
+    if (c.ClosedBase >= 0) {
+        // The line closed a bracket opened on an earlier line (the end of an
+        // anonymous method among arguments): it goes on with the statement
+        // that opened the bracket.
+        sc.Base = c.ClosedBase;
+    } else if (!c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel) {
         sc.Base = c.Indent;
-        sc.Header = IsRoutineStart(c.First);
-        sc.Attribute = c.Kind == tkSymbol && TextOf(c.First) == u"[";
+        sc.Header = IsRoutineStart(c.Lead);
+        sc.Attribute = c.Kind == tkSymbol && TextOf(c.Lead) == u"[";
     }
     sc.Open = LeavesStatementOpen(c);
     if (sc.Open) {
         const int32_t l = c.Last;
-        sc.TypeFollows = (FTokens[size_t(l)].Kind == tkSymbol && (TextOf(l) == u"=" || Tag(l) == TTag::Colon)) ||
-                         (FTokens[size_t(l)].Kind == tkKeyword && platform::SameText(TextOf(l), u"to"));
+        sc.TypeFollows = (FTokens[size_t(l)].Kind == tkSymbol && (Tag(l) == TTag::Equals || Tag(l) == TTag::Colon)) ||
+                         (FTokens[size_t(l)].Kind == tkKeyword && Tag(l) == TTag::To);
         sc.StackSize = FState.Stack.size();
         sc.TopSerial = FState.Stack.empty() ? 0 : FState.Stack.back().Serial;
     }
@@ -1685,7 +1742,7 @@ TLineClass TReindenter::ClassifyLine(int32_t LineFirst, int32_t LineLast) const
         r.IsSection = IsSectionWord(tag);
         r.IsUnitSection = IsUnitSectionWord(tag);
         r.IsType = tag == TTag::Type;
-        r.IsRoutine = IsRoutineStart(f);
+        r.IsRoutine = IsRoutineStart(f) && !ContinuesWithType(); // "TFunc =" then "function(...)" is a type
         r.IsInitFinal = tag == TTag::Initialization || tag == TTag::Finalization;
         const int32_t n = NextCode(f);
         r.IsFinalEnd = tag == TTag::End && n >= 0 && IsSym(n, TTag::Dot);

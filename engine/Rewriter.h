@@ -38,9 +38,10 @@ struct TIndentEntry {
     int32_t LabelIndent = 0; // ekCase: indentation of the labels; else = Body
     bool ExpectingLabel = false;
     bool InElse = false;
-    bool UnitSection = false;
+    bool UnitSection = false; // ekSection of interface or implementation: open across its sections
     bool ContThen = false;   // ekCont opened by then
     bool ContExpr = false;   // ekCont opened while an expression if was open
+    bool ElseChain = false;  // ekCont opened by an else that ends a line holding its if's then
     int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
     bool InitFinal = false;  // ekSection opened by initialization or finalization
     // Number of the push that made the entry (a change of the entry keeps
@@ -122,9 +123,9 @@ struct TReindentState {
     TIndentStack Stack;
     TNumberStack BracketOpenIndent;
     TNumberStack BracketOpenCol;
+    TNumberStack BracketStmtBase; // per open bracket, where the statement it stands in started
     int32_t AsmDepth = 0;
     int32_t BracketDepth = 0;
-    bool InFuncHeader = false;
     int32_t BareExprIfs = 0;
     int32_t CondBase = 0;
     bool InCond = false;
@@ -206,13 +207,13 @@ public:
         End, Until, Except, Finally, Begin, Asm, Try, Case, Repeat, Then, Do, Else, If, While, With, For,
         Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
         Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
-        Record, Object, Dispinterface, Exports,
+        Record, Object, Dispinterface, Exports, Of, To,
         // the lists of a package file (identifiers; tagged only in one)
         Requires, Contains,
         // directive words (identifiers)
         Visibility, Forward, External, OtherRoutineDirective, Operator,
         // symbols
-        OpenBracket, CloseBracket, Semicolon, Colon, Assign, Dot, OtherSymbol
+        OpenBracket, CloseBracket, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
     };
 
 private:
@@ -222,6 +223,9 @@ private:
         int32_t LineLast = -1;
         std::u16string_view Break;
         int32_t First = -1;           // first token that is not whitespace or end-of-file
+        // The token the line is classified by: First, or the first code
+        // token after leading comments (such a line is a code line).
+        int32_t Lead = -1;
         TTokenKind Kind = tkUnknown;  // its kind
         TTag Kw = TTag::None;         // its word when it is a keyword
         bool IsCode = false;
@@ -241,6 +245,10 @@ private:
         bool CondIndented = false;    // the multi-line condition rule placed the line
         bool AssignIndented = false;  // the multi-line assignment rule placed the line
         bool ContIndented = false;    // placed as the continuation of the line before
+        bool CommentCont = false;
+        int32_t ContBase = 0;         // the column a then, do or else of the line continues from
+        bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
+        int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed     // a comment line whose next code token may continue the line before
         bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
         bool CaseLabel = false;       // a case label was expected at its start
         bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
@@ -288,6 +296,7 @@ private:
     void TrackStatementCont(TLineContext& c);
     bool LeavesStatementOpen(const TLineContext& c) const;
     bool ContinuesWithType() const;
+    bool IsContinuationHead(int32_t I) const;
 
     // --- emission, lines, frames ---------------------------------------
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
@@ -329,7 +338,7 @@ private:
     void Pop();
     void PopTo(size_t Count);
     void PopContinuations();
-    void PopSections();
+    void PopSections(bool AUnitPart = false);
 
     // --- token questions ------------------------------------------------
     TTag Tag(int32_t i) const { return TTag(FTags[size_t(i)]); }
@@ -341,7 +350,6 @@ private:
     int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
     int32_t LastCodeToken(int32_t From, int32_t To) const;
     bool IsRoutineStart(int32_t Index) const;
-    bool IsFunctionHeaderStart(int32_t Index) const;
     bool NextIsStructural(int32_t Index) const;
     bool IsClassBodyOpener(int32_t Index) const;
     bool RoutineHasBody(int32_t First);

@@ -330,8 +330,9 @@ TEST(Reindent, UnitSectionsAndInitialization)
     const std::vector<std::string> init = {"initialization", "  X;", "    Y;", "finalization", "Z;", "end."};
     RunCases({
         {"comment after interface", {}, src, out},
-        {"comment after interface with sections indented",
-         [](TFormatterSettings& s) { s.IndentAfterSections = true; }, src, out},
+        {"comment after interface with the unit part's content indented",
+         [](TFormatterSettings& s) { s.IndentAfterSections = true; }, src,
+         {"interface", "  // c", "  uses", "    A;", "  type", "    T = Integer;"}},
         {"initialization contents kept", {}, init, init},
         {"initialization contents indented", [](TFormatterSettings& s) { s.IndentInitializationContents = true; },
          init, {"initialization", "  X;", "  Y;", "finalization", "  Z;", "end."}},
@@ -654,8 +655,8 @@ TEST(Reindent, LinesThatContinueTheLineBefore)
         {"conditional branches and comments in between", {},
          {"const", "A = 1", "{$IFDEF X}", "+ 2", "{$ENDIF}", ";", "B = 2;", "begin", "Server", "// first", ".Use(A);",
           "end;"},
-         {"const", "  A = 1", "  {$IFDEF X}", "    + 2", "  {$ENDIF}", "    ;", "  B = 2;", "begin", "  Server",
-          "  // first", "    .Use(A);", "end;"}},
+         {"const", "  A = 1", "  {$IFDEF X}", "    + 2", "  {$ENDIF}", "  ;", "  B = 2;", "begin", "  Server",
+          "    // first", "    .Use(A);", "end;"}},
     });
 }
 

@@ -12,23 +12,23 @@ var
 begin
   if A and
       B then begin
-        X;
-        Y;
-      end;
+    X;
+    Y;
+  end;
   while A and
       B do begin
-        X;
-        Y;
-      end;
+    X;
+    Y;
+  end;
   for I := 1 to
       10 do begin
-        X;
-        Y;
-      end;
+    X;
+    Y;
+  end;
   if A and
       B then begin
-        X;
-      end
+    X;
+  end
   else begin
     Y;
   end;
@@ -42,14 +42,14 @@ begin
       Y
   else if A and
       B then begin
-        Z;
-      end;
+    Z;
+  end;
   if C then begin
     X;
   end else if A and
       B then begin
-        Y;
-      end;
+    Y;
+  end;
 end;
 
 end.

@@ -1,0 +1,13 @@
+unit LoneSemicolon;
+
+interface
+
+uses
+  Alpha
+  , Beta
+  ;
+{$I defs.inc}
+
+implementation
+
+end.
