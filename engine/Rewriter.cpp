@@ -126,8 +126,10 @@ TTag ClassifySymbol(std::u16string_view text)
 {
     if (text.size() == 1) {
         switch (text[0]) {
-        case u'(': case u'[': return TTag::OpenBracket;
-        case u')': case u']': return TTag::CloseBracket;
+        case u'(': return TTag::OpenBracket;
+        case u')': return TTag::CloseBracket;
+        case u'[': return TTag::OpenSquare;
+        case u']': return TTag::CloseSquare;
         case u';': return TTag::Semicolon;
         case u',': return TTag::Comma;
         case u'=': return TTag::Equals;
@@ -174,12 +176,15 @@ bool IsTypeBodyWord(TTag t)
 }
 bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
 
+bool IsOpenTag(TTag t) { return t == TTag::OpenBracket || t == TTag::OpenSquare; }
+bool IsCloseTag(TTag t) { return t == TTag::CloseBracket || t == TTag::CloseSquare; }
+
 // Follows the bracket depth over one symbol: never below 0.
 void FollowBracket(TTag t, int32_t& depth)
 {
-    if (t == TTag::OpenBracket)
+    if (IsOpenTag(t))
         ++depth;
-    else if (t == TTag::CloseBracket && depth > 0)
+    else if (IsCloseTag(t) && depth > 0)
         --depth;
 }
 
@@ -759,6 +764,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     TrackStatementCont(c);
 }
 
+// A blank line: its blanks (unless trimmed) and its break, nothing else.
 void TReindenter::EmitBlankLine(TLineContext& c)
 {
     if (!FSettings.TrimTrailingWhitespace)
@@ -767,6 +773,7 @@ void TReindenter::EmitBlankLine(TLineContext& c)
     AppendBreak(c.Break, c.LineFirst);
 }
 
+// A line inside an asm block goes out as written; its ends close the block.
 void TReindenter::PassAsmLine(TLineContext& c)
 {
     EmitVerbatim(c);
@@ -813,6 +820,9 @@ void TReindenter::PassAsmLine(TLineContext& c)
         });
 }
 
+// Classifies the line by its lead token (a comment followed by code is a code
+// line) and closes what an else or a closer ends; an else at the start of a
+// line is paired here (ElseTarget).
 void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
 {
     const TToken& first = FTokens[size_t(c.Lead)];
@@ -881,6 +891,7 @@ TReindenter::TElseTarget TReindenter::ElseTarget() const
     return r;
 }
 
+// Closes the sections and anonymous-method scopes that end before this line.
 void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
 {
     const bool level0 = FState.BracketDepth == 0;
@@ -935,6 +946,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     }
 }
 
+// The line's place from the innermost entry.
 void TReindenter::ComputeIndent(TLineContext& c)
 {
     const bool level0 = FState.BracketDepth == 0;
@@ -1002,6 +1014,7 @@ void TReindenter::ComputeIndent(TLineContext& c)
     c.Reindent = c.IsCode || c.NonCodeIndented;
 }
 
+// A comment line right above else, except or finally stands with that word.
 void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
 {
     if (!c.NonCodeIndented || c.Kind != tkComment || FState.Stack.empty()) return;
@@ -1016,6 +1029,7 @@ void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
         c.Indent = NonNeg(int64_t(c.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
 }
 
+// A goto label moves out by the label setting.
 void TReindenter::OutdentLabel(TLineContext& c)
 {
     if (!c.IsCode || FState.Stack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.Lead)) return;
@@ -1036,7 +1050,7 @@ void TReindenter::IndentBracketLine(TLineContext& c)
     if ((keep || comment) && FState.Stack.empty()) return;
     int32_t k = FState.BracketDepth;
     for (int32_t i = c.Lead; i <= c.LineLast && k >= 1; ++i) {
-        if (FTokens[size_t(i)].Kind == tkWhitespace || !IsSym(i, TTag::CloseBracket)) break;
+        if (FTokens[size_t(i)].Kind != tkSymbol || !IsCloseTag(Tag(i))) break;
         --k;
     }
     const bool inner = k > 0 && TopParenDepth() >= k;
@@ -1070,6 +1084,9 @@ void TReindenter::IndentConditionLine(TLineContext& c)
     c.CondIndented = true;
 }
 
+// A later line of an assignment spread over lines: one continuation step in
+// from its first line per open expression if; a comment line between its
+// lines too.
 void TReindenter::IndentAssignmentLine(TLineContext& c)
 {
     // Outside brackets, or inside an anonymous method's block in brackets
@@ -1130,6 +1147,7 @@ void TReindenter::IndentContinuationLine(TLineContext& c)
     c.ContIndented = true;
 }
 
+// Directive lines of a routine heading at the heading + the directive step.
 void TReindenter::IndentRoutineDirective(TLineContext& c)
 {
     if (FRoutineDirectiveStep >= 1 && FState.RoutineHeaderIndent >= 0) {
@@ -1150,6 +1168,7 @@ void TReindenter::IndentRoutineDirective(TLineContext& c)
     }
 }
 
+// Visibility words in a class body take the keyword case.
 void TReindenter::RecaseVisibilityWords(TLineContext& c)
 {
     const TCapitalization cap = FSettings.KeywordCase;
@@ -1166,6 +1185,7 @@ void TReindenter::RecaseVisibilityWords(TLineContext& c)
     }
 }
 
+// Writes the line at its place (capped) and records the shift it made.
 void TReindenter::WriteLine(TLineContext& c)
 {
     int64_t eff = c.Indent;
@@ -1206,6 +1226,9 @@ void TReindenter::WriteLine(TLineContext& c)
     FOut.append(c.Break);
 }
 
+// Walks the line's tokens: opens and closes blocks, pairs an else in mid-line
+// with its then (the pairing at a line start is ElseTarget), and notes where
+// a condition starts or ends.
 void TReindenter::WalkBlockKeywords(TLineContext& c)
 {
     int32_t cur = c.Indent;
@@ -1361,6 +1384,8 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     c.DepthEnd = depth;
 }
 
+// A section word opens its section; with IndentAfterSections interface and
+// implementation open a unit part that stays open across their sections.
 void TReindenter::OpenSections(TLineContext& c)
 {
     if (!c.IsCode || !c.KwLike) return;
@@ -1389,12 +1414,14 @@ void TReindenter::OpenSections(TLineContext& c)
     }
 }
 
+// A routine heading inside brackets starts an anonymous method there.
 void TReindenter::NoteAnonymousHeader(TLineContext& c)
 {
     if (!c.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(c.Lead)) return;
     if (c.Last < 0 || !IsSym(c.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
 }
 
+// A routine heading whose body follows opens the routine.
 void TReindenter::OpenRoutine(TLineContext& c)
 {
     if (!c.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.Lead)) return;
@@ -1413,6 +1440,8 @@ void TReindenter::OpenRoutine(TLineContext& c)
     for (const auto& e : above) Push(e);
 }
 
+// A line ending in then, do or else opens the continuation of its statement;
+// a lone section word inside a block opens an inline declaration section.
 void TReindenter::OpenContinuations(TLineContext& c)
 {
     const int32_t l = c.Last;
@@ -1431,6 +1460,7 @@ void TReindenter::OpenContinuations(TLineContext& c)
     }
 }
 
+// Notes a condition that goes on past this line, and its end.
 void TReindenter::TrackCondition(TLineContext& c)
 {
     // Also a line that starts with a comment: its code may end the condition.
@@ -1451,6 +1481,8 @@ void TReindenter::TrackCondition(TLineContext& c)
     }
 }
 
+// Notes an assignment that goes on past this line, and its end (also at the
+// ";" of a directive line).
 void TReindenter::TrackAssignment(TLineContext& c)
 {
     const int32_t l = c.Last;
@@ -1472,6 +1504,7 @@ void TReindenter::TrackAssignment(TLineContext& c)
     }
 }
 
+// Follows the case branches: a label opens one, a ";" after it ends it.
 void TReindenter::TrackCaseBranch(TLineContext& c)
 {
     if (!c.IsCode || c.CaseEntry < 0) return;
@@ -1497,6 +1530,7 @@ void TReindenter::TrackCaseBranch(TLineContext& c)
     }
 }
 
+// Counts the conditional expressions left open at the end of the line.
 void TReindenter::TrackExpressionIfs(TLineContext& c)
 {
     const int32_t p = TopParenDepth();
@@ -1507,9 +1541,9 @@ void TReindenter::TrackExpressionIfs(TLineContext& c)
         if (!IsCodeToken(k) || InSwapBranch(i)) continue;
         if (k == tkSymbol) {
             const TTag t = Tag(i);
-            if (t == TTag::OpenBracket)
+            if (IsOpenTag(t))
                 ++b;
-            else if (t == TTag::CloseBracket && b > 0)
+            else if (IsCloseTag(t) && b > 0)
                 --b;
             else if (t == TTag::Semicolon && b <= p)
                 FState.BareExprIfs = 0;
@@ -1544,12 +1578,12 @@ void TReindenter::TrackBrackets(TLineContext& c)
         if (i >= c.First && k != tkLineBreak && k != tkEof) col += int64_t(FTokens[size_t(i)].Text.size());
         if (k != tkSymbol || InSwapBranch(i)) continue;
         const TTag t = Tag(i);
-        if (t == TTag::OpenBracket) {
+        if (IsOpenTag(t)) {
             FState.BracketDepth = Add(FState.BracketDepth, 1);
             FState.BracketOpenIndent.push_back(c.Effective);
             FState.BracketOpenCol.push_back(c.Reindent ? Sat(col) : 0);
             FState.BracketStmtBase.push_back(base);
-        } else if (t == TTag::CloseBracket) {
+        } else if (IsCloseTag(t)) {
             if (FState.BracketDepth > 0) {
                 --FState.BracketDepth;
                 if (!FState.BracketOpenIndent.empty()) FState.BracketOpenIndent.pop_back();
@@ -1590,7 +1624,7 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
         return false;
     if (c.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
     if (c.Kind == tkIdentifier && Tag(c.Lead) == TTag::Visibility) return false;
-    if (FState.StmtCont.Attribute && lk == tkSymbol && lt == TTag::CloseBracket) return false;
+    if (FState.StmtCont.Attribute && lk == tkSymbol && IsCloseTag(lt)) return false;
     if (lk == tkSymbol && lt == TTag::Colon) {
         // A case label, or a label of a goto, stands before its statement (a
         // label of a record's variant part is continued by its fields).
@@ -1602,6 +1636,9 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
     return true;
 }
 
+// Notes whether the line leaves its declaration or statement open, and the
+// line that started it. Alike in both line-break modes: the switch decides
+// which breaks exist, not where a line that continues another sits.
 void TReindenter::TrackStatementCont(TLineContext& c)
 {
     TStatementCont& sc = FState.StmtCont;
@@ -1621,7 +1658,7 @@ void TReindenter::TrackStatementCont(TLineContext& c)
     } else if (!c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel) {
         sc.Base = c.Indent;
         sc.Header = IsRoutineStart(c.Lead);
-        sc.Attribute = c.Kind == tkSymbol && TextOf(c.Lead) == u"[";
+        sc.Attribute = c.Kind == tkSymbol && Tag(c.Lead) == TTag::OpenSquare;
     }
     sc.Open = LeavesStatementOpen(c);
     if (sc.Open) {
@@ -1738,7 +1775,7 @@ TLineClass TReindenter::ClassifyLine(int32_t LineFirst, int32_t LineLast) const
     r.IsComment = t.Kind == tkComment;
     if (t.Kind == tkKeyword) {
         const TTag tag = Tag(f);
-        r.FirstKw = t.Text.view();
+        r.IsInterface = tag == TTag::Interface;
         r.IsSection = IsSectionWord(tag);
         r.IsUnitSection = IsUnitSectionWord(tag);
         r.IsType = tag == TTag::Type;
@@ -1760,7 +1797,7 @@ bool TReindenter::AtDeclarationLevel() const
     return TopIs(EK::ekClassBody) || TopIs(EK::ekSection) || TopIs(EK::ekRoutine);
 }
 
-int32_t TReindenter::SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, int UnitPart,
+int32_t TReindenter::SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart,
                                     bool InClassBodyTop, bool OnlySectionsOpen) const
 {
     if (!FSepActive || !Cur.Valid) return 0;
@@ -1778,8 +1815,8 @@ int32_t TReindenter::SeparatorLines(const TLineClass& Prev, const TLineClass& Cu
     if (InClassBodyTop && Cur.IsVisibility) raise(FSepVisibility);
     if (Cur.IsDirective || (Prev.Valid && Prev.IsDirective)) raise(FSepDirectives);
     if (OnlySectionsOpen && Cur.IsRoutine) {
-        if (UnitPart == 1) raise(FSepInterface);
-        if (UnitPart == 2) raise(FSepImplementation);
+        if (UnitPart == TUnitPart::upInterface) raise(FSepInterface);
+        if (UnitPart == TUnitPart::upImplementation) raise(FSepImplementation);
     }
     return want;
 }
@@ -1797,7 +1834,7 @@ size_t TReindenter::AttachableEnd(size_t LineIdx, size_t& Scanned) const
     if (f < 0) return LineIdx;
     const TTokenKind k = FTokens[size_t(f)].Kind;
     if (k == tkComment) return LastCodeToken(f, FLines[LineIdx].Last) < 0 ? LineIdx + 1 : LineIdx;
-    if (k != tkSymbol || FTokens[size_t(f)].Text != u"[") return LineIdx;
+    if (k != tkSymbol || Tag(f) != TTag::OpenSquare) return LineIdx;
     int32_t depth = 0;
     for (size_t li = LineIdx; li < FLines.size(); ++li) {
         Scanned = std::max(Scanned, li + 1);
@@ -1805,7 +1842,7 @@ size_t TReindenter::AttachableEnd(size_t LineIdx, size_t& Scanned) const
             if (FTokens[size_t(i)].Kind == tkSymbol && !InSwapBranch(i)) FollowBracket(Tag(i), depth);
         if (depth > 0) continue;
         const int32_t l = LastCodeToken(FLines[li].First, FLines[li].Last);
-        return l >= 0 && FTokens[size_t(l)].Text == u"]" ? li + 1 : LineIdx;
+        return l >= 0 && IsSym(l, TTag::CloseSquare) ? li + 1 : LineIdx;
     }
     return LineIdx;
 }
@@ -1872,7 +1909,7 @@ std::u16string TReindenter::Run()
     TLineClass prev;
     bool havePrev = false;
     bool prevInWindow = true;
-    int unitPart = 0;
+    TUnitPart unitPart = TUnitPart::upNone;
     int32_t attachedHeader = -1; // the routine header a run of comment or attribute lines leads to
     size_t runScannedTo = 0;     // lines before this one were already looked at as part of a run
 
@@ -1897,7 +1934,7 @@ std::u16string TReindenter::Run()
             } else {
                 const TLineClass cls = ClassifyLine(line.First, line.Last);
                 const bool topClassBody = TopIs(EK::ekClassBody);
-                const bool onlySections = (unitPart == 1 || unitPart == 2) && OnlySections();
+                const bool onlySections = unitPart != TUnitPart::upNone && OnlySections();
                 int32_t want = SeparatorLines(prev, cls, unitPart, topClassBody, onlySections);
                 // Comment and attribute lines directly above a routine header
                 // belong to it: its separator goes above them.
@@ -1917,7 +1954,7 @@ std::u16string TReindenter::Run()
                     for (int32_t k = blankRun; k < want; ++k) AppendBreak(sep, line.First);
                 }
                 EmitLine(line.First, line.Last, brk);
-                if (cls.IsUnitSection) unitPart = platform::SameText(cls.FirstKw, u"interface") ? 1 : 2;
+                if (cls.IsUnitSection) unitPart = cls.IsInterface ? TUnitPart::upInterface : TUnitPart::upImplementation;
                 prev = cls;
                 havePrev = true;
                 prevInWindow = inWindow;

@@ -146,9 +146,12 @@ struct TCondFrame {
     bool HaveChosen = false;
 };
 
+// The part of a unit the lines walked so far are in.
+enum class TUnitPart : uint8_t { upNone, upInterface, upImplementation };
+
 // A line's classification for the blank-line separator rules.
 struct TLineClass {
-    std::u16string_view FirstKw; // the first token's text when it is a keyword
+    bool IsInterface = false;    // the first token is the keyword interface
     bool IsSection = false;
     bool IsUnitSection = false;
     bool IsType = false;
@@ -213,7 +216,7 @@ public:
         // directive words (identifiers)
         Visibility, Forward, External, OtherRoutineDirective, Operator,
         // symbols
-        OpenBracket, CloseBracket, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
+        OpenBracket, CloseBracket, OpenSquare, CloseSquare, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
     };
 
 private:
@@ -302,7 +305,7 @@ private:
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
     TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
-    int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, int UnitPart, bool InClassBodyTop,
+    int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart, bool InClassBodyTop,
                            bool OnlySectionsOpen) const;
     bool AtDeclarationLevel() const;
     size_t AttachableEnd(size_t LineIdx, size_t& Scanned) const;
