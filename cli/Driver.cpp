@@ -15,8 +15,13 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -82,13 +87,61 @@ bool SameFileOnDisk(std::u16string_view a, std::u16string_view b)
     return std::filesystem::equivalent(ToNativePath(a), ToNativePath(b), ec) && !ec;
 }
 
+std::atomic<int> GStopReason{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+bool Stopping() { return GStopReason.load(std::memory_order_relaxed) != 0; }
+
+std::u16string StopReasonName(int reason)
+{
+    switch (reason) {
+    case SIGINT: return u"SIGINT";
+    case SIGTERM: return u"SIGTERM";
+    case SIGHUP: return u"SIGHUP";
+    case SIGPIPE: return u"closed output";
+    default: return u"signal " + IntToStr(reason);
+    }
+}
+
+// The status after following symlinks; nullopt when there is no file.
+std::optional<struct stat> StatOf(std::u16string_view path)
+{
+    struct stat st;
+    if (::stat(ToNativePath(path).c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
 // Device and inode after following symlinks; nullopt when there is no file.
 using TFileId = std::pair<dev_t, ino_t>;
 std::optional<TFileId> FileIdOf(std::u16string_view path)
 {
+    const auto st = StatOf(path);
+    if (!st) return std::nullopt;
+    return TFileId{st->st_dev, st->st_ino};
+}
+
+// Why a path named on the command line gives no file (or no directory), in
+// the words the user needs: "file not found" only when nothing is there.
+std::u16string NotThereCause(std::u16string_view path, bool wantDirectory)
+{
+    const std::u16string missing = wantDirectory ? u"directory not found" : u"file not found";
+    if (path.find(u'\0') != std::u16string_view::npos) return missing;
+    // "file.pas/" would only say "Not a directory".
+    const std::u16string shown = path.size() > 1 ? ExcludeTrailingPathDelimiter(path) : std::u16string(path);
     struct stat st;
-    if (::stat(ToNativePath(path).c_str(), &st) != 0) return std::nullopt;
-    return TFileId{st.st_dev, st.st_ino};
+    if (::stat(ToNativePath(shown).c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT) return missing;
+        if (err == ENAMETOOLONG) return u"path too long";
+        return u"cannot access (" + FromUtf8(std::strerror(err)) + u")";
+    }
+    const char16_t* kind = S_ISDIR(st.st_mode)    ? u"a directory"
+                           : S_ISFIFO(st.st_mode) ? u"a FIFO"
+                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? u"a device"
+                           : S_ISSOCK(st.st_mode) ? u"a socket"
+                           : S_ISREG(st.st_mode)  ? u"a file"
+                                                  : u"not a regular file";
+    return (wantDirectory ? u"not a directory (" : u"not a file (") + std::u16string(kind) + u")";
 }
 
 // KAVO_FORMATTER_THREADS=<n> sets the number of worker threads (1 gives
@@ -139,8 +192,10 @@ struct TFileResult {
     void NoteExitCode(int code) { ExitCode = WorseExitCode(ExitCode, code); }
 };
 
-// A mask never makes a source of the formatter's own configuration.
-enum class TSkip : uint8_t { None, EditorConfig, Profile };
+// A mask never makes a source of the formatter's own configuration, nor,
+// when it leaves the extension open, of a file that is no Delphi source
+// (a form, a project file).
+enum class TSkip : uint8_t { None, EditorConfig, Profile, NotDelphiSource };
 
 struct TJob {
     std::u16string Path;
@@ -148,12 +203,22 @@ struct TJob {
     // Shares a file or an output name with an earlier file, so it runs
     // only after every earlier file is done, exactly as in a one-thread run.
     bool Ordered = false;
+    // What the file weighs against the bytes that may be in flight.
+    uint64_t Weight = 0;
 };
 
 struct TListed {
     std::u16string Path;
     bool FromMask = false;
+    // From a mask that leaves the extension open.
+    bool AnyExtension = false;
 };
+
+// The source bytes that may be formatted at the same time over all threads.
+// Formatting takes a few dozen bytes of memory per source byte, so this, not
+// the number of threads, bounds the memory of a run; a larger file runs
+// alone.
+constexpr uint64_t CBytesInFlight = uint64_t(16) << 20;
 
 class TRun {
 public:
@@ -164,24 +229,33 @@ private:
     enum class TParse { Ok, End };
 
     TParse ParseArguments(const std::vector<std::u16string>& args);
-    void Prepare();
+    bool Prepare();
     void ExpandArgument(const std::u16string& arg);
     std::vector<TJob> PlanJobs();
     void RunJobs(const std::vector<TJob>& jobs);
     TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
     void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror);
+    void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
     void Emit(TFileResult& r);
     void PrintSummary(size_t total);
 
-    void Line(std::u16string_view s)
+    // Once the output is gone nothing more is printed, and the run stops.
+    void Print(std::string_view text)
     {
-        FOut(ToUtf8(s));
-        FOut("\r\n");
+        if (FOutputGone || text.empty()) return;
+        if (!FOut(text)) {
+            FOutputGone = true;
+            RequestStop(CStopOutputFailed);
+        }
     }
+    void Line(std::u16string_view s) { Print(ToUtf8(s) + "\r\n"); }
     void Usage() { Line(UsageText()); }
     void NoteExitCode(int code) { FExitCode = WorseExitCode(FExitCode, code); }
 
     const TOutputSink& FOut;
+    bool FOutputGone = false;
+    // Files that ran to the end (the summary's count when a run is stopped).
+    size_t FDone = 0;
     bool FCheck = false, FRecursive = false, FBestEffort = false;
     bool FHasConfig = false, FHasOut = false;
     std::u16string FConfigPath, FOutDir;
@@ -240,7 +314,7 @@ TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
     return TParse::Ok;
 }
 
-void TRun::Prepare()
+bool TRun::Prepare()
 {
     if (FHasConfig) {
         TFormatterSettings settings = TFormatterSettings::Default();
@@ -248,7 +322,14 @@ void TRun::Prepare()
         for (const auto& line : TTogetherMap::CollectErrors(options)) Line(u"WARN --config: " + E(line));
         bool any = false;
         for (const auto& o : options) any = any || IsFormatterOption(o.Name);
-        if (!any) Line(u"WARN --config: no formatter options found in " + E(FConfigPath));
+        // Formatting every file with the defaults instead of the profile the
+        // user chose would rewrite a whole tree the wrong way.
+        if (!any) {
+            Line(u"ERROR: --config profile holds no formatter option: " + E(FConfigPath) +
+                 u" (empty, damaged or not a formatter profile) - no file touched");
+            NoteExitCode(2);
+            return false;
+        }
         TTogetherMap::ApplyToSettings(settings, options);
         TEditorConfigProvider::SetGlobalSettings(settings);
         Line(u"Base profile: " + E(FConfigPath));
@@ -257,6 +338,7 @@ void TRun::Prepare()
         ForceDirectories(FOutDir);
         FMirror.emplace();
     }
+    return true;
 }
 
 void TRun::ExpandArgument(const std::u16string& arg)
@@ -266,23 +348,31 @@ void TRun::ExpandArgument(const std::u16string& arg)
         std::u16string dir = slash == std::u16string::npos ? u"." : arg.substr(0, slash + 1);
         std::u16string mask = slash == std::u16string::npos ? arg : arg.substr(slash + 1);
         if (!DirectoryExists(dir)) {
-            Line(u"ERROR: directory not found: " + E(dir));
+            Line(u"ERROR: " + NotThereCause(dir, true) + u": " + E(dir));
             NoteExitCode(2);
             return;
         }
         // Earlier output is never taken for a source, so a run can be repeated.
         const std::u16string outPrefix = FHasOut ? IncludeTrailingPathDelimiter(PathKey(FOutDir)) : u"";
-        for (const auto& f : ListFiles(dir, mask, FRecursive)) {
+        const bool anyExtension = MaskLeavesExtensionOpen(mask);
+        std::vector<TListProblem> problems;
+        const std::vector<std::u16string> listed = ListFiles(dir, mask, FRecursive, &problems);
+        // A path the system cannot handle would otherwise pass unchecked.
+        for (const auto& p : problems) {
+            Line(u"ERROR: cannot read " + E(ExpandFileName(p.Path)) + u": " + E(p.Reason));
+            NoteExitCode(2);
+        }
+        for (const auto& f : listed) {
             std::u16string full = ExpandFileName(f);
             if (FHasOut && PathKey(full).starts_with(outPrefix)) continue;
-            FFiles.push_back({std::move(full), true});
+            FFiles.push_back({std::move(full), true, anyExtension});
         }
         return;
     }
     if (FileExists(arg)) {
         FFiles.push_back({ExpandFileName(arg), false});
     } else {
-        Line(u"ERROR: file not found: " + E(arg));
+        Line(u"ERROR: " + NotThereCause(arg, false) + u": " + E(arg));
         NoteExitCode(2);
     }
 }
@@ -300,6 +390,15 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     }
 
     const TOutputMode mode = FCheck ? omCheck : (FHasOut ? omOut : omInPlace);
+    // No write bit for anyone says "leave me as I am", also to root.
+    if (mode == omInPlace) {
+        const auto st = StatOf(path);
+        if (st && S_ISREG(st->st_mode) && (st->st_mode & 0222) == 0) {
+            r.Line(u"  skip  " + p + u" (read-only file - no write permission for anyone)");
+            ++r.Counts.Skipped;
+            return;
+        }
+    }
     std::u16string target;
     if (mode == omOut) {
         target = JoinPath(FOutDir, ExtractFileName(path));
@@ -379,10 +478,13 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
 
 std::vector<TJob> TRun::PlanJobs()
 {
-    // A path the user names is a source even when a mask skips it.
-    std::unordered_set<std::u16string> named;
-    for (const auto& f : FFiles)
+    // A path the user names is a source even when a mask skips it; a mask
+    // that spells the extension takes whatever it names.
+    std::unordered_set<std::u16string> named, meant;
+    for (const auto& f : FFiles) {
         if (!f.FromMask) named.insert(PathKey(f.Path));
+        if (!f.AnyExtension) meant.insert(PathKey(f.Path));
+    }
     const std::optional<TFileId> profile = FHasConfig ? FileIdOf(FConfigPath) : std::nullopt;
 
     // Files that share a file on disk or an output name are ordered among
@@ -390,16 +492,16 @@ std::vector<TJob> TRun::PlanJobs()
     const TOutputMode mode = FCheck ? omCheck : (FHasOut ? omOut : omInPlace);
     std::set<TFileId> ids;
     std::unordered_set<std::u16string> names;
-    auto share = [&](const std::u16string& path) {
+    auto share = [&](const std::u16string& path, const std::optional<TFileId>& id) {
         bool shared = false;
-        auto addId = [&](std::u16string_view p) {
-            if (auto id = FileIdOf(p)) shared = !ids.insert(*id).second || shared;
+        auto addId = [&](const std::optional<TFileId>& id) {
+            if (id) shared = !ids.insert(*id).second || shared;
         };
-        addId(path);
+        addId(id);
         if (mode == omOut) {
             const std::u16string name = ExtractFileName(path);
             shared = !names.insert(NameKey(name)).second || shared;
-            addId(JoinPath(FOutDir, name));
+            addId(FileIdOf(JoinPath(FOutDir, name)));
         }
         return shared;
     };
@@ -410,13 +512,20 @@ std::vector<TJob> TRun::PlanJobs()
         const std::u16string key = PathKey(f.Path);
         if (!seen.insert(key).second) continue;
         TJob job{f.Path};
+        const auto st = StatOf(f.Path);
+        const std::optional<TFileId> id = st ? std::optional<TFileId>(TFileId{st->st_dev, st->st_ino}) : std::nullopt;
         if (f.FromMask && !named.contains(key)) {
             if (ExtractFileName(f.Path) == u".editorconfig")
                 job.Skip = TSkip::EditorConfig;
-            else if (profile && FileIdOf(f.Path) == profile)
+            else if (profile && id == profile)
                 job.Skip = TSkip::Profile;
+            else if (!meant.contains(key) && !IsDelphiSourceName(f.Path))
+                job.Skip = TSkip::NotDelphiSource;
         }
-        if (job.Skip == TSkip::None && mode != omCheck) job.Ordered = share(job.Path);
+        if (job.Skip == TSkip::None) {
+            if (mode != omCheck) job.Ordered = share(job.Path, id);
+            job.Weight = st ? uint64_t(std::max<off_t>(st->st_size, 0)) : 0;
+        }
         jobs.push_back(std::move(job));
     }
     return jobs;
@@ -432,6 +541,11 @@ TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
         return r;
     case TSkip::Profile:
         r.Line(u"  skip  " + E(job.Path) + u" (--config profile - formatter configuration, not a source)");
+        ++r.Counts.Skipped;
+        return r;
+    case TSkip::NotDelphiSource:
+        r.Line(u"  skip  " + E(job.Path) +
+               u" (not a Delphi source - a mask that leaves the extension open takes only .pas, .dpr, .dpk and .inc)");
         ++r.Counts.Skipped;
         return r;
     case TSkip::None: break;
@@ -452,91 +566,123 @@ TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
 
 void TRun::Emit(TFileResult& r)
 {
-    if (!r.Text.empty()) FOut(r.Text);
+    Print(r.Text);
     FCounts.Add(r.Counts);
     NoteExitCode(r.ExitCode);
+    ++FDone;
     // The first file of its output name: the claim cannot fail.
     std::u16string first;
     if (r.ClaimedName) FMirror->Claim(*r.ClaimedName, r.ClaimedSource, first);
+}
+
+void TRun::RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror)
+{
+    for (size_t i = from; i < jobs.size() && !Stopping(); ++i) {
+        TFileResult r = RunJob(jobs[i], mirror);
+        Emit(r);
+    }
 }
 
 void TRun::RunJobs(const std::vector<TJob>& jobs)
 {
     TMirrorNames* mirror = FMirror ? &*FMirror : nullptr;
     const size_t threads = std::min<size_t>(WorkerThreads(), jobs.size());
-    if (threads <= 1) {
-        for (const auto& job : jobs) {
-            TFileResult r = RunJob(job, mirror);
-            Emit(r);
-        }
-        return;
-    }
+    if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);
 
     // Results wait in a ring until every earlier one is printed. A worker
-    // takes the next file only while the ring has room, so memory stays
-    // bounded however long the list: one file's text per thread, and results
-    // that hold only the lines to print. The ring is wide so that one slow
-    // (or descheduled) file does not stall the other threads.
+    // takes the next file only while the ring has room and the bytes in
+    // flight leave room for it, so memory stays bounded however long the
+    // list and however many threads: results hold only the lines to print.
+    // The ring is wide so that one slow (or descheduled) file does not
+    // stall the other threads. Files are started in list order, so a run
+    // that stops has started a prefix of the list and reports all of it.
     const size_t window = threads * 64;
     std::vector<std::optional<TFileResult>> ring(window);
     std::mutex lock;
     std::condition_variable roomFreed, resultReady;
-    size_t next = 0, printed = 0, waiting = 0;
-    bool stop = false;
+    size_t next = 0, printed = 0;
+    uint64_t inFlight = 0;
+    bool done = false;
+    // A signal sets only a flag, so waits look at it now and then.
+    constexpr auto CPoll = std::chrono::milliseconds(50);
 
+    auto fits = [&](size_t i) { return inFlight == 0 || inFlight + jobs[i].Weight <= CBytesInFlight; };
     auto work = [&] {
         for (;;) {
             size_t i;
             {
                 std::unique_lock guard(lock);
-                ++waiting;
-                roomFreed.wait(guard, [&] { return stop || next >= jobs.size() || next < printed + window; });
-                --waiting;
-                if (stop || next >= jobs.size()) return;
+                while (!(done || Stopping() || next >= jobs.size() || (next < printed + window && fits(next))))
+                    roomFreed.wait_for(guard, CPoll);
+                if (done || Stopping() || next >= jobs.size()) break;
                 i = next++;
+                inFlight += jobs[i].Weight;
             }
-            // An ordered file runs on the run's own thread when its turn comes.
+            // An ordered file runs on the run's own thread when its turn
+            // comes; its bytes count from now until then.
             TFileResult r = jobs[i].Ordered ? TFileResult{} : RunJob(jobs[i], nullptr);
             {
                 std::lock_guard guard(lock);
                 ring[i % window] = std::move(r);
+                if (!jobs[i].Ordered) inFlight -= jobs[i].Weight;
             }
-            resultReady.notify_one();
+            resultReady.notify_all();
+            roomFreed.notify_all();
         }
+        resultReady.notify_all();
     };
     std::vector<std::jthread> pool;
     // Declared after the pool, so it runs first on the way out (also on an
     // error) and no worker waits for room that never comes.
-    struct TStop {
+    struct TDone {
         std::mutex& Lock;
         std::condition_variable& Room;
-        bool& Stop;
-        ~TStop()
+        bool& Done;
+        ~TDone()
         {
             {
                 std::lock_guard guard(Lock);
-                Stop = true;
+                Done = true;
             }
             Room.notify_all();
         }
-    };
+    } finish{lock, roomFreed, done};
+    // The system may refuse threads (a process limit): go on with those
+    // that started, or on this one alone.
     pool.reserve(threads);
-    for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
-    TStop stopper{lock, roomFreed, stop};
+    for (size_t t = 0; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    if (pool.empty()) return RunJobsInOrder(jobs, 0, mirror);
 
     for (size_t i = 0; i < jobs.size(); ++i) {
         TFileResult r;
-        bool wake = false;
+        bool ordered = jobs[i].Ordered;
         {
             std::unique_lock guard(lock);
-            resultReady.wait(guard, [&] { return ring[i % window].has_value(); });
+            while (!ring[i % window] && !(Stopping() && i >= next)) resultReady.wait_for(guard, CPoll);
+            // Stopped: this file and every later one were never started.
+            if (!ring[i % window]) break;
             r = std::move(*ring[i % window]);
             ring[i % window].reset();
             printed = i + 1;
-            wake = waiting > 0;
         }
-        if (wake) roomFreed.notify_all();
-        if (jobs[i].Ordered) r = RunJob(jobs[i], mirror);
+        roomFreed.notify_all();
+        if (ordered) {
+            // Not started yet, so a stop leaves it.
+            const bool run = !Stopping();
+            if (run) r = RunJob(jobs[i], mirror);
+            {
+                std::lock_guard guard(lock);
+                inFlight -= jobs[i].Weight;
+            }
+            roomFreed.notify_all();
+            if (!run) continue;
+        }
         Emit(r);
     }
 }
@@ -544,6 +690,11 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
 void TRun::PrintSummary(size_t total)
 {
     Line(u"");
+    if (const int reason = StopReason()) {
+        Line(u"--- stopped (" + StopReasonName(reason) + u"): " + IntToStr(int64_t(total - FDone)) + u" of " +
+             IntToStr(int64_t(total)) + u" file(s) not processed ---");
+        total = FDone;
+    }
     if (FCounts.Unbalanced > 0) {
         if (FCounts.Kept > 0)
             Line(u"--- " + IntToStr(FCounts.Unbalanced) + u" unbalanced source(s), " + IntToStr(FCounts.Kept) +
@@ -568,10 +719,12 @@ int TRun::Execute(const std::vector<std::u16string>& args)
             Line(u"ERROR: --config file not found: " + E(FConfigPath));
             return 2;
         }
-        Prepare();
-        for (const auto& a : FArgs) ExpandArgument(a);
-        const std::vector<TJob> jobs = PlanJobs();
+        if (!Prepare()) return FExitCode;
+        for (const auto& a : FArgs)
+            if (!Stopping()) ExpandArgument(a);
+        const std::vector<TJob> jobs = Stopping() ? std::vector<TJob>{} : PlanJobs();
         RunJobs(jobs);
+        if (Stopping()) NoteExitCode(2);
         PrintSummary(jobs.size());
     } catch (const std::exception& e) {
         Line(u"EXCEPTION: " + ClassNameOf(e) + u": " + E(MessageOf(e)));
@@ -591,6 +744,14 @@ std::u16string UsageText()
     }
     return text;
 }
+
+void RequestStop(int reason)
+{
+    int none = 0;
+    GStopReason.compare_exchange_strong(none, reason, std::memory_order_relaxed);
+}
+
+int StopReason() { return GStopReason.load(std::memory_order_relaxed); }
 
 int RunFormatter(const std::vector<std::u16string>& args, const TOutputSink& out)
 {

@@ -11,7 +11,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace kavo::ide {
@@ -39,9 +38,8 @@ std::u16string StripOneTrailingBreak(std::u16string_view AText)
 
 bool IsFormattableFile(std::u16string_view AFileName)
 {
-    static constexpr std::array<std::u16string_view, 4> CExtensions = {u".pas", u".dpr", u".dpk", u".inc"};
-    const std::u16string ext = platform::AsciiLowerCase(platform::ExtractFileExt(AFileName));
-    return std::find(CExtensions.begin(), CExtensions.end(), ext) != CExtensions.end();
+    // The command-line program's masks take the same list.
+    return platform::IsDelphiSourceName(AFileName);
 }
 
 void ReportInvalidEditorConfig(std::u16string_view AFileName)

@@ -406,33 +406,53 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
     throw FileError<EWriteError>(kWrite, path, err);
 }
 
-void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursive, std::vector<std::u16string>& out)
+void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursive, std::vector<std::u16string>& out,
+              std::vector<TListProblem>* problems)
 {
+    auto problem = [&](std::u16string path, int err) {
+        if (problems) problems->push_back({std::move(path), ErrnoText(err)});
+    };
     const auto os = OsPath(dir);
-    if (!os) return;
+    if (!os) return problem(dir, EINVAL);
     DIR* d = ::opendir(os->empty() ? "." : os->c_str());
-    if (!d) return;
+    if (!d) return problem(dir.empty() ? u"." : dir, errno);
     std::vector<std::u16string> files, subdirs;
+    std::vector<std::pair<std::u16string, int>> failed;
     const int dfd = ::dirfd(d);
-    while (const dirent* e = ::readdir(d)) {
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            if (errno != 0) failed.emplace_back(std::u16string(), errno);
+            break;
+        }
         const std::string_view raw = e->d_name;
         if (raw == "." || raw == "..") continue;
         struct stat st;
-        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         std::u16string name = FromNativePath(raw);
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            failed.emplace_back(std::move(name), errno);
+            continue;
+        }
         if (S_ISDIR(st.st_mode)) {
             // Tool and version-control metadata (.git, .svn, ...) is no source tree.
             if (recursive && raw[0] != '.') subdirs.push_back(std::move(name));
             continue;
         }
-        if (S_ISLNK(st.st_mode) && ::fstatat(dfd, e->d_name, &st, 0) != 0) continue;
+        // A link that leads nowhere is no file, but the user's mask names it.
+        if (S_ISLNK(st.st_mode) && ::fstatat(dfd, e->d_name, &st, 0) != 0) {
+            if (MatchesMask(name, mask)) failed.emplace_back(std::move(name), errno);
+            continue;
+        }
         if (S_ISREG(st.st_mode) && MatchesMask(name, mask)) files.push_back(std::move(name));
     }
     ::closedir(d);
     std::sort(files.begin(), files.end());
     std::sort(subdirs.begin(), subdirs.end());
+    std::sort(failed.begin(), failed.end());
+    for (auto& [name, err] : failed) problem(name.empty() ? dir : JoinPath(dir, name), err);
     for (const auto& f : files) out.push_back(JoinPath(dir, f));
-    for (const auto& s : subdirs) ListInto(JoinPath(dir, s), mask, recursive, out);
+    for (const auto& s : subdirs) ListInto(JoinPath(dir, s), mask, recursive, out, problems);
 }
 
 } // namespace
@@ -701,10 +721,24 @@ bool MatchesMask(std::u16string_view name, std::u16string_view mask)
     return m == mask.size();
 }
 
-std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive)
+bool IsDelphiSourceName(std::u16string_view name)
+{
+    static constexpr std::u16string_view CExtensions[] = {u".pas", u".dpr", u".dpk", u".inc"};
+    const std::u16string ext = AsciiLowerCase(ExtractFileExt(name));
+    return std::find(std::begin(CExtensions), std::end(CExtensions), ext) != std::end(CExtensions);
+}
+
+bool MaskLeavesExtensionOpen(std::u16string_view mask)
+{
+    const std::u16string ext = ExtractFileExt(mask);
+    return ext.empty() || ext.find_first_of(u"*?") != std::u16string::npos;
+}
+
+std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive,
+                                      std::vector<TListProblem>* problems)
 {
     std::vector<std::u16string> out;
-    ListInto(std::u16string(dir), mask, recursive, out);
+    ListInto(std::u16string(dir), mask, recursive, out, problems);
     return out;
 }
 

@@ -114,11 +114,29 @@ std::u16string NameKey(std::u16string_view name);
 // pattern.
 bool MatchesMask(std::u16string_view name, std::u16string_view mask);
 
+// The name ends in an extension of a Delphi source: .pas, .dpr, .dpk or
+// .inc, ASCII case ignored. The one list of what the formatter takes
+// without being told the extension.
+bool IsDelphiSourceName(std::u16string_view name);
+
+// The mask (a file name part) has no extension, or a wildcard in it ("*",
+// "Unit1.*", "*.p*"), so it may match files that are no Delphi source.
+bool MaskLeavesExtensionOpen(std::u16string_view mask);
+
+// A path met while listing that the system would not let us look into or at.
+struct TListProblem {
+    std::u16string Path;
+    std::u16string Reason;  // the system's words
+};
+
 // The regular files (after following symlinks) in dir whose names match the
 // mask, as dir joined with the relative path. Per directory the matching
 // files come sorted by name, then (when recursive) each subdirectory in name
-// order, depth first. Symlinked directories, directories whose name starts
-// with "." and directories that cannot be read are not entered.
-std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive);
+// order, depth first. Symlinked directories and directories whose name
+// starts with "." are not entered. A directory that cannot be read, and an
+// entry that cannot be examined (a dangling link whose name matches, a name
+// too long for the system), go to problems instead, in the order met.
+std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive,
+                                      std::vector<TListProblem>* problems = nullptr);
 
 } // namespace kavo::platform

@@ -295,9 +295,9 @@ TEST_F(FormatterProgram, ConfigProfile)
 
     Put("none.config", "<TgConfig>\r\n<Option Name=\"Editor.Font\" Type=\"String\" Value=\"x\" />\r\n</TgConfig>\r\n");
     r = Run({"--check", "--config", "none.config", "a.pas"});
-    EXPECT_EQ(r.Out.rfind("WARN --config: no formatter options found in none.config\r\nBase profile: none.config\r\n", 0),
-              0u)
-        << r.Out;
+    EXPECT_EQ(r.Out, "ERROR: --config profile holds no formatter option: none.config (empty, damaged or not a formatter "
+                     "profile) - no file touched\r\n");
+    EXPECT_EQ(r.Code, 2);
 }
 
 TEST_F(FormatterProgram, ControlCharactersFromFilesAreEscaped)

@@ -428,9 +428,40 @@ TEST_F(FileSystem, ListFilesOrderAndFilters)
     EXPECT_EQ(ListFiles(root, u"?.pas", false), (V{root + u"/a.pas", root + u"/b.pas"}));
     EXPECT_EQ(ListFiles(root, u"*.PAS", true), V{root + u"/A.PAS"});
     EXPECT_TRUE(ListFiles(root + u"/missing", u"*", true).empty());
+
+    // The dangling link is named by the mask, so it is reported, not dropped.
+    std::vector<TListProblem> problems;
+    ListFiles(root, u"*.pas", false, &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Path, root + u"/dangling.pas");
+    EXPECT_EQ(problems[0].Reason, u"No such file or directory");
+    ListFiles(root, u"*.txt", false, &problems);
+    EXPECT_EQ(problems.size(), 1u);
 }
 
-TEST_F(FileSystem, ListFilesSkipsUnreadableDirectories)
+TEST(MatchesMask, OpenExtensionsTakeOnlyDelphiSources)
+{
+    struct Case {
+        const char16_t* mask;
+        bool open;
+    } masks[] = {
+        {u"*", true},      {u"Unit1.*", true}, {u"*.p*", true},   {u"Unit?", true}, {u"*.pa?", true},
+        {u"*.pas", false}, {u"*.pp", false},   {u"a*.dfm", false}, {u"*.", false},
+    };
+    for (const auto& c : masks) EXPECT_EQ(MaskLeavesExtensionOpen(c.mask), c.open) << ToUtf8(c.mask);
+
+    struct Name {
+        const char16_t* name;
+        bool delphi;
+    } names[] = {
+        {u"a.pas", true},  {u"A.PAS", true},   {u"p.dpr", true},   {u"k.Dpk", true},     {u"i.inc", true},
+        {u".pas", true},   {u"a.dfm", false},  {u"a.dproj", false}, {u"a.pas.bak", false}, {u"Makefile", false},
+        {u"a.pp", false},  {u"dir.pas/x", false},
+    };
+    for (const auto& c : names) EXPECT_EQ(IsDelphiSourceName(c.name), c.delphi) << ToUtf8(c.name);
+}
+
+TEST_F(FileSystem, ListFilesReportsUnreadableDirectories)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     fs::create_directories(N("closed"));
@@ -439,9 +470,13 @@ TEST_F(FileSystem, ListFilesSkipsUnreadableDirectories)
     Write("open/seen.pas", "x");
     ASSERT_EQ(::chmod(N("closed").c_str(), 0), 0);
     const std::u16string root = FromNativePath(root_);
-    const auto files = ListFiles(root, u"*.pas", true);
+    std::vector<TListProblem> problems;
+    const auto files = ListFiles(root, u"*.pas", true, &problems);
     ::chmod(N("closed").c_str(), 0755);
     EXPECT_EQ(files, std::vector<std::u16string>{root + u"/open/seen.pas"});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Path, root + u"/closed");
+    EXPECT_EQ(problems[0].Reason, u"Permission denied");
 }
 
 TEST_F(FileSystem, ListFilesRelativeDirAndOddNames)
