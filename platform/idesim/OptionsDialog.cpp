@@ -7,6 +7,9 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UserDriver.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kavo::platform::idesim {
 
 using namespace ota;
@@ -167,6 +170,67 @@ bool TOptionsDialog::Click(const String& name)
         return true;
     });
     return true;
+}
+
+bool TOptionsDialog::Scroll(const String& name, int code, int32_t pos)
+{
+    auto* control = dynamic_cast<TWinControl*>(FindControl(name));
+    if (!control)
+        return false;
+    FIde.Command(u"scroll", [&] {
+        TUserDriver::Scroll(control, SB_VERT, code, pos);
+        return true;
+    });
+    return true;
+}
+
+bool TOptionsDialog::Wheel(const String& name, int32_t notches)
+{
+    auto* control = dynamic_cast<TControl*>(FindControl(name));
+    if (!control)
+        return false;
+    FIde.Command(u"wheel", [&] {
+        TUserDriver::Wheel(control, int32_t(std::clamp<int64_t>(-int64_t(notches) * 120, INT32_MIN, INT32_MAX)));
+        return true;
+    });
+    return true;
+}
+
+bool TOptionsDialog::Focus(const String& name)
+{
+    auto* control = dynamic_cast<TWinControl*>(FindControl(name));
+    if (!control)
+        return false;
+    FIde.Command(u"focus", [&] {
+        TUserDriver::Focus(control);
+        return true;
+    });
+    return true;
+}
+
+bool TOptionsDialog::Tab(bool backward)
+{
+    TWinControl* focused = Screen().ActiveControl();
+    if (!FForm || !focused || !FForm->ContainsControl(focused))
+        return false;
+    FIde.Command(u"tab", [&] {
+        TUserDriver::PressKey(focused, VK_TAB, backward ? TShiftState{ssShift} : TShiftState{});
+        return true;
+    });
+    return true;
+}
+
+TCustomHint* TOptionsDialog::Hover(const String& name)
+{
+    auto* control = dynamic_cast<TControl*>(FindControl(name));
+    if (!control)
+        return nullptr;
+    TCustomHint* hint = nullptr;
+    FIde.Command(u"hover", [&] {
+        hint = TUserDriver::Hover(control);
+        return true;
+    });
+    return hint;
 }
 
 bool TOptionsDialog::Ok()

@@ -17,6 +17,7 @@
 
 namespace kavo::platform::vcl {
 class TComponent;
+class TCustomHint;
 class TCustomFrame;
 class TForm;
 } // namespace kavo::platform::vcl
@@ -58,6 +59,19 @@ public:
     bool SetValue(const ota::String& name, const ota::String& value);
     // Clicks a control (a button, a check box, a label).
     bool Click(const ota::String& name);
+    // A request on the control's vertical scroll bar (SB_LINEDOWN, SB_TOP,
+    // SB_THUMBPOSITION with pos ...). False when there is no such windowed control.
+    bool Scroll(const ota::String& name, int code, int32_t pos = 0);
+    // Turns the mouse wheel over the control by notches (positive: towards
+    // the user, which scrolls down). False when the control is missing.
+    bool Wheel(const ota::String& name, int32_t notches);
+    // Gives the control the focus as a click into it would.
+    bool Focus(const ota::String& name);
+    // Presses Tab (Shift+Tab when backward) on the focused control; false
+    // when no control of the dialog has the focus.
+    bool Tab(bool backward);
+    // Rests the mouse on the control; the hint that showed, or nullptr.
+    vcl::TCustomHint* Hover(const ota::String& name);
 
     // False when a page refused to validate; the dialog then stays open.
     bool Ok();

@@ -916,6 +916,54 @@ void TWinControl::SetFocus()
     DoEnter();
 }
 
+namespace {
+
+void CollectTabStops(const TWinControl& aParent, std::vector<TWinControl*>& aStops)
+{
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < aParent.ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(aParent.Controls(i)))
+            children.push_back(w);
+    std::stable_sort(children.begin(), children.end(), [](const TWinControl* a, const TWinControl* b) {
+        const int64_t ka = a->TabOrder() < 0 ? INT64_MAX : a->TabOrder();
+        const int64_t kb = b->TabOrder() < 0 ? INT64_MAX : b->TabOrder();
+        return ka < kb;
+    });
+    for (TWinControl* child : children) {
+        if (!child->Visible() || !child->Enabled())
+            continue;
+        if (child->TabStop())
+            aStops.push_back(child);
+        CollectTabStops(*child, aStops);
+    }
+}
+
+} // namespace
+
+TWinControl* TWinControl::FindNextControl(TWinControl* ACurrent, bool AGoForward) const
+{
+    std::vector<TWinControl*> stops;
+    CollectTabStops(*this, stops);
+    std::erase_if(stops, [](const TWinControl* c) { return !c->CanFocus(); });
+    if (stops.empty())
+        return nullptr;
+    const auto at = std::find(stops.begin(), stops.end(), ACurrent);
+    const ptrdiff_t n = ptrdiff_t(stops.size());
+    // From outside the list, Tab starts at the first stop and Shift+Tab at the last.
+    const ptrdiff_t from = at == stops.end() ? (AGoForward ? -1 : n) : at - stops.begin();
+    TWinControl* next = stops[size_t(((from + (AGoForward ? 1 : -1)) % n + n) % n)];
+    return next == ACurrent ? nullptr : next;
+}
+
+bool TWinControl::SelectNext(TWinControl* ACurrent, bool AGoForward)
+{
+    TWinControl* next = FindNextControl(ACurrent, AGoForward);
+    if (!next)
+        return false;
+    next->SetFocus();
+    return true;
+}
+
 void TWinControl::SetParentBackground(bool value)
 {
     if (value == FParentBackground)

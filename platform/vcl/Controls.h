@@ -441,6 +441,14 @@ public:
     void SetTabStop(bool value) { FTabStop = value; }
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int value) { FTabOrder = value; }
+    // The control that Tab (AGoForward) or Shift+Tab moves the focus to from
+    // ACurrent, among this control's descendants: the windowed ones that are
+    // tab stops and can take the focus, in tab order (a set TabOrder first,
+    // then the order of the children), each container's at its place; it
+    // wraps around. nullptr when there is none besides ACurrent.
+    TWinControl* FindNextControl(TWinControl* ACurrent, bool AGoForward) const;
+    // Moves the focus there; false when there is nowhere to go.
+    bool SelectNext(TWinControl* ACurrent, bool AGoForward);
     bool DoubleBuffered() const { return FDoubleBuffered; }
     void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
     bool ParentBackground() const { return FParentBackground; }

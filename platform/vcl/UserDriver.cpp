@@ -136,8 +136,17 @@ bool TUserDriver::PressKey(TWinControl* control, uint16_t key, TShiftState shift
     if (arrow || key == VK_TAB) {
         const intptr_t code = control->Perform(WM_GETDLGCODE);
         const intptr_t wanted = arrow ? DLGC_WANTARROWS : DLGC_WANTTAB;
-        if (!(code & (wanted | DLGC_WANTALLKEYS)))
+        if (!(code & (wanted | DLGC_WANTALLKEYS))) {
+            // The dialog takes the key: Tab and Shift+Tab move the focus
+            // among the controls of the window the control sits in.
+            if (key == VK_TAB) {
+                TWinControl* root = control;
+                while (root->Parent())
+                    root = root->Parent();
+                Deliver(root, [&] { root->SelectNext(control, !shift.Contains(ssShift)); });
+            }
             return false;
+        }
     }
     Deliver(control, [&] {
         uint16_t k = key;

@@ -27,7 +27,9 @@ public:
     static void TypeText(TWinControl* control, const String& text);
     // Focuses the control and presses one key. Arrow keys and Tab reach the
     // control only when its dialog code asks for them (WM_GETDLGCODE);
-    // otherwise they move between the dialog's controls and false is returned.
+    // otherwise the dialog takes them and false is returned: Tab (Shift+Tab)
+    // then moves the focus to the next (previous) tab stop of the window the
+    // control sits in (FindNextControl of its topmost parent).
     static bool PressKey(TWinControl* control, uint16_t key, TShiftState shift = {});
     static void Focus(TWinControl* control);
     // Mouse messages in client coordinates. A control with csCaptureMouse

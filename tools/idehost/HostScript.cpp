@@ -7,6 +7,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/UserDriver.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Shell.h"
@@ -164,6 +165,45 @@ std::vector<String> BufferLines(const UTF8String& bytes)
     return lines;
 }
 
+// The scroll box a control sits in (or is), as "sbContent at 40 of 612".
+String ScrollText(vcl::TControl* control)
+{
+    for (vcl::TControl* c = control; c; c = c->Parent())
+        if (auto* box = dynamic_cast<vcl::TScrollBox*>(c))
+            return box->Name() + u" at " + IntToStr(box->VertScrollPos()) + u" of " + IntToStr(box->VertScrollMax());
+    return u"no scroll box";
+}
+
+// Where a control is, what it says and whether the user can see it: its
+// caption (or text), its bounds in its parent, its top and bottom in the
+// view of the scroll box around it, hidden and focused.
+String ControlText(vcl::TControl* control)
+{
+    String s = control->Name() + u" (" + control->ClassName() + u") " + QuoteText(control->Caption()) + u": " +
+               IntToStr(control->Left()) + u"," + IntToStr(control->Top()) + u" " + IntToStr(control->Width()) + u"x" +
+               IntToStr(control->Height());
+    if (control->Parent())
+        s += u" in " + (control->Parent()->Name().empty() ? control->Parent()->ClassName() : control->Parent()->Name());
+    int64_t y = 0;
+    for (vcl::TControl* c = control; c && c->Parent(); c = c->Parent()) {
+        y += c->Top();
+        if (auto* box = dynamic_cast<vcl::TScrollBox*>(c->Parent())) {
+            const int32_t view = box->ClientHeight();
+            const bool whole = y >= 0 && y + control->Height() <= view;
+            const bool none = y + control->Height() <= 0 || y >= view;
+            s += u"; " + IntToStr(y) + u".." + IntToStr(y + control->Height()) + u" in the view of " + box->Name() +
+                 u" (0.." + IntToStr(view) + u"): " + (whole ? u"whole" : none ? u"out of view" : u"in part");
+            break;
+        }
+        y += c->Parent()->ClientOffset().Y;
+    }
+    if (!control->Showing())
+        s += u", hidden";
+    if (control == vcl::Screen().ActiveControl())
+        s += u", focused";
+    return s;
+}
+
 } // namespace
 
 class THostScript::TImpl {
@@ -223,6 +263,15 @@ private:
         return *buffer;
     }
 
+    // A control of the options page shown now.
+    vcl::TControl* Control(const std::string& name)
+    {
+        auto* control = dynamic_cast<vcl::TControl*>(Ide().Options().FindControl(W(name)));
+        if (!control)
+            Fail("no control " + name + " on the page shown");
+        return control;
+    }
+
     // Unloads the package, prints what that did, and ends the IDE.
     void Shutdown()
     {
@@ -236,6 +285,14 @@ private:
     void Configure(const Args& a)
     {
         const std::string& key = Arg(a, 1);
+        if (key == "dpi") {
+            // The screen's: frames made afterwards are scaled to it, hints take it when shown.
+            const int32_t dpi = Number(Arg(a, 2));
+            if (dpi < 24 || dpi > 960)
+                Fail("expected a DPI from 24 to 960");
+            vcl::Screen().SetPixelsPerInch(dpi);
+            return;
+        }
         std::function<void(TSimConfig&)> change;
         if (key == "formatter-guid") {
             const std::string& v = Arg(a, 2);
@@ -510,6 +567,41 @@ private:
         } else if (cmd == "click") {
             if (!Ide().Options().Click(W(Arg(a, 1))))
                 Fail("no control " + a[1]);
+        } else if (cmd == "scroll") {
+            static const std::map<std::string, int> codes{{"up", vcl::SB_LINEUP},       {"down", vcl::SB_LINEDOWN},
+                                                          {"pageup", vcl::SB_PAGEUP},   {"pagedown", vcl::SB_PAGEDOWN},
+                                                          {"top", vcl::SB_TOP},         {"bottom", vcl::SB_BOTTOM},
+                                                          {"thumb", vcl::SB_THUMBPOSITION}};
+            const auto code = codes.find(Arg(a, 2));
+            if (code == codes.end())
+                Fail("expected up, down, pageup, pagedown, top, bottom or thumb <pos>");
+            const int32_t pos = code->second == vcl::SB_THUMBPOSITION ? Number(Arg(a, 3)) : 0;
+            if (!Ide().Options().Scroll(W(a[1]), code->second, pos))
+                Fail("no windowed control " + a[1]);
+            Line(u"scroll: " + ScrollText(Control(a[1])));
+        } else if (cmd == "wheel") {
+            if (!Ide().Options().Wheel(W(Arg(a, 1)), Number(Arg(a, 2))))
+                Fail("no control " + a[1]);
+            Line(u"scroll: " + ScrollText(Control(a[1])));
+        } else if (cmd == "focus" || cmd == "tab") {
+            const bool backward = cmd == "tab" && a.size() > 1 && a[1] == "back";
+            if (cmd == "tab" && a.size() > 1 && !backward)
+                Fail("expected tab or tab back");
+            if (cmd == "focus" ? !Ide().Options().Focus(W(Arg(a, 1))) : !Ide().Options().Tab(backward))
+                Fail(cmd == "focus" ? "no windowed control " + a[1] : "no control of the dialog has the focus");
+            vcl::TWinControl* focused = vcl::Screen().ActiveControl();
+            Line(u"focus: " + (focused ? focused->Name() + u"; " + ScrollText(focused) : String(u"none")));
+        } else if (cmd == "hover") {
+            Control(Arg(a, 1));
+            vcl::TCustomHint* hint = Ide().Options().Hover(W(a[1]));
+            vcl::TCustomHintWindow* window = hint ? hint->HintWindow() : nullptr;
+            if (!window || !hint->ShowingHint()) {
+                Line(u"hint: none");
+            } else {
+                const std::vector<String> title = SplitLines(window->Title);
+                Line(u"hint: " + IntToStr(window->Width()) + u"x" + IntToStr(window->Height()) + u" at " +
+                     IntToStr(vcl::Screen().PixelsPerInch()) + u" DPI, " + QuoteText(title.empty() ? String() : title[0]));
+            }
         } else if (cmd == "ok") {
             Ide().Options().Ok();
         } else if (cmd == "cancel") {
@@ -534,8 +626,10 @@ private:
                 PrintBuffer();
             else if (what == "registry")
                 PrintRegistry();
+            else if (what == "control")
+                Line(u"control " + ControlText(Control(Arg(a, 2))));
             else
-                Fail("expected buffer or registry");
+                Fail("expected buffer, registry or control <name>");
         } else {
             Fail("unknown command: " + cmd);
         }

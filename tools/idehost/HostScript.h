@@ -8,6 +8,7 @@
 // Commands (blank lines and lines starting with # are skipped; arguments
 // with blanks go in double quotes):
 //   ide <setting> <value>     configure the simulated IDE (before load, or live):
+//       dpi <n> (the screen's pixels per inch),
 //       formatter-guid primary|secondary|none, env-options present|never|round <n>,
 //       format-actions present|never|after <ms>, format-action-names <name>...,
 //       registry-key <key>, language [<tag>], theming on|off|missing,
@@ -20,9 +21,13 @@
 //   close | caret <offset>|<line>:<byte column> | select <offset> <length> | markers <offset>...
 //   format | format-selection | enter | save | wizard [<id>] | action | undo
 //   options | page <number from 1>|<caption> | set <control> [<value>] | click <control> | ok | cancel
+//   scroll <control> up|down|pageup|pagedown|top|bottom|thumb <pos> (its vertical bar)
+//   wheel <control> <notches> (positive: towards the user) | focus <control> | tab [back]
+//   hover <control> (its hint: size, DPI, first line)
+//   (scroll, wheel, focus and tab print the focused control and the scroll box's position)
 //   answer yes|no|ok|abort|retry|ignore|yes-to-all|close|cancel|file <path>
 //   tick <ms> (the application clock) | wait <ms> (real time) | queue (one round)
-//   print buffer|registry
+//   print buffer|registry|control <name> (caption, bounds, place in the scroll box's view)
 
 #include <iosfwd>
 #include <memory>

@@ -280,6 +280,44 @@ TEST_F(ControlEventsTest, FocusMovesWithEnterAndExit)
     EXPECT_EQ(Screen().ActiveControl(), nullptr);
 }
 
+// Tab walks the window's tab stops in tab order, into containers at their
+// place, past what cannot take the focus, and wraps around; Shift+Tab walks back.
+TEST_F(ControlEventsTest, TabMovesTheFocusAmongTheTabStops)
+{
+    auto* first = Add<TEdit>();
+    first->SetName(u"first");
+    auto* group = Add<TGroupBox>();
+    auto* inGroup = new TCheckBox(form);
+    inGroup->SetName(u"inGroup");
+    inGroup->SetParent(group);
+    auto* hidden = new TEdit(form);
+    hidden->SetParent(group);
+    hidden->SetVisible(false);
+    auto* disabled = Add<TEdit>();
+    disabled->SetEnabled(false);
+    auto* label = Add<TLabel>();
+    (void)label;
+    auto* last = Add<TComboBox>();
+    last->SetName(u"last");
+    auto* early = Add<TEdit>();
+    early->SetName(u"early");
+    early->SetTabOrder(0);  // a set tab order comes before the rest
+
+    auto focused = [] { return Screen().ActiveControl() ? Screen().ActiveControl()->Name() : String(u"none"); };
+    TUserDriver::Focus(first);
+    std::vector<String> forward, backward;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(TUserDriver::PressKey(Screen().ActiveControl(), VK_TAB)) << "the dialog takes the key";
+        forward.push_back(focused());
+    }
+    for (int i = 0; i < 4; ++i) {
+        TUserDriver::PressKey(Screen().ActiveControl(), VK_TAB, {ssShift});
+        backward.push_back(focused());
+    }
+    EXPECT_EQ(forward, (std::vector<String>{u"inGroup", u"last", u"early", u"first"}));
+    EXPECT_EQ(backward, (std::vector<String>{u"early", u"last", u"inGroup", u"first"}));
+}
+
 TEST_F(ControlEventsTest, ErrorsInHandlersGoToTheApplication)
 {
     auto* box = Add<TCheckBox>();

@@ -145,6 +145,13 @@ TEST_F(HostScript, StopsAtALineItCannotRun)
         {"load /no/such/library.so\n", "script error at line 1: /no/such/library.so: cannot open shared object file: "
                                        "No such file or directory\n"},
         {"ide theming sometimes\n", "script error at line 1: expected on, off or missing\n"},
+        {"ide dpi 2000\n", "script error at line 1: expected a DPI from 24 to 960\n"},
+        {"scroll sbContent sideways\n",
+         "script error at line 1: expected up, down, pageup, pagedown, top, bottom or thumb <pos>\n"},
+        {"hover chkTrim\n", "script error at line 1: no control chkTrim on the page shown\n"},
+        {"tab sideways\n", "script error at line 1: expected tab or tab back\n"},
+        {"tab\n", "script error at line 1: no control of the dialog has the focus\n"},
+        {"print control\n", "script error at line 1: missing argument after control\n"},
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.Script);
