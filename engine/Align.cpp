@@ -42,6 +42,17 @@ bool IsTypeBodyWord(std::u16string_view w)
     return OneOf(w, {u"class", u"record", u"object", u"interface", u"dispinterface"});
 }
 
+// A hand-set run that the spacer keeps in front of a comment, "=" or ":"
+// under PreserveManualColumns: two or more blanks or tabs.
+bool IsManualRun(const TToken& AGap, const TToken& ANext)
+{
+    if (AGap.Text.size() < 2) return false;
+    for (char16_t c : AGap.Text)
+        if (c != u' ' && c != u'\t') return false;
+    return ANext.Kind == tkComment ||
+           (ANext.Kind == tkSymbol && (ANext.Text.view() == u"=" || ANext.Text.view() == u":"));
+}
+
 constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }
 
 } // namespace
@@ -58,7 +69,8 @@ TAlignerImpl::TAlignerImpl(std::vector<TToken> ATokens, const TFormatterSettings
       FPad(FTok.size(), -1),
       FTabWidth(std::clamp<int32_t>(ASettings.TabWidth, 1, CMaxTabWidth)),
       FCap(std::clamp<int32_t>(ASettings.AlignMaxColumn, 1, CMaxAlignColumn)),
-      FBridge(std::clamp<int32_t>(ASettings.AlignMaxUnalignedLines, 0, CMaxBridge))
+      FBridge(std::clamp<int32_t>(ASettings.AlignMaxUnalignedLines, 0, CMaxBridge)),
+      FKeepManual(ASettings.PreserveManualColumns)
 {
     BuildLines();
     ClassifySections();
@@ -122,6 +134,7 @@ void TAlignerImpl::ClassifySections()
     bool paramOpen = false;
     int64_t paramBalance = 0;
     int32_t codeDepth = 0, recordDepth = 0, skipDepth = 0;
+    int64_t openParens = 0; // brackets open at the start of the line
     TTypeBodyOpeners openers(FTok);
 
     for (TLineInfo& line : FLines) {
@@ -130,7 +143,10 @@ void TAlignerImpl::ClassifySections()
         if (fc >= 0 && FTok[fc].Kind == tkKeyword) kw = FTok[fc].Text.view();
         const bool routine = !kw.empty() && IsRoutineWord(kw);
 
-        if (skipDepth == 0 && !kw.empty()) {
+        // A "var" or "const" parameter that starts a line of a wrapped
+        // parameter list (of a routine or of a procedural type) opens no
+        // section.
+        if (skipDepth == 0 && !kw.empty() && openParens == 0) {
             if (SameText(kw, u"const")) current = dsConst;
             else if (SameText(kw, u"type")) current = dsType;
             else if (SameText(kw, u"var")) current = dsVar;
@@ -150,6 +166,8 @@ void TAlignerImpl::ClassifySections()
             if (FTok[i].Text[0] == u'(') ++parens;
             else if (FTok[i].Text[0] == u')') --parens;
         }
+
+        if (skipDepth == 0) openParens = std::max<int64_t>(0, openParens + parens);
 
         if (paramOpen) line.Section = dsParam;
         else if (codeDepth >= 1) line.Section = dsNone;
@@ -266,6 +284,7 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
     struct TMember {
         int32_t Point;
         int64_t Col;
+        size_t Line;
     };
     std::vector<TMember> members;
     const size_t count = FLines.size();
@@ -281,7 +300,7 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
             int32_t point = (ASections & SectionBit(line.Section)) ? FindAlignPoint(line, AKind) : -1;
             if (point >= 0) {
                 int64_t col = ColumnOf(line, point);
-                members.push_back({point, col});
+                members.push_back({point, col, l});
                 widest = std::max(widest, col);
                 skipped = 0;
             } else if (skipped < FBridge) {
@@ -294,6 +313,22 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
             int64_t target = std::min<int64_t>(widest + 1, FCap);
             for (const TMember& m : members) {
                 int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
+                // A hand-set run stays a run: narrowed to one blank, the
+                // next run's spacer would take that blank for its own and
+                // might remove it, and the point would be gone.
+                if (FKeepManual && pad < 2 && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1])) pad = 2;
+                const TToken& gap = FTok[size_t(m.Point)];
+                const bool blanks = gap.Text.view().find_first_not_of(u' ') == std::u16string_view::npos;
+                const int64_t old = FPad[m.Point] >= 0 ? FPad[m.Point] : blanks ? int64_t(gap.Text.size()) : -1;
+                if (pad != old && !FShifted) {
+                    // Points further right on the line that an earlier pass
+                    // lined up move with this one.
+                    for (int32_t i = m.Point + 1; i <= FLines[m.Line].Last; ++i)
+                        if (FPad[i] >= 0) {
+                            FShifted = true;
+                            break;
+                        }
+                }
                 FPad[m.Point] = pad;
                 FChanged = true;
             }
@@ -306,15 +341,25 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
 {
     constexpr TSectionSet all = 0x7F;
     constexpr TSectionSet constVarField = SectionBit(dsConst) | SectionBit(dsVar) | SectionBit(dsRecField);
-    if (S.AlignAssignments) AlignPass(akAssign, all);
-    if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
-    if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
-    if (S.AlignProperties) AlignPass(akColon, SectionBit(dsProperty));
-    if (S.AlignConst) AlignPass(akEquals, SectionBit(dsConst));
-    if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
-    if (S.AlignInitializations || S.AlignTypeColon)
-        AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
-    if (S.AlignEndOfLineComments) AlignPass(akComment, all);
+    // A later pass that pads a point left of one an earlier pass lined up
+    // (an "=" before a type's ":") undoes that alignment; the next run would
+    // redo it. So the passes run again over the padded text until no point
+    // moves one that was lined up before it: one run is final. Rounds are
+    // bounded; two are the most real code needs.
+    constexpr int CMaxRounds = 6;
+    for (int round = 0; round < CMaxRounds; ++round) {
+        FShifted = false;
+        if (S.AlignAssignments) AlignPass(akAssign, all);
+        if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
+        if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
+        if (S.AlignProperties) AlignPass(akColon, SectionBit(dsProperty));
+        if (S.AlignConst) AlignPass(akEquals, SectionBit(dsConst));
+        if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
+        if (S.AlignInitializations || S.AlignTypeColon)
+            AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
+        if (S.AlignEndOfLineComments) AlignPass(akComment, all);
+        if (!FShifted) break;
+    }
 
     size_t size = 0;
     for (size_t i = 0; i < FTok.size(); ++i) size += FPad[i] >= 0 ? size_t(FPad[i]) : FTok[i].Text.size();

@@ -71,7 +71,11 @@ private:
     int32_t FTabWidth;
     int32_t FCap;
     int32_t FBridge;
+    bool FKeepManual;    // PreserveManualColumns
     bool FChanged = false;
+    // A pass moved a point left of one that an earlier pass had already
+    // lined up, so the round runs again.
+    bool FShifted = false;
     std::vector<TLineInfo> FLines;
 };
 

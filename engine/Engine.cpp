@@ -139,6 +139,15 @@ TFragmentResult TFormatterEngine::FormatFragment(std::u16string_view ASource, in
     if (!edits.empty()) anchors = ApplyLengthEdits(anchors, edits);
 
     const size_t ws = size_t(winStart - 1), wl = size_t(r.WindowLen);
+    // A window that ends with a lone CR (LineEnding CR) right before an LF
+    // of the text after it would make one CR LF break of the two, and a
+    // line would be lost to the next reader: the window's last line keeps
+    // the break it had in the source.
+    if (!r.WindowText.empty() && r.WindowText.back() == u'\r' && ws + wl < ASource.size() &&
+        ASource[ws + wl] == u'\n' && all[size_t(last)].Kind == tkLineBreak) {
+        r.WindowText.pop_back();
+        r.WindowText.append(all[size_t(last)].Text.view());
+    }
     r.Output.assign(ASource.substr(0, ws));
     r.Output += r.WindowText;
     r.Output += ASource.substr(ws + wl);

@@ -89,6 +89,11 @@ bool IsLineComment(const TToken& t)
     return t.Kind == tkComment && t.Text.size() >= 2 && t.Text[0] == u'/' && t.Text[1] == u'/';
 }
 
+bool IsCondDirective(const TToken& t)
+{
+    return t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) != cdNone;
+}
+
 size_t TrailingQuoteCount(std::u16string_view text)
 {
     size_t n = 0;
@@ -123,7 +128,12 @@ struct TTokInfo {
     TTokenKind Kind = tkUnknown;
     TWord Word = wNone; // keywords only
     TSym Sym = sNone;   // symbols only
+    // Not glued to a "." before it (a member named like a keyword): the
+    // structure words count wherever else they stand. A gap that the spacer
+    // closes or opens (";end", ":=initialization") must not change how a
+    // second run reads the structure.
     bool FollowsGap = false;
+    bool AfterBlank = false; // a whitespace or line-break token right before it
     bool FirstOnLine = false;
     bool AfterVarWord = false; // the significant token before it is var, const, out or threadvar
     // Width of its line from the first token through this one, as if the
@@ -271,7 +281,8 @@ TTokInfo TLineBreakRun::Describe(int32_t i) const
     c.Kind = tok.Kind;
     if (tok.Kind == tkKeyword) c.Word = ClassifyWord(tok.Text);
     else if (tok.Kind == tkSymbol) c.Sym = ClassifySymbol(tok.Text);
-    c.FollowsGap = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
+    c.AfterBlank = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
+    c.FollowsGap = c.AfterBlank || !(T[i - 1].Kind == tkSymbol && T[i - 1].Text.view() == u".");
     c.FirstOnLine = !LineHasToken;
     c.AfterVarWord = HaveP && (P.Word == wVar || P.Word == wConst || P.Word == wOut || P.Word == wThreadvar);
     // LineCount tokens stand before it on its line, one blank apart.
@@ -374,6 +385,10 @@ TBreakWish TLineBreakRun::Veto(TBreakWish wish, const TTokInfo& C, bool gapHasLi
     if (wish == bwSplit && ptok.Kind == tkString && TrailingQuoteCount(ptok.Text) >= 3) return bwKeep;
     // A comment behind code on its line stays with that code.
     if (wish == bwSplit && C.Kind == tkComment && !gapHasLineBreak) return bwKeep;
+    // Whether a conditional directive stands alone on its line decides how
+    // its region is read (by every pass, in the next run too): the line
+    // breaks around it stay as written.
+    if (wish != bwKeep && (IsCondDirective(T[C.Index]) || IsCondDirective(ptok))) return bwKeep;
     return wish;
 }
 
@@ -397,7 +412,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     bool closedAsm = false;
     if (kw && C.Word == wAsm && St.AsmDepth == 0) {
         St.AsmDepth = 1;
-    } else if (kw && C.Word == wEnd && C.FollowsGap && St.AsmDepth >= 1) {
+    } else if (kw && C.Word == wEnd && C.AfterBlank && St.AsmDepth >= 1) {
         --St.AsmDepth;
         closedAsm = true;
     }

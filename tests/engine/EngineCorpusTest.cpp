@@ -1,7 +1,10 @@
 // The whole engine on every Free Pascal source: no crash, no loss, anchors
-// that follow every token, and a fixed point with the default settings and
-// with user line breaks off. Each settings variant is a test of its own so
-// that they run in parallel.
+// that follow every token, and a fixed point with the default settings,
+// with user line breaks off, under settings mixes that move every switch of
+// the line breaker, spacer and aligner, and under random records users can
+// give. Each settings variant is a test of its own so that they run in
+// parallel. The mixes and random records run on a share of the corpus
+// unless KAVO_CORPUS_FULL=1 asks for every file.
 
 #include "tests/engine/EngineProperties.h"
 #include "tests/engine/EngineSettingsVariants.h"
@@ -10,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
 
 using namespace kavo::formatter;
 using namespace kavo::formatter::properties;
@@ -23,6 +29,13 @@ struct TCounts {
 };
 
 constexpr size_t CMaxReported = 10;
+
+// Every file with KAVO_CORPUS_FULL=1, else every AStride-th one.
+size_t SampleStride(size_t AStride)
+{
+    const char* v = std::getenv("KAVO_CORPUS_FULL");
+    return v && std::strcmp(v, "1") == 0 ? 1 : AStride;
+}
 
 // Visits every corpus file (every AStride-th one), one at a time; the visitor
 // returns the first problem in that file or an empty text. False when the
@@ -38,6 +51,7 @@ bool ForEachFile(TCounts& n, size_t AStride, const std::function<std::string(con
         const std::string problem = AVisit(*f);
         if (problem.empty()) continue;
         if (++n.Failed <= CMaxReported) ADD_FAILURE() << f->Path << ": " << problem;
+        else std::printf("[ corpus   ] also failed: %s: %s\n", f->Path.c_str(), problem.c_str());
     }
     return !paths.empty();
 }
@@ -90,6 +104,43 @@ TEST(EngineCorpus, ExtremeSettingsKeepEverything)
 {
     RunFormat("every field at its lowest", ExtremeSettings(false), false, 3);
     RunFormat("every field at its highest", ExtremeSettings(true), false, 9);
+}
+
+// One run is final under each mix; a file whose output is not balanced is
+// counted but held to the same property.
+class EngineCorpusMix : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(EngineCorpusMix, KeepsEverythingAndIsAFixedPoint)
+{
+    const TSettingsMix mix = SettingsMixes()[GetParam()];
+    RunFormat(mix.Name, mix.Settings, true, SampleStride(7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixes, EngineCorpusMix, ::testing::Range<size_t>(0, SettingsMixes().size()));
+
+// Each file under a record of its own, drawn with values the readers
+// accept: Format and a window over a third of the file are final in one run.
+TEST(EngineCorpus, RandomReaderSettingsAreAFixedPoint)
+{
+    TCounts n;
+    const bool present = ForEachFile(n, SampleStride(11), [&](const corpus::TCorpusFile& f) {
+        std::mt19937 rng(uint32_t(f.Text.size()) * 2654435761u + uint32_t(n.Files));
+        const TFormatterSettings s = RandomReaderSettings([&] { return uint32_t(rng()); });
+        const TFormatResult r = TFormatterEngine::Format(f.Text, s);
+        n.LexErrors += r.Success ? 0 : 1;
+        n.Changed += r.Changed ? 1 : 0;
+        n.Unbalanced += r.Success && !r.Balanced ? 1 : 0;
+        std::string problem = CheckFormat(f.Text, s, r);
+        if (problem.empty()) problem = CheckIdempotent(r, s);
+        if (!problem.empty() || !r.Success) return problem;
+        const int32_t len = int32_t(f.Text.size());
+        const TFragmentResult w = TFormatterEngine::FormatFragment(f.Text, len / 3 + 1, len / 3, s);
+        problem = CheckFragment(f.Text, len / 3 + 1, len / 3, s, w);
+        return problem.empty() ? CheckFragmentIdempotent(w, s) : problem;
+    });
+    if (!present) GTEST_SKIP() << "no Free Pascal sources under " << corpus::CPascalCorpusRoot;
+    Print("random reader settings", n);
+    EXPECT_EQ(n.Failed, 0u);
 }
 
 // Windows of one and of several lines in every file: the splice, the

@@ -1,7 +1,7 @@
 // The whole engine on random texts with random settings records, a bounded
 // number of rounds from fixed seeds: never a crash, no loss, anchors that
-// follow every token, and a fixed point with the default settings and with
-// user line breaks off.
+// follow every token, and a fixed point under every settings record the
+// readers accept.
 
 #include "tests/engine/EngineProperties.h"
 #include "tests/engine/EngineSettingsVariants.h"
@@ -384,13 +384,41 @@ void CheckFixedPoint(const TFormatterSettings& s, uint32_t seed, bool AAnyText)
 
 TEST(EngineRandom, DefaultsAreAFixedPoint) { CheckFixedPoint(TFormatterSettings::Default(), Seed(1), true); }
 
-// Only generated units: without user line breaks, a keyword glued to the
-// symbol before it can settle one run later (see the engine tests).
 TEST(EngineRandom, WithoutUserLineBreaksAFixedPoint)
 {
     TFormatterSettings s = TFormatterSettings::Default();
     s.KeepUserLinebreaks = false;
-    CheckFixedPoint(s, Seed(2), false);
+    CheckFixedPoint(s, Seed(2), true);
+}
+
+// Every settings record users can give (values the readers accept), a new
+// one each round: Format and a window over part of the text are final in
+// one run.
+TEST(EngineRandom, ReaderSettingsAreAFixedPoint)
+{
+    const uint32_t seed = Seed(3);
+    std::mt19937 rng(seed);
+    auto next = [&] { return uint32_t(rng()); };
+    size_t failed = 0;
+    for (int round = 0; round < 3000 && failed < CMaxReported; ++round) {
+        const std::u16string text = round % 2 == 1 ? RandomText(rng) : TUnitWriter(rng).Unit();
+        const TFormatterSettings s = RandomReaderSettings(next);
+        const TFormatResult r = TFormatterEngine::Format(text, s);
+        std::string problem = CheckFormat(text, s, r);
+        if (problem.empty()) problem = CheckIdempotent(r, s);
+        const int32_t len = int32_t(text.size());
+        const int32_t selStart = int32_t(rng() % uint32_t(len + 1)) + 1, selLen = int32_t(rng() % uint32_t(len / 2 + 1));
+        if (problem.empty()) {
+            const TFragmentResult w = TFormatterEngine::FormatFragment(text, selStart, selLen, s);
+            problem = CheckFragment(text, selStart, selLen, s, w);
+            if (problem.empty()) problem = CheckFragmentIdempotent(w, s);
+        }
+        if (!problem.empty()) {
+            ++failed;
+            ADD_FAILURE() << Describe(seed, round, text) << ", selection " << selStart << "+" << selLen << ": "
+                          << problem;
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kavo::formatter::properties {
 
@@ -97,6 +99,142 @@ template <typename TNext> TFormatterSettings RandomSettings(TNext&& ANext, bool 
     }
     if (!AMayDisable || ANext() % 8 != 0) s.FormatEnabled = true;
     return s;
+}
+
+// A record drawn from ANext with values every settings reader accepts
+// (stored settings, profiles, option pages, .editorconfig): each field
+// anywhere in its reader range, at its bounds now and then, integers mostly
+// small so texts stay small. Formatting is on. Users can give any such
+// record, so one run must be final under each.
+template <typename TNext> TFormatterSettings RandomReaderSettings(TNext&& ANext)
+{
+    TFormatterSettings s;
+    for (int i = 0; i < CSettingsFieldCount; ++i) {
+        const TFieldBounds b = FieldBounds(i, frReader);
+        const uint32_t pick = ANext() % 16;
+        const uint32_t r = ANext();
+        int64_t v;
+        if (SettingsFields()[size_t(i)].Kind != fkInteger) v = b.Low + int64_t(r % uint32_t(b.High - b.Low + 1));
+        else if (pick == 0) v = b.Low;
+        else if (pick == 1 && b.High <= 100) v = b.High;
+        else v = b.Low + int64_t(r % uint32_t(std::min<int64_t>(int64_t(b.High) - b.Low + 1, pick < 12 ? 9 : 200)));
+        SetFieldRaw(s, i, v);
+    }
+    s.FormatEnabled = true;
+    return s;
+}
+
+// Settings mixes that users give, which together move every switch of the
+// line breaker, the spacer and the aligner away from its default: joining,
+// breaking, breaking by length, tight and loose spacing, every alignment
+// switch with hand-set columns and tabs. One run must be final under each.
+struct TSettingsMix {
+    const char* Name;
+    TFormatterSettings Settings;
+};
+
+inline std::vector<TSettingsMix> SettingsMixes()
+{
+    std::vector<TSettingsMix> r;
+    auto allLf = [](TFormatterSettings& s, TLfCase v) {
+        for (TLfCase* f : {&s.NewLineBeforeBegin, &s.NewLineBetweenElseAndIf, &s.NewLineBeforeThen, &s.NewLineAfterUses,
+                           &s.NewLineAfterBegin, &s.NewLineBeforeSimpleInstruction, &s.NewLineAfterSemicolon,
+                           &s.NewLineForEachUseElement, &s.NewLineAfterLabel, &s.NewLineForEachVarAndConstElement,
+                           &s.NewLineForEachLabelElement, &s.NewLineInPropertyDeclaration,
+                           &s.NewLineParamTypesInFunction, &s.NewLineParamValuesInFunction, &s.NewLineFunctionType})
+            *f = v;
+    };
+    {
+        // Everything joined, semicolons tight against what follows.
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.KeepUserLinebreaks = false;
+        allLf(s, lfNo);
+        s.JoinWrappedAssignment = true;
+        s.NewLineInClassInheritances = s.FormatArrayInitialization = lxNo;
+        s.SemicolonSpaces = spNone;
+        s.CommaSpaces = spBeforeAndAfter;
+        r.push_back({"join", s});
+    }
+    {
+        // Everything broken, else kept off the end's line.
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.KeepUserLinebreaks = false;
+        allLf(s, lfYes);
+        s.ElseOnSameLineAsEnd = false;
+        s.NewLineInClassInheritances = s.FormatArrayInitialization = lxYes;
+        s.IndentStyle = idtTab;
+        s.TabWidth = 4;
+        s.IndentSize = 4;
+        r.push_back({"break", s});
+    }
+    {
+        // Lists broken by their length, a narrow margin, joined wrapped
+        // assignments, statements broken and headers joined.
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.KeepUserLinebreaks = false;
+        s.NewLineInClassInheritances = s.FormatArrayInitialization = lxIfLong;
+        s.RightMargin = 60;
+        s.JoinWrappedAssignment = true;
+        s.NewLineAfterSemicolon = s.NewLineBeforeSimpleInstruction = s.NewLineAfterBegin = lfYes;
+        s.NewLineBeforeThen = s.NewLineBeforeBegin = s.NewLineBetweenElseAndIf = lfNo;
+        s.NewLineForEachUseElement = s.NewLineAfterUses = lfYes;
+        s.NewLineInPropertyDeclaration = lfYes;
+        s.NewLineFunctionType = s.NewLineParamTypesInFunction = lfNo;
+        s.NewLineParamValuesInFunction = lfYes;
+        r.push_back({"by length", s});
+    }
+    {
+        // Tight spacing: every space option on its narrowest choice.
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.CommaSpaces = s.AssignSpaces = s.MathOperatorSpaces = s.ColonInFormatSpaces = spNone;
+        s.SemicolonSpaces = spBeforeOnly;
+        s.ColonSpaces = spBeforeAndAfter;
+        s.UnaryPreOperatorSpaces = spAfterOnly;
+        s.ResolveSpaceConflictAs = scNoSpace;
+        s.CommentStartInlineSpaces = spNone;
+        s.CommentBracesSpaces = ioNone;
+        r.push_back({"tight spacing", s});
+    }
+    {
+        // Loose spacing: blanks inside every bracket, after routine names,
+        // around unary operators; comments padded only outside.
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.BracketSpaces = s.SquareBracketSpaces = s.SpaceAfterFunction = s.TemplateBracketSpaces = true;
+        s.UnaryPreOperatorSpaces = spBeforeAndAfter;
+        s.CommaSpaces = s.SemicolonSpaces = spAsIs;
+        s.ColonSpaces = spAfterOnly;
+        s.ColonInFormatSpaces = spBeforeAndAfter;
+        s.CommentStartInlineSpaces = spAfterOnly;
+        s.CommentBracesSpaces = ioOuter;
+        s.AssignSpaces = spAsIs;
+        s.MathOperatorSpaces = spBeforeOnly;
+        r.push_back({"loose spacing", s});
+    }
+    {
+        // Every alignment switch with hand-set columns kept, tabs, a low
+        // cap and bridged lines.
+        TFormatterSettings s = AllAlignmentSwitches(true);
+        s.PreserveManualColumns = true;
+        s.IndentStyle = idtTab;
+        s.TabWidth = 3;
+        s.AlignMaxColumn = 40;
+        s.AlignMaxUnalignedLines = 2;
+        s.CommentBracesSpaces = ioInner;
+        r.push_back({"align, manual columns, tabs", s});
+    }
+    {
+        // Alignment after joining and breaking: declarations one name per
+        // line, comments after code, no hand-set columns.
+        TFormatterSettings s = AllAlignmentSwitches(false);
+        s.NewLineForEachVarAndConstElement = s.NewLineForEachLabelElement = lfYes;
+        s.NewLineAfterSemicolon = lfNo;
+        s.AlignMaxUnalignedLines = 1;
+        s.CommentStartInlineSpaces = spBeforeAndAfter;
+        s.CommentBracesSpaces = ioInnerAndOuter;
+        s.ColonSpaces = spNone;
+        r.push_back({"align after line breaks", s});
+    }
+    return r;
 }
 
 } // namespace kavo::formatter::properties

@@ -168,26 +168,30 @@ TEST(Engine, OutOfRangeSettingsAreClamped)
     EXPECT_NE(r.Output.find(u"procedure"), std::u16string::npos);
 }
 
-// The one known text whose output is not a fixed point. Without user line
-// breaks, the line breaker puts an else on its own line only after a
-// section word that follows a gap; the spacer, which runs after it, puts the
-// blank after ":=". So a second run breaks the line that the first left
-// whole. Such a keyword glued to a symbol does not occur in real code (the
-// corpus and generated units are fixed points); the case is kept here so
-// that it is noticed if it spreads: the third run changes nothing more.
-TEST(Engine, KnownSecondRunDifference)
+// A keyword glued to the symbol before it reads as the same structure as
+// one with a blank between, so the blank the spacer puts there does not make
+// a second run move lines: ":=initialization" opens the statements of a
+// section whether or not a blank follows the ":=", and ";end" closes its
+// block.
+TEST(Engine, GluedKeywordsAreReadAsWithABlank)
 {
     TFormatterSettings s = TFormatterSettings::Default();
     s.KeepUserLinebreaks = false;
-    const TFormatResult first = TFormatterEngine::Format(u"X:=initialization else", s);
-    EXPECT_EQ(ToUtf8(first.Output), "X := initialization else\r\n");
-    const TFormatResult second = TFormatterEngine::Format(first.Output, s);
-    EXPECT_EQ(ToUtf8(second.Output), "X := initialization\r\nelse\r\n");
-    const TFormatResult third = TFormatterEngine::Format(second.Output, s);
-    EXPECT_FALSE(third.Changed);
-    // With user line breaks kept, the first output is already final.
-    const TFormatResult kept = TFormatterEngine::Format(u"X:=initialization else", TFormatterSettings::Default());
-    EXPECT_EQ(properties::CheckIdempotent(kept, TFormatterSettings::Default()), "");
+    struct TCase {
+        const char* Name;
+        std::u16string Source;
+        std::u16string Output;
+    };
+    const std::vector<TCase> cases = {
+        {"section word after :=", u"X:=initialization else", u"X := initialization\r\nelse\r\n"},
+        {"end after ; then else", u"begin if a then begin x;end\nelse y; end", u"begin if a then begin x; end else y; end\r\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFormatResult r = TFormatterEngine::Format(c.Source, s);
+        EXPECT_EQ(properties::Escaped(r.Output), properties::Escaped(c.Output));
+        EXPECT_EQ(properties::CheckIdempotent(r, s), "");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -95,8 +95,10 @@ TEST(LineBreaker, Rules)
          u"property Items[Index: Integer]: T\nread Get\nwrite Put\ndefault 0; nodefault;"},
         {"else joins a stand-alone end", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"if a then begin\n  x;\nend\n\nelse y;", u"if a then begin\n  x;\nend else y;"},
-        {"else stays when end follows a semicolon directly", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
-         u"begin if a then begin x;end\nelse y; end", u"begin if a then begin x;end\nelse y; end"},
+        {"else joins an end that follows a semicolon directly", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then begin x;end\nelse y; end", u"begin if a then begin x;end else y; end"},
+        {"else stays off an end that names a member", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then x.end\nelse y; end", u"begin if a then x.end\nelse y; end"},
         {"begin after then, else, do moves down", [](auto& s) { s.NewLineBeforeBegin = lfYes; },
          u"if a then begin x; end else begin y; end; while b do begin end",
          u"if a then\nbegin x; end else\nbegin y; end; while b do\nbegin end"},
@@ -141,8 +143,12 @@ TEST(LineBreaker, Rules)
          u"begin asm mov eax, 1; nop end; a; b; end", u"begin asm mov eax, 1; nop end; a;\nb;\nend"},
         {"not before an asm keyword after a blank", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
          u"begin a; asm nop end; end", u"begin a; asm nop end; end"},
-        {"an end right after a semicolon does not close the block",
-         [](auto& s) { s.NewLineAfterSemicolon = lfYes; }, u"begin a;end; b; end", u"begin a;\nend;\nb;\nend"},
+        // Whether the spacer later puts a blank after the ";" must not
+        // change how the next run reads the blocks.
+        {"an end right after a semicolon closes its block",
+         [](auto& s) { s.NewLineAfterSemicolon = lfYes; }, u"begin a;end; b; end", u"begin a;\nend; b; end"},
+        {"statements joined up to an end right after a semicolon",
+         [](auto& s) { s.NewLineAfterSemicolon = lfNo; }, u"begin\na;\nend;\nend.", u"begin\na; end;\nend."},
         {"initialization counts as statements", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
          u"unit U; interface implementation initialization a; b; finalization c; d; end.",
          u"unit U; interface implementation initialization a;\nb;\nfinalization c;\nd;\nend."},
@@ -296,9 +302,15 @@ TEST(LineBreaker, ConditionalRegions)
         {"the first branch decides", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
          u"{$IFDEF A}\nprocedure P; begin\n{$ELSE}\nconst X = 1;\n{$ENDIF}\n  a; b;\nend;",
          u"{$IFDEF A}\nprocedure P; begin\n{$ELSE}\nconst X = 1;\n{$ENDIF}\n  a;\nb;\nend;"},
-        {"regions that are not usable are plain tokens", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
+        // Whether a conditional directive stands alone decides how its
+        // region is read, so no line break moves next to one: the next run
+        // reads the regions as this one did.
+        {"conditional directives keep their lines", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
          u"begin a; {$IFDEF A} b; {$ENDIF} c; end",
-         u"begin a;\n{$IFDEF A} b;\n{$ENDIF} c;\nend"},
+         u"begin a; {$IFDEF A} b; {$ENDIF} c;\nend"},
+        {"a region's end directive is not joined", [](auto& s) { s.NewLineAfterSemicolon = lfNo; },
+         u"begin\n{$IFDEF A}\na;\n{$ELSE}\nb;\n{$ENDIF}\nc;\nend",
+         u"begin\n{$IFDEF A}\na;\n{$ELSE}\nb;\n{$ENDIF}\nc; end"},
         {"stray directives", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
          u"begin\n{$ENDIF}\n{$ELSE}\na; b;\n{$IFDEF X}\nend", u"begin\n{$ENDIF}\n{$ELSE}\na;\nb;\n{$IFDEF X}\nend"},
     });
