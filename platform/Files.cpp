@@ -530,6 +530,9 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     if (::fstat(fd.get(), &st) != 0) throw FileError<EFOpenError>(kOpen, path, errno);
     RequireRegular(st, path);
     if (const std::string copy = LeftoverCopy(resolved, st); !copy.empty()) throw InterruptedRun(copy);
+    // Such a copy is for the user to compare, never to be rewritten.
+    if (std::string_view(resolved).ends_with(kOldTextSuffix))
+        throw EFileLeftUntouched(u"holds the old text an interrupted run left");
     stamp.Resolved = std::move(resolved);
     stamp.Dev = st.st_dev;
     stamp.Ino = st.st_ino;

@@ -38,8 +38,8 @@ struct TFileStamp {
 
 // ReadAllBytes for a file that may be written back, filling the stamp.
 // Raises EFileLeftUntouched when an interrupted overwrite left the file's
-// old text in a copy (see WriteAllBytesAtomic): that file waits for its
-// user.
+// old text in a copy (see WriteAllBytesAtomic), and for such a copy itself:
+// both wait for their user.
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp);
 
 struct TWriteOptions {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -78,8 +80,8 @@ protected:
     TRunOptions Options(bool asRunner, std::vector<std::pair<std::string, std::string>> env = {})
     {
         TRunOptions o;
-        o.Env = std::move(env);
-        o.Env.push_back({"XDG_STATE_HOME", P("state")});
+        o.Env = {{"XDG_STATE_HOME", P("state")}};
+        o.Env.insert(o.Env.end(), env.begin(), env.end());
         o.Env.push_back({"KAVO_FORMATTER_THREADS", "1"});
         if (asRunner) {
             o.Uid = kRunner;
@@ -87,9 +89,10 @@ protected:
         }
         return o;
     }
-    TRunResult Run(const std::vector<std::string>& args, bool asRunner = false)
+    TRunResult Run(const std::vector<std::string>& args, bool asRunner = false,
+                   std::vector<std::pair<std::string, std::string>> env = {})
     {
-        return RunProgram(kavo::testrun::FormatterExe(), args, P("src"), Options(asRunner));
+        return RunProgram(kavo::testrun::FormatterExe(), args, P("src"), Options(asRunner, std::move(env)));
     }
     // The program with a shell command run just before it replaces a file.
     TRunResult RunWithHook(const std::string& command, const std::vector<std::string>& args)
@@ -275,6 +278,14 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
         EXPECT_EQ(Get("src/a.pas"), kOld);
         EXPECT_FALSE(fs::exists(root_ / "out/a.pas"));
     }
+    // Nor is the copy itself ever rewritten, even when named.
+    const TRunResult r = Run({".a.pas.~kavo-old"});
+    EXPECT_EQ(r.Out.rfind("  ERROR " + P("src/.a.pas.~kavo-old") +
+                              ": holds the old text an interrupted run left - file left untouched\r\n",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_EQ(Get("src/.a.pas.~kavo-old"), kOld);
     // Once the user has dealt with the copy the file is formatted again.
     fs::remove(root_ / "src/.a.pas.~kavo-old");
     EXPECT_EQ(Run({"a.pas"}).Code, 0);
@@ -312,11 +323,41 @@ TEST_F(CrashSafeWrite, ExtendedAttributesKept)
         if (::setxattr(P("src/a.pas").c_str(), "user.kavo.test", "kept", 4, 0) != 0)
             GTEST_SKIP() << "the file system under " << root_ << " takes no user.* extended attributes";
         if (linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        struct stat before {}, after {};
+        ::stat(P("src/a.pas").c_str(), &before);
         const TRunResult r = Run({"a.pas"});
         EXPECT_EQ(r.Code, 0) << r.Out;
+        // The single file took the rename path, so its attributes were copied.
+        ::stat(P("src/a.pas").c_str(), &after);
+        EXPECT_EQ(after.st_ino == before.st_ino, linked);
         EXPECT_EQ(Get("src/a.pas"), kNew);
         char value[16] = {};
         EXPECT_EQ(::getxattr(P("src/a.pas").c_str(), "user.kavo.test", value, sizeof value), 4);
         EXPECT_STREQ(value, "kept");
     }
+}
+
+// Where neither the file's directory nor a state directory on disk can hold
+// the copy, the file is not overwritten at all: a copy in memory would not
+// outlive a power cut.
+TEST_F(CrashSafeWrite, NoCopyOnDiskNoOverwrite)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a user who may not add files beside the source";
+    struct statfs sf {};
+    if (::statfs("/dev/shm", &sf) != 0 || sf.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const fs::path shm = "/dev/shm/kavo-crashsafe-" + std::to_string(::getpid());
+    fs::create_directories(shm);
+    ::chmod(shm.c_str(), 0777);
+    Put("src/a.pas", kOld);
+    ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
+    const TRunResult r = Run({"a.pas"}, true, {{"XDG_STATE_HOME", shm.string()}});
+    fs::remove_all(shm);
+    EXPECT_EQ(r.Out.rfind("  ERROR " + P("src/a.pas") + ": EFCreateError: Cannot create file \"" + P("src/a.pas") +
+                              "\". No place on disk for a copy of its old text (" + shm.string() +
+                              "/kavo-formatter/ is not on a disk) - skipped\r\n",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("src/a.pas"), kOld);
 }
