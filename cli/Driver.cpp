@@ -453,7 +453,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         } else if (!mirror->Claim(ExtractFileName(path), path, first)) {
             r.Line(u"  WARN  " + p + u": --out collision - overwrites the output of " + E(first));
         }
-        WriteSourceFile(target, f.Output, encoding, hasBom, {.ReplaceLink = true});
+        WriteSourceFile(target, f.Output, encoding, hasBom, {.ReplaceLink = true, .SyncDirectoryLater = true});
         if (f.Changed) {
             r.Line(u"  fmt   " + p + u" -> " + E(target) + note);
             ++r.Counts.Formatted;
@@ -465,7 +465,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     }
     case omInPlace:
         if (d.Write) {
-            WriteSourceFile(path, f.Output, encoding, hasBom, {.Unchanged = &stamp});
+            WriteSourceFile(path, f.Output, encoding, hasBom, {.Unchanged = &stamp, .SyncDirectoryLater = true});
             r.Line(u"  fmt   " + p + note);
             ++r.Counts.Formatted;
         } else {
@@ -725,6 +725,8 @@ int TRun::Execute(const std::vector<std::u16string>& args)
         const std::vector<TJob> jobs = Stopping() ? std::vector<TJob>{} : PlanJobs();
         RunJobs(jobs);
         if (Stopping()) NoteExitCode(2);
+        // Before the summary: once it is printed, every write has outlived a power cut.
+        SyncWrittenDirectories();
         PrintSummary(jobs.size());
     } catch (const std::exception& e) {
         Line(u"EXCEPTION: " + ClassNameOf(e) + u": " + E(MessageOf(e)));

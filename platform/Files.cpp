@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include <dirent.h>
@@ -195,6 +197,15 @@ int SyncDirectory(const std::string& dirWithSlash)
     Fd d(::open(dirWithSlash.empty() ? "." : dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() < 0) return errno;
     return SyncFile(d.get());
+}
+
+std::mutex GDirectoriesLock;
+std::set<std::string> GDirectoriesToSync;
+
+void NoteDirectoryToSync(const std::string& dirWithSlash)
+{
+    std::lock_guard guard(GDirectoriesLock);
+    GDirectoriesToSync.insert(dirWithSlash);
 }
 
 // Puts the file at `to` only when no file of that name exists.
@@ -544,6 +555,20 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
 
 void SetBeforeReplaceHook(TBeforeReplaceHook hook) { GBeforeReplace = hook; }
 
+void SyncWrittenDirectories()
+{
+    std::set<std::string> dirs;
+    {
+        std::lock_guard guard(GDirectoriesLock);
+        dirs.swap(GDirectoriesToSync);
+    }
+    std::optional<EWriteError> first;
+    for (const std::string& dir : dirs)
+        if (const int err = SyncDirectory(dir); err && !first)
+            first = FileError<EWriteError>(u"Cannot sync directory ", FromNativePath(dir.empty() ? "." : dir), err);
+    if (first) throw *first;
+}
+
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options)
 {
     const auto os = OsPath(path);
@@ -619,7 +644,10 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
                 }
                 if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
                 // The new name is in place either way; syncing only makes it outlive a power cut.
-                SyncDirectory(dir);
+                if (options.SyncDirectoryLater)
+                    NoteDirectoryToSync(dir);
+                else
+                    SyncDirectory(dir);
                 return;
             }
             fd.Close();

@@ -49,6 +49,11 @@ struct TWriteOptions {
     // A symlink at the path is replaced by the new file, never written
     // through (output that must not land outside its directory).
     bool ReplaceLink = false;
+    // The directory of a renamed file is synced by SyncWrittenDirectories
+    // instead of at once, so that a run of many files syncs each directory
+    // once. Until then a power cut may leave the old text in place (never a
+    // mixture).
+    bool SyncDirectoryLater = false;
 };
 
 // Replaces the file safely: the bytes first go to a temporary file in the
@@ -74,6 +79,11 @@ struct TWriteOptions {
 // writing fails. Apart from that last case the old file is then left whole
 // and the temporary file removed.
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options = {});
+
+// Syncs the directories that writes with SyncDirectoryLater renamed files
+// in since the last call. Raises EWriteError naming the first directory that
+// could not be synced (after trying all).
+void SyncWrittenDirectories();
 
 // Test builds of the program act here, between reading a file and replacing
 // it, to change the file on cue; the release program sets no hook.

@@ -197,27 +197,37 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
     }
 }
 
-// The rename is made durable: the directory is synced after it.
-TEST_F(CrashSafeWrite, DirectorySyncedAfterRename)
+// The renames are made durable: before the summary is printed the
+// directory is synced, once for all the files renamed in it.
+TEST_F(CrashSafeWrite, DirectorySyncedAfterRenames)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
     Put("src/a.pas", kOld);
+    Put("src/b.pas", kOld);
     const std::string log = P("trace.log");
-    const TRunResult r = RunProgram("/usr/bin/strace", {"-f", "-qq", "-o", log, "-e", "trace=rename,renameat2,fsync,openat",
-                                                        kavo::testrun::FormatterExe(), "a.pas"},
+    const TRunResult r = RunProgram("/usr/bin/strace",
+                                    {"-f", "-qq", "-s", "200", "-o", log, "-e", "trace=rename,fsync,openat,write",
+                                     kavo::testrun::FormatterExe(), "a.pas", "b.pas"},
                                     P("src"), Options(false));
     EXPECT_EQ(r.Code, 0) << r.Out;
     std::ifstream in(log);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    const auto renamed = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.find("rename") != std::string::npos && l.find("a.pas\")") != std::string::npos;
-    });
-    ASSERT_NE(renamed, lines.end());
-    // The next two calls open the directory and sync it.
-    ASSERT_GT(lines.end() - renamed, 2);
-    EXPECT_NE(renamed[1].find("O_DIRECTORY"), std::string::npos) << renamed[1];
-    EXPECT_NE(renamed[2].find("fsync("), std::string::npos) << renamed[2];
+    auto find = [&](auto from, auto to, const std::vector<std::string>& parts) {
+        return std::find_if(from, to, [&](const std::string& l) {
+            return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return l.find(p) != std::string::npos; });
+        });
+    };
+    const auto summary = find(lines.begin(), lines.end(), {"write(", "--- 2 file(s)"});
+    ASSERT_NE(summary, lines.end());
+    const auto renamedB = find(lines.begin(), summary, {"rename(", "b.pas\")"});
+    ASSERT_NE(renamedB, summary);
+    const auto opened = find(renamedB, summary, {"openat(", "O_DIRECTORY", "src/\""});
+    ASSERT_NE(opened, summary);
+    EXPECT_NE(find(opened, summary, {"fsync("}), summary);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("O_DIRECTORY") != std::string::npos && l.find("src/\"") != std::string::npos; }),
+              1);
 }
 
 // An append, an editor's save and a symlink put in the file's place between
