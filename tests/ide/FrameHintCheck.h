@@ -1,6 +1,6 @@
 #pragma once
 // Checks of an option frame's markdown hints: every hinted control has a hint
-// that parses, starts with "### " and its title, shows an example or a value
+// that parses, starts with "### " and a title, shows an example or a value
 // table, and ends with the default line ("> Default: " / "> Standard: " and
 // the control's default in its own words) - or, for options that act only
 // while user line breaks are not kept, with that note.
@@ -23,10 +23,11 @@ enum class THintEnd {
     MasterNoteOnly,         // no default line, only the note
 };
 
+// The wording, title included, is the text files' alone (the pages show
+// what the files hold, checked with the files' texts); a spec names the
+// control and how its hint ends.
 struct THintSpec {
     const char16_t* Control;
-    const char16_t* EnglishTitle;
-    const char16_t* GermanTitle;
     THintEnd End = THintEnd::Default;
 };
 
@@ -92,7 +93,6 @@ inline void CheckHint(std::u16string AHint, const THintSpec& ASpec, const std::u
     for (char16_t& ch : AHint)
         if (ch == u'\uE000')
             ch = u'|';
-    const std::u16string title = AGerman ? ASpec.GermanTitle : ASpec.EnglishTitle;
     SCOPED_TRACE(platform::ToUtf8(std::u16string(ASpec.Control) + (AGerman ? u" (German)" : u" (English)")));
     ASSERT_FALSE(AHint.empty());
 
@@ -108,7 +108,8 @@ inline void CheckHint(std::u16string AHint, const THintSpec& ASpec, const std::u
     for (const std::u16string& line : platform::SplitLines(AHint))
         lines.push_back(line);
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines.front(), u"### " + title);
+    ASSERT_TRUE(lines.front().starts_with(u"### ") && lines.front().size() > 4) << platform::ToUtf8(lines.front());
+    const std::u16string title = lines.front().substr(4);
 
     const std::u16string note = AGerman ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
                                         : u"> Only acts while *Keep user line breaks* is off.";

@@ -166,6 +166,84 @@ TEST(UiTexts, HintsParseWithTheirValueTablesIntact)
     EXPECT_GT(tables, 20);
 }
 
+// What a hint is made of, language aside: its code examples (each marked as
+// pascal), whether it ends in a default line and whether in the note of the
+// options that act only while user line breaks are not kept.
+struct THintShape {
+    int CodeBlocks = 0;
+    bool AllPascal = true;
+    bool DefaultLine = false;
+    bool MasterNote = false;
+    bool operator==(const THintShape&) const = default;
+};
+
+THintShape ShapeOf(std::u16string_view text, bool german)
+{
+    THintShape shape;
+    bool inCode = false;
+    for (const std::u16string& line : platform::SplitLines(text)) {
+        if (line.starts_with(u"```")) {
+            if (!inCode) {
+                ++shape.CodeBlocks;
+                shape.AllPascal = shape.AllPascal && line == u"```pascal";
+            }
+            inCode = !inCode;
+        } else if (!inCode) {
+            shape.DefaultLine = shape.DefaultLine || line.starts_with(german ? u"> Standard: " : u"> Default: ");
+            shape.MasterNote = shape.MasterNote || line == (german ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
+                                                                  : u"> Only acts while *Keep user line breaks* is off.");
+        }
+    }
+    EXPECT_FALSE(inCode) << "a code example is not closed";
+    return shape;
+}
+
+void PrintTo(const THintShape& s, std::ostream* os)
+{
+    *os << "{code blocks " << s.CodeBlocks << ", all pascal " << s.AllPascal << ", default line " << s.DefaultLine
+        << ", master note " << s.MasterNote << "}";
+}
+
+TEST(UiTexts, HintsHaveTheSameShapeInBothLanguages)
+{
+    const auto de = Table(GermanUiTexts());
+    for (const TUiText& t : EnglishUiTexts()) {
+        if (!t.Key.ends_with(u".Hint"))
+            continue;
+        SCOPED_TRACE(Narrow(t.Key));
+        const THintShape english = ShapeOf(t.Text, false);
+        EXPECT_TRUE(english.AllPascal);
+        EXPECT_TRUE(english.DefaultLine || english.MasterNote) << "the hint tells neither its default nor when it acts";
+        EXPECT_EQ(ShapeOf(de.at(t.Key), true), english);
+    }
+}
+
+// The indent-width hint is the pattern of the others: a heading, one
+// paragraph, an example of five lines with the two settings side by side,
+// and the default.
+TEST(UiTexts, TheIndentWidthHintHasItsDocumentedShape)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        const auto texts = Table(german ? GermanUiTexts() : EnglishUiTexts());
+        const std::vector<std::u16string> lines = platform::SplitLines(texts.at(u"TFmtGeneralFrame.edtIndentSize.Hint"));
+        ASSERT_EQ(lines.size(), 13u);
+        EXPECT_TRUE(lines[0].starts_with(u"### ") && lines[0].size() > 4);
+        EXPECT_EQ(lines[1], u"");
+        EXPECT_FALSE(lines[2].empty());
+        EXPECT_EQ(lines[3], u"");
+        EXPECT_EQ(lines[4], u"```pascal");
+        for (size_t i = 5; i < 10; ++i) {
+            // Two pictures: the left one ends in a run of blanks before the right one.
+            const size_t gap = lines[i].find(u"    ", lines[i].find_first_not_of(u' '));
+            EXPECT_NE(gap, std::u16string::npos) << Narrow(lines[i]);
+        }
+        EXPECT_EQ(lines[10], u"```");
+        EXPECT_EQ(lines[11], u"");
+        EXPECT_EQ(lines[12], german ? u"> Standard: 2." : u"> Default: 2.");
+    }
+}
+
 // Keys are unique without regard to case (the resource lookup ignores it);
 // German texts are ASCII with the transliterations and LF line breaks.
 TEST(UiTexts, KeysAreUniqueAndGermanTextsPlain)
@@ -304,6 +382,74 @@ TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
         FIde.reset();
     }
     EXPECT_EQ(pageKeys, std::set<std::u16string>{}) << "texts of a page that is not built";
+}
+
+// A text as a page shows it, compared without the forms' ways of storing
+// line breaks and bars: CR LF as LF, an encoded hint bar as "|".
+std::u16string Comparable(std::u16string_view text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        out += text[i] == u'\uE000' ? u'|' : text[i];
+    }
+    return out;
+}
+
+// What every page shows, in each language, is the text of its file under the
+// control's key (after the "\n" escapes are expanded): captions, list items,
+// text hints and hints alike. A wording is changed in the file alone.
+TEST_F(UiTextsOfThePages, EveryPageShowsTheTextsOfItsFile)
+{
+    for (uint8_t language : {CLanguageEnglish, CLanguageGerman}) {
+        SCOPED_TRACE(int(language));
+        SetLanguage(language);
+        const auto texts = Table(language == CLanguageGerman ? GermanUiTexts() : EnglishUiTexts());
+        Ide();
+        AddPage<TGeneralOptionsPage>();
+        AddPage<TIndentOptionsPage>();
+        AddPage<TCasingOptionsPage>();
+        AddPage<TSpacingOptionsPage>();
+        AddPage<TLineBreaksOptionsPage>();
+        AddPage<TReflowOptionsPage>();
+        AddPage<TBlankLinesOptionsPage>();
+        AddPage<TAlignOptionsPage>();
+        AddPage<TProfileStatusOptionsPage>();
+        ASSERT_TRUE(Dialog().Open());
+        int compared = 0;
+        for (int page = 0; page < 9; ++page) {
+            auto* frame = dynamic_cast<TFmtBaseFrame*>(Dialog().Visit(page));
+            ASSERT_NE(frame, nullptr);
+            const std::u16string prefix = frame->ClassName() + u".";
+            for (const auto& [key, text] : texts) {
+                if (!key.starts_with(prefix))
+                    continue;
+                const std::u16string_view rest = key.substr(prefix.size());
+                const size_t dot = rest.find(u'.');
+                const std::u16string name(rest.substr(0, dot));
+                const std::u16string_view suffix = dot == std::u16string_view::npos ? u"" : rest.substr(dot + 1);
+                platform::vcl::TComponent* control = frame->FindComponent(name);
+                ASSERT_NE(control, nullptr) << Narrow(key);
+                std::u16string shown;
+                if (suffix.starts_with(u"Item")) {
+                    auto* items = dynamic_cast<platform::vcl::TStrings*>(platform::vcl::GetObjectProp(control, u"Items"));
+                    const auto index = platform::ParseInt(suffix.substr(4), false);
+                    ASSERT_TRUE(items && index && *index < items->Count()) << Narrow(key);
+                    shown = items->Get(*index);
+                } else {
+                    shown = platform::vcl::GetStrProp(control, suffix.empty() ? std::u16string(u"Caption")
+                                                                              : std::u16string(suffix));
+                }
+                EXPECT_EQ(Narrow(Comparable(shown)), Narrow(Comparable(ExpandLineBreaks(text)))) << Narrow(key);
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 300);
+        Dialog().Cancel();
+        FIde.reset();
+    }
+    SetLanguage(CLanguageEnglish);
 }
 
 using UiTextResources = fake::TextsFixture;
