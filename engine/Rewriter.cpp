@@ -1104,13 +1104,12 @@ void TReindenter::IndentAssignmentLine(TLineContext& c)
 
 // A code line that starts at token I may continue the line before it: it
 // starts nothing of its own (a block, a section, a branch, a property, a
-// visibility part), is no list item written with a leading comma and no lone
-// ";" that ends a list.
+// visibility part) and is no list item written with a leading comma.
 bool TReindenter::IsContinuationHead(int32_t I) const
 {
     const TTokenKind k = FTokens[size_t(I)].Kind;
     const TTag t = Tag(I);
-    if (k == tkSymbol) return t != TTag::Comma && t != TTag::Semicolon;
+    if (k == tkSymbol) return t != TTag::Comma;
     if (k == tkIdentifier && t == TTag::Visibility) return false;
     if (k == tkKeyword || t == TTag::Requires || t == TTag::Contains)
         return !(IsThenDoElse(t) || IsCloserWord(t) || IsSectionWord(t) || IsConditionWord(t) || t == TTag::Begin ||
@@ -1139,6 +1138,9 @@ void TReindenter::IndentContinuationLine(TLineContext& c)
     if (c.CondIndented || c.AssignIndented || c.Closer || c.ElseInScope) return;
     if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial)) return;
     if (c.IsCode && !IsContinuationHead(c.Lead)) return;
+    // A lone ";" ends the list or statement before it ("; override;" goes on
+    // with a heading).
+    if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return;
     if (IsRoutineStart(c.IsCode ? c.Lead : NextCode(c.First)) && !sc.TypeFollows) return;
     // Directives of a heading follow their own setting.
     if (sc.Header && StartsWithRoutineDirective(c.Lead, c.LineLast)) return;
@@ -1239,7 +1241,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    c.ContBase = FState.InCond ? FState.CondBase : c.Indent;
+    c.ContBase = FState.InCond ? FState.CondContBase : c.Indent;
     bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
@@ -1316,9 +1318,10 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 if (at >= 0) PopTo(size_t(at));
                 c.EndsInElseOfLine = at >= 0 && i == c.Last;
             } else if (!exprIf && FState.Stack.Summary().ContThenIndex >= 0) {
-                // "end else if": what follows the else belongs to the if it
-                // pairs with, at that if's column, however deep the end.
-                c.ContBase = NonNeg(int64_t(FState.Stack.Summary().ContThenBody) - FContinuationStep);
+                // "end else": what follows the else belongs to the if it
+                // pairs with, from that if's column however deep the end of
+                // its block stands, so joined branches keep one depth.
+                if (c.Closer) c.ContBase = NonNeg(int64_t(FState.Stack.Summary().ContThenBody) - FContinuationStep);
                 PopTo(size_t(FState.Stack.Summary().ContThenIndex));
             }
             dropClosed();
@@ -1477,7 +1480,8 @@ void TReindenter::TrackCondition(TLineContext& c)
     // a block (end else if A and) or after a label.
     if (!FState.InCond && !FState.Stack.empty() && c.CondOpens) {
         FState.InCond = true;
-        FState.CondBase = c.ContBase;
+        FState.CondBase = c.Indent;
+        FState.CondContBase = c.ContBase;
     }
 }
 

@@ -127,7 +127,8 @@ struct TReindentState {
     int32_t AsmDepth = 0;
     int32_t BracketDepth = 0;
     int32_t BareExprIfs = 0;
-    int32_t CondBase = 0;
+    int32_t CondBase = 0;     // indentation of the line that started a multi-line condition
+    int32_t CondContBase = 0; // the column its then or do continues from (its if's, after "end else")
     bool InCond = false;
     int32_t RoutineHeaderIndent = -1;
     int32_t LastIndentShift = 0;
