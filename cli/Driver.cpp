@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -219,6 +220,7 @@ struct TListed {
 // the number of threads, bounds the memory of a run; a larger file runs
 // alone.
 constexpr uint64_t CBytesInFlight = uint64_t(16) << 20;
+constexpr uint64_t CTrimAfterBytes = uint64_t(1) << 20;
 
 class TRun {
 public:
@@ -410,7 +412,11 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     bool hasBom = false;
     TFileStamp stamp;
     std::u16string text = ReadSourceFile(path, encoding, hasBom, &stamp);
-    const TFormatResult f = TFormatterEngine::Format(text, settings);
+    TFormatResult f = TFormatterEngine::Format(text, settings);
+    // Neither the source text nor the offset map is needed from here on;
+    // with the output and its bytes they would take half the memory again.
+    std::u16string().swap(text);
+    std::vector<TOffsetAnchor>().swap(f.Anchors);
     if (!f.Success) {
         r.Line(u"  ERROR " + p + u": engine failed - file left untouched");
         r.NoteExitCode(2);
@@ -534,6 +540,15 @@ std::vector<TJob> TRun::PlanJobs()
 TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
 {
     TFileResult r;
+    // Memory a thread freed stays in that thread's arena: give a large
+    // file's back to the system, or each thread would keep its own peak.
+    struct TTrim {
+        bool Large;
+        ~TTrim()
+        {
+            if (Large) ::malloc_trim(0);
+        }
+    } trim{job.Weight >= CTrimAfterBytes};
     switch (job.Skip) {
     case TSkip::EditorConfig:
         r.Line(u"  skip  " + E(job.Path) + u" (.editorconfig - formatter configuration, not a source)");

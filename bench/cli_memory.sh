@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set size) of the command-line program over
+# eight generated sources of about 12 MB each, formatted in place on one
+# thread and on every hardware thread. Memory follows the bytes of the
+# files in flight, not the number of threads: the all-thread peak must stay
+# within twice the one-thread peak. Also prints the one-thread peak per
+# source byte of the largest file (the cost of formatting one large file).
+#   bash bench/cli_memory.sh [megabytes per file] [files]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+exe="$here/build/Formatter"
+mb="${1:-12}"
+count="${2:-8}"
+if [ ! -x /usr/bin/time ]; then
+  echo "skipped: /usr/bin/time not found (apt-get install time)"
+  exit 0
+fi
+[ -x "$exe" ] || (cd "$here" && bash scripts/build.sh >/dev/null)
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+printf 'root = true\n' > "$work/.editorconfig"
+mkdir "$work/pristine"
+
+# One unit of many small routines with the usual statements, unformatted.
+awk -v bytes="$((mb * 1000000))" 'BEGIN {
+  printf "unit Big;\ninterface\nimplementation\n"
+  n = 0; size = 0
+  while (size < bytes) {
+    s = sprintf("procedure P%d(a: Integer; const b: string);\nvar x,y: Integer;\nbegin\nif a>0 then begin\nx:=a*2; y:=Length(b);\nend else\nx:=0; // note\ncase x of 1: y:=1; 2: y:=2; end;\nend;\n\n", n)
+    printf "%s", s; size += length(s); n++
+  }
+  printf "end.\n"
+}' > "$work/pristine/big0.pas"
+for i in $(seq 1 $((count - 1))); do cp "$work/pristine/big0.pas" "$work/pristine/big$i.pas"; done
+bytes=$(stat -c %s "$work/pristine/big0.pas")
+cd "$work"
+
+# peak <label> <KAVO_FORMATTER_THREADS or empty>: prints and sets kb.
+peak() {
+  rm -rf src && cp -r pristine src
+  local env=()
+  [ -n "$2" ] && env=(env KAVO_FORMATTER_THREADS="$2")
+  /usr/bin/time -f '%M %e' -o stats "${env[@]}" "$exe" 'src/*.pas' > report.txt || true
+  read -r kb secs < stats
+  printf '%-12s peak: %7.1f MB  seconds: %6.2f  (%s)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" "$secs" \
+    "$(tail -n 1 report.txt | tr -d '\r')"
+}
+
+printf 'files: %d of %d bytes\nhardware threads: %d\n' "$count" "$bytes" "$(nproc)"
+peak one-thread 1; one=$kb
+peak all-threads ""; all=$kb
+printf 'all threads / one thread: %s (at most 2)\n' "$(awk -v a="$all" -v b="$one" 'BEGIN {printf "%.2f", a / b}')"
+printf 'one thread, bytes of memory per source byte: %s\n' "$(awk -v k="$one" -v n="$bytes" 'BEGIN {printf "%.1f", k * 1024 / n}')"
