@@ -73,12 +73,12 @@ TEST_F(AlignPage, MaximumColumnIsCheckedBeforeTheBridgedLines)
     struct TCase {
         const char16_t* MaxColumn;
         const char16_t* MaxUnaligned;
-        const char16_t* Message;
+        String Message;
     };
-    const char16_t* column = u"The maximum column must be a positive integer.";
-    const char16_t* columnRange = u"The maximum column must be a whole number from 1 to 100000.";
-    const char16_t* bridged = u"The maximum number of bridged lines must be >= 0.";
-    const char16_t* bridgedRange = u"The maximum number of bridged lines must be a whole number from 0 to 100000.";
+    const String column = FileText(CLanguageEnglish, u"val.align.maxcolumn");
+    const String columnRange = FileText(CLanguageEnglish, u"val.align.maxcolumn.range", {1, 100000});
+    const String bridged = FileText(CLanguageEnglish, u"val.align.maxunaligned");
+    const String bridgedRange = FileText(CLanguageEnglish, u"val.align.maxunaligned.range", {0, 100000});
     const TCase cases[] = {
         {u"60", u"0", u""},
         {u"1", u"100000", u""},
@@ -100,14 +100,14 @@ TEST_F(AlignPage, MaximumColumnIsCheckedBeforeTheBridgedLines)
     }
     SetLanguage(CLanguageGerman);
     f->edtMaxColumn->SetText(u"");
-    EXPECT_EQ(Validate(f), u"Die maximale Spalte muss eine positive Ganzzahl sein.");
+    EXPECT_EQ(Validate(f), FileText(CLanguageGerman, u"val.align.maxcolumn"));
     f->edtMaxColumn->SetText(u"0");
-    EXPECT_EQ(Validate(f), u"Die maximale Spalte muss eine ganze Zahl von 1 bis 100000 sein.");
+    EXPECT_EQ(Validate(f), FileText(CLanguageGerman, u"val.align.maxcolumn.range", {1, 100000}));
     f->edtMaxColumn->SetText(u"3");
     f->edtMaxUnaligned->SetText(u"");
-    EXPECT_EQ(Validate(f), u"Die maximale Anzahl ueberbrueckter Zeilen muss >= 0 sein.");
+    EXPECT_EQ(Validate(f), FileText(CLanguageGerman, u"val.align.maxunaligned"));
     f->edtMaxUnaligned->SetText(u"100001");
-    EXPECT_EQ(Validate(f), u"Die maximale Anzahl ueberbrueckter Zeilen muss eine ganze Zahl von 0 bis 100000 sein.");
+    EXPECT_EQ(Validate(f), FileText(CLanguageGerman, u"val.align.maxunaligned.range", {0, 100000}));
     SetLanguage(CLanguageEnglish);
     Dialog().Cancel();
 }

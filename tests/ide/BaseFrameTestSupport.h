@@ -7,6 +7,8 @@
 // - TTestFrame: a TFmtBaseFrame with one control of every kind the preview
 //   wires, a page handler of its own on the check box, and counters.
 
+#include "FileTexts.h"
+
 #include "components/MdHint.h"
 #include "config/Provider.h"
 #include "engine/ConfigTypes.h"

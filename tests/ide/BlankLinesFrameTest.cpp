@@ -63,10 +63,10 @@ TEST_F(BlankLinesPage, EveryCountMustBeAnIntegerFromZeroToItsMaximum)
                                 u"edtBeforeFinalEnd"};
     struct TCase {
         const char16_t* Text;
-        const char16_t* Message;
+        String Message;
     };
-    const char16_t* noNumber = u"All blank-line values must be integers >= 0.";
-    const char16_t* range = u"All blank-line values must be whole numbers from 0 to 100.";
+    const String noNumber = FileText(CLanguageEnglish, u"val.blanklines.nonneg");
+    const String range = FileText(CLanguageEnglish, u"val.blanklines.range", {0, 100});
     const TCase cases[] = {{u"", noNumber}, {u"x", noNumber}, {u"0", u""},     {u"100", u""},
                            {u"101", range},  {u"-1", range}, {u"4294967296", range}};
     TFmtBlankLinesFrame* f = BlankLines();
@@ -82,7 +82,7 @@ TEST_F(BlankLinesPage, EveryCountMustBeAnIntegerFromZeroToItsMaximum)
     }
     SetLanguage(CLanguageGerman);
     Control<TEdit>(f, u"edtBeforeType")->SetText(u"101");
-    EXPECT_EQ(Validate(f), u"Alle Leerzeilen-Werte muessen ganze Zahlen von 0 bis 100 sein.");
+    EXPECT_EQ(Validate(f), FileText(CLanguageGerman, u"val.blanklines.range", {0, 100}));
     SetLanguage(CLanguageEnglish);
     Dialog().Cancel();
 }

@@ -70,18 +70,12 @@ TEST_F(FormatFile, MissingPiecesAreNamed)
         const char* File;
         bool SourceEditor;
         bool Close;
-        const char16_t* English;
-        const char16_t* German;
+        const char16_t* Key;  // of the message
     } cases[] = {
-        {"no module", "A.pas", true, true, u"Kavo Formatter: no active module.", u"Kavo Formatter: Kein aktives Modul."},
-        {"no source editor", "A.pas", false, false, u"Kavo Formatter: the active file has no source editor.",
-         u"Kavo Formatter: Die aktive Datei hat keinen Quelltext-Editor."},
-        {"form file", "A.dfm", true, false,
-         u"Kavo Formatter: unsupported file type - only .pas, .dpr, .dpk and .inc are formatted.",
-         u"Kavo Formatter: Nicht unterstuetzter Dateityp - nur .pas, .dpr, .dpk und .inc werden formatiert."},
-        {"text file", "notes.txt", true, false,
-         u"Kavo Formatter: unsupported file type - only .pas, .dpr, .dpk and .inc are formatted.",
-         u"Kavo Formatter: Nicht unterstuetzter Dateityp - nur .pas, .dpr, .dpk und .inc werden formatiert."},
+        {"no module", "A.pas", true, true, u"dlg.format.noActiveModule"},
+        {"no source editor", "A.pas", false, false, u"dlg.format.noSourceEditor"},
+        {"form file", "A.dfm", true, false, u"dlg.format.unsupportedFileType"},
+        {"text file", "notes.txt", true, false, u"dlg.format.unsupportedFileType"},
     };
     for (const bool german : {false, true}) {
         for (const Case& c : cases) {
@@ -94,7 +88,7 @@ TEST_F(FormatFile, MissingPiecesAreNamed)
             SetLanguage(german ? CLanguageGerman : CLanguageEnglish);
             ClearRecords();
             FormatActiveSourceFile();
-            EXPECT_EQ(Messages(), std::vector<std::u16string>{german ? c.German : c.English});
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{FileText(german ? CLanguageGerman : CLanguageEnglish, c.Key)});
             EXPECT_EQ(MessageTypes(), std::vector{vcl::mtInformation});
             if (Ide().CurrentBuffer()) {
                 EXPECT_EQ(Ide().CurrentBuffer()->Text(), CUnformatted);
@@ -130,7 +124,7 @@ TEST_F(FormatFile, GatesShowTheirMessageAndChangeNothing)
             EXPECT_EQ(buffer.Text(), g.Source);
             EXPECT_EQ(buffer.UndoDepth(), 0u);
             // No confirmation is asked for a source that will not be changed.
-            EXPECT_EQ(Messages(), std::vector<std::u16string>{german ? g.German : g.English});
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{g.Message(german)});
         }
     }
 }
@@ -170,7 +164,7 @@ TEST_F(FormatFile, ConfirmationDecides)
         EXPECT_EQ(buffer.Text(), c.Changed ? CFormatted : CUnformatted);
         EXPECT_EQ(Messages().size(), c.Questions);
         if (c.Questions) {
-            EXPECT_EQ(Messages()[0], u"Format the source now?");
+            EXPECT_EQ(Messages()[0], FileText(CLanguageEnglish, u"dlg.format.confirmPrompt"));
             EXPECT_EQ(MessageTypes()[0], vcl::mtConfirmation);
         }
     }
@@ -183,7 +177,7 @@ TEST_F(FormatFile, ConfirmationInGerman)
     SetLanguage(CLanguageGerman);
     Answer(vcl::mrNo);
     FormatActiveSourceFile();
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Quelltext jetzt formatieren?"});
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{FileText(CLanguageGerman, u"dlg.format.confirmPrompt")});
 }
 
 // One undoable step: undo brings the old text back.
@@ -283,9 +277,7 @@ TEST_F(FormatFile, EditorConfigNoticeIsShownOnceAndFormattingGoesOn)
         FormatActiveSourceFile();
         EXPECT_EQ(buffer.Text(), CFormatted);
         EXPECT_EQ(Messages(), std::vector<std::u16string>{
-                                  (german ? std::u16string(u"Kavo Formatter: Ungueltige .editorconfig-Werte werden "
-                                                           u"ignoriert:")
-                                          : std::u16string(u"Kavo Formatter: ignoring invalid .editorconfig values:")) +
+                                  FileText(german ? CLanguageGerman : CLanguageEnglish, u"dlg.format.invalidEditorConfig") +
                                   u"\r\n  indent_size = \"x\" (expected a positive integer)"});
     }
 }

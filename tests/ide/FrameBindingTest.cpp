@@ -1,5 +1,7 @@
 #include "ide/FrameBinding.h"
 
+#include "FileTexts.h"
+
 #include "ide/Loc.h"
 #include "ide/UiTexts.h"
 #include "platform/Text.h"
@@ -254,12 +256,13 @@ TEST_F(FieldBindings, ValidationTakesTheFirstFailureInOrder)
     struct Case {
         const char* indent;
         const char* cap;
-        const char16_t* error;  // empty: valid
+        std::u16string error;  // empty: valid
     };
-    const char16_t* kIndent = u"The indent size must be a positive integer.";
-    const char16_t* kIndentRange = u"The indent size must be a whole number from 1 to 64.";
-    const char16_t* kCap = u"The column cap (no indent past) must be a positive integer.";
-    const char16_t* kCapRange = u"The column cap (no indent past) must be a whole number from 1 to 100000.";
+    using kavo::ide::testing::FileText;
+    const std::u16string kIndent = FileText(CLanguageEnglish, u"val.general.indentsize");
+    const std::u16string kIndentRange = FileText(CLanguageEnglish, u"val.general.indentsize.range", {1, 64});
+    const std::u16string kCap = FileText(CLanguageEnglish, u"val.indent.capcolumn");
+    const std::u16string kCapRange = FileText(CLanguageEnglish, u"val.indent.capcolumn.range", {1, 100000});
     const Case cases[] = {
         {"2", "40", u""},
         {"1", "1", u""},
@@ -281,7 +284,7 @@ TEST_F(FieldBindings, ValidationTakesTheFirstFailureInOrder)
             {{Indent, sfIndentSize, u"val.general.indentsize", u"val.general.indentsize.range"},
              {Cap, sfDoNotIndentAfterPos, u"val.indent.capcolumn", u"val.indent.capcolumn.range"}},
             error);
-        EXPECT_EQ(ok, std::u16string(c.error).empty()) << c.indent << " / " << c.cap;
+        EXPECT_EQ(ok, c.error.empty()) << c.indent << " / " << c.cap;
         EXPECT_EQ(error, c.error) << c.indent << " / " << c.cap;
     }
 }
@@ -294,7 +297,7 @@ TEST_F(FieldBindings, ValidationFallbackPerRow)
     std::u16string error;
     EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", u"val.blanklines.range", 0}}, error));
     EXPECT_FALSE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", u"val.blanklines.range", -1}}, error));
-    EXPECT_EQ(error, u"All blank-line values must be integers >= 0.");
+    EXPECT_EQ(error, kavo::ide::testing::FileText(CLanguageEnglish, u"val.blanklines.nonneg"));
     blank->SetText(u"0");
     EXPECT_TRUE(ValidateNumbers({{blank, sfBlankLinesBeforeType, u"val.blanklines.nonneg", u"val.blanklines.range", -1}}, error));
     EXPECT_EQ(error, u"");

@@ -131,19 +131,23 @@ TEST_F(GeneralPage, ValidationOrderAndMessages)
     struct Case {
         const char16_t* indent;
         const char16_t* tab;
-        const char16_t* error;
+        String error;
     };
+    const String indent = FileText(CLanguageEnglish, u"val.general.indentsize");
+    const String indentRange = FileText(CLanguageEnglish, u"val.general.indentsize.range", {1, 64});
+    const String tab = FileText(CLanguageEnglish, u"val.indent.tabwidth");
+    const String tabRange = FileText(CLanguageEnglish, u"val.indent.tabwidth.range", {1, 64});
     const Case cases[] = {
         {u"2", u"2", u""},
         {u"64", u"64", u""},
-        {u"", u"2", u"The indent size must be a positive integer."},
-        {u"0", u"0", u"The indent size must be a whole number from 1 to 64."},
-        {u"65", u"2", u"The indent size must be a whole number from 1 to 64."},
-        {u"4294967296", u"2", u"The indent size must be a whole number from 1 to 64."},
-        {u"3", u"99999999999999999999", u"The tab width must be a whole number from 1 to 64."},
-        {u"3", u"", u"The tab width must be a positive integer."},
-        {u"3", u"0", u"The tab width must be a whole number from 1 to 64."},
-        {u"3", u"100", u"The tab width must be a whole number from 1 to 64."},
+        {u"", u"2", indent},
+        {u"0", u"0", indentRange},
+        {u"65", u"2", indentRange},
+        {u"4294967296", u"2", indentRange},
+        {u"3", u"99999999999999999999", tabRange},
+        {u"3", u"", tab},
+        {u"3", u"0", tabRange},
+        {u"3", u"100", tabRange},
     };
     Open<TGeneralOptionsPage, TFmtGeneralFrame>();
     for (const Case& c : cases) {
@@ -151,7 +155,7 @@ TEST_F(GeneralPage, ValidationOrderAndMessages)
         Control<TEdit>(u"edtTabWidth")->SetText(c.tab);
         String error = u"stale";
         auto* frame = dynamic_cast<TFmtGeneralFrame*>(Dialog().Frame(0));
-        EXPECT_EQ(frame->ValidateContents(error), String(c.error).empty());
+        EXPECT_EQ(frame->ValidateContents(error), c.error.empty());
         EXPECT_EQ(error, c.error) << platform::ToUtf8(c.indent) << " / " << platform::ToUtf8(c.tab);
     }
 }
@@ -164,12 +168,12 @@ TEST_F(GeneralPage, RefusedOkShowsTheGermanMessageAndStoresNothing)
     Control<TEdit>(u"edtTabWidth")->SetText(u"");
     EXPECT_FALSE(Dialog().Ok());
     ASSERT_FALSE(platform::vcl::DialogResponder().Records().empty());
-    EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text, u"Die Tabbreite muss eine positive Ganzzahl sein.");
+    EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text, FileText(CLanguageGerman, u"val.indent.tabwidth"));
     Control<TEdit>(u"edtIndentSize")->SetText(u"65");
     Control<TEdit>(u"edtTabWidth")->SetText(u"2");
     EXPECT_FALSE(Dialog().Ok());
     EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text,
-              u"Die Einzugsbreite muss eine ganze Zahl von 1 bis 64 sein.");
+              FileText(CLanguageGerman, u"val.general.indentsize.range", {1, 64}));
     EXPECT_FALSE(TFormatterIDESettingsStore::HasPersisted());
     Dialog().Cancel();
 }

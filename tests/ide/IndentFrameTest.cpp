@@ -91,12 +91,12 @@ TEST_F(IndentPage, ValidationOrderAndMessages)
     struct Case {
         const char16_t* continuation;
         const char16_t* cap;
-        const char16_t* error;
+        String error;
     };
-    const char16_t* continuation = u"The continuation indent must be a positive integer.";
-    const char16_t* continuationRange = u"The continuation indent must be a whole number from 1 to 64.";
-    const char16_t* cap = u"The column cap (no indent past) must be a positive integer.";
-    const char16_t* capRange = u"The column cap (no indent past) must be a whole number from 1 to 100000.";
+    const String continuation = FileText(CLanguageEnglish, u"val.indent.continuation");
+    const String continuationRange = FileText(CLanguageEnglish, u"val.indent.continuation.range", {1, 64});
+    const String cap = FileText(CLanguageEnglish, u"val.indent.capcolumn");
+    const String capRange = FileText(CLanguageEnglish, u"val.indent.capcolumn.range", {1, 100000});
     const Case cases[] = {
         {u"2", u"40", u""},
         {u"64", u"100000", u""},
@@ -113,7 +113,7 @@ TEST_F(IndentPage, ValidationOrderAndMessages)
         frame->edtContinuationIndent->SetText(c.continuation);
         frame->edtDoNotIndentAfterPos->SetText(c.cap);
         String error = u"stale";
-        EXPECT_EQ(frame->ValidateContents(error), String(c.error).empty());
+        EXPECT_EQ(frame->ValidateContents(error), c.error.empty());
         EXPECT_EQ(error, c.error) << platform::ToUtf8(c.continuation) << " / " << platform::ToUtf8(c.cap);
     }
     SetLanguage(CLanguageGerman);
@@ -121,13 +121,13 @@ TEST_F(IndentPage, ValidationOrderAndMessages)
     frame->edtDoNotIndentAfterPos->SetText(u"0");
     String error;
     EXPECT_FALSE(frame->ValidateContents(error));
-    EXPECT_EQ(error, u"Die Spaltengrenze (kein Einzug ab) muss eine ganze Zahl von 1 bis 100000 sein.");
+    EXPECT_EQ(error, FileText(CLanguageGerman, u"val.indent.capcolumn.range", {1, 100000}));
     frame->edtDoNotIndentAfterPos->SetText(u"");
     EXPECT_FALSE(frame->ValidateContents(error));
-    EXPECT_EQ(error, u"Die Spaltengrenze (kein Einzug ab) muss eine positive Ganzzahl sein.");
+    EXPECT_EQ(error, FileText(CLanguageGerman, u"val.indent.capcolumn"));
     frame->edtContinuationIndent->SetText(u"65");
     EXPECT_FALSE(frame->ValidateContents(error));
-    EXPECT_EQ(error, u"Der Fortsetzungs-Einzug muss eine ganze Zahl von 1 bis 64 sein.");
+    EXPECT_EQ(error, FileText(CLanguageGerman, u"val.indent.continuation.range", {1, 64}));
 }
 
 TEST_F(IndentPage, ResetShowsTheDefaults)

@@ -229,20 +229,19 @@ TEST_F(LineBreakPages, LeafCaptionsInEnglishAndGerman)
 {
     struct TCase {
         int Page;
-        const char16_t* English;
-        const char16_t* German;
+        const char16_t* Key;  // of the leaf caption
     };
     const TCase cases[] = {
-        {pgLineBreaks, u"Line Breaks", u"Zeilenumbrueche"},
-        {pgReflow, u"Reflow", u"Reflow"},
-        {pgBlankLines, u"Blank Lines", u"Leerzeilen"},
-        {pgAlign, u"Alignment", u"Ausrichten"},
+        {pgLineBreaks, u"page.linebreaks"},
+        {pgReflow, u"page.reflow"},
+        {pgBlankLines, u"page.blanklines"},
+        {pgAlign, u"page.alignment"},
     };
     const auto& pages = Ide().OptionPages();
     for (const TCase& c : cases) {
-        EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), String(u"Duziza Rezevovaz.") + c.English);
+        EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), u"Duziza Rezevovaz." + FileText(CLanguageEnglish, c.Key));
         SetLanguage(CLanguageGerman);
-        EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), String(u"Duziza Rezevovaz.") + c.German);
+        EXPECT_EQ(pages[size_t(c.Page)]->GetCaption(), u"Duziza Rezevovaz." + FileText(CLanguageGerman, c.Key));
         SetLanguage(CLanguageEnglish);
     }
 }

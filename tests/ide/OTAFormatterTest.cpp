@@ -227,7 +227,7 @@ TEST_F(OTAFormatter, GatesShowTheirMessageAndChangeNothing)
             EXPECT_EQ(buffer.Text(), g.Source);
             EXPECT_EQ(buffer.Caret(), 12);
             EXPECT_EQ(buffer.Markers(), (TOTAMarkerOffsets{3, 20}));
-            EXPECT_EQ(Messages(), std::vector<std::u16string>{german ? g.German : g.English});
+            EXPECT_EQ(Messages(), std::vector<std::u16string>{g.Message(german)});
             EXPECT_EQ(MessageTypes(), std::vector{kavo::platform::vcl::mtInformation});
             EXPECT_FALSE(LoggedStart(u"markers written"));
             RemoveOTAFormatter();
@@ -324,7 +324,7 @@ TEST_F(OTAFormatter, SaveMarkerIsConsumedByTheNextWholeFileFormat)
     Ide().FormatSource();
     EXPECT_TRUE(Messages().empty());
     Ide().FormatSource();
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{unbalanced.English});
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{unbalanced.Message(false)});
 
     // Selections neither read nor consume the marker.
     ClearRecords();
@@ -407,7 +407,7 @@ TEST_F(OTAFormatter, SelectionInAnUnbalancedFileIsRefused)
         buffer.SetSelection(At(source, "x:="), 5);
         EXPECT_FALSE(Ide().FormatSelection());
         EXPECT_EQ(buffer.Text(), source);
-        EXPECT_EQ(Messages().back(), german ? GateCases()[1].German : GateCases()[1].English);
+        EXPECT_EQ(Messages().back(), GateCases()[1].Message(german));
         RemoveOTAFormatter();
     }
 }
@@ -509,11 +509,10 @@ TEST_F(OTAFormatter, CanFormatLineFollowsTheFileAndFormatOnType)
 // on the silent ones; formatting goes on without those values.
 TEST_F(OTAFormatter, EditorConfigNoticeOnlyOnExplicitRoads)
 {
-    const std::u16string english =
-        u"Kavo Formatter: ignoring invalid .editorconfig values:\r\n  indent_size = \"x\" (expected a positive integer)";
     // The value lines are the engine's; only the heading is the plug-in's own.
-    const std::u16string german = u"Kavo Formatter: Ungueltige .editorconfig-Werte werden ignoriert:\r\n  indent_size = "
-                                  u"\"x\" (expected a positive integer)";
+    const std::u16string values = u"\r\n  indent_size = \"x\" (expected a positive integer)";
+    const std::u16string english = FileText(CLanguageEnglish, u"dlg.format.invalidEditorConfig") + values;
+    const std::u16string german = FileText(CLanguageGerman, u"dlg.format.invalidEditorConfig") + values;
     for (const bool inGerman : {false, true}) {
         SCOPED_TRACE(inGerman ? "German" : "English");
         TSimBuffer& buffer = OpenWithFormatter("A.pas", CUnformatted);
@@ -625,9 +624,9 @@ TEST_F(OTAFormatter, ConfirmationSwitchIsTheStoredOne)
     TFormatterIDESettingsStore::ResetState();
     EXPECT_FALSE(TFormatterIDESettingsStore::GetConfirmation()) << "written to the registry";
 
-    EXPECT_EQ(Formatter()->GetConfirmDlgHintText(), u"Format the source now?");
+    EXPECT_EQ(Formatter()->GetConfirmDlgHintText(), FileText(CLanguageEnglish, u"dlg.format.confirmPrompt"));
     SetLanguage(CLanguageGerman);
-    EXPECT_EQ(Formatter()->GetConfirmDlgHintText(), u"Quelltext jetzt formatieren?");
+    EXPECT_EQ(Formatter()->GetConfirmDlgHintText(), FileText(CLanguageGerman, u"dlg.format.confirmPrompt"));
 }
 
 // The IDE asks before a whole-file format when the switch is on; No keeps

@@ -4,6 +4,8 @@
 // no base settings, and a directory of the test's own for source files and
 // .editorconfig files (with a root file, so nothing above it counts).
 
+#include "FileTexts.h"
+
 #include "config/Provider.h"
 #include "ide/Loc.h"
 #include "ide/PluginModule.h"
@@ -129,27 +131,20 @@ protected:
 struct TGateCase {
     const char* Name;
     const char* Source;
-    const char16_t* English;
-    const char16_t* German;
+    const char16_t* Key;  // of the message
+    // The message in the language (its wording is the text files').
+    std::u16string Message(bool AGerman) const { return FileText(AGerman ? CLanguageGerman : CLanguageEnglish, Key); }
 };
 
 inline const std::vector<TGateCase>& GateCases()
 {
     static const std::vector<TGateCase> cases = {
         {"lexical error", "unit A;\nimplementation\nprocedure P;\nbegin\nx:='abc;\nend;\nend.\n",
-         u"Kavo Formatter: aborted - the source has a lexical error (e.g. an unterminated string or comment). "
-         u"Nothing was changed.",
-         u"Kavo Formatter: Abgebrochen - der Quelltext enthaelt einen lexikalischen Fehler (z. B. eine nicht "
-         u"abgeschlossene Zeichenkette oder einen nicht abgeschlossenen Kommentar). Es wurde nichts geaendert."},
+         u"dlg.format.abortedLexicalError"},
         {"unbalanced brackets", "unit A;\nimplementation\nprocedure P;\nbegin\nx:=(1;\nend;\nend.\n",
-         u"Kavo Formatter: aborted - unbalanced parentheses or brackets (a missing \")\" or \"]\"?). Nothing was "
-         u"changed.",
-         u"Kavo Formatter: Abgebrochen - unausgeglichene Klammern (eine fehlende \")\" oder \"]\"?). Es wurde "
-         u"nichts geaendert."},
+         u"dlg.format.abortedUnbalancedBrackets"},
         {"unbalanced blocks", "unit A;\nimplementation\nprocedure P;\nbegin\nif x then\nbegin\nx:=1;\nend.\n",
-         u"Kavo Formatter: aborted - unbalanced block structure (a missing \"end\"?). Nothing was changed.",
-         u"Kavo Formatter: Abgebrochen - unausgeglichene Blockstruktur (ein fehlendes \"end\"?). Es wurde nichts "
-         u"geaendert."},
+         u"dlg.format.abortedUnbalanced"},
     };
     return cases;
 }

@@ -173,22 +173,18 @@ TEST_F(ProfileStatus, ImportCountsSkippedAndInvalidOptions)
     struct Case {
         const char* Name;
         std::string Options;
-        const char16_t* English;
-        const char16_t* German;
+        // The message's lines: keys of the text files, each with its number (-1: none).
+        std::vector<std::pair<const char16_t*, int64_t>> Lines;
     } cases[] = {
         {"two unmapped, one invalid",
          "<Option Name=\"DelphiFormatter.Unknown1\" Type=\"Boolean\" Value=\"True\" />"
          "<Option Name=\"DelphiFormatter.IndentSize\" Type=\"Integer\" Value=\"wide\" />"
          "<Option Name=\"DelphiFormatter.Unknown2\" Type=\"Boolean\" Value=\"True\" />",
-         u"Configuration imported and applied.\r\n2 option(s) with no equivalent in the formatter - skipped.\r\n"
-         u"1 invalid value(s) ignored.",
-         u"Konfiguration importiert und angewandt.\r\n2 Option(en) ohne Entsprechung im Formatter - uebersprungen.\r\n"
-         u"1 ungueltige(r) Wert(e) ignoriert."},
+         {{u"profile.import.appliedBase", -1}, {u"profile.import.skippedUnmapped", 2},
+          {u"profile.import.ignoredInvalid", 1}}},
         {"invalid only", "<Option Name=\"DelphiFormatter.TabSize\" Type=\"Integer\" Value=\"-\" />",
-         u"Configuration imported and applied.\r\n1 invalid value(s) ignored.",
-         u"Konfiguration importiert und angewandt.\r\n1 ungueltige(r) Wert(e) ignoriert."},
-        {"no options", "", u"Kavo Formatter: no options found in the file.",
-         u"Kavo Formatter: Keine Optionen in der Datei gefunden."},
+         {{u"profile.import.appliedBase", -1}, {u"profile.import.ignoredInvalid", 1}}},
+        {"no options", "", {{u"profile.import.noOptionsFound", -1}}},
     };
     for (const Case& c : cases)
         for (uint8_t language : {CLanguageEnglish, CLanguageGerman}) {
@@ -199,7 +195,11 @@ TEST_F(ProfileStatus, ImportCountsSkippedAndInvalidOptions)
             OpenPage<TFmtProfileStatusFrame>(2);
             AnswerFile(File("p.config", "<TgConfig>" + c.Options + "</TgConfig>"));
             ASSERT_TRUE(Dialog().Click(u"btnLoadConfig"));
-            EXPECT_EQ(Messages(), (std::vector<String>{language ? c.German : c.English}));
+            String expected;
+            for (const auto& [key, number] : c.Lines)
+                expected += (expected.empty() ? String() : String(u"\r\n")) +
+                            (number < 0 ? FileText(language, key) : FileText(language, key, {number}));
+            EXPECT_EQ(Messages(), (std::vector<String>{expected}));
             Dialog().Cancel();
             // A file without options changes nothing.
             if (c.Options.empty()) {
@@ -230,7 +230,7 @@ TEST_F(ProfileStatus, CancelledOrFailedImportChangesNothing)
     // The open dialog's options: filter, and the file must exist.
     const TDialogRecord& open = DialogResponder().Records().back();
     EXPECT_EQ(open.Kind, TDialogKind::dkOpenFile);
-    EXPECT_EQ(open.Filter, u"Together configuration (*.config)|*.config|All files (*.*)|*.*");
+    EXPECT_EQ(open.Filter, FileText(CLanguageEnglish, u"profile.dlg.configFilter"));
     EXPECT_TRUE(open.Options.Contains(ofFileMustExist));
 }
 
@@ -303,8 +303,10 @@ TEST_F(ProfileStatus, ExportsWriteTheDialogsCurrentValues)
     EXPECT_EQ(editorConfig, emitted);  // no byte-order mark
     EXPECT_NE(editorConfig.find("max_line_length = 99\n"), std::string::npos);
 
-    EXPECT_EQ(Messages(), (std::vector<String>{u"Configuration exported:\r\n" + Path("out.config"),
-                                               u".editorconfig exported:\r\n" + Path(".editorconfig")}));
+    EXPECT_EQ(Messages(),
+              (std::vector<String>{FileText(CLanguageEnglish, u"profile.export.success") + u"\r\n" + Path("out.config"),
+                                   FileText(CLanguageEnglish, u"profile.exportEc.success") + u"\r\n" +
+                                       Path(".editorconfig")}));
     // Nothing was stored by exporting.
     EXPECT_EQ(BaseSettings(), WithValues(5, 77));
     EXPECT_EQ(TFormatterIDESettingsStore::Load(), WithValues(5, 77));
@@ -317,7 +319,7 @@ TEST_F(ProfileStatus, ExportsWriteTheDialogsCurrentValues)
     EXPECT_EQ(profileDialog.DefaultExt, u"config");
     EXPECT_TRUE(profileDialog.Options.Contains(ofOverwritePrompt) && profileDialog.Options.Contains(ofPathMustExist));
     const TDialogRecord& ecDialog = records[2];
-    EXPECT_EQ(ecDialog.Filter, u"EditorConfig (.editorconfig)|.editorconfig|All files (*.*)|*.*");
+    EXPECT_EQ(ecDialog.Filter, FileText(CLanguageEnglish, u"profile.dlg.editorconfigFilter"));
     EXPECT_EQ(ecDialog.InitialFileName, u".editorconfig");
     EXPECT_EQ(ecDialog.DefaultExt, u"");
     EXPECT_TRUE(ecDialog.Options.Contains(ofOverwritePrompt) && ecDialog.Options.Contains(ofPathMustExist));
@@ -336,7 +338,8 @@ TEST_F(ProfileStatus, ExportFailuresAreReported)
         ASSERT_TRUE(Dialog().Click(button));
         const auto messages = Messages();
         ASSERT_EQ(messages.size(), 2u);
-        EXPECT_TRUE(messages[1].starts_with(u"Kavo Formatter: export failed - Cannot create file")) << platform::ToUtf8(messages[1]);
+        EXPECT_TRUE(messages[1].starts_with(FileText(CLanguageEnglish, u"profile.export.failed") + u"Cannot create file"))
+            << platform::ToUtf8(messages[1]);
         EXPECT_TRUE(std::filesystem::is_directory(FDir / "taken.config"));
     }
     Dialog().Cancel();

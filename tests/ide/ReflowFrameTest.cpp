@@ -93,10 +93,10 @@ TEST_F(ReflowPage, RightMarginIsValidatedEvenWhileItsRowIsHidden)
 {
     struct TCase {
         const char16_t* Text;
-        const char16_t* Message;
+        String Message;
     };
-    const char16_t* noNumber = u"The right margin (RightMargin) must be a positive integer.";
-    const char16_t* range = u"The right margin (RightMargin) must be a whole number from 1 to 100000.";
+    const String noNumber = FileText(CLanguageEnglish, u"val.reflow.rightmargin");
+    const String range = FileText(CLanguageEnglish, u"val.reflow.rightmargin.range", {1, 100000});
     const TCase cases[] = {
         {u"", noNumber}, {u"0", range}, {u"1", u""}, {u" 120 ", u""}, {u"100000", u""}, {u"100001", range},
     };
@@ -123,16 +123,16 @@ TEST_F(ReflowPage, RefusedRightMarginKeepsTheDialogOpenWithItsMessage)
     EXPECT_FALSE(Dialog().Ok());
     const auto& records = DialogResponder().Records();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Text, u"The right margin (RightMargin) must be a positive integer.");
+    EXPECT_EQ(records[0].Text, FileText(CLanguageEnglish, u"val.reflow.rightmargin"));
     EXPECT_FALSE(TFormatterIDESettingsStore::HasPersisted());
 
     SetLanguage(CLanguageGerman);
     String message;
     EXPECT_FALSE(f->ValidateContents(message));
-    EXPECT_EQ(message, u"Der rechte Rand (RightMargin) muss eine positive Ganzzahl sein.");
+    EXPECT_EQ(message, FileText(CLanguageGerman, u"val.reflow.rightmargin"));
     f->edtRightMargin->SetText(u"100001");
     EXPECT_FALSE(f->ValidateContents(message));
-    EXPECT_EQ(message, u"Der rechte Rand (RightMargin) muss eine ganze Zahl von 1 bis 100000 sein.");
+    EXPECT_EQ(message, FileText(CLanguageGerman, u"val.reflow.rightmargin.range", {1, 100000}));
     SetLanguage(CLanguageEnglish);
     Dialog().Cancel();
 }

@@ -1,6 +1,8 @@
 // Start-up and shut-down of the plug-in linked into the test, run through the
 // simulated IDE's package loader, and the registration of the option pages.
 
+#include "FileTexts.h"
+
 #include "components/MdHint.h"
 #include "config/Provider.h"
 #include "engine/EngineLoc.h"
@@ -40,24 +42,18 @@ using platform::idesim::TSimIde;
 
 namespace {
 
-// The option pages in their order: English and German leaf captions.
-const std::pair<const char16_t*, const char16_t*> CPages[] = {
-    {u"General", u"Allgemein"},
-    {u"Indentation", u"Einzug"},
-    {u"Casing", u"Schreibweise"},
-    {u"Spacing", u"Leerzeichen"},
-    {u"Line Breaks", u"Zeilenumbrueche"},
-    {u"Reflow", u"Reflow"},
-    {u"Blank Lines", u"Leerzeilen"},
-    {u"Alignment", u"Ausrichten"},
-    {u"Profiles and Status", u"Profile und Status"},
+// The option pages in their order: the text keys of their leaf captions.
+const char16_t* const CPages[] = {
+    u"page.general",    u"page.indentation", u"page.casing",    u"page.spacing",  u"page.linebreaks",
+    u"page.reflow",     u"page.blanklines",  u"page.alignment", u"page.profiles",
 };
 
 std::vector<String> ExpectedCaptions(bool AGerman, const String& APrefix = {})
 {
     std::vector<String> captions;
-    for (const auto& [english, german] : CPages)
-        captions.push_back(APrefix + u"Duziza Rezevovaz." + (AGerman ? german : english));
+    for (const char16_t* key : CPages)
+        captions.push_back(APrefix + u"Duziza Rezevovaz." +
+                           kavo::ide::testing::FileText(AGerman ? CLanguageGerman : CLanguageEnglish, key));
     return captions;
 }
 

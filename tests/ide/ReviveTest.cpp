@@ -314,8 +314,7 @@ TEST_F(Revive, ErrorsOfTheCommandAreShown)
         EXPECT_EQ(IdeErrors(), 0u);
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(MessageTypes()[0], vcl::mtError);
-        const std::u16string prefix = german ? u"Kavo Formatter: Formatieren fehlgeschlagen - "
-                                             : u"Kavo Formatter: formatting failed - ";
+        const std::u16string prefix = FileText(german ? CLanguageGerman : CLanguageEnglish, u"dlg.format.failed");
         EXPECT_TRUE(Messages()[0].starts_with(prefix)) << kavo::platform::ToUtf8(Messages()[0]);
         EXPECT_NE(Messages()[0].find(u"[]x"), std::u16string::npos) << "the reason is shown";
         EXPECT_EQ(Ide().CurrentBuffer()->Text(), CUnformatted);
@@ -328,7 +327,7 @@ TEST_F(Revive, CommandMessagesThroughTheAction)
     Start(NoFormatter());
     InstallRevival();
     Ide().ExecuteFormatAction();
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Kavo Formatter: no active module."});
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{FileText(CLanguageEnglish, u"dlg.format.noActiveModule")});
 }
 
 TEST_F(Revive, InstallTwiceKeepsOneTakeover)
