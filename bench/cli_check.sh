@@ -15,7 +15,7 @@ if [ ! -d "$src" ]; then
   echo "skipped: $src not found (install fpc-source to run this benchmark)"
   exit 0
 fi
-[ -x "$exe" ] || (cd "$here" && bash scripts/build.sh >/dev/null)
+[ -x "$exe" ] || bash "$here/scripts/build.sh" Formatter
 
 # Work on copies with an .editorconfig root so no outside file leaks in.
 work="$(mktemp -d)"

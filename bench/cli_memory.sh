@@ -15,7 +15,7 @@ if [ ! -x /usr/bin/time ]; then
   echo "skipped: /usr/bin/time not found (apt-get install time)"
   exit 0
 fi
-[ -x "$exe" ] || (cd "$here" && bash scripts/build.sh >/dev/null)
+[ -x "$exe" ] || bash "$here/scripts/build.sh" Formatter
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

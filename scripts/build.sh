@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds everything (Release) into build/.
+# Installs what is missing and builds (Release) into build/: everything, or
+# only the targets named as arguments (for example Formatter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j "$(nproc)" "${targets[@]}"
