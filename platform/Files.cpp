@@ -285,12 +285,16 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
 }
 
 // A synced copy of the old bytes, beside the file or else in the state
-// directory; returns its name. The copy appears under its name only when
-// complete, so a name found later always holds the whole old text.
+// directory; returns its name. A file with several links keeps its copy in
+// the state directory first: named by the file's identity, it is found
+// through every link, where one beside a name is found only through that
+// name. The copy appears under its name only when complete, so a name found
+// later always holds the whole old text.
 std::string SaveOldText(const std::string& target, const struct stat& st, ByteView old, std::u16string_view shown)
 {
     std::u16string why = u"no state directory";
-    for (const bool beside : {true, false}) {
+    const bool linked = st.st_nlink > 1;
+    for (const bool beside : {!linked, linked}) {
         const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(st);
         if (copy.empty()) continue;
         const std::string dir = DirOf(copy);

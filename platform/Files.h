@@ -66,9 +66,10 @@ struct TWriteOptions {
 // takes no new file are instead overwritten in place, so that the file stays
 // one file with its links and attributes. Before that overwrite a complete
 // copy of the old bytes is synced to disk: beside the file as
-// ".<name>.~kavo-old", or, where the directory refuses it, in the per-user
-// state directory ($XDG_STATE_HOME or ~/.local/state, never a tmpfs) under
-// kavo-formatter/<device>-<inode>.~kavo-old. The overwrite is synced, read
+// ".<name>.~kavo-old", or in the per-user state directory ($XDG_STATE_HOME
+// or ~/.local/state, never a tmpfs) under
+// kavo-formatter/<device>-<inode>.~kavo-old where the directory refuses it
+// or the file has several links (so every link finds it). The overwrite is synced, read
 // back and compared before the copy goes; a process killed meanwhile leaves
 // the copy, and ReadFileForUpdate then refuses the file. An overwrite that
 // fails half-way puts the old text back; should even that fail, the error

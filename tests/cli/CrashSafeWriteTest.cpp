@@ -123,11 +123,22 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here (install strace; ptrace allowed)";
     struct Path {
         const char* what;
-        bool linked;    // a hard link makes the program overwrite in place
-        bool asRunner;  // the runner may not add files beside it: the copy goes to the state directory
+        bool linked;         // a hard link makes the program overwrite in place
+        bool asRunner;       // run by another user than root
+        uid_t owner;         // of the file
+        mode_t dirMode;      // of its directory (owned by root)
+        bool copyBeside;     // where the copy of the old text goes
     };
-    std::vector<Path> paths = {{"rename", false, false}, {"in place, copy beside", true, false}};
-    if (::geteuid() == 0) paths.push_back({"in place, copy in the state directory", false, true});
+    std::vector<Path> paths = {
+        {"rename", false, false, 0, 0755, false},
+        // Found through every link, so the next run goes through the other one.
+        {"hard-linked: in place, copy in the state directory", true, false, 0, 0755, false},
+    };
+    if (::geteuid() == 0) {
+        paths.push_back({"another user's file: in place, copy beside", false, true, 4242, 0777, true});
+        paths.push_back({"a directory that takes no new file: in place, copy in the state directory", false, true,
+                         kRunner, 0755, false});
+    }
     const char* calls[] = {"openat", "write",  "pwrite64", "fsync",  "ftruncate", "fallocate", "rename", "renameat2",
                            "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close"};
 
@@ -145,10 +156,9 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                 Put("src/.editorconfig", "root = true\n");
                 Put("src/a.pas", kOld);
                 if (path.linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
-                if (path.asRunner) {
-                    ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
-                    ASSERT_EQ(::chmod(P("src").c_str(), 0755), 0);
-                }
+                ASSERT_EQ(::chown(P("src/a.pas").c_str(), path.owner, path.owner), 0);
+                ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0666), 0);
+                ASSERT_EQ(::chmod(P("src").c_str(), path.dirMode), 0);
 
                 const TRunResult killed = RunProgram(
                     "/usr/bin/strace",
@@ -169,12 +179,14 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                     EXPECT_EQ(Get("src/b.pas"), now);
                 }
                 const std::optional<std::string> copy = Leftover();
-                const TRunResult next = Run({"a.pas"}, path.asRunner);
+                const std::string name = path.linked ? "b.pas" : "a.pas";
+                const TRunResult next = Run({name}, path.asRunner);
                 if (copy) {
                     ++killedWithCopy;
+                    EXPECT_EQ(copy->ends_with("/src/.a.pas.~kavo-old"), path.copyBeside) << *copy;
                     std::ifstream in(*copy, std::ios::binary);
                     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOld);
-                    EXPECT_EQ(next.Out, "  ERROR " + P("src/a.pas") + ": an interrupted run left its old text in " +
+                    EXPECT_EQ(next.Out, "  ERROR " + P("src/" + name) + ": an interrupted run left its old text in " +
                                             *copy + " - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
                     EXPECT_EQ(next.Code, 2);
                     EXPECT_EQ(Get("src/a.pas"), now);
@@ -188,7 +200,7 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
         }
         // Each path was cut before, during and after its replacement.
         EXPECT_GT(killedOld, 0);
-        if (path.linked || path.asRunner) {
+        if (path.linked || path.asRunner) {  // the in-place paths
             EXPECT_GT(killedWithCopy, 0);
         } else {
             EXPECT_GT(killedNew, 0);

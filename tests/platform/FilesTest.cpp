@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,11 +26,21 @@ protected:
         char tmpl[] = "/tmp/kavo-files-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         root_ = tmpl;
+        // Copies of old text that in-place writes keep meanwhile go here,
+        // not into the home directory of whoever runs the tests.
+        char stateTmpl[] = "/tmp/kavo-state-XXXXXX";
+        ASSERT_NE(::mkdtemp(stateTmpl), nullptr);
+        state_ = stateTmpl;
+        if (const char* old = std::getenv("XDG_STATE_HOME")) oldState_ = old;
+        ::setenv("XDG_STATE_HOME", state_.c_str(), 1);
     }
     void TearDown() override
     {
         std::error_code ec;
         fs::remove_all(root_, ec);
+        fs::remove_all(state_, ec);
+        if (oldState_) ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else ::unsetenv("XDG_STATE_HOME");
     }
 
     // Native path below the fixture's directory, and its UTF-16 form.
@@ -53,7 +64,8 @@ protected:
         return names;
     }
 
-    std::string root_;
+    std::string root_, state_;
+    std::optional<std::string> oldState_;
 };
 
 template <class E, class F>
@@ -286,6 +298,8 @@ TEST_F(FileSystem, AtomicWriteKeepsHardLinks)
         ASSERT_EQ(::stat(N("file.pas").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_EQ(Entries(), (std::vector<std::string>{"file.pas", "link.pas"}));
+        // The copy of the old text, kept in the state directory meanwhile, is gone.
+        EXPECT_TRUE(fs::is_empty(state_ + "/kavo-formatter"));
     }
 }
 
