@@ -328,18 +328,12 @@ TEST(UiTexts, AMissingKeyShowsItselfAndIsNoted)
 // Building every option page in both languages asks for no missing text,
 // and every page text of the files belongs to a control of its page that
 // has that property.
-class UiTextsOfThePages : public kavo::ide::testing::OptionsFixture {};
-
-TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
-{
-    std::set<std::u16string> pageKeys;
-    for (const TUiText& t : EnglishUiTexts())
-        if (t.Key.starts_with(u"TFmt"))
-            pageKeys.emplace(t.Key);
-    for (uint8_t language : {CLanguageEnglish, CLanguageGerman}) {
-        SCOPED_TRACE(int(language));
-        SetLanguage(language);
-        ClearMissingTextKeys();
+class UiTextsOfThePages : public kavo::ide::testing::OptionsFixture {
+protected:
+    static constexpr int CPageCount = 9;
+    // The options dialog with all pages, opened.
+    void OpenAllPages()
+    {
         Ide();
         AddPage<TGeneralOptionsPage>();
         AddPage<TIndentOptionsPage>();
@@ -351,7 +345,21 @@ TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
         AddPage<TAlignOptionsPage>();
         AddPage<TProfileStatusOptionsPage>();
         ASSERT_TRUE(Dialog().Open());
-        for (int page = 0; page < 9; ++page) {
+    }
+};
+
+TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
+{
+    std::set<std::u16string> pageKeys;
+    for (const TUiText& t : EnglishUiTexts())
+        if (t.Key.starts_with(u"TFmt"))
+            pageKeys.emplace(t.Key);
+    for (uint8_t language : {CLanguageEnglish, CLanguageGerman}) {
+        SCOPED_TRACE(int(language));
+        SetLanguage(language);
+        ClearMissingTextKeys();
+        OpenAllPages();
+        for (int page = 0; page < CPageCount; ++page) {
             auto* frame = dynamic_cast<TFmtBaseFrame*>(Dialog().Visit(page));
             ASSERT_NE(frame, nullptr);
             const std::u16string prefix = frame->ClassName() + u".";
@@ -406,19 +414,9 @@ TEST_F(UiTextsOfThePages, EveryPageShowsTheTextsOfItsFile)
         SCOPED_TRACE(int(language));
         SetLanguage(language);
         const auto texts = Table(language == CLanguageGerman ? GermanUiTexts() : EnglishUiTexts());
-        Ide();
-        AddPage<TGeneralOptionsPage>();
-        AddPage<TIndentOptionsPage>();
-        AddPage<TCasingOptionsPage>();
-        AddPage<TSpacingOptionsPage>();
-        AddPage<TLineBreaksOptionsPage>();
-        AddPage<TReflowOptionsPage>();
-        AddPage<TBlankLinesOptionsPage>();
-        AddPage<TAlignOptionsPage>();
-        AddPage<TProfileStatusOptionsPage>();
-        ASSERT_TRUE(Dialog().Open());
+        OpenAllPages();
         int compared = 0;
-        for (int page = 0; page < 9; ++page) {
+        for (int page = 0; page < CPageCount; ++page) {
             auto* frame = dynamic_cast<TFmtBaseFrame*>(Dialog().Visit(page));
             ASSERT_NE(frame, nullptr);
             const std::u16string prefix = frame->ClassName() + u".";
