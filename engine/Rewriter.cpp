@@ -615,24 +615,6 @@ bool TReindenter::RoutineHasBody(int32_t First)
     return FBodyScan[size_t(First) + 1] != 0;
 }
 
-bool TReindenter::OpensAndClosesBlock(int32_t From, int32_t To) const
-{
-    int32_t counter = 0;
-    bool opened = false;
-    for (int32_t i = From; i <= To; ++i) {
-        if (FTokens[size_t(i)].Kind != tkKeyword || InSwapBranch(i)) continue;
-        TTag t = Tag(i);
-        if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
-            ++counter;
-            opened = true;
-        } else if (t == TTag::End || t == TTag::Until) {
-            if (counter > 0) --counter;
-            if (opened && counter == 0) return true;
-        }
-    }
-    return false;
-}
-
 bool TReindenter::StartsWithRoutineDirective(int32_t From, int32_t To) const
 {
     for (int32_t i = From; i <= To; ++i) {
@@ -647,18 +629,6 @@ bool TReindenter::NextIsRoutineDirective(int32_t Index) const
 {
     int32_t n = NextCode(Index);
     return n >= 0 && IsWordKind(FTokens[size_t(n)].Kind) && IsRoutineDirectiveTag(Tag(n));
-}
-
-bool TReindenter::HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const
-{
-    int32_t depth = 0;
-    for (int32_t i = From; i <= To; ++i) {
-        if (FTokens[size_t(i)].Kind != tkSymbol || InSwapBranch(i)) continue;
-        const TTag t = Tag(i);
-        if (t == Sym && depth == 0) return true;
-        FollowBracket(t, depth);
-    }
-    return false;
 }
 
 bool TReindenter::IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const
@@ -745,9 +715,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     OutdentCommentBeforeCloser(c);
     OutdentLabel(c);
     IndentBracketLine(c);
-    IndentConditionLine(c);
-    IndentAssignmentLine(c);
-    IndentContinuationLine(c);
+    IndentContinuedLine(c);
     IndentRoutineDirective(c);
     RecaseVisibilityWords(c);
     WriteLine(c);
@@ -833,7 +801,7 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
     if (FPackage && c.Kind == tkIdentifier && (Tag(c.Lead) == TTag::Requires || Tag(c.Lead) == TTag::Contains))
         c.Kw = Tag(c.Lead);
     c.KwLike = c.Kind == tkKeyword || c.Kw != TTag::None;
-    c.Last = LastCodeToken(c.First, c.LineLast);
+    ScanLineFacts(c);
     c.NonCodeIndented = (c.Kind == tkComment && FSettings.IndentComments != icNo) ||
                         (c.Kind == tkDirective && FSettings.IndentCompilerDirectives);
     if (c.Kind == tkComment && c.NonCodeIndented) {
@@ -841,6 +809,7 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
         c.CommentCont = n >= 0 && IsContinuationHead(n);
     }
     c.Closer = c.IsCode && IsCloserWord(c.Kw);
+    c.TypeContinues = c.IsCode && ContinuesWithType();
 
     c.ElseInScope = c.IsCode && c.Kw == TTag::Else && ElseInScope();
     c.ElseIndent = -1;
@@ -936,7 +905,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     // A routine word after "TFunc =" is the procedural type the declaration
     // continues with.
     if (base && TopIs(EK::ekSection) &&
-        ((IsRoutineStart(c.Lead) && !ContinuesWithType()) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
+        ((IsRoutineStart(c.Lead) && !c.TypeContinues) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
          c.Kw == TTag::Initialization || c.Kw == TTag::Finalization)) {
         const bool endsInitFinal = c.Kw == TTag::End || c.Kw == TTag::Initialization || c.Kw == TTag::Finalization;
         // The final end and initialization or finalization end the unit part.
@@ -1072,34 +1041,62 @@ void TReindenter::IndentBracketLine(TLineContext& c)
     }
 }
 
-// A later line of a condition spread over lines: one continuation step in
-// from the condition's first line; a comment line between its lines too.
-void TReindenter::IndentConditionLine(TLineContext& c)
+// A line that continues an earlier one: the one rule that places it. What
+// the line continues is decided once, in this order: a condition spread over
+// lines, then an assignment spread over lines, then the declaration or
+// statement the code line before left open. A comment line between such
+// lines is placed with them when the code after it continues them too.
+void TReindenter::IndentContinuedLine(TLineContext& c)
 {
-    if ((!c.IsCode && !c.CommentCont) || !FState.InCond || FState.BracketDepth != 0 || c.Closer || c.ElseInScope)
+    if ((!c.IsCode && !c.CommentCont) || c.Closer || c.ElseInScope) return;
+    int32_t base = 0, steps = 1;
+    if (ContinuesCondition(c)) {
+        c.ContBy = TContBy::Condition;
+        base = FState.CondBase;
+    } else if (ContinuesAssignment(c)) {
+        c.ContBy = TContBy::Assignment;
+        base = FState.AssignBase;
+        steps = std::max(1, FState.BareExprIfs); // one step per open conditional expression
+    } else if (ContinuesStatement(c)) {
+        c.ContBy = TContBy::Statement;
+        base = FState.StmtCont.Base;
+    } else {
         return;
-    if (c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
-    c.Indent = Add(FState.CondBase, FContinuationStep);
+    }
+    c.Indent = Add(base, int64_t(steps) * FContinuationStep);
     c.Reindent = true;
-    c.CondIndented = true;
 }
 
-// A later line of an assignment spread over lines: one continuation step in
-// from its first line per open expression if; a comment line between its
-// lines too.
-void TReindenter::IndentAssignmentLine(TLineContext& c)
+bool TReindenter::ContinuesCondition(const TLineContext& c) const
 {
-    // Outside brackets, or inside an anonymous method's block in brackets
-    // (the innermost entry was opened inside them).
-    if (!FState.InAssign || c.CondIndented || (!c.IsCode && !c.CommentCont) || !c.StmtLevel || c.Closer ||
-        c.ElseInScope)
-        return;
-    if (int64_t(FState.Stack.size()) > FState.AssignStackDepth) return;
+    return FState.InCond && FState.BracketDepth == 0 && !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
+}
+
+// Outside brackets, or inside an anonymous method's block in brackets (the
+// innermost entry was opened inside them).
+bool TReindenter::ContinuesAssignment(const TLineContext& c) const
+{
+    if (!FState.InAssign || !c.StmtLevel || int64_t(FState.Stack.size()) > FState.AssignStackDepth) return false;
     const bool exprThenElse = FState.BareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
-    if (!exprThenElse && c.Kind == tkKeyword && IsThenDoElse(c.Kw)) return;
-    c.Indent = Add(FState.AssignBase, int64_t(std::max(1, FState.BareExprIfs)) * FContinuationStep);
-    c.Reindent = true;
-    c.AssignIndented = true;
+    return exprThenElse || !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
+}
+
+// A heading after its parameter list, a property, a declaration, a method
+// chain: one continuation step in from the line that started it, as long as
+// nothing has opened or closed since.
+bool TReindenter::ContinuesStatement(const TLineContext& c) const
+{
+    const TStatementCont& sc = FState.StmtCont;
+    if (!sc.Open || !c.StmtLevel) return false;
+    if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial))
+        return false;
+    if (c.IsCode && !IsContinuationHead(c.Lead)) return false;
+    // A lone ";" ends the list or statement before it ("; override;" goes on
+    // with a heading).
+    if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return false;
+    if (IsRoutineStart(c.IsCode ? c.Lead : NextCode(c.First)) && !sc.TypeFollows) return false;
+    // Directives of a heading follow their own setting.
+    return !(sc.Header && StartsWithRoutineDirective(c.Lead, c.LineLast));
 }
 
 // A code line that starts at token I may continue the line before it: it
@@ -1127,26 +1124,34 @@ bool TReindenter::ContinuesWithType() const
            (FState.Stack.empty() || FState.Stack.back().Serial == sc.TopSerial);
 }
 
-// A line that continues the code line before it (a heading after its
-// parameter list, a property, a declaration, a method chain) sits one
-// continuation step in from the line that started the declaration or
-// statement, as a continued assignment does.
-void TReindenter::IndentContinuationLine(TLineContext& c)
+// The facts of the line that the steps ask about, from one walk over its
+// tokens (swap-branch tokens skipped): its last code token, whether ":=" or
+// ":" stands outside its brackets, and whether a block opens and closes again
+// on it (a routine whose whole body is on its heading line).
+void TReindenter::ScanLineFacts(TLineContext& c)
 {
-    const TStatementCont& sc = FState.StmtCont;
-    if (!sc.Open || (!c.IsCode && !c.CommentCont) || !c.StmtLevel) return;
-    if (c.CondIndented || c.AssignIndented || c.Closer || c.ElseInScope) return;
-    if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial)) return;
-    if (c.IsCode && !IsContinuationHead(c.Lead)) return;
-    // A lone ";" ends the list or statement before it ("; override;" goes on
-    // with a heading).
-    if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return;
-    if (IsRoutineStart(c.IsCode ? c.Lead : NextCode(c.First)) && !sc.TypeFollows) return;
-    // Directives of a heading follow their own setting.
-    if (sc.Header && StartsWithRoutineDirective(c.Lead, c.LineLast)) return;
-    c.Indent = Add(sc.Base, FContinuationStep);
-    c.Reindent = true;
-    c.ContIndented = true;
+    int32_t depth = 0, blocks = 0;
+    bool opened = false;
+    c.Last = -1;
+    for (int32_t i = c.First; i <= c.LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
+        if (k != tkUnknown) c.Last = i;
+        const TTag t = Tag(i);
+        if (k == tkSymbol) {
+            if (depth == 0 && t == TTag::Assign) c.TopAssign = true;
+            if (depth == 0 && t == TTag::Colon) c.TopColon = true;
+            FollowBracket(t, depth);
+        } else if (k == tkKeyword) {
+            if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
+                ++blocks;
+                opened = true;
+            } else if (t == TTag::End || t == TTag::Until) {
+                if (blocks > 0) --blocks;
+                if (opened && blocks == 0) c.OpensAndCloses = true;
+            }
+        }
+    }
 }
 
 // Directive lines of a routine heading at the heading + the directive step.
@@ -1165,7 +1170,7 @@ void TReindenter::IndentRoutineDirective(TLineContext& c)
         if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
             FState.RoutineHeaderIndent = c.Indent;
         else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.Lead, c.LineLast) &&
-                 !(c.ContIndented && FState.StmtCont.Header))
+                 !(c.ContBy == TContBy::Statement && FState.StmtCont.Header))
             FState.RoutineHeaderIndent = -1;
     }
 }
@@ -1270,9 +1275,9 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 // The statement after the then or do of a condition spread
                 // over lines belongs to the condition's first line: a block
                 // it opens is indented from there, as on a one-line if.
-                if (c.CondIndented)
+                if (c.ContBy == TContBy::Condition)
                     cur = FState.CondBase;
-                else if (c.ContIndented)
+                else if (c.ContBy == TContBy::Statement)
                     cur = FState.StmtCont.Base;
             } else if (IsConditionWord(t)) {
                 const TTag p = before < 0 ? TTag::None : Tag(before);
@@ -1428,8 +1433,8 @@ void TReindenter::NoteAnonymousHeader(TLineContext& c)
 void TReindenter::OpenRoutine(TLineContext& c)
 {
     if (!c.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.Lead)) return;
-    if (c.ContIndented) return; // a procedural type continuing a declaration
-    if (!RoutineHasBody(c.Lead) || OpensAndClosesBlock(c.Lead, c.LineLast)) return;
+    if (c.TypeContinues) return; // a procedural type continuing a declaration
+    if (!RoutineHasBody(c.Lead) || c.OpensAndCloses) return;
     const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
     // Blocks the header line itself opened (a begin after the header) belong
     // inside the routine: its entry goes below them.
@@ -1501,7 +1506,7 @@ void TReindenter::TrackAssignment(TLineContext& c)
         FState.InAssign = false;
         FState.AssignAnonPending = false;
     } else if (c.IsCode && !FState.InAssign && !FState.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
-               HasTopLevelAssign(c.First, c.LineLast)) {
+               c.TopAssign) {
         FState.InAssign = true;
         FState.AssignBase = c.Indent;
         FState.AssignStackDepth = Sat(int64_t(FState.Stack.size()));
@@ -1515,7 +1520,7 @@ void TReindenter::TrackCaseBranch(TLineContext& c)
     const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
     const size_t entry = size_t(c.CaseEntry);
     if (FState.Stack.size() == entry + 1 && FState.Stack.back().Kind == EK::ekCase) {
-        const bool colon = !endsSemi && HasTopLevelColon(c.LineFirst, c.LineLast);
+        const bool colon = !endsSemi && c.TopColon;
         const TIndentEntry& e = FState.Stack.back();
         if (c.CaseElse) {
             FState.Stack.ChangeBack([](TIndentEntry& x) {
@@ -1573,7 +1578,7 @@ void TReindenter::TrackExpressionIfs(TLineContext& c)
 void TReindenter::TrackBrackets(TLineContext& c)
 {
     const TStatementCont& sc = FState.StmtCont;
-    int32_t base = !c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel ? c.Indent : sc.Base;
+    int32_t base = c.ContBy == TContBy::None && c.StmtLevel ? c.Indent : sc.Base;
     const int32_t startDepth = FState.BracketDepth;
     // The output column after each token, counted from the written indentation.
     int64_t col = c.Effective;
@@ -1659,7 +1664,7 @@ void TReindenter::TrackStatementCont(TLineContext& c)
         // anonymous method among arguments): it goes on with the statement
         // that opened the bracket.
         sc.Base = c.ClosedBase;
-    } else if (!c.ContIndented && !c.CondIndented && !c.AssignIndented && c.StmtLevel) {
+    } else if (c.ContBy == TContBy::None && c.StmtLevel) {
         sc.Base = c.Indent;
         sc.Header = IsRoutineStart(c.Lead);
         sc.Attribute = c.Kind == tkSymbol && Tag(c.Lead) == TTag::OpenSquare;

@@ -221,6 +221,9 @@ public:
     };
 
 private:
+    // What a line that continues an earlier one continues.
+    enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
+
     // Everything one line's steps share.
     struct TLineContext {
         int32_t LineFirst = 0;
@@ -246,10 +249,12 @@ private:
         int32_t Effective = 0;
         bool Reindent = false;
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
-        bool CondIndented = false;    // the multi-line condition rule placed the line
-        bool AssignIndented = false;  // the multi-line assignment rule placed the line
-        bool ContIndented = false;    // placed as the continuation of the line before
+        TContBy ContBy = TContBy::None; // what the line was placed as continuing
         bool CommentCont = false;
+        bool TopAssign = false;       // ":=" outside the line's brackets
+        bool TopColon = false;        // ":" outside the line's brackets
+        bool OpensAndCloses = false;  // a block opens and closes again on the line
+        bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
         int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed     // a comment line whose next code token may continue the line before
@@ -276,14 +281,16 @@ private:
     void EmitBlankLine(TLineContext& c);
     void PassAsmLine(TLineContext& c);
     void ClassifyAndCloseContinuations(TLineContext& c);
+    void ScanLineFacts(TLineContext& c);
     void CloseEntriesBeforeIndent(TLineContext& c);
     void ComputeIndent(TLineContext& c);
     void OutdentCommentBeforeCloser(TLineContext& c);
     void OutdentLabel(TLineContext& c);
     void IndentBracketLine(TLineContext& c);
-    void IndentConditionLine(TLineContext& c);
-    void IndentAssignmentLine(TLineContext& c);
-    void IndentContinuationLine(TLineContext& c);
+    void IndentContinuedLine(TLineContext& c);
+    bool ContinuesCondition(const TLineContext& c) const;
+    bool ContinuesAssignment(const TLineContext& c) const;
+    bool ContinuesStatement(const TLineContext& c) const;
     void IndentRoutineDirective(TLineContext& c);
     void RecaseVisibilityWords(TLineContext& c);
     void WriteLine(TLineContext& c);
@@ -357,12 +364,8 @@ private:
     bool NextIsStructural(int32_t Index) const;
     bool IsClassBodyOpener(int32_t Index) const;
     bool RoutineHasBody(int32_t First);
-    bool OpensAndClosesBlock(int32_t From, int32_t To) const;
     bool StartsWithRoutineDirective(int32_t From, int32_t To) const;
     bool NextIsRoutineDirective(int32_t Index) const;
-    bool HasTopLevelSymbol(int32_t From, int32_t To, TTag Sym) const;
-    bool HasTopLevelAssign(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Assign); }
-    bool HasTopLevelColon(int32_t From, int32_t To) const { return HasTopLevelSymbol(From, To, TTag::Colon); }
     bool IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const;
     int32_t ExistingIndentWidth(int32_t LineFirst, int32_t LineLast) const;
     int64_t LeadingColumn(int32_t LineFirst, int32_t First) const;
