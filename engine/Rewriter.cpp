@@ -814,13 +814,33 @@ void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
     c.ElseInScope = c.IsCode && c.Kw == TTag::Else && ElseInScope();
     c.ElseIndent = -1;
     if (c.ElseInScope) {
-        const TElseTarget target = ElseTarget();
+        const TElseTarget target = PairElse(false);
         c.ElsePairsWithIf = target.PairsWithIf;
         c.ElseIndent = target.Indent;
-        PopTo(target.Keep);
     } else if (c.Closer) {
         PopContinuations();
     }
+}
+
+// Pairs an else with what it ends, as the compiler reads it, and closes what
+// it ends; an else at the start of a line and one in mid-line both come here.
+// In mid-line, the then of an if met earlier on the same line takes it first
+// (that if opened no entry when it was a conditional expression's); an else
+// in mid-line that pairs with no if closes nothing.
+TReindenter::TElseTarget TReindenter::PairElse(bool AMidLine)
+{
+    TElseTarget target;
+    if (AMidLine && !FLineThens.empty()) {
+        const int32_t at = FLineThens.back();
+        FLineThens.pop_back();
+        target.OfLine = true;
+        target.PairsWithIf = at >= 0;
+        if (at >= 0) PopTo(size_t(at));
+        return target;
+    }
+    target = ElseTarget();
+    if (!AMidLine || target.PairsWithIf) PopTo(target.Keep);
+    return target;
 }
 
 // An else at this point is a statement's else: neither inside brackets
@@ -1317,17 +1337,13 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
         case TTag::Else:
             // An else first on its line was paired before the line was indented.
             if (i == c.Lead || depth > TopParenDepth()) break;
-            if (!FLineThens.empty()) {
-                const int32_t at = FLineThens.back();
-                FLineThens.pop_back();
-                if (at >= 0) PopTo(size_t(at));
-                c.EndsInElseOfLine = at >= 0 && i == c.Last;
-            } else if (!exprIf && FState.Stack.Summary().ContThenIndex >= 0) {
+            if (!FLineThens.empty() || !exprIf) {
+                const TElseTarget target = PairElse(true);
+                c.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == c.Last;
                 // "end else": what follows the else belongs to the if it
                 // pairs with, from that if's column however deep the end of
                 // its block stands, so joined branches keep one depth.
-                if (c.Closer) c.ContBase = NonNeg(int64_t(FState.Stack.Summary().ContThenBody) - FContinuationStep);
-                PopTo(size_t(FState.Stack.Summary().ContThenIndex));
+                if (!target.OfLine && target.PairsWithIf && c.Closer) c.ContBase = target.Indent;
             }
             dropClosed();
             break;

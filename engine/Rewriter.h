@@ -328,9 +328,11 @@ private:
         bool PairsWithIf = false; // with an if whose then is open in the continuations on top
         size_t Keep = 0;          // entries that stay when the else closes what it ends
         int32_t Indent = 0;       // the else's column
+        bool OfLine = false;      // paired with a then earlier on the same line
     };
     bool ElseInScope() const;
     TElseTarget ElseTarget() const;
+    TElseTarget PairElse(bool AMidLine);
 
     // --- stack ----------------------------------------------------------
     TEntryKind TopKind() const { return FState.Stack.empty() ? TEntryKind::ekBlock : FState.Stack.back().Kind; }
