@@ -16,7 +16,8 @@
 //       main-window|main-menu|format-document-item on|off
 //   registry file <path> | print | set <key> <name> dword|sz|expand_sz <value> |
 //            delete <key> | fail read|write [<after>] | fail none
-//   load [<library>] | unload | restart (the IDE ends; a file-backed registry stays)
+//   load [<library>] | unload | restart (the IDE ends; a file-backed registry stays, the
+//       screen is back at 96 DPI)
 //   open <name> [nosource] [<<TAG [lf|cr|crlf] [nofinal] ... TAG | file <path>]
 //   close | caret <offset>|<line>:<byte column> | select <offset> <length> | markers <offset>...
 //   format | format-selection | enter | save | wizard [<id>] | action | undo
