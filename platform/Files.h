@@ -144,9 +144,10 @@ struct TListProblem {
 // mask, as dir joined with the relative path. Per directory the matching
 // files come sorted by name, then (when recursive) each subdirectory in name
 // order, depth first. Symlinked directories and directories whose name
-// starts with "." are not entered. A directory that cannot be read, and an
-// entry that cannot be examined (a dangling link whose name matches, a name
-// too long for the system), go to problems instead, in the order met.
+// starts with "." are not entered. A directory that cannot be read (also
+// one whose path is too long for the system) and an entry that cannot be
+// examined (a dangling link whose name matches) go to problems instead, in
+// the order met.
 std::vector<std::u16string> ListFiles(std::u16string_view dir, std::u16string_view mask, bool recursive,
                                       std::vector<TListProblem>* problems = nullptr);
 

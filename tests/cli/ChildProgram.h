@@ -82,6 +82,8 @@ public:
     {
         int fds[2];
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+        // The size tests count on, whatever the system's default.
+        ::fcntl(fds[0], F_SETPIPE_SZ, 65536);
         Pid = ::fork();
         if (Pid == 0) {
             ::dup2(fds[1], 1);
@@ -96,6 +98,9 @@ public:
                 if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(123);
             }
             for (const auto& [name, value] : options.Env) ::setenv(name.c_str(), value.c_str(), 1);
+            // As a shell starts a command in the foreground, whatever this
+            // test was started with (a background job ignores SIGINT).
+            for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
             std::string exe = FormatterExe();
             std::vector<std::string> copy = args;
             std::vector<char*> argv{exe.data()};

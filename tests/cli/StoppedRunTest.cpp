@@ -27,8 +27,9 @@ const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedu
 const std::string kFormatted =
     "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
 
-// Enough status lines to fill a pipe several times over.
-constexpr int kFiles = 1500;
+// Enough status lines to fill a pipe (64 KiB) several times over, also
+// after every thread has formatted its share ahead of the printing.
+constexpr int kFiles = 2000;
 
 std::string Name(int i)
 {
