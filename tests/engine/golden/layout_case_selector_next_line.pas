@@ -6,13 +6,13 @@ implementation
 
 procedure Run;
 begin
-  case
-    Kind of
-    1: A;
-  end;
-  case Kind of
-    1: A;
-  end;
+case
+Kind of
+1: A;
+end;
+case Kind of
+1: A;
+end;
 end;
 
 end.

@@ -6,13 +6,13 @@ implementation
 
 procedure Run;
 begin
-  A := Items
-    .Where(
-      function(const I: Integer): Boolean
-      begin
-        Result := I > 0;
-      end)
-    .ToArray;
+A := Items
+.Where(
+function(const I: Integer): Boolean
+begin
+Result := I > 0;
+end)
+.ToArray;
 end;
 
 end.

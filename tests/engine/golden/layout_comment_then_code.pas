@@ -6,9 +6,9 @@ implementation
 
 procedure Run;
 begin
-  Foo(A,
-    { name= } B);
-  X := 1;
+Foo(A,
+{ name= } B);
+X := 1;
 end;
 
 end.

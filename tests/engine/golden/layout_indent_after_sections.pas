@@ -2,39 +2,39 @@ unit IndentAfterSections;
 
 interface
 
-  uses
-    SysUtils;
+uses
+SysUtils;
 
-  type
-    TThing = class
-    public
-      procedure Run;
-    end;
+type
+TThing = class
+public
+procedure Run;
+end;
 
-  const
-    CMax = 10;
+const
+CMax = 10;
 
-  procedure Go;
+procedure Go;
 
 implementation
 
-  uses
-    Classes;
+uses
+Classes;
 
-  var
-    GCount: Integer;
+var
+GCount: Integer;
 
-  procedure TThing.Run;
-  begin
-    Inc(GCount);
-  end;
+procedure TThing.Run;
+begin
+Inc(GCount);
+end;
 
-  procedure Go;
-  var
-    T: TThing;
-  begin
-    T := TThing.Create;
-  end;
+procedure Go;
+var
+T: TThing;
+begin
+T := TThing.Create;
+end;
 
 initialization
   GCount := 0;

@@ -6,16 +6,16 @@ implementation
 
 procedure Run;
 begin
-  if A then
-  begin
-    X;
-  end
-  else if B then
-  begin
-    Y;
-  end
-  else
-    Z;
+if A then
+begin
+X;
+end
+else if B then
+begin
+Y;
+end
+else
+Z;
 end;
 
 end.

@@ -3,9 +3,9 @@ unit LinebreaksOffProceduralType;
 interface
 
 type
-  TFunc =
-    function(A: Integer): Integer;
-  TNext = Integer;
+TFunc =
+function(A: Integer): Integer;
+TNext = Integer;
 
 implementation
 
