@@ -1144,20 +1144,28 @@ bool TReindenter::ContinuesWithType() const
            (FState.Stack.empty() || FState.Stack.back().Serial == sc.TopSerial);
 }
 
-// The facts of the line that the steps ask about, from one walk over its
+// The facts of the line that the steps ask about, from the one walk over its
 // tokens (swap-branch tokens skipped): its last code token, whether ":=" or
-// ":" stands outside its brackets, and whether a block opens and closes again
-// on it (a routine whose whole body is on its heading line).
+// ":" stands outside its brackets, whether a block opens and closes again on
+// it (a routine whose whole body is on its heading line), and the list of its
+// keywords, brackets and semicolons with the code token before each and the
+// width of the line up to it, which the later steps walk instead of the line.
 void TReindenter::ScanLineFacts(TLineContext& c)
 {
-    int32_t depth = 0, blocks = 0;
+    int32_t depth = 0, blocks = 0, prev = -1;
+    int64_t width = 0;
     bool opened = false;
     c.Last = -1;
+    FLineEvents.clear();
     for (int32_t i = c.First; i <= c.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k != tkLineBreak && k != tkEof) width += int64_t(FTokens[size_t(i)].Text.size());
         if (!IsCodeToken(k) || InSwapBranch(i)) continue;
         if (k != tkUnknown) c.Last = i;
         const TTag t = Tag(i);
+        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon)))
+            FLineEvents.push_back({i, prev, Sat(width)});
+        prev = i;
         if (k == tkSymbol) {
             if (depth == 0 && t == TTag::Assign) c.TopAssign = true;
             if (depth == 0 && t == TTag::Colon) c.TopColon = true;
@@ -1273,7 +1281,6 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
         c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
         while (!FLineThens.empty() && FLineThens.back() >= int32_t(FState.Stack.size())) FLineThens.pop_back();
     };
-    int32_t prev = -1; // the previous code token of the line
     // A condition starts on the line when an if, while, with or for at the
     // line's own bracket depth begins a statement (first on the line, or
     // after a label, a ";" or a word that a statement follows) and its then
@@ -1281,12 +1288,9 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     // spread over the lines before.
     int32_t lineDepth = 0;
     c.CondOpens = c.CondEnds = false;
-    for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
-        if (InSwapBranch(i)) continue;
+    for (const TLineEvent& e : FLineEvents) {
+        const int32_t i = e.Index, before = e.Prev;
         const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (!IsCodeToken(k)) continue;
-        const int32_t before = prev;
-        prev = i;
         if (k == tkKeyword && lineDepth == 0) {
             const TTag t = Tag(i);
             if (t == TTag::Then || t == TTag::Do) {
@@ -1556,14 +1560,13 @@ void TReindenter::TrackCaseBranch(TLineContext& c)
 }
 
 // Counts the conditional expressions left open at the end of the line.
-void TReindenter::TrackExpressionIfs(TLineContext& c)
+void TReindenter::TrackExpressionIfs(TLineContext&)
 {
     const int32_t p = TopParenDepth();
     int32_t b = FState.BracketDepth;
-    int32_t prev = -1;
-    for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
+    for (const TLineEvent& e : FLineEvents) {
+        const int32_t i = e.Index, prev = e.Prev;
         const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
         if (k == tkSymbol) {
             const TTag t = Tag(i);
             if (IsOpenTag(t))
@@ -1584,7 +1587,6 @@ void TReindenter::TrackExpressionIfs(TLineContext& c)
                 if (!(n >= 0 && IsKw(n, TTag::If))) --FState.BareExprIfs;
             }
         }
-        prev = i;
     }
 }
 
@@ -1596,17 +1598,14 @@ void TReindenter::TrackBrackets(TLineContext& c)
     const TStatementCont& sc = FState.StmtCont;
     int32_t base = c.ContBy == TContBy::None && c.StmtLevel ? c.Indent : sc.Base;
     const int32_t startDepth = FState.BracketDepth;
-    // The output column after each token, counted from the written indentation.
-    int64_t col = c.Effective;
-    for (int32_t i = c.LineFirst; i <= c.LineLast; ++i) {
-        const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (i >= c.First && k != tkLineBreak && k != tkEof) col += int64_t(FTokens[size_t(i)].Text.size());
-        if (k != tkSymbol || InSwapBranch(i)) continue;
-        const TTag t = Tag(i);
+    for (const TLineEvent& e : FLineEvents) {
+        if (FTokens[size_t(e.Index)].Kind != tkSymbol) continue;
+        const TTag t = Tag(e.Index);
         if (IsOpenTag(t)) {
             FState.BracketDepth = Add(FState.BracketDepth, 1);
             FState.BracketOpenIndent.push_back(c.Effective);
-            FState.BracketOpenCol.push_back(c.Reindent ? Sat(col) : 0);
+            // The output column just after the bracket.
+            FState.BracketOpenCol.push_back(c.Reindent ? Add(c.Effective, e.WidthAfter) : 0);
             FState.BracketStmtBase.push_back(base);
         } else if (IsCloseTag(t)) {
             if (FState.BracketDepth > 0) {

@@ -452,6 +452,13 @@ private:
     // The thens of the line being walked, innermost last: the stack index of
     // the continuation each opened, -1 for one that opened none.
     std::vector<int32_t> FLineThens;
+    // The keywords, brackets and semicolons of the line being walked.
+    struct TLineEvent {
+        int32_t Index;      // the token
+        int32_t Prev;       // the code token before it on the line, -1 for none
+        int32_t WidthAfter; // the line's width from its first token through this one
+    };
+    std::vector<TLineEvent> FLineEvents;
 };
 
 // Region roles per token: 1 for a matched {$REGION}, 2 for its {$ENDREGION}.
