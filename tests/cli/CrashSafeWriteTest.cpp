@@ -334,28 +334,46 @@ TEST_F(CrashSafeWrite, OutNeverWritesThroughASymlink)
     EXPECT_EQ(Get("src/a.pas"), kOld);
 }
 
-// Extended attributes (and the ACLs stored in them) stay with the file on
-// the rename path as well as in place.
+// Extended attributes (and the ACLs stored in them) stay with the file: the
+// rename path copies them to the new file; a file with an attribute that the
+// new file cannot take is overwritten in place.
 TEST_F(CrashSafeWrite, ExtendedAttributesKept)
 {
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "hard-linked" : "single file");
+    struct Case {
+        const char* what;
+        const char* name;
+        bool linked;
+        bool asRunner;   // who may set user.* but not security.* attributes
+        bool sameInode;  // overwritten in place rather than renamed over
+    } cases[] = {
+        {"single file: copied", "user.kavo.test", false, false, false},
+        {"hard-linked: kept in place", "user.kavo.test", true, false, true},
+        {"an attribute the runner may not set: kept in place", "security.kavo.test", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asRunner && ::geteuid() != 0) continue;
         fs::remove(root_ / "src/b.pas");
         Put("src/a.pas", kOld);
-        if (::setxattr(P("src/a.pas").c_str(), "user.kavo.test", "kept", 4, 0) != 0)
-            GTEST_SKIP() << "the file system under " << root_ << " takes no user.* extended attributes";
-        if (linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        if (::setxattr(P("src/a.pas").c_str(), c.name, "kept", 4, 0) != 0)
+            GTEST_SKIP() << "the file system under " << root_ << " takes no " << c.name << " attribute";
+        if (c.linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        if (c.asRunner) {
+            ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
+            ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
+        }
         struct stat before {}, after {};
         ::stat(P("src/a.pas").c_str(), &before);
-        const TRunResult r = Run({"a.pas"});
+        const TRunResult r = Run({"a.pas"}, c.asRunner);
+        ::chmod(P("src").c_str(), 0755);
         EXPECT_EQ(r.Code, 0) << r.Out;
-        // The single file took the rename path, so its attributes were copied.
-        ::stat(P("src/a.pas").c_str(), &after);
-        EXPECT_EQ(after.st_ino == before.st_ino, linked);
         EXPECT_EQ(Get("src/a.pas"), kNew);
+        ::stat(P("src/a.pas").c_str(), &after);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
         char value[16] = {};
-        EXPECT_EQ(::getxattr(P("src/a.pas").c_str(), "user.kavo.test", value, sizeof value), 4);
+        EXPECT_EQ(::getxattr(P("src/a.pas").c_str(), c.name, value, sizeof value), 4);
         EXPECT_STREQ(value, "kept");
+        for (const auto& n : Names("src")) EXPECT_EQ(n.find(".~kavo"), std::string::npos) << n;
     }
 }
 
