@@ -776,11 +776,11 @@ void TReindenter::PassAsmLine(TLineContext& c)
     int32_t last = LastCodeToken(c.First, c.LineLast);
     if (last < 0 || !IsSym(last, TTag::Semicolon)) return;
     PopContinuations();
-    FState.InCond = false;
-    if (FState.AssignAnonPending)
-        while (TopIs(EK::ekSection) && FState.Stack.size() > size_t(std::max(0, FState.AssignStackDepth))) Pop();
-    FState.InAssign = false;
-    FState.AssignAnonPending = false;
+    FState.Cont.InCond = false;
+    if (FState.Cont.AssignAnonPending)
+        while (TopIs(EK::ekSection) && FState.Stack.size() > size_t(std::max(0, FState.Cont.AssignStackDepth))) Pop();
+    FState.Cont.InAssign = false;
+    FState.Cont.AssignAnonPending = false;
     FState.BareExprIfs = 0;
     if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel)
         FState.Stack.ChangeBack([](TIndentEntry& e) {
@@ -900,7 +900,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     // Anonymous method scopes: their sections end at their begin.
     const bool anonHere = FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth;
     const bool assignAnonHere =
-        FState.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= int64_t(FState.AssignStackDepth) + 1;
+        FState.Cont.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= int64_t(FState.Cont.AssignStackDepth) + 1;
     if ((anonHere || assignAnonHere) && c.IsCode && c.KwLike) {
         const bool section = IsNonUnitSectionWord(c.Kw);
         const bool bodyWord = c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End;
@@ -908,7 +908,7 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
             if (anonHere)
                 while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth >= 1) Pop();
             else
-                while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.AssignStackDepth) Pop();
+                while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) Pop();
             if (bodyWord) FState.AnonDeclDepth = 0;
         }
     }
@@ -942,7 +942,6 @@ void TReindenter::ComputeIndent(TLineContext& c)
     c.InCase = TopIs(EK::ekCase);
     c.StmtLevel = FState.BracketDepth <= TopParenDepth();
     c.CaseLabel = c.InCase && FState.Stack.back().ExpectingLabel && !c.ElseInScope;
-    c.CaseEntry = -1;
     c.CaseEntry = FState.Stack.Summary().NearestCase;
     c.CaseElse = c.ElseInScope && c.InCase && !c.ElsePairsWithIf;
 
@@ -1072,14 +1071,14 @@ void TReindenter::IndentContinuedLine(TLineContext& c)
     int32_t base = 0, steps = 1;
     if (ContinuesCondition(c)) {
         c.ContBy = TContBy::Condition;
-        base = FState.CondBase;
+        base = FState.Cont.CondBase;
     } else if (ContinuesAssignment(c)) {
         c.ContBy = TContBy::Assignment;
-        base = FState.AssignBase;
+        base = FState.Cont.AssignBase;
         steps = std::max(1, FState.BareExprIfs); // one step per open conditional expression
     } else if (ContinuesStatement(c)) {
         c.ContBy = TContBy::Statement;
-        base = FState.StmtCont.Base;
+        base = FState.Cont.Stmt.Base;
     } else {
         return;
     }
@@ -1089,14 +1088,14 @@ void TReindenter::IndentContinuedLine(TLineContext& c)
 
 bool TReindenter::ContinuesCondition(const TLineContext& c) const
 {
-    return FState.InCond && FState.BracketDepth == 0 && !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
+    return FState.Cont.InCond && FState.BracketDepth == 0 && !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
 }
 
 // Outside brackets, or inside an anonymous method's block in brackets (the
 // innermost entry was opened inside them).
 bool TReindenter::ContinuesAssignment(const TLineContext& c) const
 {
-    if (!FState.InAssign || !c.StmtLevel || int64_t(FState.Stack.size()) > FState.AssignStackDepth) return false;
+    if (!FState.Cont.InAssign || !c.StmtLevel || int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) return false;
     const bool exprThenElse = FState.BareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
     return exprThenElse || !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
 }
@@ -1106,7 +1105,7 @@ bool TReindenter::ContinuesAssignment(const TLineContext& c) const
 // nothing has opened or closed since.
 bool TReindenter::ContinuesStatement(const TLineContext& c) const
 {
-    const TStatementCont& sc = FState.StmtCont;
+    const TStatementCont& sc = FState.Cont.Stmt;
     if (!sc.Open || !c.StmtLevel) return false;
     if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial))
         return false;
@@ -1139,7 +1138,7 @@ bool TReindenter::IsContinuationHead(int32_t I) const
 // opened or closed since: a routine word now starts a procedural type.
 bool TReindenter::ContinuesWithType() const
 {
-    const TStatementCont& sc = FState.StmtCont;
+    const TStatementCont& sc = FState.Cont.Stmt;
     return sc.Open && sc.TypeFollows && FState.Stack.size() == sc.StackSize &&
            (FState.Stack.empty() || FState.Stack.back().Serial == sc.TopSerial);
 }
@@ -1198,7 +1197,7 @@ void TReindenter::IndentRoutineDirective(TLineContext& c)
         if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
             FState.RoutineHeaderIndent = c.Indent;
         else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.Lead, c.LineLast) &&
-                 !(c.ContBy == TContBy::Statement && FState.StmtCont.Header))
+                 !(c.ContBy == TContBy::Statement && FState.Cont.Stmt.Header))
             FState.RoutineHeaderIndent = -1;
     }
 }
@@ -1274,7 +1273,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    c.ContBase = FState.InCond ? FState.CondContBase : c.Indent;
+    c.ContBase = FState.Cont.InCond ? FState.Cont.CondContBase : c.Indent;
     bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
@@ -1300,9 +1299,9 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 // over lines belongs to the condition's first line: a block
                 // it opens is indented from there, as on a one-line if.
                 if (c.ContBy == TContBy::Condition)
-                    cur = FState.CondBase;
+                    cur = FState.Cont.CondBase;
                 else if (c.ContBy == TContBy::Statement)
-                    cur = FState.StmtCont.Base;
+                    cur = FState.Cont.Stmt.Base;
             } else if (IsConditionWord(t)) {
                 const TTag p = before < 0 ? TTag::None : Tag(before);
                 const TTokenKind pk = before < 0 ? tkUnknown : FTokens[size_t(before)].Kind;
@@ -1422,7 +1421,7 @@ void TReindenter::OpenSections(TLineContext& c)
     bool pushed = false;
     if (IsNonUnitSectionWord(kw) && FSectionStep >= 1 &&
         ((FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth) ||
-         (FState.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= FState.AssignStackDepth))) {
+         (FState.Cont.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= FState.Cont.AssignStackDepth))) {
         PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), FState.BracketDepth, false);
         pushed = true;
     }
@@ -1495,18 +1494,18 @@ void TReindenter::TrackCondition(TLineContext& c)
     const int32_t l = c.Last;
     if (l < 0) return;
     if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || IsSym(l, TTag::Semicolon)) {
-        FState.InCond = false;
+        FState.Cont.InCond = false;
         return;
     }
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (c.Closer || c.ElseInScope || c.CondEnds) FState.InCond = false;
+    if (c.Closer || c.ElseInScope || c.CondEnds) FState.Cont.InCond = false;
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FState.InCond && !FState.Stack.empty() && c.CondOpens) {
-        FState.InCond = true;
-        FState.CondBase = c.Indent;
-        FState.CondContBase = c.ContBase;
+    if (!FState.Cont.InCond && !FState.Stack.empty() && c.CondOpens) {
+        FState.Cont.InCond = true;
+        FState.Cont.CondBase = c.Indent;
+        FState.Cont.CondContBase = c.ContBase;
     }
 }
 
@@ -1516,20 +1515,20 @@ void TReindenter::TrackAssignment(TLineContext& c)
 {
     const int32_t l = c.Last;
     if (l < 0) return; // a directive line with code may end the assignment
-    if (c.IsCode && FState.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.Lead))
-        FState.AssignAnonPending = true;
+    if (c.IsCode && FState.Cont.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.Lead))
+        FState.Cont.AssignAnonPending = true;
     const bool ends = (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) ||
-                      (IsSym(l, TTag::Semicolon) && !FState.AssignAnonPending) || c.Closer || c.ElseInScope;
+                      (IsSym(l, TTag::Semicolon) && !FState.Cont.AssignAnonPending) || c.Closer || c.ElseInScope;
     if (ends) {
-        if (FState.AssignAnonPending)
-            while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.AssignStackDepth) Pop();
-        FState.InAssign = false;
-        FState.AssignAnonPending = false;
-    } else if (c.IsCode && !FState.InAssign && !FState.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
+        if (FState.Cont.AssignAnonPending)
+            while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) Pop();
+        FState.Cont.InAssign = false;
+        FState.Cont.AssignAnonPending = false;
+    } else if (c.IsCode && !FState.Cont.InAssign && !FState.Cont.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
                c.TopAssign) {
-        FState.InAssign = true;
-        FState.AssignBase = c.Indent;
-        FState.AssignStackDepth = Sat(int64_t(FState.Stack.size()));
+        FState.Cont.InAssign = true;
+        FState.Cont.AssignBase = c.Indent;
+        FState.Cont.AssignStackDepth = Sat(int64_t(FState.Stack.size()));
     }
 }
 
@@ -1595,7 +1594,7 @@ void TReindenter::TrackExpressionIfs(TLineContext&)
 // in, which a line that closes it goes on with.
 void TReindenter::TrackBrackets(TLineContext& c)
 {
-    const TStatementCont& sc = FState.StmtCont;
+    const TStatementCont& sc = FState.Cont.Stmt;
     int32_t base = c.ContBy == TContBy::None && c.StmtLevel ? c.Indent : sc.Base;
     const int32_t startDepth = FState.BracketDepth;
     for (const TLineEvent& e : FLineEvents) {
@@ -1648,7 +1647,7 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
         return false;
     if (c.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
     if (c.Kind == tkIdentifier && Tag(c.Lead) == TTag::Visibility) return false;
-    if (FState.StmtCont.Attribute && lk == tkSymbol && IsCloseTag(lt)) return false;
+    if (FState.Cont.Stmt.Attribute && lk == tkSymbol && IsCloseTag(lt)) return false;
     if (lk == tkSymbol && lt == TTag::Colon) {
         // A case label, or a label of a goto, stands before its statement (a
         // label of a record's variant part is continued by its fields).
@@ -1665,7 +1664,7 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 // which breaks exist, not where a line that continues another sits.
 void TReindenter::TrackStatementCont(TLineContext& c)
 {
-    TStatementCont& sc = FState.StmtCont;
+    TStatementCont& sc = FState.Cont.Stmt;
     if (!c.IsCode) {
         // Comment lines neither continue nor end it; a directive line ends
         // it with the ";" or "," of the code it holds.

@@ -117,6 +117,21 @@ struct TStatementCont {
     uint32_t TopSerial = 0;
 };
 
+// What the next line may continue: a condition or an assignment spread over
+// lines, or the declaration or statement the last code line left open. One
+// rule decides which of them places a line (the condition first, then the
+// assignment, then the statement), alike in both line-break modes.
+struct TContinuation {
+    bool InCond = false;
+    int32_t CondBase = 0;          // indentation of the line that started the condition
+    int32_t CondContBase = 0;      // the column its then or do continues from (its if's, after "end else")
+    bool InAssign = false;
+    int32_t AssignBase = 0;        // indentation of the line that started the assignment
+    int32_t AssignStackDepth = 0;  // stack entries when it started
+    bool AssignAnonPending = false; // an anonymous method started inside it
+    TStatementCont Stmt;
+};
+
 // The structural state that changes from line to line, one value: a
 // conditional-compilation branch saves and restores it by copying it.
 struct TReindentState {
@@ -127,18 +142,11 @@ struct TReindentState {
     int32_t AsmDepth = 0;
     int32_t BracketDepth = 0;
     int32_t BareExprIfs = 0;
-    int32_t CondBase = 0;     // indentation of the line that started a multi-line condition
-    int32_t CondContBase = 0; // the column its then or do continues from (its if's, after "end else")
-    bool InCond = false;
     int32_t RoutineHeaderIndent = -1;
     int32_t LastIndentShift = 0;
     TNumberStack RegionShifts;
     int32_t AnonDeclDepth = 0;
-    int32_t AssignBase = 0;
-    bool InAssign = false;
-    int32_t AssignStackDepth = 0;
-    bool AssignAnonPending = false;
-    TStatementCont StmtCont;
+    TContinuation Cont;
 };
 
 struct TCondFrame {
