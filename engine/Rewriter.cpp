@@ -48,6 +48,7 @@ constexpr TWordEntry CWords[] = {
     {u"finalization", TTag::Finalization}, {u"property", TTag::Property}, {u"out", TTag::Out},
     {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
     {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
+    {u"package", TTag::Package},
     // routine directives
     {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
     {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},
@@ -367,8 +368,7 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
     // "requires" and "contains" are lists only in a package file, which
     // starts with "package" and the package's name.
     const int32_t first = n > 0 && IsCodeToken(FTokens[0].Kind) ? 0 : (n > 0 ? FNextCode[0] : -1);
-    if (first >= 0 && FTokens[size_t(first)].Kind == tkIdentifier &&
-        platform::SameText(FTokens[size_t(first)].Text.view(), u"package")) {
+    if (first >= 0 && FTokens[size_t(first)].Kind == tkIdentifier && Tag(first) == TTag::Package) {
         const int32_t name = FNextCode[size_t(first)];
         FPackage = name >= 0 && FTokens[size_t(name)].Kind == tkIdentifier;
     }

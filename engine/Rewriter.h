@@ -220,8 +220,9 @@ public:
         Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
         Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
         Record, Object, Dispinterface, Exports, Of, To,
-        // the lists of a package file (identifiers; tagged only in one)
-        Requires, Contains,
+        // a package file's first word and its lists (identifiers; the lists
+        // tagged only in a package file)
+        Package, Requires, Contains,
         // directive words (identifiers)
         Visibility, Forward, External, OtherRoutineDirective, Operator,
         // symbols
