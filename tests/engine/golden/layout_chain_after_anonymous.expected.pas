@@ -13,6 +13,13 @@ begin
         Result := I > 0;
       end)
     .ToArray;
+  Items
+    .Where(
+      function(const I: Integer): Boolean
+      begin
+        Result := I > 0;
+      end)
+    .ToArray;
 end;
 
 end.
