@@ -4,7 +4,10 @@
 # thread and on every hardware thread. Memory follows the bytes of the
 # files in flight, not the number of threads: the all-thread peak must stay
 # within twice the one-thread peak. Also prints the one-thread peak per
-# source byte of the largest file (the cost of formatting one large file).
+# source byte (the cost of formatting one large file). Both runs must print
+# and write the same. At most 16 MB of source is in flight, so smaller files
+# run several at a time and their peak ratio may be higher; the bound holds
+# in bytes.
 #   bash bench/cli_memory.sh [megabytes per file] [files]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -43,6 +46,8 @@ peak() {
   [ -n "$2" ] && env=(env KAVO_FORMATTER_THREADS="$2")
   /usr/bin/time -f '%M %e' -o stats "${env[@]}" "$exe" 'src/*.pas' > report.txt || true
   read -r kb secs < stats
+  md5sum < report.txt > "digest-$1"
+  cat src/*.pas | md5sum >> "digest-$1"
   printf '%-12s peak: %7.1f MB  seconds: %6.2f  (%s)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" "$secs" \
     "$(tail -n 1 report.txt | tr -d '\r')"
 }
@@ -50,5 +55,6 @@ peak() {
 printf 'files: %d of %d bytes\nhardware threads: %d\n' "$count" "$bytes" "$(nproc)"
 peak one-thread 1; one=$kb
 peak all-threads ""; all=$kb
+cmp -s digest-one-thread digest-all-threads || echo "MISMATCH: the runs printed or wrote different things"
 printf 'all threads / one thread: %s (at most 2)\n' "$(awk -v a="$all" -v b="$one" 'BEGIN {printf "%.2f", a / b}')"
 printf 'one thread, bytes of memory per source byte: %s\n' "$(awk -v k="$one" -v n="$bytes" 'BEGIN {printf "%.1f", k * 1024 / n}')"
