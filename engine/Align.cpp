@@ -281,17 +281,10 @@ int64_t TAlignerImpl::ColumnOf(const TLineInfo& ALine, int32_t AToken) const
 
 void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
 {
-    struct TMember {
-        int32_t Point;
-        int64_t Col;
-        size_t Line;
-    };
-    std::vector<TMember> members;
     const size_t count = FLines.size();
     size_t start = 0;
     while (start < count) {
-        members.clear();
-        int64_t widest = 0;
+        const size_t groupFirst = FMembers.size();
         int32_t skipped = 0;
         size_t l = start;
         for (; l < count; ++l) {
@@ -299,9 +292,7 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
             if (line.Breaks || line.Unsafe || !line.HasContent) break;
             int32_t point = (ASections & SectionBit(line.Section)) ? FindAlignPoint(line, AKind) : -1;
             if (point >= 0) {
-                int64_t col = ColumnOf(line, point);
-                members.push_back({point, col, l});
-                widest = std::max(widest, col);
+                FMembers.push_back({point, l, ColumnOf(line, point)});
                 skipped = 0;
             } else if (skipped < FBridge) {
                 ++skipped;
@@ -309,31 +300,52 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
                 break;
             }
         }
-        if (members.size() >= 2) {
-            int64_t target = std::min<int64_t>(widest + 1, FCap);
-            for (const TMember& m : members) {
-                int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
-                // A hand-set run stays a run: narrowed to one blank, the
-                // next run's spacer would take that blank for its own and
-                // might remove it, and the point would be gone.
-                if (FKeepManual && pad < 2 && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1])) pad = 2;
-                const TToken& gap = FTok[size_t(m.Point)];
-                const bool blanks = gap.Text.view().find_first_not_of(u' ') == std::u16string_view::npos;
-                const int64_t old = FPad[m.Point] >= 0 ? FPad[m.Point] : blanks ? int64_t(gap.Text.size()) : -1;
-                if (pad != old && !FShifted) {
-                    // Points further right on the line that an earlier pass
-                    // lined up move with this one.
-                    for (int32_t i = m.Point + 1; i <= FLines[m.Line].Last; ++i)
-                        if (FPad[i] >= 0) {
-                            FShifted = true;
-                            break;
-                        }
-                }
-                FPad[m.Point] = pad;
-                FChanged = true;
-            }
+        if (FMembers.size() - groupFirst >= 2) {
+            FGroups.push_back({groupFirst, FMembers.size(), AKind});
+            PadGroup(FGroups.back());
+        } else {
+            FMembers.resize(groupFirst);
         }
         start = l == start ? start + 1 : l;
+    }
+}
+
+void TAlignerImpl::PadGroup(const TGroup& AGroup)
+{
+    int64_t widest = 0;
+    for (size_t k = AGroup.First; k < AGroup.Last; ++k) widest = std::max(widest, FMembers[k].Col);
+    int64_t target = std::min<int64_t>(widest + 1, FCap);
+    // A hand-set run stays a run: narrowed to one blank, the next run's
+    // spacer would take that blank for its own and might remove it, and the
+    // point would be gone. So the group lines up one column further when its
+    // widest member is such a run.
+    // A colon's point stands after the colon, before the type: it is no
+    // hand-set column of its own (the comment pass may still own it).
+    auto manual = [&](const TMember& m) {
+        return FKeepManual && AGroup.Kind != akColon && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
+    };
+    for (size_t k = AGroup.First; k < AGroup.Last; ++k)
+        if (FMembers[k].Col + 2 > target && FMembers[k].Col + 2 <= FCap && manual(FMembers[k]))
+            target = FMembers[k].Col + 2;
+    for (size_t k = AGroup.First; k < AGroup.Last; ++k) {
+        const TMember& m = FMembers[k];
+        int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
+        const TToken& gap = FTok[size_t(m.Point)];
+        if (pad < 2 && manual(m)) pad = 2;
+        const bool blanks = gap.Text.view().find_first_not_of(u' ') == std::u16string_view::npos;
+        const int64_t old = FPad[m.Point] >= 0 ? FPad[m.Point] : blanks ? int64_t(gap.Text.size()) : -1;
+        if (pad != old && !FDirty[m.Line]) {
+            // A point further right on the line that is already lined up
+            // moves with this one.
+            for (int32_t i = m.Point + 1; i <= FLines[m.Line].Last; ++i)
+                if (FPad[i] >= 0) {
+                    FDirty[m.Line] = 1;
+                    FShifted = true;
+                    break;
+                }
+        }
+        FPad[m.Point] = pad;
+        FChanged = true;
     }
 }
 
@@ -341,24 +353,35 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
 {
     constexpr TSectionSet all = 0x7F;
     constexpr TSectionSet constVarField = SectionBit(dsConst) | SectionBit(dsVar) | SectionBit(dsRecField);
+    FDirty.assign(FLines.size(), 0);
+    if (S.AlignAssignments) AlignPass(akAssign, all);
+    if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
+    if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
+    if (S.AlignProperties) AlignPass(akColon, SectionBit(dsProperty));
+    if (S.AlignConst) AlignPass(akEquals, SectionBit(dsConst));
+    if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
+    if (S.AlignInitializations || S.AlignTypeColon) AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
+    if (S.AlignEndOfLineComments) AlignPass(akComment, all);
+
     // A later pass that pads a point left of one an earlier pass lined up
-    // (an "=" before a type's ":") undoes that alignment; the next run would
-    // redo it. So the passes run again over the padded text until no point
-    // moves one that was lined up before it: one run is final. Rounds are
-    // bounded; two are the most real code needs.
+    // (an "=" before a type's ":") undoes that alignment, and the next run
+    // would redo it. So the groups on such lines are lined up again, in pass
+    // order, until no point moves one lined up before it: one run is final.
+    // The rounds are bounded; real code needs one at most.
     constexpr int CMaxRounds = 6;
-    for (int round = 0; round < CMaxRounds; ++round) {
+    std::vector<uint8_t> dirty;
+    for (int round = 0; round < CMaxRounds && FShifted; ++round) {
         FShifted = false;
-        if (S.AlignAssignments) AlignPass(akAssign, all);
-        if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
-        if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
-        if (S.AlignProperties) AlignPass(akColon, SectionBit(dsProperty));
-        if (S.AlignConst) AlignPass(akEquals, SectionBit(dsConst));
-        if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
-        if (S.AlignInitializations || S.AlignTypeColon)
-            AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
-        if (S.AlignEndOfLineComments) AlignPass(akComment, all);
-        if (!FShifted) break;
+        dirty.swap(FDirty);
+        FDirty.assign(FLines.size(), 0);
+        for (const TGroup& g : FGroups) {
+            bool touched = false;
+            for (size_t k = g.First; k < g.Last && !touched; ++k) touched = dirty[FMembers[k].Line] != 0;
+            if (!touched) continue;
+            for (size_t k = g.First; k < g.Last; ++k)
+                FMembers[k].Col = ColumnOf(FLines[FMembers[k].Line], FMembers[k].Point);
+            PadGroup(g);
+        }
     }
 
     size_t size = 0;

@@ -62,7 +62,21 @@ private:
     int32_t FirstContent(const TLineInfo& ALine) const;
     int32_t FindAlignPoint(const TLineInfo& ALine, TAlignKind AKind) const;
     int64_t ColumnOf(const TLineInfo& ALine, int32_t AToken) const;
+    // One point of a group: its whitespace token, its line, its column.
+    struct TMember {
+        int32_t Point;
+        size_t Line;
+        int64_t Col;
+    };
+    // A group of at least two points, FMembers[First, Last), in pass order.
+    struct TGroup {
+        size_t First;
+        size_t Last;
+        TAlignKind Kind;
+    };
+
     void AlignPass(TAlignKind AKind, TSectionSet ASections);
+    void PadGroup(const TGroup& AGroup);
 
     std::vector<TToken> FTok;
     // The current text of each token: its own text while FPad is negative,
@@ -73,8 +87,11 @@ private:
     int32_t FBridge;
     bool FKeepManual;    // PreserveManualColumns
     bool FChanged = false;
-    // A pass moved a point left of one that an earlier pass had already
-    // lined up, so the round runs again.
+    std::vector<TMember> FMembers;
+    std::vector<TGroup> FGroups;
+    // Per line: a point moved left of one already lined up (FShifted: on
+    // some line), so the groups on that line are lined up again.
+    std::vector<uint8_t> FDirty;
     bool FShifted = false;
     std::vector<TLineInfo> FLines;
 };

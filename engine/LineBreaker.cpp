@@ -134,10 +134,10 @@ struct TTokInfo {
     // second run reads the structure.
     bool FollowsGap = false;
     bool AfterBlank = false; // a whitespace or line-break token right before it
-    bool FirstOnLine = false;
+    bool FirstOnLine = false; // in the output: the gap before it holds a line break
     bool AfterVarWord = false; // the significant token before it is var, const, out or threadvar
-    // Width of its line from the first token through this one, as if the
-    // tokens stood one blank apart and without indentation.
+    // Width of its output line from the first token through this one, as if
+    // the tokens stood one blank apart and without indentation.
     int64_t LineWidth = 0;
 };
 
@@ -196,7 +196,7 @@ private:
     void Update(const TTokInfo& C, bool inExec, int32_t blockParen);
     TBreakWish BracketWish(TLfCaseEx option, const TTokInfo& C);
 
-    bool JoinsAssignment(const TTokInfo& assign) const;
+    int32_t JoinsAssignment(const TTokInfo& assign) const;
     int64_t BracketLineWidth(const TTokInfo& open, int64_t limit);
 
     const std::vector<TToken>& T;
@@ -217,10 +217,11 @@ private:
     bool ReturnTypeColon = false;
     bool AsmJustClosed = false;
 
-    // The input line being walked.
-    bool LineHasToken = false; // a token other than a blank stands before the current one
-    int64_t LineSum = 0;       // text lengths of its significant tokens so far
-    int64_t LineCount = 0;     // their number
+    // The output line being written: the line breaks this run keeps, adds
+    // and removes decide it, so that the next run, which reads that output,
+    // sees the same lines.
+    int64_t LineSum = 0;   // text lengths of its significant tokens so far
+    int64_t LineCount = 0; // their number
 };
 
 std::vector<TGapEdit> TLineBreakRun::Run()
@@ -233,24 +234,22 @@ std::vector<TGapEdit> TLineBreakRun::Run()
         }
 
     std::vector<TGapEdit> edits;
+    // A join after ":=" waiting for its statement's ";".
+    struct TPendingJoin {
+        int32_t First = 0, Last = 0;
+        int32_t Semi = -1;
+        bool Broken = false;
+    } pending;
     int32_t gapFirst = 0;
     bool gapHasLineBreak = false;
     for (int32_t i = 0; i < n; ++i) {
         const TToken& tok = T[i];
         if (IsGapKind(tok.Kind)) {
-            if (tok.Kind == tkLineBreak) {
-                gapHasLineBreak = true;
-                LineHasToken = false;
-                LineSum = 0;
-                LineCount = 0;
-            }
+            if (tok.Kind == tkLineBreak) gapHasLineBreak = true;
             continue;
         }
 
-        const TTokInfo C = Describe(i);
-        LineHasToken = true;
-        LineSum += int64_t(tok.Text.size());
-        ++LineCount;
+        TTokInfo C = Describe(i);
 
         if (!Conds.empty() && tok.Kind == tkDirective) EnterConditional(i);
 
@@ -260,8 +259,32 @@ std::vector<TGapEdit> TLineBreakRun::Run()
         const bool inExpr = St.ExprIfs >= 1 || St.ParenDepth > blockParen;
 
         const TBreakWish wish = Veto(Decide(C, inExec, inExpr), C, gapHasLineBreak);
-        if (wish == bwJoin && gapHasLineBreak) edits.push_back(TGapEdit{gapFirst, i, false});
-        else if (wish == bwSplit && !gapHasLineBreak) edits.push_back(TGapEdit{gapFirst, i, true});
+        const bool startsLine = !HaveP || wish == bwSplit || (gapHasLineBreak && wish != bwJoin);
+        if (wish == bwJoin && gapHasLineBreak && S.JoinWrappedAssignment && P.Sym == sAssign) {
+            // The join after ":=" waits for the statement's ";": it holds only
+            // if no further line break stands in the statement as written.
+            if (pending.Semi < 0) pending = TPendingJoin{gapFirst, i, JoinsAssignment(P), false};
+        } else if (wish == bwJoin && gapHasLineBreak) {
+            edits.push_back(TGapEdit{gapFirst, i, false});
+        } else if (wish == bwSplit && !gapHasLineBreak) {
+            edits.push_back(TGapEdit{gapFirst, i, true});
+        }
+        if (pending.Semi >= 0 && i != pending.Last) {
+            pending.Broken = pending.Broken || startsLine;
+            if (i >= pending.Semi) {
+                if (!pending.Broken) edits.push_back(TGapEdit{pending.First, pending.Last, false});
+                pending = TPendingJoin{};
+            }
+        }
+        if (startsLine) {
+            LineSum = 0;
+            LineCount = 0;
+        }
+        C.FirstOnLine = startsLine;
+        // LineCount tokens stand before it on its line, one blank apart.
+        C.LineWidth = LineSum + int64_t(tok.Text.size()) + LineCount;
+        LineSum += int64_t(tok.Text.size());
+        ++LineCount;
         if (!Conds.empty() && Conds[i] == cdSwapEnd) InSwap = false;
 
         Update(C, inExec, blockParen);
@@ -270,6 +293,7 @@ std::vector<TGapEdit> TLineBreakRun::Run()
         gapFirst = i + 1;
         gapHasLineBreak = false;
     }
+    std::sort(edits.begin(), edits.end(), [](const TGapEdit& a, const TGapEdit& b) { return a.First < b.First; });
     return edits;
 }
 
@@ -283,10 +307,7 @@ TTokInfo TLineBreakRun::Describe(int32_t i) const
     else if (tok.Kind == tkSymbol) c.Sym = ClassifySymbol(tok.Text);
     c.AfterBlank = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
     c.FollowsGap = c.AfterBlank || !(T[i - 1].Kind == tkSymbol && T[i - 1].Text.view() == u".");
-    c.FirstOnLine = !LineHasToken;
     c.AfterVarWord = HaveP && (P.Word == wVar || P.Word == wConst || P.Word == wOut || P.Word == wThreadvar);
-    // LineCount tokens stand before it on its line, one blank apart.
-    c.LineWidth = LineSum + int64_t(tok.Text.size()) + LineCount;
     return c;
 }
 
@@ -338,7 +359,7 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == wEnd && C.Word == wElse && !TopBlock().IsCase &&
         !TopBlock().InExcept)
         return bwJoin;
-    if (S.JoinWrappedAssignment && P.Sym == sAssign) return JoinsAssignment(P) ? bwJoin : bwKeep;
+    if (S.JoinWrappedAssignment && P.Sym == sAssign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == wBegin) return LfToWish(S.NewLineBeforeBegin);
     if (C.Word == wBegin && !inExec && P.Sym == sSemi && S.NewLineBeforeBegin == lfYes) return bwSplit;
     if (C.Word == wElse && inExec && !inExpr && P.Word != wEnd) return bwSplit;
@@ -557,40 +578,42 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
 // Whether the line break after ":=" may go: the statement from the first
 // token of the ":=" line through its ";", one blank between tokens and no
-// indentation, fits in RightMargin and spans no further line. A statement
-// without ";" before the next begin or end (an anonymous method, the last
-// statement of a block) is never joined. The scan stops as soon as the answer
-// is certain, so it never runs far past the margin.
-bool TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
+// indentation, fits in RightMargin. Gives the index of that ";", or -1. A
+// statement without ";" before the next begin or end (an anonymous method,
+// the last statement of a block), or with a blank line after the ":=", is
+// never joined. Whether it spans further lines is judged on the lines this
+// run writes (see Run). The scan stops as soon as the answer is certain, so
+// it never runs far past the margin.
+int32_t TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
 {
     const int64_t limit = S.RightMargin;
     int64_t width = assign.LineWidth;
-    if (width < 1 || width > limit) return false;
+    if (width < 1 || width > limit) return -1;
     int32_t depth = 0;
+    int breaks = 0;         // line breaks right after the ":="
     bool onlyBlanks = true; // nothing but blanks since the ":="
     for (size_t j = size_t(assign.Index) + 1; j < T.size(); ++j) {
         const TToken& t = T[j];
         if (t.Kind == tkWhitespace || t.Kind == tkEof) continue;
         if (t.Kind == tkLineBreak) {
-            if (!onlyBlanks) return false; // spans a further line
-            onlyBlanks = false;
+            if (onlyBlanks && ++breaks > 1) return -1; // a blank line
             continue;
         }
         onlyBlanks = false;
         if (t.Kind == tkKeyword) {
             TWord w = ClassifyWord(t.Text);
-            if (w == wBegin || w == wEnd) return false;
+            if (w == wBegin || w == wEnd) return -1;
         }
         width += int64_t(t.Text.size()) + 1;
-        if (width > limit) return false;
+        if (width > limit) return -1;
         if (t.Kind == tkSymbol) {
             TSym s = ClassifySymbol(t.Text);
             if (IsOpen(s)) ++depth;
             else if (IsClose(s)) depth = std::max(0, depth - 1);
-            else if (s == sSemi && depth == 0) return true;
+            else if (s == sSemi && depth == 0) return int32_t(j);
         }
     }
-    return false;
+    return -1;
 }
 
 // The width the bracketed list would have joined on one line: from the first

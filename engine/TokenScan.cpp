@@ -378,6 +378,16 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     // One external without a name clause is enough: keeping a spelling is
     // always safe, and a heading with more than one is no valid code anyway.
     TStatementEnd end = StatementEnd(ATokens, name + 1);
+    if (end.Semi < 0) {
+        // A parameter list that never closes ("x](;external"): its first
+        // ";" is taken as the heading's end, so a directive after it still
+        // keeps the name's spelling. Keeping it is the safe reading.
+        for (int k = name + 1; k < end.Stop; ++k)
+            if (IsSymbol(ATokens[size_t(k)], u";")) {
+                end.Semi = k;
+                break;
+            }
+    }
     bool unnamedExternal = false;
     while (end.Semi >= 0) {
         const int d = walk.Next(end.Semi + 1);

@@ -4,7 +4,8 @@
 //
 // Input layout: byte 0 picks the settings (defaults, user line breaks off,
 // every alignment switch, every field at its lowest or highest, or a record
-// drawn from the next four bytes, in range, at bounds or out of range) and
+// drawn from the next four bytes, in range, at bounds or out of range, or
+// only reader-valid with the fixed-point check on) and
 // how the text is read; bytes 5 to 12 give the fragment selection; the rest
 // is the text, either one code unit per byte or UTF-16 little-endian.
 
@@ -28,9 +29,10 @@ uint32_t Read32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Formatting the output again must give it back, checked only on request
-// (KAVO_FUZZ_FIXED_POINT=1): text that is no Delphi at all need not reach a
-// fixed point in one run.
+// One run must be final: formatting the output again gives it back, for
+// Format and for a second request over the window's new lines. Checked on
+// request (KAVO_FUZZ_FIXED_POINT=1), in every mode, and then every mode
+// draws only values the settings readers accept (a user cannot give others).
 bool CheckFixedPoint()
 {
     static const bool on = [] {
@@ -40,9 +42,11 @@ bool CheckFixedPoint()
     return on;
 }
 
-[[noreturn]] void Fail(const char* AWhat, const std::u16string& AText, const std::string& AProblem)
+[[noreturn]] void Fail(const char* AWhat, const std::u16string& AText, const TFormatterSettings& ASettings,
+                       const std::string& AProblem)
 {
-    std::fprintf(stderr, "%s: %s\ntext: \"%s\"\n", AWhat, AProblem.c_str(), Escaped(AText).c_str());
+    std::fprintf(stderr, "%s: %s\ntext: \"%s\"\nsettings: %s\n", AWhat, AProblem.c_str(), Escaped(AText).c_str(),
+                 NonDefaultSettings(ASettings).c_str());
     std::abort();
 }
 
@@ -54,23 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     if (ASize < CHeader) return 0;
     const uint8_t mode = AData[0];
 
+    const bool fixedPoint = CheckFixedPoint();
     TFormatterSettings s = TFormatterSettings::Default();
-    bool fixedPoint = false;
     switch (mode % 8) {
-    case 0: fixedPoint = true; break;
-    case 1:
-        s.KeepUserLinebreaks = false;
-        fixedPoint = true;
-        break;
+    case 0: break;
+    case 1: s.KeepUserLinebreaks = false; break;
     case 2: s = AllAlignmentSwitches(false); break;
     case 3: s = ExtremeSettings(false); break;
     case 4: s = ExtremeSettings(true); break;
     default: {
         std::mt19937 rng(Read32(AData + 1));
-        s = RandomSettings([&] { return uint32_t(rng()); }, true);
+        auto next = [&] { return uint32_t(rng()); };
+        s = fixedPoint ? RandomReaderSettings(next) : RandomSettings(next, true);
         break;
     }
     }
+    if (fixedPoint) s = ReaderValid(s);
 
     std::u16string text;
     const uint8_t* body = AData + CHeader;
@@ -83,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
 
     const TFormatResult r = TFormatterEngine::Format(text, s);
     std::string problem = CheckFormat(text, s, r);
-    if (!problem.empty()) Fail("Format", text, problem);
-    if (fixedPoint && CheckFixedPoint()) {
+    if (!problem.empty()) Fail("Format", text, s, problem);
+    if (fixedPoint) {
         problem = CheckIdempotent(r, s);
-        if (!problem.empty()) Fail("Format twice", text, problem);
+        if (!problem.empty()) Fail("Format twice", text, s, problem);
     }
 
     // Selections anywhere, also before the start, past the end and with a
@@ -96,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     const int32_t selLen = int32_t(Read32(AData + 9) % uint32_t(len + 4)) - 2;
     const TFragmentResult f = TFormatterEngine::FormatFragment(text, selStart, selLen, s);
     problem = CheckFragment(text, selStart, selLen, s, f);
+    if (problem.empty() && fixedPoint) problem = CheckFragmentIdempotent(f, s);
     if (!problem.empty())
-        Fail(("FormatFragment " + std::to_string(selStart) + "+" + std::to_string(selLen)).c_str(), text, problem);
+        Fail(("FormatFragment " + std::to_string(selStart) + "+" + std::to_string(selLen)).c_str(), text, s, problem);
     return 0;
 }

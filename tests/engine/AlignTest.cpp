@@ -139,6 +139,31 @@ TEST(Align, DeclarationSections)
         // A colon inside brackets is not a declaration colon.
         {props, u"  property Items[I: Integer]: string read F;\n  property Count: Integer read G;\n",
          u"  property Items[I: Integer]: string read F;\n  property Count:             Integer read G;\n"},
+        // An "=" padded after the colons on its line were lined up moves
+        // them; they are lined up again, so aligning the output changes
+        // nothing (the case checks that).
+        {colon, u"var\n  A = X: D;\n  BB = Y: L;\n", u"var\n  A  = X: D;\n  BB = Y: L;\n"},
+        // A var parameter on a wrapped line of a procedural type opens no
+        // var section: the type definitions after it are not aligned as
+        // initialised variables.
+        {colon, u"type\n  A = function(a: W;\n    var x: T): B;\n  AA = function: D;\n  B = function: L;\n",
+         u"type\n  A = function(a: W;\n    var x: T): B;\n  AA = function: D;\n  B = function: L;\n"},
+    });
+}
+
+// Hand-set runs before a comment, "=" or ":" that the spacer keeps: the
+// widest member keeps two blanks, not one, or the next run's spacer would
+// take the single blank for its own and might remove it.
+TEST(Align, HandSetRunsStayRuns)
+{
+    auto keep = [](TFormatterSettings& s) {
+        s.PreserveManualColumns = true;
+        s.AlignEndOfLineComments = true;
+    };
+    RunCases({
+        {keep, u"a := 1;    { one }\nbbb := 2;   { two }\n", u"a := 1;    { one }\nbbb := 2;  { two }\n"},
+        {Comments, u"a := 1;    { one }\nbbb := 2;   { two }\n", u"a := 1;   { one }\nbbb := 2; { two }\n"},
+        {keep, u"a := 1; { one }\nbbb := 2; { two }\n", u"a := 1;   { one }\nbbb := 2; { two }\n"},
     });
 }
 
@@ -275,6 +300,9 @@ TEST(Align, Sections)
                            u"    property P: Integer read FA;\n" // Y
                            u"  end;\n"                        // R
                            u"  TNext = Integer;\n"            // T
+                           u"  TFn = function(a: W;\n"        // T
+                           u"    var x: T): B;\n"             // T: a parameter, no var section
+                           u"  TLast = Byte;\n"               // T
                            u"const\n"                         // C
                            u"  K = 1;\n"                      // C
                            u"var\n"                           // V
@@ -297,7 +325,7 @@ TEST(Align, Sections)
                            u"  end;\n"                        // N
                            u"end;\n"                          // N
                            u"end.";                           // N
-    EXPECT_EQ(Sections(text), "NNTTRRRRTTTRRPPNYRTCCVVVVVVVVNPPVVVNNNNNV");
+    EXPECT_EQ(Sections(text), "NNTTRRRRTTTRRPPNYRTTTTCCVVVVVVVVNPPVVVNNNNNV");
 }
 
 TEST(Align, EditsDescribeTheInputText)

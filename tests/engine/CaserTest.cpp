@@ -1,4 +1,5 @@
 #include "engine/Caser.h"
+#include "tests/engine/EngineProperties.h"
 
 #include "CaseRunner.h"
 #include "engine/Lexer.h"
@@ -222,6 +223,25 @@ TEST(Caser, NamesThatLeaveTheProgramKeepTheirSpelling)
     const TFormatterSettings upper = WithCaps({capLower, capAsIs, capAsIs, capUpper, capUpper});
     EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, upper, &context))), "  myProc, ext;");
     EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, upper))), "  MYPROC, EXT;");
+}
+
+// A heading whose parameter list never closes is read on the safe side: an
+// external directive after its first ";" keeps the name's spelling, as the
+// whole engine's test of meaning expects.
+TEST(Caser, BrokenHeadingsBeforeExternalKeepTheName)
+{
+    const TFormatterSettings s = WithCaps({capLower, capAsIs, capAsIs, capUpper, capUpper});
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"procedure x](;external", "procedure x](;EXTERNAL"},
+        {u"procedure x(;external 'lib';", "procedure x(;EXTERNAL 'lib';"},
+        {u"function a.x]:(;external", "function A.x]:(;EXTERNAL"},
+        {u"procedure x(;external name 'y';", "procedure X(;EXTERNAL NAME 'y';"},
+    };
+    for (const auto& [source, expected] : cases) {
+        EXPECT_EQ(ToUtf8(Recase(source, s)), expected);
+        const TFormatResult r = TFormatterEngine::Format(source, s);
+        EXPECT_EQ(properties::CheckFormat(source, s, r), "") << ToUtf8(source);
+    }
 }
 
 // A window that starts inside an asm block keeps the assembler as written.

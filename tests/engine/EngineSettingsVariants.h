@@ -101,6 +101,18 @@ template <typename TNext> TFormatterSettings RandomSettings(TNext&& ANext, bool 
     return s;
 }
 
+// The record with every integer moved into the range the settings readers
+// accept (an extreme record as a user could give it).
+inline TFormatterSettings ReaderValid(TFormatterSettings s)
+{
+    for (int i = 0; i < CSettingsFieldCount; ++i) {
+        if (SettingsFields()[size_t(i)].Kind != fkInteger) continue;
+        const TFieldBounds b = FieldBounds(i, frReader);
+        SetFieldRaw(s, i, std::clamp(GetFieldOrdinal(s, i), b.Low, b.High));
+    }
+    return s;
+}
+
 // A record drawn from ANext with values every settings reader accepts
 // (stored settings, profiles, option pages, .editorconfig): each field
 // anywhere in its reader range, at its bounds now and then, integers mostly

@@ -164,6 +164,10 @@ TEST(LineBreaker, Rules)
          u"label 1, 2, 3;\nvar a, b: Integer;", u"label 1,\n2,\n3;\nvar a, b: Integer;"},
         {"after a statement label", [](auto& s) { s.NewLineAfterLabel = lfYes; },
          u"begin\nlbl: x;\n  case a of\nb: y;\n  end;\nend", u"begin\nlbl:\nx;\n  case a of\nb: y;\n  end;\nend"},
+        // The line break put before it in the same run makes it the first
+        // word on its line, as the next run will read it.
+        {"a label moved to a line of its own", [](auto& s) { s.NewLineAfterLabel = s.NewLineAfterSemicolon = lfYes; },
+         u"begin;i:l", u"begin;\ni:\nl"},
         {"an inline variable is no label", [](auto& s) { s.NewLineAfterLabel = lfYes; },
          u"begin\n  var\nx: Integer;\nend", u"begin\n  var\nx: Integer;\nend"},
         {"call arguments", [](auto& s) { s.NewLineParamTypesInFunction = lfYes; },
@@ -277,6 +281,27 @@ TEST(LineBreaker, Measurements)
         {"a comment after := keeps the break", join(120), u"begin\n  x := // c\n    1;\nend",
          u"begin\n  x := // c\n    1;\nend"},
         {"no semicolon at all", join(120), u"x :=\n  1", u"x :=\n  1"},
+        // Measured on the line as this run writes it: a statement moved to
+        // a line of its own is joined as the next run would join it.
+        {"assignment on a line of its own after a split",
+         [](TFormatterSettings& s) {
+             s.JoinWrappedAssignment = true;
+             s.RightMargin = 20;
+             s.NewLineAfterSemicolon = lfYes;
+         },
+         u"begin\n  aaaaaaaaaa; x :=\n    b;\nend", u"begin\n  aaaaaaaaaa;\nx := b;\nend"},
+        {"assignment whose further lines this run joins",
+         [](TFormatterSettings& s) {
+             s.JoinWrappedAssignment = true;
+             s.NewLineParamTypesInFunction = lfNo;
+         },
+         u"begin\n  x :=\n    F(a,\n      b);\nend", u"begin\n  x := F(a, b);\nend"},
+        {"assignment whose further lines stay",
+         [](TFormatterSettings& s) {
+             s.JoinWrappedAssignment = true;
+             s.NewLineParamTypesInFunction = lfYes;
+         },
+         u"begin\n  x :=\n    F(a, b);\nend", u"begin\n  x :=\n    F(a,\nb);\nend"},
         // "  T = class(TA, IB)" measures 21.
         {"ancestors that fit", inherit(21), u"type\n  T = class(TA,\n    IB) end;", u"type\n  T = class(TA, IB) end;"},
         {"ancestors too long", inherit(20), u"type\n  T = class(TA, IB) end;", u"type\n  T = class(TA,\nIB) end;"},
