@@ -259,14 +259,14 @@ private:
         bool Reindent = false;
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
         TContBy ContBy = TContBy::None; // what the line was placed as continuing
-        bool CommentCont = false;
+        bool CommentCont = false;     // a comment line whose next code token may continue the line before
         bool TopAssign = false;       // ":=" outside the line's brackets
         bool TopColon = false;        // ":" outside the line's brackets
         bool OpensAndCloses = false;  // a block opens and closes again on the line
         bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
-        int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed     // a comment line whose next code token may continue the line before
+        int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed
         bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
         bool CaseLabel = false;       // a case label was expected at its start
         bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
