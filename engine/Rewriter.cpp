@@ -1251,8 +1251,11 @@ void TReindenter::WriteLine(TLineContext& c)
         if (c.OwnPlace) c.Indent = c.Effective = Sat(std::max<int64_t>(0, leading + shift));
     }
 
-    if (role == 1) FState.RegionShifts.push_back(c.Reindent ? Sat(c.Effective - leading) : shift);
-    if (c.IsCode && c.Reindent) FState.LastIndentShift = Sat(c.Effective - leading);
+    // A line outside the window stays as written in the output, so it moved
+    // nothing that a directive line after it could move with.
+    if (role == 1)
+        FState.RegionShifts.push_back(!FLineInWindow ? 0 : c.Reindent ? Sat(c.Effective - leading) : shift);
+    if (c.IsCode && c.Reindent) FState.LastIndentShift = FLineInWindow ? Sat(c.Effective - leading) : 0;
 
     const int32_t end = LineContentEnd(c.First, c.LineLast);
     for (int32_t i = c.First; i <= end; ++i)
@@ -1940,6 +1943,7 @@ std::u16string TReindenter::Run()
         const TLineSpan& line = FLines[li];
         const size_t outBefore = FOut.size();
         const bool inWindow = FEmitFirst < 0 || (FEmitFirst <= line.First && line.First <= FEmitLast);
+        FLineInWindow = inWindow;
         if (inWindow && FEmitFirst >= 0 && !FFragEntered) {
             FFragEntered = true;
             FFragEntryDepth = FState.Stack.size();

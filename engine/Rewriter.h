@@ -450,6 +450,7 @@ private:
     bool FUnbalancedBrackets = false;
     int32_t FEmitFirst;
     int32_t FEmitLast;
+    bool FLineInWindow = true; // the line being written is kept in the output
     bool FFragEntered = false;
     size_t FFragEntryDepth = 0;
     int32_t FFragEntryAsm = 0;

@@ -554,11 +554,6 @@ inline std::string CheckIdempotent(const TFormatResult& AFirst, const TFormatter
 inline std::string CheckFragmentIdempotent(const TFragmentResult& AFirst, const TFormatterSettings& ASettings)
 {
     if (!AFirst.Success || AFirst.WindowLen == 0 || AFirst.WindowText.empty()) return {};
-    // Left out until the re-indenter places them alike: a window that holds
-    // a compiler directive, whose line a second request over the same lines
-    // still indents differently.
-    if (AFirst.WindowText.find(u"{$") != std::u16string::npos || AFirst.WindowText.find(u"(*$") != std::u16string::npos)
-        return {};
     const TFragmentResult again = TFormatterEngine::FormatFragment(
         AFirst.Output, AFirst.WindowStart, int32_t(AFirst.WindowText.size()), ASettings);
     if (again.Output == AFirst.Output && !again.Changed) return {};

@@ -246,6 +246,32 @@ TEST(Engine, FragmentWindows)
     }
 }
 
+// A directive line keeps its column, moved as far as the code line above it
+// moved. In a window that code line may lie outside and stay where it is: the
+// directive then stays too, so a second request over the same lines leaves
+// them where the first put them.
+TEST(Engine, DirectiveLinesInAWindowMoveWithTheCodeAboveThem)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.IndentSize = 4;
+    // Line 2 starts at offset 6, line 3 (the directive) at 39.
+    const std::u16string text = u"type\n  NSSplitViewPtr = ^NSSplitView;\n{$endif}\n";
+    const struct {
+        const char* Name;
+        int32_t SelStart, SelLen;
+        std::u16string Window;
+    } cases[] = {
+        {"the directive alone", 39, 9, u"{$ENDIF}\n"},
+        {"the code line and the directive", 6, 42, u"    NSSplitViewPtr = ^NSSplitView;\n  {$ENDIF}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFragmentResult r = TFormatterEngine::FormatFragment(text, c.SelStart, c.SelLen, s);
+        EXPECT_EQ(ToUtf8(r.WindowText), ToUtf8(c.Window));
+        EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
+    }
+}
+
 // A blank line written right after a lone CR must not join it into one
 // CR LF break: the line would be lost and the next run would differ. A
 // window gives what the whole text gives, also when it starts with the blank
