@@ -539,6 +539,19 @@ bool TReindenter::NextIsStructural(int32_t Index) const
     return IsRoutineStart(n);
 }
 
+// The token ends a unit part: interface, implementation, initialization,
+// finalization or the final end.
+bool TReindenter::EndsUnitPart(int32_t Index) const
+{
+    if (Index < 0 || FTokens[size_t(Index)].Kind != tkKeyword) return false;
+    const TTag t = Tag(Index);
+    if (t == TTag::End) {
+        const int32_t n = NextCode(Index);
+        return n >= 0 && IsSym(n, TTag::Dot);
+    }
+    return IsUnitSectionWord(t) || t == TTag::Initialization || t == TTag::Finalization;
+}
+
 bool TReindenter::IsClassBodyOpener(int32_t Index) const
 {
     return FClassBodyStep != 0 && FTokens[size_t(Index)].Kind == tkKeyword && IsTypeBodyWord(Tag(Index)) &&
@@ -888,12 +901,13 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     if (FNestedSectionStep > 0 && level0 && c.IsCode && TopIs(EK::ekSection) && c.Kind == tkIdentifier &&
         Tag(c.Lead) == TTag::Visibility)
         PopSections();
-    // A comment or directive line before a structural line ends the sections.
+    // A comment or directive line before a structural line ends the sections,
+    // and the unit part too before the word that ends it.
     if (FSectionStep > 0 && level0 && !FState.Stack.empty() && TopIs(EK::ekSection) && !TopIsInitFinalSection() &&
         (c.Kind == tkComment ||
          (c.Kind == tkDirective && (CondRole(c.First) == cdNone || CondRole(c.First) == cdIf))) &&
         !InClassBody() && NextIsStructural(c.First))
-        PopSections();
+        PopSections(EndsUnitPart(NextCode(c.First)));
     // Sections opened inside brackets that have closed.
     while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth > FState.BracketDepth) Pop();
     if (FState.AnonDeclDepth > 0 && FState.BracketDepth < FState.AnonDeclDepth) FState.AnonDeclDepth = 0;

@@ -374,6 +374,7 @@ private:
     bool IsRoutineStart(int32_t Index) const;
     bool NextIsStructural(int32_t Index) const;
     bool IsClassBodyOpener(int32_t Index) const;
+    bool EndsUnitPart(int32_t Index) const;
     bool RoutineHasBody(int32_t First);
     bool StartsWithRoutineDirective(int32_t From, int32_t To) const;
     bool NextIsRoutineDirective(int32_t Index) const;

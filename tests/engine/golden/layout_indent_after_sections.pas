@@ -16,6 +16,7 @@ CMax = 10;
 
 procedure Go;
 
+// The bodies.
 implementation
 
 uses
@@ -24,6 +25,7 @@ Classes;
 var
 GCount: Integer;
 
+// Runs the thing.
 procedure TThing.Run;
 begin
 Inc(GCount);
@@ -36,6 +38,7 @@ begin
 T := TThing.Create;
 end;
 
+// Start and end.
 initialization
   GCount := 0;
 
