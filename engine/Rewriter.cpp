@@ -929,7 +929,8 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     // A section word ends the open sections; a routine header, begin, end,
     // initialization or finalization does too.
     const bool base = FSectionStep >= 1 && level0 && c.IsCode && c.KwLike;
-    if (base && IsSectionWord(c.Kw) &&
+    // ("TFoo =" then "interface" on the next line is a type, no unit part.)
+    if (base && IsSectionWord(c.Kw) && !(c.TypeContinues && IsTypeBodyWord(c.Kw)) &&
         (FState.Stack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
         !TopIsInitFinalSection()) {
         PopSections(IsUnitSectionWord(c.Kw));
@@ -1123,7 +1124,7 @@ bool TReindenter::ContinuesStatement(const TLineContext& c) const
     if (!sc.Open || !c.StmtLevel) return false;
     if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial))
         return false;
-    if (c.IsCode && !IsContinuationHead(c.Lead)) return false;
+    if (c.IsCode && !IsContinuationHead(c.Lead) && !(sc.TypeFollows && IsTypeBodyWord(c.Kw))) return false;
     // A lone ";" ends the list or statement before it ("; override;" goes on
     // with a heading).
     if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return false;
@@ -1432,7 +1433,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
 // implementation open a unit part that stays open across their sections.
 void TReindenter::OpenSections(TLineContext& c)
 {
-    if (!c.IsCode || !c.KwLike) return;
+    if (!c.IsCode || !c.KwLike || (c.TypeContinues && IsTypeBodyWord(c.Kw))) return;
     const bool level0 = FState.BracketDepth == 0;
     const TTag kw = c.Kw;
     bool pushed = false;
