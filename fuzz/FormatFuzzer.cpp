@@ -4,9 +4,9 @@
 //
 // Input layout: byte 0 picks the settings (defaults, user line breaks off,
 // every alignment switch, every field at its lowest or highest, or a record
-// drawn from the next four bytes, in range, at bounds or out of range, or
-// only reader-valid with the fixed-point check on) and
-// how the text is read; bytes 5 to 12 give the fragment selection; the rest
+// drawn from the next four bytes), whether they take only values the
+// settings readers accept (then one run must be final too) or any values,
+// and how the text is read; bytes 5 to 12 give the fragment selection; the rest
 // is the text, either one code unit per byte or UTF-16 little-endian.
 
 #include "tests/engine/EngineProperties.h"
@@ -30,14 +30,15 @@ uint32_t Read32(const uint8_t* p)
 }
 
 // One run must be final: formatting the output again gives it back, for
-// Format and for a second request over the window's new lines. Checked on
-// request (KAVO_FUZZ_FIXED_POINT=1), in every mode, and then every mode
-// draws only values the settings readers accept (a user cannot give others).
-bool CheckFixedPoint()
+// Format and for a second request over the window's new lines. Checked in
+// every settings mode unless byte 0 asks for any values (then records may
+// hold values out of range, which no user can give, and only the other
+// properties hold) or KAVO_FUZZ_FIXED_POINT=0 switches the check off.
+bool FixedPointWanted()
 {
     static const bool on = [] {
         const char* v = std::getenv("KAVO_FUZZ_FIXED_POINT");
-        return v && std::strcmp(v, "1") == 0;
+        return !(v && std::strcmp(v, "0") == 0);
     }();
     return on;
 }
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     if (ASize < CHeader) return 0;
     const uint8_t mode = AData[0];
 
-    const bool fixedPoint = CheckFixedPoint();
+    const bool anyValues = (mode & 16) != 0;
+    const bool fixedPoint = !anyValues && FixedPointWanted();
     TFormatterSettings s = TFormatterSettings::Default();
     switch (mode % 8) {
     case 0: break;
@@ -69,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     default: {
         std::mt19937 rng(Read32(AData + 1));
         auto next = [&] { return uint32_t(rng()); };
-        s = fixedPoint ? RandomReaderSettings(next) : RandomSettings(next, true);
+        s = anyValues ? RandomSettings(next, true) : RandomReaderSettings(next);
         break;
     }
     }
-    if (fixedPoint) s = ReaderValid(s);
+    if (!anyValues) s = ReaderValid(s);
 
     std::u16string text;
     const uint8_t* body = AData + CHeader;
