@@ -70,7 +70,8 @@ TAlignerImpl::TAlignerImpl(std::vector<TToken> ATokens, const TFormatterSettings
       FTabWidth(std::clamp<int32_t>(ASettings.TabWidth, 1, CMaxTabWidth)),
       FCap(std::clamp<int32_t>(ASettings.AlignMaxColumn, 1, CMaxAlignColumn)),
       FBridge(std::clamp<int32_t>(ASettings.AlignMaxUnalignedLines, 0, CMaxBridge)),
-      FKeepManual(ASettings.PreserveManualColumns)
+      FKeepManual(ASettings.PreserveManualColumns),
+      FHangOnBracket(ASettings.AlignAtOpenBracket)
 {
     BuildLines();
     ClassifySections();
@@ -222,7 +223,30 @@ void TAlignerImpl::ClassifySections()
     }
 }
 
+// Whether a bracket opened after the token is still open at the line's end:
+// with AlignAtOpenBracket the next lines hang on its column, which the
+// re-indenter set before this pass; padding in front of it would move the
+// bracket away from them, and the next run would indent them anew.
+bool TAlignerImpl::OpensHangingBracket(const TLineInfo& ALine, int32_t AFrom) const
+{
+    int64_t depth = 0;
+    for (int32_t i = AFrom; i <= ALine.Last; ++i) {
+        if (FTok[i].Kind != tkSymbol) continue;
+        const std::u16string_view s = FTok[i].Text.view();
+        if (s == u"(" || s == u"[" || s == u"(.") ++depth;
+        else if ((s == u")" || s == u"]" || s == u".)") && depth > 0) --depth;
+    }
+    return depth > 0;
+}
+
 int32_t TAlignerImpl::FindAlignPoint(const TLineInfo& ALine, TAlignKind AKind) const
+{
+    const int32_t point = FindAlignPointAnywhere(ALine, AKind);
+    if (point >= 0 && FHangOnBracket && OpensHangingBracket(ALine, point)) return -1;
+    return point;
+}
+
+int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind AKind) const
 {
     if (ALine.Unsafe || !ALine.HasContent) return -1;
     if (AKind == akAssign) {

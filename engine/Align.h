@@ -61,6 +61,8 @@ private:
     void ClassifySections();
     int32_t FirstContent(const TLineInfo& ALine) const;
     int32_t FindAlignPoint(const TLineInfo& ALine, TAlignKind AKind) const;
+    int32_t FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind AKind) const;
+    bool OpensHangingBracket(const TLineInfo& ALine, int32_t AFrom) const;
     int64_t ColumnOf(const TLineInfo& ALine, int32_t AToken) const;
     // One point of a group: its whitespace token, its line, its column.
     struct TMember {
@@ -86,6 +88,7 @@ private:
     int32_t FCap;
     int32_t FBridge;
     bool FKeepManual;    // PreserveManualColumns
+    bool FHangOnBracket; // AlignAtOpenBracket
     bool FChanged = false;
     std::vector<TMember> FMembers;
     std::vector<TGroup> FGroups;

@@ -580,8 +580,8 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 // token of the ":=" line through its ";", one blank between tokens and no
 // indentation, fits in RightMargin. Gives the index of that ";", or -1. A
 // statement without ";" before the next begin or end (an anonymous method,
-// the last statement of a block), or with a blank line after the ":=", is
-// never joined. Whether it spans further lines is judged on the lines this
+// the last statement of a block), or with a blank line after the ":=" that
+// stays, is never joined. Whether it spans further lines is judged on the lines this
 // run writes (see Run). The scan stops as soon as the answer is certain, so
 // it never runs far past the margin.
 int32_t TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
@@ -596,7 +596,10 @@ int32_t TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
         const TToken& t = T[j];
         if (t.Kind == tkWhitespace || t.Kind == tkEof) continue;
         if (t.Kind == tkLineBreak) {
-            if (onlyBlanks && ++breaks > 1) return -1; // a blank line
+            // A blank line after the ":=" keeps the break, unless the
+            // re-indenter folds every blank line away: then the next run
+            // would find one break and join it.
+            if (onlyBlanks && ++breaks > 1 && S.MaxConsecutiveBlankLines > 0) return -1;
             continue;
         }
         onlyBlanks = false;

@@ -151,6 +151,23 @@ TEST(Align, DeclarationSections)
     });
 }
 
+// With AlignAtOpenBracket the lines after a bracket left open hang on its
+// column, which the re-indenter set: nothing in front of that bracket is
+// padded, or the next run would indent those lines anew.
+TEST(Align, BracketsThatLinesHangOnStay)
+{
+    auto hang = [](TFormatterSettings& s) {
+        s.AlignTypeNames = true;
+        s.AlignAtOpenBracket = true;
+    };
+    RunCases({
+        {hang, u"type\n  R = record\n    case Integer of\n      0: (a,\n          b: Byte);\n      10: (c: Word);\n  end;\n",
+         u"type\n  R = record\n    case Integer of\n      0: (a,\n          b: Byte);\n      10:    (c: Word);\n  end;\n"},
+        {TypeNames, u"type\n  R = record\n    case Integer of\n      0: (a,\n          b: Byte);\n      10: (c: Word);\n  end;\n",
+         u"type\n  R = record\n    case Integer of\n      0:     (a,\n          b: Byte);\n      10:    (c: Word);\n  end;\n"},
+    });
+}
+
 // Hand-set runs before a comment, "=" or ":" that the spacer keeps: the
 // widest member keeps two blanks, not one, or the next run's spacer would
 // take the single blank for its own and might remove it.

@@ -272,6 +272,14 @@ TEST(LineBreaker, Measurements)
          u"begin\n  x :=\n    a +\n    b;\nend"},
         {"blank lines after := count as further lines", join(120), u"begin\n  x :=\n\n    a;\nend",
          u"begin\n  x :=\n\n    a;\nend"},
+        // Folded away by the re-indenter, they would leave one break that
+        // the next run joins.
+        {"blank lines after := that no blank line survives",
+         [](TFormatterSettings& s) {
+             s.JoinWrappedAssignment = true;
+             s.MaxConsecutiveBlankLines = 0;
+         },
+         u"begin\n  x :=\n\n    a;\nend", u"begin\n  x := a;\nend"},
         {"assignment without semicolon before end", join(120), u"begin\n  x :=\n    1\nend",
          u"begin\n  x :=\n    1\nend"},
         {"assignment of an anonymous method", join(120), u"begin\n  x :=\n    procedure begin end;\nend",
