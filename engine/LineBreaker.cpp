@@ -1,5 +1,6 @@
 #include "engine/LineBreaker.h"
 
+#include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "platform/Text.h"
 
@@ -668,6 +669,7 @@ std::vector<TToken> TDelphiLineBreaker::Apply(std::vector<TToken> ATokens, const
                                               bool AStartsInAsm)
 {
     if (NothingToDo(ASettings)) return ATokens;
+    ATokens = SplitDeclaredGenericCloses(std::move(ATokens));
     std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings, AStartsInAsm).Run();
     if (edits.empty()) return ATokens;
 

@@ -602,6 +602,16 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 
 } // namespace
 
+std::vector<TToken> SplitDeclaredGenericCloses(std::vector<TToken> ATokens)
+{
+    bool any = false;
+    for (const TToken& t : ATokens) any = any || IsSym(t, u">=");
+    if (!any) return ATokens;
+    std::vector<uint8_t> marks(ATokens.size(), gmNone);
+    if (!TGenericMarker(ATokens, marks).Run()) return ATokens;
+    return SplitGenericCloses(ATokens, marks);
+}
+
 std::vector<TToken> TDelphiSpacer::Apply(std::vector<TToken> ATokens, const TFormatterSettings& ASettings,
                                          const TWindowContext* AWindow)
 {

@@ -23,4 +23,10 @@ public:
                                      const TWindowContext* AWindow = nullptr);
 };
 
+// The tokens with every ">=" that closes a generic type in a declaration
+// split into ">" and "=", as Apply splits them (the array itself when there
+// is none). The line breaker splits first, so that it reads the "=" of
+// "TList<T>=class" as the next run will.
+std::vector<TToken> SplitDeclaredGenericCloses(std::vector<TToken> ATokens);
+
 } // namespace kavo::formatter

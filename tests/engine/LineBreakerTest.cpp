@@ -147,6 +147,11 @@ TEST(LineBreaker, Rules)
         // change how the next run reads the blocks.
         {"an end right after a semicolon closes its block",
          [](auto& s) { s.NewLineAfterSemicolon = lfYes; }, u"begin a;end; b; end", u"begin a;\nend; b; end"},
+        // The ">=" the spacer splits after a generic type is read as ">" "="
+        // here too: the class after it opens a body, as the next run reads it.
+        {"a type body after a generic closer glued to its equals sign",
+         [](auto& s) { s.NewLineAfterSemicolon = lfNo; }, u"begin\na;\nQ<T>=class\nend;\nb;\nend.",
+         u"begin\na; Q<T>=class\nend; b; end."},
         {"statements joined up to an end right after a semicolon",
          [](auto& s) { s.NewLineAfterSemicolon = lfNo; }, u"begin\na;\nend;\nend.", u"begin\na; end;\nend."},
         {"initialization counts as statements", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
