@@ -309,6 +309,7 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
     size_t start = 0;
     while (start < count) {
         const size_t groupFirst = FMembers.size();
+        size_t added = 0;
         int32_t skipped = 0;
         size_t l = start;
         for (; l < count; ++l) {
@@ -317,6 +318,7 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
             int32_t point = (ASections & SectionBit(line.Section)) ? FindAlignPoint(line, AKind) : -1;
             if (point >= 0) {
                 FMembers.push_back({point, l, ColumnOf(line, point)});
+                ++added;
                 skipped = 0;
             } else if (skipped < FBridge) {
                 ++skipped;
@@ -324,11 +326,11 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
                 break;
             }
         }
-        if (FMembers.size() - groupFirst >= 2) {
-            FGroups.push_back({groupFirst, FMembers.size(), AKind});
+        if (added >= 2) {
+            FGroups.push_back({groupFirst, groupFirst + added, AKind});
             PadGroup(FGroups.back());
-        } else {
-            FMembers.resize(groupFirst);
+        } else if (added == 1) {
+            FMembers.pop_back();
         }
         start = l == start ? start + 1 : l;
     }
@@ -356,18 +358,17 @@ void TAlignerImpl::PadGroup(const TGroup& AGroup)
         int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
         const TToken& gap = FTok[size_t(m.Point)];
         if (pad < 2 && manual(m)) pad = 2;
-        const bool blanks = gap.Text.view().find_first_not_of(u' ') == std::u16string_view::npos;
-        const int64_t old = FPad[m.Point] >= 0 ? FPad[m.Point] : blanks ? int64_t(gap.Text.size()) : -1;
-        if (pad != old && !FDirty[m.Line]) {
-            // A point further right on the line that is already lined up
-            // moves with this one.
-            for (int32_t i = m.Point + 1; i <= FLines[m.Line].Last; ++i)
-                if (FPad[i] >= 0) {
-                    FDirty[m.Line] = 1;
-                    FShifted = true;
-                    break;
-                }
+        // A point further right on the line that is already lined up moves
+        // with this one when its width changes.
+        if (FLastPad[m.Line] > m.Point && !FDirty[m.Line]) {
+            const bool blanks = gap.Text.view().find_first_not_of(u' ') == std::u16string_view::npos;
+            const int64_t old = FPad[m.Point] >= 0 ? FPad[m.Point] : blanks ? int64_t(gap.Text.size()) : -1;
+            if (pad != old) {
+                FDirty[m.Line] = 1;
+                FShifted = true;
+            }
         }
+        FLastPad[m.Line] = std::max(FLastPad[m.Line], m.Point);
         FPad[m.Point] = pad;
         FChanged = true;
     }
@@ -378,6 +379,7 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
     constexpr TSectionSet all = 0x7F;
     constexpr TSectionSet constVarField = SectionBit(dsConst) | SectionBit(dsVar) | SectionBit(dsRecField);
     FDirty.assign(FLines.size(), 0);
+    FLastPad.assign(FLines.size(), -1);
     if (S.AlignAssignments) AlignPass(akAssign, all);
     if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
     if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
@@ -398,6 +400,7 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
         FShifted = false;
         dirty.swap(FDirty);
         FDirty.assign(FLines.size(), 0);
+    FLastPad.assign(FLines.size(), -1);
         for (const TGroup& g : FGroups) {
             bool touched = false;
             for (size_t k = g.First; k < g.Last && !touched; ++k) touched = dirty[FMembers[k].Line] != 0;

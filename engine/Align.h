@@ -95,6 +95,7 @@ private:
     // Per line: a point moved left of one already lined up (FShifted: on
     // some line), so the groups on that line are lined up again.
     std::vector<uint8_t> FDirty;
+    std::vector<int32_t> FLastPad; // per line: the rightmost point padded so far, or -1
     bool FShifted = false;
     std::vector<TLineInfo> FLines;
 };

@@ -53,7 +53,7 @@ TWord ClassifyWord(std::u16string_view text)
 // The symbols the rules look at.
 enum TSym : uint8_t {
     sNone, sSemi, sComma, sColon, sAssign, sEq, sOpenParen, sOpenBracket, sOpenDot,
-    sCloseParen, sCloseBracket, sCloseDot, sLess, sGreater, sDot
+    sCloseParen, sCloseBracket, sCloseDot, sLess, sGreater, sDot, sGreaterEq
 };
 
 TSym ClassifySymbol(std::u16string_view text)
@@ -76,6 +76,7 @@ TSym ClassifySymbol(std::u16string_view text)
     }
     if (text == u":=") return sAssign;
     if (text == u"(.") return sOpenDot;
+    if (text == u">=") return sGreaterEq;
     if (text == u".)") return sCloseDot;
     return sNone;
 }
@@ -158,7 +159,8 @@ public:
         St.AsmDepth = AStartsInAsm ? 1 : 0;
     }
 
-    std::vector<TGapEdit> Run();
+    // AGenericGe: a ">=" that may close a generic list was seen.
+    std::vector<TGapEdit> Run(bool& AGenericGe);
 
 private:
     // Structure
@@ -225,8 +227,9 @@ private:
     int64_t LineCount = 0; // their number
 };
 
-std::vector<TGapEdit> TLineBreakRun::Run()
+std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
 {
+    AGenericGe = false;
     const int32_t n = int32_t(T.size());
     for (const auto& t : T)
         if (t.Kind == tkDirective) {
@@ -251,6 +254,7 @@ std::vector<TGapEdit> TLineBreakRun::Run()
         }
 
         TTokInfo C = Describe(i);
+        if (C.Sym == sGreaterEq && !AGenericGe) AGenericGe = MayCloseGeneric(T, size_t(i));
 
         if (!Conds.empty() && tok.Kind == tkDirective) EnterConditional(i);
 
@@ -307,7 +311,7 @@ TTokInfo TLineBreakRun::Describe(int32_t i) const
     if (tok.Kind == tkKeyword) c.Word = ClassifyWord(tok.Text);
     else if (tok.Kind == tkSymbol) c.Sym = ClassifySymbol(tok.Text);
     c.AfterBlank = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
-    c.FollowsGap = c.AfterBlank || !(T[i - 1].Kind == tkSymbol && T[i - 1].Text.view() == u".");
+    c.FollowsGap = c.AfterBlank || !(HaveP && P.Index == i - 1 && P.Sym == sDot);
     c.AfterVarWord = HaveP && (P.Word == wVar || P.Word == wConst || P.Word == wOut || P.Word == wThreadvar);
     return c;
 }
@@ -669,8 +673,13 @@ std::vector<TToken> TDelphiLineBreaker::Apply(std::vector<TToken> ATokens, const
                                               bool AStartsInAsm)
 {
     if (NothingToDo(ASettings)) return ATokens;
-    ATokens = SplitDeclaredGenericCloses(std::move(ATokens));
-    std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings, AStartsInAsm).Run();
+    bool genericGe = false;
+    std::vector<TGapEdit> edits = TLineBreakRun(ATokens, ASettings, AStartsInAsm).Run(genericGe);
+    if (genericGe) {
+        // Read the "=" the spacer will split off, as the next run reads it.
+        ATokens = SplitDeclaredGenericCloses(std::move(ATokens));
+        edits = TLineBreakRun(ATokens, ASettings, AStartsInAsm).Run(genericGe);
+    }
     if (edits.empty()) return ATokens;
 
     const std::vector<TToken> replacements = {MakeSpaceToken(), MakeLineBreakToken(FirstLineBreakText(ATokens))};

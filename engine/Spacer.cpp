@@ -602,11 +602,21 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 
 } // namespace
 
+bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
+{
+    for (size_t i = AIdx; i-- > 0;) {
+        const TToken& t = ATokens[i];
+        if (IsNonCode(t.Kind) || t.Kind == tkIdentifier) continue;
+        if (IsSym(t, u"<")) return true;
+        if (!(IsSym(t, u">") || IsSym(t, u".") || IsSym(t, u",") || IsSym(t, u":") || IsSym(t, u";") ||
+              IsKw(t, u"string") || IsKw(t, u"class") || IsKw(t, u"record") || IsKw(t, u"constructor")))
+            return false;
+    }
+    return false;
+}
+
 std::vector<TToken> SplitDeclaredGenericCloses(std::vector<TToken> ATokens)
 {
-    bool any = false;
-    for (const TToken& t : ATokens) any = any || IsSym(t, u">=");
-    if (!any) return ATokens;
     std::vector<uint8_t> marks(ATokens.size(), gmNone);
     if (!TGenericMarker(ATokens, marks).Run()) return ATokens;
     return SplitGenericCloses(ATokens, marks);

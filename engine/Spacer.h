@@ -29,4 +29,10 @@ public:
 // "TList<T>=class" as the next run will.
 std::vector<TToken> SplitDeclaredGenericCloses(std::vector<TToken> ATokens);
 
+// Whether the ">=" at AIdx may close a generic list: walking back over what
+// a list holds (names, dots, commas, colons, semicolons, angle brackets and
+// constraint words) reaches a "<". Most ">=" are comparisons and fail at
+// once, so a caller runs SplitDeclaredGenericCloses only when one passes.
+bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx);
+
 } // namespace kavo::formatter
