@@ -168,6 +168,26 @@ TEST(Engine, OutOfRangeSettingsAreClamped)
     EXPECT_NE(r.Output.find(u"procedure"), std::u16string::npos);
 }
 
+struct TOutputCase {
+    const char* Name;
+    std::u16string Source;
+    std::u16string Output;
+};
+
+// Each source formats to its output, which is final, and a window over the
+// whole source gives the same output.
+void ExpectFinalOutputs(const TFormatterSettings& s, const std::vector<TOutputCase>& cases)
+{
+    for (const TOutputCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFormatResult r = TFormatterEngine::Format(c.Source, s);
+        EXPECT_EQ(properties::Escaped(r.Output), properties::Escaped(c.Output));
+        EXPECT_EQ(properties::CheckIdempotent(r, s), "");
+        const TFragmentResult whole = TFormatterEngine::FormatFragment(c.Source, 1, int32_t(c.Source.size()), s);
+        EXPECT_EQ(properties::Escaped(whole.Output), properties::Escaped(c.Output));
+    }
+}
+
 // A keyword glued to the symbol before it reads as the same structure as
 // one with a blank between, so the blank the spacer puts there does not make
 // a second run move lines: ":=initialization" opens the statements of a
@@ -177,25 +197,32 @@ TEST(Engine, GluedKeywordsAreReadAsWithABlank)
 {
     TFormatterSettings s = TFormatterSettings::Default();
     s.KeepUserLinebreaks = false;
-    struct TCase {
-        const char* Name;
-        std::u16string Source;
-        std::u16string Output;
-    };
-    const std::vector<TCase> cases = {
+    ExpectFinalOutputs(s, {
         {"section word after :=", u"X:=initialization else", u"X := initialization\r\nelse\r\n"},
         {"end after ; then else", u"begin if a then begin x;end\nelse y; end", u"begin if a then begin x; end else y; end\r\n"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TFormatResult r = TFormatterEngine::Format(c.Source, s);
-        EXPECT_EQ(properties::Escaped(r.Output), properties::Escaped(c.Output));
-        EXPECT_EQ(properties::CheckIdempotent(r, s), "");
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
 // Fragments
+
+// Under LineEnding CR a window whose last line would end with a lone CR
+// right before an LF of the text after it keeps that line's own break: the
+// CR and the LF would read as one CR LF break, and the blank line after the
+// window would be lost to the next request.
+TEST(Engine, WindowEndingInCRBeforeAnLFKeepsItsBreak)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.LineEnding = leCR;
+    const std::u16string text = u"a;\n\nb;\n";
+    const TFragmentResult w = TFormatterEngine::FormatFragment(text, 1, 0, s);
+    EXPECT_EQ(properties::Escaped(w.WindowText), "a;\\n");
+    EXPECT_EQ(properties::CheckFragment(text, 1, 0, s, w), "");
+    EXPECT_EQ(properties::CheckFragmentIdempotent(w, s), "");
+    // Before a line that is not blank the window writes its own break.
+    const TFragmentResult other = TFormatterEngine::FormatFragment(u"a;\nb;\n", 1, 0, s);
+    EXPECT_EQ(properties::Escaped(other.WindowText), "a;\\r");
+}
 
 struct TWindowCase {
     const char* Name;
@@ -280,23 +307,10 @@ TEST(Engine, BlankLineAfterALoneCRStaysALine)
 {
     TFormatterSettings s = TFormatterSettings::Default();
     s.KeepUserLinebreaks = false; // separators: a blank line after interface
-    struct TCase {
-        const char* Name;
-        std::u16string Source;
-        std::u16string Output;
-    };
-    const std::vector<TCase> cases = {
+    ExpectFinalOutputs(s, {
         {"separator after a lone CR", u"interface\rX\n", u"interface\r\rX\n"},
         {"trimmed blank line after a lone CR", u"interface\r  \nX\n", u"interface\r\rX\n"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TFormatResult r = TFormatterEngine::Format(c.Source, s);
-        EXPECT_EQ(properties::Escaped(r.Output), properties::Escaped(c.Output));
-        EXPECT_EQ(properties::CheckIdempotent(r, s), "");
-        const TFragmentResult whole = TFormatterEngine::FormatFragment(c.Source, 1, int32_t(c.Source.size()), s);
-        EXPECT_EQ(properties::Escaped(whole.Output), properties::Escaped(c.Output));
-    }
+    });
     const std::u16string blankLine = u"interface\r  \nX\n";
     const TFragmentResult w = TFormatterEngine::FormatFragment(blankLine, 11, 0, s);
     EXPECT_EQ(properties::Escaped(w.WindowText), "\\r");
