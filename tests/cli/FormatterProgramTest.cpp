@@ -26,7 +26,6 @@ using kavo::platform::ToUtf8;
 
 namespace {
 
-const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
 // One begin too many: end. closes only the inner block.
 const std::string kUnbalanced = "program A;\r\nbegin\r\nbegin\r\nx:=1;\r\nend.\r\n";
 const std::string kLexError = "unit A;\r\n{ never closed\r\nend.\r\n";
@@ -34,6 +33,7 @@ const std::string kLexError = "unit A;\r\n{ never closed\r\nend.\r\n";
 std::string Usage() { return ToUtf8(kavo::formatter::UsageText()) + "\r\n"; }
 
 using kavo::testrun::TRunResult;
+using kavo::testrun::kChanging;
 
 class FormatterProgram : public ::testing::Test {
 protected:

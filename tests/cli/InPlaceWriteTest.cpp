@@ -17,12 +17,11 @@ namespace fs = std::filesystem;
 using kavo::testrun::RunProgram;
 using kavo::testrun::TRunOptions;
 using kavo::testrun::TRunResult;
+using kavo::testrun::kChanging;
+using kavo::testrun::kFormatted;
 
 namespace {
 
-const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
-const std::string kFormatted =
-    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
 
 // Users that exist nowhere else: the owner of the files and the one who
 // runs the program.

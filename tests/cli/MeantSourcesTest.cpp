@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 using kavo::testrun::TChildOptions;
 using kavo::testrun::TRunResult;
 using kavo::testrun::TScratchTree;
+using kavo::testrun::kChanging;
 
 namespace {
 
-const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
 // A form and a project file: text a formatter must never re-indent.
 const std::string kForm = "object Form1: TForm1\r\n  Left = 0\r\nobject Button1: TButton\r\nend\r\nend\r\n";
 const std::string kProject = "<Project>\r\n<PropertyGroup>\r\n<x>begin</x>\r\n</PropertyGroup>\r\n</Project>\r\n";

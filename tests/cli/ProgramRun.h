@@ -27,6 +27,13 @@ struct TRunOptions {
     std::vector<std::pair<std::string, std::string>> Env;  // set in the child
 };
 
+// A unit the formatter changes (its statement gets indented), and what it
+// becomes with the defaults.
+inline const std::string kChanging =
+    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
+inline const std::string kFormatted =
+    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
+
 inline std::string FormatterExe() { return std::string(KAVO_BINARY_DIR) + "/Formatter"; }
 
 inline TRunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,

@@ -20,12 +20,11 @@ namespace fs = std::filesystem;
 using kavo::testrun::TChild;
 using kavo::testrun::TChildOptions;
 using kavo::testrun::TScratchTree;
+using kavo::testrun::kChanging;
+using kavo::testrun::kFormatted;
 
 namespace {
 
-const std::string kChanging = "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=1;\r\nend;\r\nend.\r\n";
-const std::string kFormatted =
-    "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
 
 // Enough status lines to fill a pipe (64 KiB) several times over, also
 // after every thread has formatted its share ahead of the printing.
