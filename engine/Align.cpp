@@ -308,17 +308,19 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
     const size_t count = FLines.size();
     size_t start = 0;
     while (start < count) {
-        const size_t groupFirst = FMembers.size();
-        size_t added = 0;
+        FMembers.clear();
         int32_t skipped = 0;
         size_t l = start;
         for (; l < count; ++l) {
             const TLineInfo& line = FLines[l];
             if (line.Breaks || line.Unsafe || !line.HasContent) break;
             int32_t point = (ASections & SectionBit(line.Section)) ? FindAlignPoint(line, AKind) : -1;
+            // A point left of one an earlier pass lined up (an "=" before a
+            // type's ":") is left alone: padding it would move that one out
+            // of line, and the next run would line it up anew.
+            if (point >= 0 && FLastPad[l] > point) point = -1;
             if (point >= 0) {
                 FMembers.push_back({point, l, ColumnOf(line, point)});
-                ++added;
                 skipped = 0;
             } else if (skipped < FBridge) {
                 ++skipped;
@@ -326,48 +328,29 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
                 break;
             }
         }
-        if (added >= 2) {
-            FGroups.push_back({groupFirst, groupFirst + added, AKind});
-            PadGroup(FGroups.back());
-        } else if (added == 1) {
-            FMembers.pop_back();
-        }
+        if (FMembers.size() >= 2) PadGroup(AKind);
         start = l == start ? start + 1 : l;
     }
 }
 
-void TAlignerImpl::PadGroup(const TGroup& AGroup)
+void TAlignerImpl::PadGroup(TAlignKind AKind)
 {
     int64_t widest = 0;
-    for (size_t k = AGroup.First; k < AGroup.Last; ++k) widest = std::max(widest, FMembers[k].Col);
+    for (const TMember& m : FMembers) widest = std::max(widest, m.Col);
     int64_t target = std::min<int64_t>(widest + 1, FCap);
     // A hand-set run stays a run: narrowed to one blank, the next run's
     // spacer would take that blank for its own and might remove it, and the
     // point would be gone. So the group lines up one column further when its
-    // widest member is such a run.
-    // A colon's point stands after the colon, before the type: it is no
-    // hand-set column of its own (the comment pass may still own it).
+    // widest member is such a run. A colon's point stands after the colon,
+    // before the type: it is no hand-set column of its own.
     auto manual = [&](const TMember& m) {
-        return FKeepManual && AGroup.Kind != akColon && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
+        return FKeepManual && AKind != akColon && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
     };
-    for (size_t k = AGroup.First; k < AGroup.Last; ++k)
-        if (FMembers[k].Col + 2 > target && FMembers[k].Col + 2 <= FCap && manual(FMembers[k]))
-            target = FMembers[k].Col + 2;
-    for (size_t k = AGroup.First; k < AGroup.Last; ++k) {
-        const TMember& m = FMembers[k];
+    for (const TMember& m : FMembers)
+        if (m.Col + 2 > target && m.Col + 2 <= FCap && manual(m)) target = m.Col + 2;
+    for (const TMember& m : FMembers) {
         int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
-        const TToken& gap = FTok[size_t(m.Point)];
         if (pad < 2 && manual(m)) pad = 2;
-        // A point further right on the line that is already lined up moves
-        // with this one when its width changes.
-        if (FLastPad[m.Line] > m.Point && !FDirty[m.Line]) {
-            const bool blanks = gap.Text.view().find_first_not_of(u' ') == std::u16string_view::npos;
-            const int64_t old = FPad[m.Point] >= 0 ? FPad[m.Point] : blanks ? int64_t(gap.Text.size()) : -1;
-            if (pad != old) {
-                FDirty[m.Line] = 1;
-                FShifted = true;
-            }
-        }
         FLastPad[m.Line] = std::max(FLastPad[m.Line], m.Point);
         FPad[m.Point] = pad;
         FChanged = true;
@@ -378,7 +361,6 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
 {
     constexpr TSectionSet all = 0x7F;
     constexpr TSectionSet constVarField = SectionBit(dsConst) | SectionBit(dsVar) | SectionBit(dsRecField);
-    FDirty.assign(FLines.size(), 0);
     FLastPad.assign(FLines.size(), -1);
     if (S.AlignAssignments) AlignPass(akAssign, all);
     if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
@@ -388,28 +370,6 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
     if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
     if (S.AlignInitializations || S.AlignTypeColon) AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
     if (S.AlignEndOfLineComments) AlignPass(akComment, all);
-
-    // A later pass that pads a point left of one an earlier pass lined up
-    // (an "=" before a type's ":") undoes that alignment, and the next run
-    // would redo it. So the groups on such lines are lined up again, in pass
-    // order, until no point moves one lined up before it: one run is final.
-    // The rounds are bounded; real code needs one at most.
-    constexpr int CMaxRounds = 6;
-    std::vector<uint8_t> dirty;
-    for (int round = 0; round < CMaxRounds && FShifted; ++round) {
-        FShifted = false;
-        dirty.swap(FDirty);
-        FDirty.assign(FLines.size(), 0);
-    FLastPad.assign(FLines.size(), -1);
-        for (const TGroup& g : FGroups) {
-            bool touched = false;
-            for (size_t k = g.First; k < g.Last && !touched; ++k) touched = dirty[FMembers[k].Line] != 0;
-            if (!touched) continue;
-            for (size_t k = g.First; k < g.Last; ++k)
-                FMembers[k].Col = ColumnOf(FLines[FMembers[k].Line], FMembers[k].Point);
-            PadGroup(g);
-        }
-    }
 
     size_t size = 0;
     for (size_t i = 0; i < FTok.size(); ++i) size += FPad[i] >= 0 ? size_t(FPad[i]) : FTok[i].Text.size();

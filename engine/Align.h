@@ -70,15 +70,9 @@ private:
         size_t Line;
         int64_t Col;
     };
-    // A group of at least two points, FMembers[First, Last), in pass order.
-    struct TGroup {
-        size_t First;
-        size_t Last;
-        TAlignKind Kind;
-    };
 
     void AlignPass(TAlignKind AKind, TSectionSet ASections);
-    void PadGroup(const TGroup& AGroup);
+    void PadGroup(TAlignKind AKind); // the group in FMembers
 
     std::vector<TToken> FTok;
     // The current text of each token: its own text while FPad is negative,
@@ -90,13 +84,8 @@ private:
     bool FKeepManual;    // PreserveManualColumns
     bool FHangOnBracket; // AlignAtOpenBracket
     bool FChanged = false;
-    std::vector<TMember> FMembers;
-    std::vector<TGroup> FGroups;
-    // Per line: a point moved left of one already lined up (FShifted: on
-    // some line), so the groups on that line are lined up again.
-    std::vector<uint8_t> FDirty;
+    std::vector<TMember> FMembers; // the group being collected
     std::vector<int32_t> FLastPad; // per line: the rightmost point padded so far, or -1
-    bool FShifted = false;
     std::vector<TLineInfo> FLines;
 };
 

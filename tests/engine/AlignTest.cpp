@@ -139,10 +139,13 @@ TEST(Align, DeclarationSections)
         // A colon inside brackets is not a declaration colon.
         {props, u"  property Items[I: Integer]: string read F;\n  property Count: Integer read G;\n",
          u"  property Items[I: Integer]: string read F;\n  property Count:             Integer read G;\n"},
-        // An "=" padded after the colons on its line were lined up moves
-        // them; they are lined up again, so aligning the output changes
-        // nothing (the case checks that).
-        {colon, u"var\n  A = X: D;\n  BB = Y: L;\n", u"var\n  A  = X: D;\n  BB = Y: L;\n"},
+        // An "=" left of a colon already lined up is left alone: padding it
+        // would move the colon out of line, and aligning the output again
+        // would change it (the case checks that it does not). Crossed on
+        // two lines, "=" and ":" would push each other on without end.
+        {colon, u"var\n  A = X: D;\n  BB = Y: L;\n", u"var\n  A = X:  D;\n  BB = Y: L;\n"},
+        {colon, u"var\n  Cur : longint = 503;\n  Max = 25T : TT;\n",
+         u"var\n  Cur :       longint = 503;\n  Max = 25T : TT;\n"},
         // A var parameter on a wrapped line of a procedural type opens no
         // var section: the type definitions after it are not aligned as
         // initialised variables.
