@@ -377,22 +377,38 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     // next ";", unless that declares something.
     // One external without a name clause is enough: keeping a spelling is
     // always safe, and a heading with more than one is no valid code anyway.
+    // Brackets that never close ("x](;external"): the segments of the
+    // unclosed region end at each ";" in it, and no name clause or
+    // declaration is looked for there, so a directive in it still keeps the
+    // name's spelling. Keeping it is the safe reading. Each token is scanned
+    // once: the region's segments do not overlap.
+    int limit = -1; // the stop of an unclosed region, or -1
+    auto firstSemi = [&](int AFrom) {
+        for (int k = AFrom; k < limit; ++k)
+            if (IsSymbol(ATokens[size_t(k)], u";")) return k;
+        return -1;
+    };
     TStatementEnd end = StatementEnd(ATokens, name + 1);
     if (end.Semi < 0) {
-        // A parameter list that never closes ("x](;external"): its first
-        // ";" is taken as the heading's end, so a directive after it still
-        // keeps the name's spelling. Keeping it is the safe reading.
-        for (int k = name + 1; k < end.Stop; ++k)
-            if (IsSymbol(ATokens[size_t(k)], u";")) {
-                end.Semi = k;
-                break;
-            }
+        limit = end.Stop;
+        end.Semi = firstSemi(name + 1);
     }
     bool unnamedExternal = false;
     while (end.Semi >= 0) {
         const int d = walk.Next(end.Semi + 1);
-        if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier) break;
-        const TStatementEnd next = StatementEnd(ATokens, d + 1);
+        if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier || (limit >= 0 && d >= limit)) break;
+        TStatementEnd next;
+        if (limit >= 0) {
+            next.Semi = firstSemi(d + 1);
+            next.Stop = limit;
+        } else {
+            next = StatementEnd(ATokens, d + 1);
+            if (next.Semi < 0) {
+                limit = next.Stop;
+                const int semi = firstSemi(d + 1);
+                if (semi >= 0) next = TStatementEnd{semi, limit};
+            }
+        }
         const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external");
         if (next.SawDeclaration && !isExternal) break;
         end = next;

@@ -235,7 +235,12 @@ TEST(Caser, BrokenHeadingsBeforeExternalKeepTheName)
         {u"procedure x](;external", "procedure x](;EXTERNAL"},
         {u"procedure x(;external 'lib';", "procedure x(;EXTERNAL 'lib';"},
         {u"function a.x]:(;external", "function A.x]:(;EXTERNAL"},
-        {u"procedure x(;external name 'y';", "procedure X(;EXTERNAL NAME 'y';"},
+        // Inside the unclosed region no name clause is looked for.
+        {u"procedure x(;external name 'y';", "procedure x(;EXTERNAL NAME 'y';"},
+        // A directive whose own brackets never close, before the external.
+        {u"function x(a: T): R; stdcall((1, 2;s; stdcall;external lib;",
+         "function x(A: T): R; STDCALL((1, 2;S; STDCALL;EXTERNAL LIB;"},
+        {u"procedure x; external 'a' name 'b'", "procedure X; EXTERNAL 'a' NAME 'b'"},
     };
     for (const auto& [source, expected] : cases) {
         EXPECT_EQ(ToUtf8(Recase(source, s)), expected);
