@@ -84,6 +84,7 @@ public:
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         // The size tests count on, whatever the system's default.
         ::fcntl(fds[0], F_SETPIPE_SZ, 65536);
+        std::string exe = FormatterExe();  // before the fork: it may copy the program
         Pid = ::fork();
         if (Pid == 0) {
             ::dup2(fds[1], 1);
@@ -101,7 +102,6 @@ public:
             // As a shell starts a command in the foreground, whatever this
             // test was started with (a background job ignores SIGINT).
             for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
-            std::string exe = FormatterExe();
             std::vector<std::string> copy = args;
             std::vector<char*> argv{exe.data()};
             for (auto& a : copy) argv.push_back(a.data());

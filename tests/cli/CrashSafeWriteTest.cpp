@@ -33,7 +33,7 @@ const std::string kNew =
 
 constexpr uid_t kRunner = 4343;
 
-std::string HookExe() { return std::string(KAVO_BINARY_DIR) + "/Formatter-testhook"; }
+std::string HookExe() { return kavo::testrun::RunnableByAnyone(std::string(KAVO_BINARY_DIR) + "/Formatter-testhook"); }
 
 bool StraceWorks()
 {

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,7 +38,46 @@ inline const std::string kChanging =
 inline const std::string kFormatted =
     "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
 
-inline std::string FormatterExe() { return std::string(KAVO_BINARY_DIR) + "/Formatter"; }
+// Tests run the program as other users too, and those may not enter a build
+// tree inside a private directory (a clone under a mode-0700 temporary
+// folder): such a program is then run from a copy in a folder everyone may
+// enter, made once per test process and removed when it ends.
+inline std::string RunnableByAnyone(const std::string& exe)
+{
+    namespace fs = std::filesystem;
+    bool open = true;
+    for (fs::path p = fs::absolute(exe); open; p = p.parent_path()) {
+        struct stat st {};
+        open = ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) != 0;
+        if (p == p.root_path()) break;
+    }
+    if (open) return exe;
+
+    struct TCopies {
+        fs::path Dir;
+        std::map<std::string, std::string> Made;
+        ~TCopies()
+        {
+            std::error_code ec;
+            if (!Dir.empty()) fs::remove_all(Dir, ec);
+        }
+    };
+    static std::mutex lock;
+    static TCopies copies;
+    const std::lock_guard guard(lock);
+    if (auto it = copies.Made.find(exe); it != copies.Made.end()) return it->second;
+    if (copies.Dir.empty()) {
+        copies.Dir = fs::temp_directory_path() / ("kavo-test-bin-" + std::to_string(::getpid()));
+        fs::create_directories(copies.Dir);
+        fs::permissions(copies.Dir, fs::perms(0755));
+    }
+    const fs::path copy = copies.Dir / fs::path(exe).filename();
+    fs::copy_file(exe, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms(0755));
+    return copies.Made[exe] = copy.string();
+}
+
+inline std::string FormatterExe() { return RunnableByAnyone(std::string(KAVO_BINARY_DIR) + "/Formatter"); }
 
 inline TRunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
                              const TRunOptions& options = {})
