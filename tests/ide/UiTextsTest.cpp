@@ -8,6 +8,7 @@
 #include "TextsFixture.h"
 
 #include "components/MarkdownParser.h"
+#include "engine/Engine.h"
 #include "engine/EngineLoc.h"
 #include "ide/AlignFrame.h"
 #include "ide/BlankLinesFrame.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -166,14 +168,16 @@ TEST(UiTexts, HintsParseWithTheirValueTablesIntact)
     EXPECT_GT(tables, 20);
 }
 
+// How a hint ends: with its default line, and for the options that act only
+// while user line breaks are not kept, then with the note that says so.
+enum class THintEnding { Other, Default, DefaultThenMasterNote };
+
 // What a hint is made of, language aside: its code examples (each marked as
-// pascal), whether it ends in a default line and whether in the note of the
-// options that act only while user line breaks are not kept.
+// pascal) and how it ends.
 struct THintShape {
     int CodeBlocks = 0;
     bool AllPascal = true;
-    bool DefaultLine = false;
-    bool MasterNote = false;
+    THintEnding Ending = THintEnding::Other;
     bool operator==(const THintShape&) const = default;
 };
 
@@ -181,27 +185,49 @@ THintShape ShapeOf(std::u16string_view text, bool german)
 {
     THintShape shape;
     bool inCode = false;
-    for (const std::u16string& line : platform::SplitLines(text)) {
+    const std::vector<std::u16string> lines = platform::SplitLines(text);
+    for (const std::u16string& line : lines) {
         if (line.starts_with(u"```")) {
             if (!inCode) {
                 ++shape.CodeBlocks;
                 shape.AllPascal = shape.AllPascal && line == u"```pascal";
             }
             inCode = !inCode;
-        } else if (!inCode) {
-            shape.DefaultLine = shape.DefaultLine || line.starts_with(german ? u"> Standard: " : u"> Default: ");
-            shape.MasterNote = shape.MasterNote || line == (german ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
-                                                                  : u"> Only acts while *Keep user line breaks* is off.");
         }
     }
     EXPECT_FALSE(inCode) << "a code example is not closed";
+    auto isDefault = [&](const std::u16string& line) {
+        return line.starts_with(german ? u"> Standard: " : u"> Default: ") && line.ends_with(u".");
+    };
+    const std::u16string note = german ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
+                                       : u"> Only acts while *Keep user line breaks* is off.";
+    const size_t n = lines.size();
+    if (n >= 1 && isDefault(lines[n - 1]))
+        shape.Ending = THintEnding::Default;
+    else if (n >= 3 && isDefault(lines[n - 3]) && lines[n - 2] == u">" && lines[n - 1] == note)
+        shape.Ending = THintEnding::DefaultThenMasterNote;
     return shape;
+}
+
+void PrintTo(THintEnding e, std::ostream* os)
+{
+    *os << (e == THintEnding::Default ? "default line"
+            : e == THintEnding::DefaultThenMasterNote ? "default line, then the note" : "neither");
 }
 
 void PrintTo(const THintShape& s, std::ostream* os)
 {
-    *os << "{code blocks " << s.CodeBlocks << ", all pascal " << s.AllPascal << ", default line " << s.DefaultLine
-        << ", master note " << s.MasterNote << "}";
+    *os << "{code blocks " << s.CodeBlocks << ", all pascal " << s.AllPascal << ", ending ";
+    PrintTo(s.Ending, os);
+    *os << "}";
+}
+
+// The options of the Line Breaks page's rule group and of the Reflow page act
+// only while user line breaks are not kept.
+bool ActsOnlyWithoutKeptBreaks(std::u16string_view key)
+{
+    return (key.starts_with(u"TFmtLineBreaksFrame.") && key != u"TFmtLineBreaksFrame.chkKeepUserLinebreaks.Hint")
+        || key.starts_with(u"TFmtReflowFrame.");
 }
 
 TEST(UiTexts, HintsHaveTheSameShapeInBothLanguages)
@@ -213,7 +239,9 @@ TEST(UiTexts, HintsHaveTheSameShapeInBothLanguages)
         SCOPED_TRACE(Narrow(t.Key));
         const THintShape english = ShapeOf(t.Text, false);
         EXPECT_TRUE(english.AllPascal);
-        EXPECT_TRUE(english.DefaultLine || english.MasterNote) << "the hint tells neither its default nor when it acts";
+        EXPECT_EQ(english.Ending,
+            ActsOnlyWithoutKeptBreaks(t.Key) ? THintEnding::DefaultThenMasterNote : THintEnding::Default)
+            << "the hint does not end with its default line (then the note where it applies)";
         EXPECT_EQ(ShapeOf(de.at(t.Key), true), english);
     }
 }
@@ -241,6 +269,37 @@ TEST(UiTexts, TheIndentWidthHintHasItsDocumentedShape)
         EXPECT_EQ(lines[10], u"```");
         EXPECT_EQ(lines[11], u"");
         EXPECT_EQ(lines[12], german ? u"> Standard: 2." : u"> Default: 2.");
+    }
+}
+
+// The continuation-indent example shows what the formatter makes of its
+// left picture with each of the two settings its header names.
+TEST(UiTexts, TheContinuationIndentExampleIsWhatTheFormatterGives)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        const auto texts = Table(german ? GermanUiTexts() : EnglishUiTexts());
+        const std::vector<std::u16string> lines =
+            platform::SplitLines(texts.at(u"TFmtIndentFrame.edtContinuationIndent.Hint"));
+        const auto open = std::find(lines.begin(), lines.end(), u"```pascal");
+        ASSERT_NE(open, lines.end());
+        const std::u16string& header = *(open + 1);
+        const size_t column = header.find(u"//", 2);
+        ASSERT_NE(column, std::u16string::npos);
+        ASSERT_TRUE(header.ends_with(german ? u"Fortsetzung 4" : u"Continuation 4")) << Narrow(header);
+        std::u16string left, right;
+        for (auto line = open + 2; line != lines.end() && *line != u"```"; ++line) {
+            const std::u16string l = line->substr(0, column);
+            left += l.substr(0, l.find_last_not_of(u' ') + 1) + u"\r\n";
+            right += (line->size() > column ? line->substr(column) : u"") + u"\r\n";
+        }
+        for (const auto& [indent, picture] : {std::pair{2, left}, std::pair{4, right}}) {
+            formatter::TFormatterSettings settings = formatter::TFormatterSettings::Default();
+            settings.ContinuationIndent = indent;
+            const formatter::TFormatResult result = formatter::TFormatterEngine::Format(left, settings);
+            ASSERT_TRUE(result.Success);
+            EXPECT_EQ(Narrow(result.Output), Narrow(picture)) << "continuation " << indent;
+        }
     }
 }
 
