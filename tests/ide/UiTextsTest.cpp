@@ -19,10 +19,10 @@
 #include "ide/ProfileStatus.h"
 #include "ide/ReflowFrame.h"
 #include "ide/SpacingFrame.h"
-#include "platform/Regex.h"
 #include "platform/Text.h"
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/Resources.h"
+#include "tools/textgen/TextsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,6 @@
 
 using namespace kavo;
 using namespace kavo::ide;
-using kavo::platform::Regex;
 
 namespace {
 
@@ -47,20 +46,6 @@ std::map<std::u16string_view, std::u16string_view> Table(std::span<const TUiText
     for (const TUiText& t : texts)
         table.emplace(t.Key, t.Text);
     return table;
-}
-
-// The text keys that a source text passes as literals: the first argument of
-// every Tr, TrFmt, TryTr and EnglishText call, and every other literal that
-// has the shape of a message, page, dialog, validation or preview key.
-std::set<std::u16string> KeysUsedIn(const std::u16string& source)
-{
-    static const Regex call(u"\\b(?:Tr|TrFmt|TryTr|EnglishText)\\s*\\(\\s*u\"([^\"\\\\]*)\"");
-    static const Regex literal(u"u\"((?:dlg|profile|page|val|preview)\\.[A-Za-z0-9_.]+)\"");
-    std::set<std::u16string> keys;
-    for (const Regex* re : {&call, &literal})
-        for (const auto& m : re->MatchAll(source))
-            keys.insert(m.Groups[1].Value);
-    return keys;
 }
 
 // The "%d" placeholders of a text in order ("%%" is a literal percent sign).
@@ -328,26 +313,6 @@ TEST(UiTexts, EveryEngineKeyHasItsTexts)
     }
 }
 
-TEST(UiTexts, KeyScannerFindsCallsAndKeyShapedLiterals)
-{
-    const std::u16string sample = uR"(
-        ThemedInfo(Tr(u"dlg.format.noActiveModule"));
-        auto s = TrFmt(
-            u"profile.import.skippedUnmapped", {n});
-        if (TryTr (u"engine.custom.key", text)) {}
-        EnglishText(u"TFmtFoo.someCaption");
-        const auto key = u"val.general.indentsize";
-        LoadResText(u"DE.NOT.A.CALL", text);
-        StrTr(u"not.ours");
-        u"https://example.org/page.html";
-    )";
-    const std::set<std::u16string> expected = {
-        u"dlg.format.noActiveModule", u"profile.import.skippedUnmapped", u"engine.custom.key",
-        u"TFmtFoo.someCaption",       u"val.general.indentsize",
-    };
-    EXPECT_EQ(KeysUsedIn(sample), expected);
-}
-
 // Every key the plug-in's sources name has its English text (and so, by the
 // test above, its German one), whoever added the call.
 TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
@@ -363,10 +328,10 @@ TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        for (const std::u16string& key : KeysUsedIn(platform::FromUtf8(text.str()))) {
+        for (const tools::TAskedKey& asked : tools::KeysAskedFor(platform::FromUtf8(text.str()))) {
             std::u16string_view english;
-            EXPECT_TRUE(FindEnglishText(key, english)) << "no text for \"" << Narrow(key) << "\" used in "
-                                                       << path.filename().string();
+            EXPECT_TRUE(FindEnglishText(asked.Key, english)) << "no text for \"" << Narrow(asked.Key) << "\" used in "
+                                                             << path.filename().string() << ":" << asked.Line;
             ++keys;
         }
     }
