@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace kavo::complib {
 
@@ -446,7 +447,7 @@ struct TMdRenderer::TWalk {
     struct TBlank {
         int64_t Width;
         int32_t LineHeight;
-        TFontState Font;
+        std::optional<TFontState> Font;  // for a blank that shows, as underline or strike-out
     };
     std::vector<TBlank> Blanks;
 
@@ -478,10 +479,9 @@ struct TMdRenderer::TWalk {
         }
         TFont& font = *Canvas->Font();
         for (const TBlank& b : Blanks) {
-            // A blank shows only as a stretch of underline or strike-out.
-            if (Paint && (b.Font.Style.Contains(fsUnderline) || b.Font.Style.Contains(fsStrikeOut))) {
+            if (Paint && b.Font) {
                 const TFontState now(font);
-                b.Font.Restore(font);
+                b.Font->Restore(font);
                 DrawTextAt(*Canvas, X0 + X, ViewY(), u" ");
                 now.Restore(font);
             }
@@ -856,7 +856,11 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
         if (space < text.size()) {
             if (blank < 0)
                 blank = Width(canvas, u" ");
-            aWalk.Blanks.push_back({blank, lh, TFontState(*canvas.Font())});
+            const TFontStyles style = canvas.Font()->Style();
+            std::optional<TFontState> shows;
+            if (style.Contains(fsUnderline) || style.Contains(fsStrikeOut))
+                shows.emplace(*canvas.Font());
+            aWalk.Blanks.push_back({blank, lh, std::move(shows)});
         }
     }
 }
