@@ -1,8 +1,8 @@
-#include "platform/canvas_cairo/CairoCanvas.h"
+#include "host/canvas_cairo/CairoCanvas.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

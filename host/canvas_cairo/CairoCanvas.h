@@ -20,7 +20,7 @@
 //   SetCanvasBackend(nullptr);
 
 #include "platform/Encoding.h"
-#include "platform/vcl/CanvasBackend.h"
+#include "host/vcl/CanvasBackend.h"
 
 #include <memory>
 

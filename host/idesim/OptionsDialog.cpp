@@ -1,11 +1,11 @@
-#include "platform/idesim/OptionsDialog.h"
+#include "host/idesim/OptionsDialog.h"
 
 #include "platform/Text.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/UserDriver.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/UserDriver.h"
 
 #include <algorithm>
 #include <cstdint>

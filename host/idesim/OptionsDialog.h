@@ -11,7 +11,7 @@
 // DialogClosed(true), and the frames are destroyed after that. Cancel gives
 // every page DialogClosed(false), then destroys the frames.
 
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <vector>
 

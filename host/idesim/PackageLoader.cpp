@@ -1,9 +1,9 @@
-#include "platform/idesim/PackageLoader.h"
+#include "host/idesim/PackageLoader.h"
 
 #include "platform/Files.h"
-#include "platform/idesim/SimIde.h"
+#include "host/idesim/SimIde.h"
 #include "platform/Text.h"
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <dlfcn.h>
 

@@ -8,7 +8,7 @@
 // there), then lets the IDE release what the package left with it, and only
 // then unmaps the library.
 
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/idesim/SimEditor.h"
+#include "host/idesim/SimEditor.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 // line break, as the IDE's editor does (the plug-in strips one from what it
 // inserts).
 
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "platform/idesim/SimIde.h"
+#include "host/idesim/SimIde.h"
 
 #include "platform/Console.h"
 #include "platform/Text.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/win/Resources.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/win/Resources.h"
 
 #include <algorithm>
 

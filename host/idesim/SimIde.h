@@ -13,12 +13,12 @@
 // the plug-in during a command are recorded with Application().HandleException
 // and logged, as the IDE would report them.
 
-#include "platform/idesim/OptionsDialog.h"
-#include "platform/idesim/SimEditor.h"
-#include "platform/ota/ToolsAPI.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Menus.h"
+#include "host/idesim/OptionsDialog.h"
+#include "host/idesim/SimEditor.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/vcl/ActnList.h"
+#include "host/vcl/Graphics.h"
+#include "host/vcl/Menus.h"
 
 #include <functional>
 #include <map>

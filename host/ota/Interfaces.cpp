@@ -1,4 +1,4 @@
-#include "platform/ota/Interfaces.h"
+#include "host/ota/Interfaces.h"
 
 namespace kavo::platform::ota {
 

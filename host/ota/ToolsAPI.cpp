@@ -1,4 +1,4 @@
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 namespace kavo::platform::ota {
 

@@ -14,9 +14,9 @@
 // layer, which both link as one shared run-time library, so host and plug-in
 // see the same objects.
 
-#include "platform/ota/Interfaces.h"
-#include "platform/vcl/Classes.h"
-#include "platform/win/WinTypes.h"
+#include "host/ota/Interfaces.h"
+#include "host/vcl/Classes.h"
+#include "host/win/WinTypes.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/vcl/ActnList.h"
+#include "host/vcl/ActnList.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Actions: named commands with execute and update handlers and an enabled
 // state, which menu items (and other clients) show and run.
 
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "platform/vcl/CanvasBackend.h"
+#include "host/vcl/CanvasBackend.h"
 
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 // program that renders controls with another backend sets it before the
 // controls lay themselves out, so that measuring and drawing agree.
 
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 #include <functional>
 #include <memory>

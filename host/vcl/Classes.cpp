@@ -1,8 +1,8 @@
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/TypInfo.h"
 
 #include <algorithm>
 

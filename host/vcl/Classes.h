@@ -11,7 +11,7 @@
 // reached while the tree comes down see IsDestroying() and do nothing. A
 // component without an owner belongs to whoever created it.
 
-#include "platform/vcl/SysUtils.h"
+#include "host/vcl/SysUtils.h"
 
 #include <cstdint>
 #include <functional>

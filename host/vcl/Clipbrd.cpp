@@ -1,4 +1,4 @@
-#include "platform/vcl/Clipbrd.h"
+#include "host/vcl/Clipbrd.h"
 
 namespace kavo::platform::vcl {
 

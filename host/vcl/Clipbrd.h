@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard, in-process: text set here can be read back here.
 
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 namespace kavo::platform::vcl {
 

@@ -1,7 +1,7 @@
-#include "platform/vcl/ControlLook.h"
+#include "host/vcl/ControlLook.h"
 
-#include "platform/vcl/CanvasBackend.h"
-#include "platform/vcl/SysUtils.h"
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/SysUtils.h"
 
 #include <algorithm>
 

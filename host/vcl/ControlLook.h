@@ -5,8 +5,8 @@
 // and drawn at the screen's (Screen().PixelsPerInch()), as the system draws
 // its controls at the system DPI.
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/Controls.h"
+#include "host/vcl/StdCtrls.h"
 
 namespace kavo::platform::vcl {
 

@@ -1,10 +1,10 @@
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/CanvasBackend.h"
-#include "platform/vcl/ControlLook.h"
-#include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/ControlLook.h"
+#include "host/vcl/SysUtils.h"
+#include "host/vcl/TypInfo.h"
 
 #include <algorithm>
 

@@ -17,8 +17,8 @@
 // laid out in that order (top-aligned ones stack downwards, and close up when
 // one is hidden), then the client-aligned ones fill what is left.
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Classes.h"
+#include "host/vcl/Graphics.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/vcl/Dialogs.h"
+#include "host/vcl/Dialogs.h"
 
 #include "platform/Text.h"
 

@@ -4,7 +4,7 @@
 // asked. An unscripted modal form or message dialog is closed with its close
 // button (mrCancel); an unscripted file dialog is cancelled.
 
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <deque>
 #include <string>

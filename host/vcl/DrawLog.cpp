@@ -1,4 +1,4 @@
-#include "platform/vcl/DrawLog.h"
+#include "host/vcl/DrawLog.h"
 
 #include "platform/Text.h"
 

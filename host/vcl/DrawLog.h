@@ -6,7 +6,7 @@
 // recorded. Logs nest: a new log takes over and hands back to the previous
 // one when destroyed (destroy them in reverse order of creation).
 
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 #include <memory>
 #include <vector>

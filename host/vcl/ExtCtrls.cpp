@@ -1,8 +1,8 @@
-#include "platform/vcl/ExtCtrls.h"
+#include "host/vcl/ExtCtrls.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/ControlLook.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/ControlLook.h"
+#include "host/vcl/TypInfo.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Panels, radio groups and timers.
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <memory>
 #include <vector>

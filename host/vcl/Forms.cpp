@@ -1,11 +1,11 @@
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/Clipbrd.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/SysUtils.h"
+#include "host/vcl/TypInfo.h"
 
 #include <algorithm>
 #include <exception>

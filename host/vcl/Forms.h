@@ -4,7 +4,7 @@
 // the timers, and HandleException, which records an error instead of ending
 // the process.
 
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 #include <algorithm>
 #include <cstdint>

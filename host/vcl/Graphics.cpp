@@ -1,9 +1,9 @@
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/CanvasBackend.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/DrawLog.h"
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/Controls.h"
+#include "host/vcl/DrawLog.h"
 
 #include <algorithm>
 #include <array>

@@ -6,11 +6,11 @@
 //
 // The canvas draws through a backend (CanvasBackend.h): the headless one with
 // integer metrics and a raster (HeadlessCanvas.h), or the Cairo one that
-// writes PNG files (platform/canvas_cairo). Every canvas call can be recorded
+// writes PNG files (host/canvas_cairo). Every canvas call can be recorded
 // (DrawLog.h).
 
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Regions.h"
+#include "host/vcl/Classes.h"
+#include "host/vcl/Regions.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include "platform/Text.h"
 

@@ -19,7 +19,7 @@
 // em / 4 below the line's top to its bottom, in the text colour; so tests can
 // probe where text went without knowing glyph shapes.
 
-#include "platform/vcl/CanvasBackend.h"
+#include "host/vcl/CanvasBackend.h"
 
 #include <vector>
 

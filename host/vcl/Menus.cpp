@@ -1,7 +1,7 @@
-#include "platform/vcl/Menus.h"
+#include "host/vcl/Menus.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/TypInfo.h"
 
 #include <algorithm>
 

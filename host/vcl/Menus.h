@@ -6,7 +6,7 @@
 // parent item's list; freeing it takes it out of that list and frees its
 // own child items.
 
-#include "platform/vcl/ActnList.h"
+#include "host/vcl/ActnList.h"
 
 #include <memory>
 #include <vector>

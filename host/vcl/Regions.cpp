@@ -1,4 +1,4 @@
-#include "platform/vcl/Regions.h"
+#include "host/vcl/Regions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // neighbour, and equal neighbouring bands are merged, so two regions with the
 // same pixels compare equal.
 
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/CanvasBackend.h"
-#include "platform/vcl/ControlLook.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/ControlLook.h"
+#include "host/vcl/TypInfo.h"
 
 #include <algorithm>
 

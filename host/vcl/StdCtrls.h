@@ -5,7 +5,7 @@
 // value changes; setting a combo box's ItemIndex fires nothing; a user's
 // choice of another combo item fires OnClick, then OnChange.
 
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/SysUtils.h"
+#include "host/vcl/SysUtils.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Run-time pieces of the component library: its exception classes and the
 // integer arithmetic the controls scale pixel sizes with.
 //
-// Everything in platform/vcl lives in namespace kavo::platform::vcl, so the
+// Everything in host/vcl lives in namespace kavo::platform::vcl, so the
 // library's class names (TObject, TControl, TFont, ...) never meet the rest of
 // the platform layer by accident. Callers write `using namespace
 // kavo::platform::vcl;` in the units that are written against the library.

@@ -1,4 +1,4 @@
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/TypInfo.h"
 
 #include "platform/Text.h"
 

@@ -6,7 +6,7 @@
 // A class publishes properties by overriding TObject::FindPublishedProp: it
 // looks the name up in its own table (LookupProp) and otherwise asks its base.
 
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 #include <functional>
 #include <vector>

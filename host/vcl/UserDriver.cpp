@@ -1,4 +1,4 @@
-#include "platform/vcl/UserDriver.h"
+#include "host/vcl/UserDriver.h"
 
 #include "platform/Text.h"
 

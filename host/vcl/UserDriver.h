@@ -5,8 +5,8 @@
 // (EInvalidOperation otherwise). Errors raised by the controls' handlers go
 // to Application().HandleException, as they would from the message loop.
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 namespace kavo::platform::vcl {
 

@@ -1,4 +1,4 @@
-#include "platform/win/Registry.h"
+#include "host/win/Registry.h"
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"

@@ -9,7 +9,7 @@
 // so that it survives a restart of the host.
 
 #include "platform/Errors.h"
-#include "platform/win/WinTypes.h"
+#include "host/win/WinTypes.h"
 
 #include <memory>
 #include <optional>

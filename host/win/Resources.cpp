@@ -1,4 +1,4 @@
-#include "platform/win/Resources.h"
+#include "host/win/Resources.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -10,7 +10,7 @@
 // until the module is unregistered; bitmap handles live until DeleteObject.
 
 #include "platform/Encoding.h"
-#include "platform/win/WinTypes.h"
+#include "host/win/WinTypes.h"
 
 #include <cstdint>
 #include <string>

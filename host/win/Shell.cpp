@@ -1,4 +1,4 @@
-#include "platform/win/Shell.h"
+#include "host/win/Shell.h"
 
 namespace kavo::platform::win {
 

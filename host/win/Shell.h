@@ -2,7 +2,7 @@
 // The shell's ShellExecute: nothing is started; every call is recorded so
 // that tests and the scenario host can show what would have been opened.
 
-#include "platform/win/WinTypes.h"
+#include "host/win/WinTypes.h"
 
 #include <vector>
 

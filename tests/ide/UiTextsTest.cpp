@@ -20,8 +20,8 @@
 #include "ide/SpacingFrame.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
-#include "platform/vcl/TypInfo.h"
-#include "platform/win/Resources.h"
+#include "host/vcl/TypInfo.h"
+#include "host/win/Resources.h"
 
 #include <gtest/gtest.h>
 

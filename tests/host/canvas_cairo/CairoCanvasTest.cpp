@@ -1,9 +1,9 @@
-#include "platform/canvas_cairo/CairoCanvas.h"
+#include "host/canvas_cairo/CairoCanvas.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/Controls.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/canvas_cairo/CairoCanvas.h"
+#include "host/canvas_cairo/CairoCanvas.h"
 
 #include "components/MarkdownParser.h"
 #include "components/MarkdownRenderer.h"
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SimTestSupport.h"
 
-#include "platform/vcl/Menus.h"
+#include "host/vcl/Menus.h"
 
 using namespace kavo::platform;
 using namespace kavo::platform::idesim;

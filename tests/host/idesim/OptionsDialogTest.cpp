@@ -1,7 +1,7 @@
 #include "SimTestSupport.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 using namespace kavo::platform;
 using namespace kavo::platform::idesim;

@@ -3,7 +3,7 @@
 #include "ide/PackageEntry.h"
 #include "ide/PluginModule.h"
 #include "platform/Text.h"
-#include "platform/idesim/PackageLoader.h"
+#include "host/idesim/PackageLoader.h"
 #include "../win/VersionText.h"
 
 using namespace kavo::platform;

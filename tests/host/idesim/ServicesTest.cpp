@@ -1,7 +1,7 @@
 #include "SimTestSupport.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 using namespace kavo::platform;
 using namespace kavo::platform::idesim;

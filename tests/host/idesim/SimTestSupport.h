@@ -4,11 +4,11 @@
 // line break, and moves the markers through the IDE's code-formatter
 // services as the plug-in does.
 
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/Forms.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "host/vcl/Clipbrd.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/ExtCtrls.h"
 
 #include <string>
 #include <vector>

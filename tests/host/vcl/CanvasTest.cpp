@@ -1,9 +1,9 @@
 #include "VclFixture.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/Graphics.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <string>
 #include <vector>

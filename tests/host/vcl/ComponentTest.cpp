@@ -1,7 +1,7 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/UserDriver.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/UserDriver.h"
 
 #include <string>
 #include <vector>

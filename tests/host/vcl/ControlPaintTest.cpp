@@ -1,8 +1,8 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <string>
 #include <vector>

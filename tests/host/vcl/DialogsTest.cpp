@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/vcl/Dialogs.h"
+#include "host/vcl/Dialogs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 using namespace kavo::platform::vcl;
 using kavo::platform::vcl::testing::VclTest;

@@ -1,6 +1,6 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/Menus.h"
+#include "host/vcl/Menus.h"
 
 #include <string>
 #include <vector>

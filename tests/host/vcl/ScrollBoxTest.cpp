@@ -1,9 +1,9 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/HeadlessCanvas.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/UserDriver.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/HeadlessCanvas.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/UserDriver.h"
 
 using namespace kavo::platform::vcl;
 using kavo::platform::vcl::testing::Place;

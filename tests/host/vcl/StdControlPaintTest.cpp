@@ -1,11 +1,11 @@
 #include "VclFixture.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/CanvasBackend.h"
-#include "platform/vcl/ControlLook.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/ControlLook.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <functional>
 #include <string>

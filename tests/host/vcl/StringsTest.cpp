@@ -1,5 +1,5 @@
 #include "platform/Text.h"
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "VclFixture.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/TypInfo.h"
 
 using namespace kavo::platform::vcl;
 using kavo::platform::vcl::testing::VclTest;

@@ -2,7 +2,7 @@
 // Shared fixture of the component-library tests: every test starts from a
 // reset library and must free every component it created.
 
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <gtest/gtest.h>
 

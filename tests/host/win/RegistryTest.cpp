@@ -1,4 +1,4 @@
-#include "platform/win/Registry.h"
+#include "host/win/Registry.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"

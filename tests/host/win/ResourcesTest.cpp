@@ -1,5 +1,5 @@
-#include "platform/win/Resources.h"
-#include "platform/win/Shell.h"
+#include "host/win/Resources.h"
+#include "host/win/Shell.h"
 #include "VersionText.h"
 
 #include "platform/Text.h"

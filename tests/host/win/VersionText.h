@@ -3,7 +3,7 @@
 // size and data of the version information of the file, then its root value.
 
 #include "platform/Text.h"
-#include "platform/win/Resources.h"
+#include "host/win/Resources.h"
 
 #include <vector>
 
