@@ -14,7 +14,7 @@
 // entry per UTF-16 code unit (both halves of a pair share one cell).
 
 #include "components/MarkdownTypes.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 #include <cstdint>
 #include <functional>

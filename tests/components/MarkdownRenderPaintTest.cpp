@@ -1,6 +1,6 @@
 #include "MarkdownRenderTestSupport.h"
 
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 using namespace kavo::complib;
 using namespace kavo::complib::testing;

@@ -7,8 +7,8 @@
 
 #include "components/MarkdownParser.h"
 #include "platform/Text.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/Controls.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

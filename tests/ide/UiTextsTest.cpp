@@ -20,8 +20,8 @@
 #include "ide/ReflowFrame.h"
 #include "ide/SpacingFrame.h"
 #include "platform/Text.h"
-#include "platform/vcl/TypInfo.h"
-#include "platform/win/Resources.h"
+#include "host/vcl/TypInfo.h"
+#include "host/win/Resources.h"
 #include "tools/textgen/TextsFile.h"
 
 #include <gtest/gtest.h>

@@ -2,16 +2,16 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/idesim/PackageLoader.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/UserDriver.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
-#include "platform/win/Shell.h"
+#include "host/idesim/PackageLoader.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/Graphics.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/UserDriver.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
+#include "host/win/Shell.h"
 
 #include <chrono>
 #include <functional>

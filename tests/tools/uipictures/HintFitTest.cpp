@@ -8,9 +8,9 @@
 #include "components/MarkdownRenderer.h"
 #include "ide/UiTexts.h"
 #include "platform/Text.h"
-#include "platform/canvas_cairo/CairoCanvas.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/Graphics.h"
+#include "host/canvas_cairo/CairoCanvas.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/Graphics.h"
 
 #include <gtest/gtest.h>
 
