@@ -101,6 +101,13 @@ bool IsVisibilityWord(std::u16string_view AWord)
     return IsOneOf(AWord, {u"private", u"public", u"protected", u"published", u"automated", u"strict"});
 }
 
+bool IsMarkerComment(const TToken& AToken)
+{
+    if (AToken.Kind != tkComment) return false;
+    const std::u16string_view t = AToken.Text.view();
+    return t.starts_with(u"{%") || t.starts_with(u"{.$") || t.starts_with(u"(*.$");
+}
+
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
     return IsOneOf(AWord, {u"read", u"write", u"stored", u"default", u"nodefault", u"implements", u"index",
