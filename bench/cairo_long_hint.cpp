@@ -4,7 +4,7 @@
 
 #include "components/MarkdownParser.h"
 #include "components/MarkdownRenderer.h"
-#include "platform/canvas_cairo/CairoCanvas.h"
+#include "host/canvas_cairo/CairoCanvas.h"
 
 #include <benchmark/benchmark.h>
 

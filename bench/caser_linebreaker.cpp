@@ -6,7 +6,7 @@
 #include "engine/Caser.h"
 #include "engine/Lexer.h"
 #include "engine/LineBreaker.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include <benchmark/benchmark.h>
 

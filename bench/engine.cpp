@@ -22,8 +22,8 @@
 #include "engine/Rewriter.h"
 #include "engine/Spacer.h"
 #include "platform/Encoding.h"
-#include "tests/engine/EngineSettingsVariants.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/EngineSettingsVariants.h"
+#include "testing/LexerCorpus.h"
 
 #include <benchmark/benchmark.h>
 

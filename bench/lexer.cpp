@@ -2,7 +2,7 @@
 // units must reach 150 MB/s of UTF-8 source on one thread.
 
 #include "engine/Lexer.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include <benchmark/benchmark.h>
 

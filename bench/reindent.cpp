@@ -6,7 +6,7 @@
 
 #include "engine/Lexer.h"
 #include "engine/Rewriter.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include <benchmark/benchmark.h>
 

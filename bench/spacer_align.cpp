@@ -6,7 +6,7 @@
 #include "engine/Align.h"
 #include "engine/Lexer.h"
 #include "engine/Spacer.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "components/CodeView.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Clipbrd.h"
+#include "host/vcl/Graphics.h"
 
 #include <algorithm>
 #include <cstdlib>

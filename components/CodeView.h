@@ -15,7 +15,7 @@
 // wide text or a huge text indent cannot overflow the pixel arithmetic.
 
 #include "components/SyntaxHighlight.h"
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // the hint's body and border.
 
 #include "components/MarkdownRenderer.h"
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Classes.h"
+#include "host/vcl/Graphics.h"
 
 #include <cstdint>
 #include <memory>

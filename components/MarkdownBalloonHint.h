@@ -8,7 +8,7 @@
 #include "components/HintStyle.h"
 #include "components/MarkdownParser.h"
 #include "components/MarkdownRenderer.h"
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace kavo::complib {
 
@@ -437,18 +438,66 @@ struct TMdRenderer::TWalk {
     int64_t ScrollY = 0;
     bool Paint = false;
     TLanding* Landing = nullptr;
-    // The widest piece that a line break never splits (a word with its
-    // trailing space, a code span) met so far.
+    // The widest piece that a line break never splits (a word, a code span)
+    // met so far.
     int64_t WidestPiece = 0;
+    // Blanks met since the last piece. They stand between that piece and the
+    // next only when both share a line; at a break they belong to neither, so
+    // no line starts with a blank and no word is pushed on by the blank after it.
+    struct TBlank {
+        int64_t Width;
+        int32_t LineHeight;
+        std::optional<TFontState> Font;  // for a blank that shows, as underline or strike-out
+    };
+    std::vector<TBlank> Blanks;
 
     // Starts a new line when a piece w wide does not fit after what the line holds.
     void Wrap(int64_t aWidth, int32_t aLineHeight)
     {
         WidestPiece = std::max(WidestPiece, aWidth);
-        if (X > 0 && X + aWidth > MaxWidth) {
-            X = 0;
-            Y += aLineHeight;
+        int64_t blanks = 0;
+        for (const TBlank& b : Blanks)
+            blanks += b.Width;
+        if (X > 0 && X + blanks + aWidth > MaxWidth)
+            NewLine(aLineHeight);
+        else
+            SettleBlanks();
+    }
+    void NewLine(int32_t aLineHeight)
+    {
+        DropBlanks();
+        X = 0;
+        Y += aLineHeight;
+    }
+    // A piece follows on this line: the blanks before it take their room, or
+    // none at the start of a line.
+    void SettleBlanks()
+    {
+        if (X <= 0) {
+            DropBlanks();
+            return;
         }
+        TFont& font = *Canvas->Font();
+        for (const TBlank& b : Blanks) {
+            if (Paint && b.Font) {
+                const TFontState now(font);
+                b.Font->Restore(font);
+                DrawTextAt(*Canvas, X0 + X, ViewY(), u" ");
+                now.Restore(font);
+            }
+            if (Layout)
+                AddChar(u" ", X0 + X, b.Width, b.LineHeight);
+            X += b.Width;
+        }
+        Blanks.clear();
+    }
+    // The blanks take no room but stay in the plain text, so copied words stay apart.
+    void DropBlanks()
+    {
+        if (Layout)
+            for (const TBlank& b : Blanks)
+                AddChar(u" ", X0 + X, 0, b.LineHeight);
+        Blanks.clear();
     }
     // A piece is placed at the pen.
     void Land()
@@ -730,7 +779,7 @@ int64_t TMdRenderer::MeasureInlineHeight(TCanvas& aCanvas, const TMdNode& aNode,
     TWalk walk;
     walk.Canvas = &aCanvas;
     walk.MaxWidth = aWidth;
-    WalkInlines(walk, aNode);
+    WalkAll(walk, aNode);
     return walk.Y + LineHeight(aCanvas);
 }
 
@@ -739,13 +788,20 @@ int64_t TMdRenderer::MeasureInlineWidth(TCanvas& aCanvas, const TMdNode& aNode, 
     TWalk walk;
     walk.Canvas = &aCanvas;
     walk.MaxWidth = std::numeric_limits<int32_t>::max();
-    WalkInlines(walk, aNode);
+    WalkAll(walk, aNode);
     if (aWidestPiece)
         *aWidestPiece = walk.WidestPiece;
     return walk.X;
 }
 
 // ---------------------------------------------------------------- inline flow
+
+void TMdRenderer::WalkAll(TWalk& aWalk, const TMdNode& aNode)
+{
+    WalkInlines(aWalk, aNode);
+    // Blanks at the end belong to no line.
+    aWalk.DropBlanks();
+}
 
 void TMdRenderer::WalkInlines(TWalk& aWalk, const TMdNode& aNode)
 {
@@ -771,10 +827,7 @@ void TMdRenderer::WalkInline(TWalk& aWalk, const TMdNode& aNode)
     case ntInlineCode: WalkCodeSpan(aWalk, aNode, lh); break;
     case ntLink: WalkLink(aWalk, aNode, lh); break;
     case ntImage: WalkImage(aWalk, aNode, lh); break;
-    case ntLineBreak:
-        aWalk.X = 0;
-        aWalk.Y += lh;
-        break;
+    case ntLineBreak: aWalk.NewLine(lh); break;
     case ntCheckbox: WalkCheckbox(aWalk, aNode); break;
     case ntFootnoteRef: WalkFootnoteRef(aWalk, aNode); break;
     case ntInlineHTML:
@@ -791,39 +844,45 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
     TCanvas& canvas = *aWalk.Canvas;
     const int32_t lh = LineHeight(canvas);
     const std::u16string_view text(aText);
+    int64_t blank = -1;
     size_t start = 0;
     while (start < text.size()) {
-        // A word with its one trailing space; empty pieces of a run of spaces
-        // become lone spaces.
-        const size_t space = text.find(u' ', start);
-        const size_t end = space == std::u16string_view::npos ? text.size() : space + 1;
-        const std::u16string_view word = text.substr(start, end - start);
-        start = end;
-        const int64_t w = Width(canvas, word);
-        if (w > aWalk.MaxWidth) {
-            for (size_t i = 0; i < word.size();) {
-                const size_t n = CharLen(word, i);
-                EmitPiece(aWalk, word.substr(i, n), lh);
-                i += n;
-            }
-            continue;
+        // A word up to the next space; the space waits as a blank.
+        const size_t space = std::min(text.find(u' ', start), text.size());
+        const std::u16string_view word = text.substr(start, space - start);
+        start = space + 1;
+        if (!word.empty())
+            EmitWord(aWalk, word, lh);
+        if (space < text.size()) {
+            if (blank < 0)
+                blank = Width(canvas, u" ");
+            const TFontStyles style = canvas.Font()->Style();
+            std::optional<TFontState> shows;
+            if (style.Contains(fsUnderline) || style.Contains(fsStrikeOut))
+                shows.emplace(*canvas.Font());
+            aWalk.Blanks.push_back({blank, lh, std::move(shows)});
         }
-        aWalk.Wrap(w, lh);
-        aWalk.Land();
-        if (aWalk.Paint)
-            DrawTextAt(canvas, aWalk.X0 + aWalk.X, aWalk.ViewY(), word);
-        if (aWalk.Layout) {
-            int64_t cx = aWalk.X0 + aWalk.X;
-            for (size_t i = 0; i < word.size();) {
-                const size_t n = CharLen(word, i);
-                const int64_t cw = Width(canvas, word.substr(i, n));
-                aWalk.AddChar(word.substr(i, n), cx, cw, lh);
-                cx += cw;
-                i += n;
-            }
-        }
-        aWalk.X += w;
     }
+}
+
+void TMdRenderer::EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLineHeight)
+{
+    TCanvas& canvas = *aWalk.Canvas;
+    const int64_t w = Width(canvas, aWord);
+    if (w > aWalk.MaxWidth) {
+        for (size_t i = 0; i < aWord.size();) {
+            const size_t n = CharLen(aWord, i);
+            EmitPiece(aWalk, aWord.substr(i, n), aLineHeight);
+            i += n;
+        }
+        return;
+    }
+    aWalk.Wrap(w, aLineHeight);
+    aWalk.Land();
+    if (aWalk.Paint)
+        DrawTextAt(canvas, aWalk.X0 + aWalk.X, aWalk.ViewY(), aWord);
+    RecordChars(aWalk, aWalk.X0 + aWalk.X, aWord, aLineHeight);
+    aWalk.X += w;
 }
 
 void TMdRenderer::EmitPiece(TWalk& aWalk, std::u16string_view aPiece, int32_t aLineHeight)
@@ -945,10 +1004,9 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
         EmitText(aWalk, u"[image: " + aNode.Text + u"]");
         return;
     }
-    if (aWalk.X > 0) {
-        aWalk.X = 0;
-        aWalk.Y += aLineHeight;
-    }
+    if (aWalk.X > 0)
+        aWalk.NewLine(aLineHeight);
+    aWalk.DropBlanks();
     aWalk.Land();
     int64_t w = graphic->Width();
     int64_t h = graphic->Height();
@@ -968,6 +1026,7 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
 void TMdRenderer::WalkCheckbox(TWalk& aWalk, const TMdNode& aNode)
 {
     const int64_t size = Scale(14);
+    aWalk.SettleBlanks();
     aWalk.Land();
     if (aWalk.Paint) {
         TCanvas& canvas = *aWalk.Canvas;
@@ -997,6 +1056,7 @@ void TMdRenderer::WalkFootnoteRef(TWalk& aWalk, const TMdNode& aNode)
     canvas.Font()->SetSize(int32_t(Round(FStyle->BaseFont()->Size() * 0.7)));
     canvas.Font()->SetColor(FStyle->LinkColor());
     const std::u16string mark = u"[" + aNode.FootnoteId + u"]";
+    aWalk.SettleBlanks();
     aWalk.Land();
     if (aWalk.Paint)
         DrawTextAt(canvas, aWalk.X0 + aWalk.X, aWalk.ViewY() - Scale(4), mark);
@@ -1047,7 +1107,7 @@ void TMdRenderer::PaintInlines(
     walk.ScrollY = aPass.ScrollY;
     walk.Paint = aVisible;
     aPass.Canvas->Brush()->SetStyle(bsClear);
-    WalkInlines(walk, aNode);
+    WalkAll(walk, aNode);
 }
 
 void TMdRenderer::PaintBlock(TPaintPass& aPass, const TMdNode& aNode, int64_t aX, int64_t aW, int64_t& aY)

@@ -14,7 +14,7 @@
 // entry per UTF-16 code unit (both halves of a pair share one cell).
 
 #include "components/MarkdownTypes.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 #include <cstdint>
 #include <functional>
@@ -311,9 +311,12 @@ private:
     int64_t MeasureInlineWidth(vcl::TCanvas& aCanvas, const TMdNode& aNode, int64_t* aWidestPiece = nullptr);
     static int64_t CodeLineCount(const std::u16string& aText);
 
+    // The inlines of one block, from its first line to its last.
+    void WalkAll(TWalk& aWalk, const TMdNode& aNode);
     void WalkInlines(TWalk& aWalk, const TMdNode& aNode);
     void WalkInline(TWalk& aWalk, const TMdNode& aNode);
     void EmitText(TWalk& aWalk, const std::u16string& aText);
+    void EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLineHeight);
     void EmitPiece(TWalk& aWalk, std::u16string_view aPiece, int32_t aLineHeight);
     void RecordChars(TWalk& aWalk, int64_t aLeft, std::u16string_view aText, int32_t aLineHeight);
     void WalkCodeSpan(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHeight);

@@ -1,6 +1,6 @@
 #include "components/MdHint.h"
 
-#include "platform/vcl/ExtCtrls.h"
+#include "host/vcl/ExtCtrls.h"
 
 namespace kavo::complib {
 

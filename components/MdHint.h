@@ -5,7 +5,7 @@
 
 #include "components/HintStyle.h"
 #include "components/MarkdownBalloonHint.h"
-#include "platform/vcl/Controls.h"
+#include "host/vcl/Controls.h"
 
 namespace kavo::complib {
 

@@ -9,8 +9,8 @@
 // and how the text is read; bytes 5 to 12 give the fragment selection; the rest
 // is the text, either one code unit per byte or UTF-16 little-endian.
 
-#include "tests/engine/EngineProperties.h"
-#include "tests/engine/EngineSettingsVariants.h"
+#include "testing/EngineProperties.h"
+#include "testing/EngineSettingsVariants.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "ide/LocControls.h"
 #include "ide/UiTexts.h"
 #include "platform/Text.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Shell.h"
+#include "host/win/Registry.h"
+#include "host/win/Shell.h"
 
 #include <algorithm>
 

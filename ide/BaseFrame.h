@@ -22,10 +22,10 @@
 #include "components/CodeView.h"
 #include "engine/ConfigTypes.h"
 #include "ide/Options.h"
-#include "platform/ota/ToolsAPI.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <map>
 #include <memory>

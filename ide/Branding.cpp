@@ -1,8 +1,8 @@
 #include "ide/Branding.h"
 
 #include "ide/PluginModule.h"
-#include "platform/ota/ToolsAPI.h"
-#include "platform/win/Resources.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/win/Resources.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ide/Dialogs.h"
 
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // library, styled with the IDE's theme when the IDE has theming switched on.
 // Failures of the IDE or the library are not caught here.
 
-#include "platform/vcl/Dialogs.h"
+#include "host/vcl/Dialogs.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // gates that keep a broken source out of the editor.
 
 #include "engine/ConfigTypes.h"
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <string>
 #include <string_view>

@@ -17,8 +17,8 @@
 // Fields are addressed through the settings field table, never by hand.
 
 #include "engine/ConfigTypes.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ide/IdeMdHint.h"
 
-#include "platform/ota/ToolsAPI.h"
-#include "platform/vcl/Graphics.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/vcl/Graphics.h"
 
 namespace kavo::ide {
 

@@ -3,7 +3,7 @@
 #include "ide/PluginModule.h"
 #include "ide/UiTexts.h"
 #include "platform/Text.h"
-#include "platform/win/Resources.h"
+#include "host/win/Resources.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "ide/Loc.h"
 #include "platform/Text.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/TypInfo.h"
 
 namespace kavo::ide {
 

@@ -4,7 +4,7 @@
 // root's class name, a dot and the component's name ("TFmtGeneralFrame.
 // chkTrim", "...chkTrim.Hint", "...cmbLineEnding.Item2", "...Column0").
 
-#include "platform/vcl/Classes.h"
+#include "host/vcl/Classes.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 
 #include "engine/ConfigTypes.h"
 #include "engine/OffsetMap.h"
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <cstdint>
 #include <string>

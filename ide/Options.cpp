@@ -4,7 +4,7 @@
 #include "ide/BaseFrame.h"
 #include "ide/Dialogs.h"
 #include "ide/SettingsStore.h"
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <algorithm>
 #include <utility>

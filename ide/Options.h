@@ -10,7 +10,7 @@
 // is carried out only when the dialog is closed with OK.
 
 #include "engine/ConfigTypes.h"
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // version block). The module is registered before the plug-in starts up and
 // forgotten after it has shut down, as the loader maps and unmaps a module.
 
-#include "platform/win/Resources.h"
+#include "host/win/Resources.h"
 
 #include <span>
 

@@ -14,7 +14,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/vcl/Dialogs.h"
+#include "host/vcl/Dialogs.h"
 
 #include <memory>
 

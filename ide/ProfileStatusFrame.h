@@ -6,7 +6,7 @@
 // dialog, saved or not, as a profile or as an .editorconfig file.
 
 #include "ide/BaseFrame.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 namespace kavo::ide {
 

@@ -20,7 +20,7 @@
 #include "ide/SettingsStore.h"
 #include "ide/SpacingFrame.h"
 #include "ide/UILanguage.h"
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 // the format action back), removes the branding and frees the engine texts.
 // The wizard is left to the IDE.
 
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "ide/FormatFile.h"
 #include "ide/Loc.h"
 #include "platform/Text.h"
-#include "platform/ota/ToolsAPI.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/vcl/ExtCtrls.h"
 
 #include <algorithm>
 #include <exception>

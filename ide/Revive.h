@@ -9,8 +9,8 @@
 // The reviver watches the actions and its menu item through free
 // notifications: whatever the IDE frees first is forgotten, never touched.
 
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Menus.h"
+#include "host/vcl/ActnList.h"
+#include "host/vcl/Menus.h"
 
 #include <string_view>
 #include <vector>

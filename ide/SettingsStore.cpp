@@ -2,8 +2,8 @@
 
 #include "config/ConfigStore.h"
 #include "platform/Text.h"
-#include "platform/ota/ToolsAPI.h"
-#include "platform/win/Registry.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/win/Registry.h"
 
 namespace kavo::ide {
 

@@ -2,7 +2,7 @@
 
 #include "ide/Loc.h"
 #include "platform/Text.h"
-#include "platform/ota/ToolsAPI.h"
+#include "host/ota/ToolsAPI.h"
 
 #include <cstdlib>
 

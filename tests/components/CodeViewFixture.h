@@ -7,10 +7,10 @@
 
 #include "components/CodeView.h"
 #include "platform/Text.h"
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/UserDriver.h"
-#include "tests/platform/vcl/VclFixture.h"
+#include "host/vcl/Clipbrd.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/UserDriver.h"
+#include "tests/host/vcl/VclFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "CodeViewFixture.h"
 
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 #include <functional>
 

@@ -162,7 +162,8 @@ TEST(MarkdownRenderLayout, TableColumnsFillTheWidthInProportion)
 // A column is never squeezed below its widest word while the widest words of
 // all columns fit side by side; the rest is shared in proportion. Columns
 // (headless widths with padding): "Unchanged" 75 wide and unbreakable; five
-// "xxxxx" 203 wide, widest word 51; twenty "zz" 368 wide, widest word 30.
+// "xxxxx" 203 wide, widest word 47; twenty "zz" 368 wide, widest word 26 (the
+// blank after a word is no part of it).
 TEST(MarkdownRenderLayout, TableColumnsKeepTheirWidestWordWhileAllFit)
 {
     const char* const table = "|a|b|c|\n|-|-|-|\n|Unchanged|xxxxx xxxxx xxxxx xxxxx xxxxx|"
@@ -174,10 +175,10 @@ TEST(MarkdownRenderLayout, TableColumnsKeepTheirWidestWordWhileAllFit)
     } cases[] = {
         // In 220 the first column would get 26: it keeps 75, the rest is shared.
         {236, {8, 83, 135, 228}, true},
-        // In 210, holding the first squeezes the second below 51: both are held.
-        {226, {8, 83, 134, 218}, true},
-        // In 150 even the widest words (156) do not fit: shares in proportion.
-        {166, {8, 25, 72, 157}, false},
+        // In 206, holding the first squeezes the second below 47: both are held.
+        {222, {8, 83, 130, 214}, true},
+        // In 146 even the widest words (148) do not fit: shares in proportion.
+        {162, {8, 25, 71, 154}, false},
         // A wide table has room for all: in proportion as ever.
         {1308, {8, 158, 564, 1300}, true},
     };
@@ -285,4 +286,78 @@ TEST(MarkdownRenderLayout, MeasuredWidthIsTheLastLine)
     bench.LayDoc(116, 96);
     const std::string texts = TextOutsText(bench.PaintLogged());
     EXPECT_NE(texts.find("c@54,"), std::string::npos) << texts;
+}
+
+// The blank at a line break belongs to neither line, whatever run of text it
+// ends or begins: at every width no line starts with a blank, the blank takes
+// no room at the end of the line before, and it stays in the plain text so
+// that copied words stay apart.
+TEST(MarkdownRenderLayout, TheBlankAtABreakBelongsToNeitherLine)
+{
+    const struct {
+        const char* Markdown;
+        const char16_t* Run;  // the run of text that the blank ends or begins
+        bool After;           // the blank follows the run, else it precedes it
+    } cases[] = {
+        {"Blanks xxxxx around the operators between two operands: `+` and `-` after an operand.", u"+", true},
+        {"For a comment on the same line: *before* is the gap between the code and it.", u"before", true},
+        {"Word operators such as `and` and `div` keep their blanks.", u"div", false},
+        {"Words in front of a link: [the link text](u) and words after it.", u"the link text", true},
+        {"Two spans side by side: `alpha` `beta` and the words after them.", u"beta", false},
+        {"Two spans side by side: `alpha` `beta` and the words after them.", u"alpha", true},
+    };
+    for (const auto& c : cases) {
+        for (const int32_t dpi : {96, 144}) {
+            int32_t breaks = 0;
+            for (int32_t width = 40; width <= 700; ++width) {
+                TRenderBench bench;
+                bench.Configure(dpi);
+                bench.Lay(U(c.Markdown), width, dpi);
+                bench.Paint();
+                const std::u16string& text = bench.Layout->PlainText();
+                const std::vector<TMdCharInfo>& chars = bench.Layout->CharMap();
+                ASSERT_EQ(chars.size() + 2, text.size()) << c.Markdown;
+                for (size_t i = 0; i < chars.size(); ++i)
+                    if ((i == 0 || chars[i].Rect.Top != chars[i - 1].Rect.Top) && text[i] == u' ')
+                        ADD_FAILURE() << c.Markdown << " at " << width << ", " << dpi
+                                      << " DPI: a line starts with a blank";
+                const size_t at = text.find(c.Run);
+                ASSERT_NE(at, std::u16string::npos);
+                const size_t blank = c.After ? at + std::char_traits<char16_t>::length(c.Run) : at - 1;
+                ASSERT_EQ(text[blank], u' ');
+                const TRect& before = chars[blank - 1].Rect;
+                const TRect& self = chars[blank].Rect;
+                const TRect& after = chars[blank + 1].Rect;
+                if (after.Top == before.Top) {
+                    EXPECT_GE(self.Left, before.Right) << c.Markdown << " at " << width;
+                    EXPECT_GT(self.Right, self.Left) << c.Markdown << " at " << width;
+                    continue;
+                }
+                ++breaks;
+                EXPECT_EQ(self.Top, before.Top) << c.Markdown << " at " << width;
+                EXPECT_EQ(self.Left, self.Right) << c.Markdown << " at " << width;
+            }
+            EXPECT_GT(breaks, 0) << c.Markdown << " at " << dpi << " DPI never breaks at the blank";
+        }
+    }
+
+    // A word stays on its line when it fits there without the blank after it
+    // (grid font: "ab", a blank and "abc" fill the 48 pixels exactly).
+    TRenderBench grid;
+    grid.Configure(96, true);
+    grid.Lay(u"ab abc d", 64, 96);
+    grid.Paint();
+    EXPECT_EQ(CharsText(*grid.Layout),
+        "a@8,8,16,24 b@16,8,24,24  @24,8,32,24 a@32,8,40,24 b@40,8,48,24 c@48,8,56,24  @56,8,56,24 d@8,24,16,40");
+
+    // Inside a link a blank is drawn, so the underline runs on between the
+    // words; at a break it is not drawn at all.
+    for (const auto& [width, texts] : {std::pair{200, "a@8,8  @15,8 b@19,8"}, std::pair{30, "a@8,8 b@8,24"}}) {
+        TRenderBench link;
+        link.Lay(u"[a b](u)", width, 96);
+        const std::vector<TDrawCall> calls = link.PaintLogged();
+        EXPECT_EQ(TextOutsText(calls), texts) << width;
+        for (const TDrawCall& call : Only(calls, TDrawOp::TextOut))
+            EXPECT_EQ(call.Font.Style, TFontStyles{fsUnderline}) << width;
+    }
 }

@@ -1,6 +1,6 @@
 #include "MarkdownRenderTestSupport.h"
 
-#include "platform/vcl/HeadlessCanvas.h"
+#include "host/vcl/HeadlessCanvas.h"
 
 using namespace kavo::complib;
 using namespace kavo::complib::testing;
@@ -168,14 +168,15 @@ TEST(MarkdownRenderPaint, FindCharAtPos)
 TEST(MarkdownRenderPaint, SelectionInversion)
 {
     TRenderBench bench;
-    bench.Lay(u"alpha beta", 66, 96);  // "alpha " on the first line, "beta" on the second
+    bench.Lay(u"alpha beta", 66, 96);  // "alpha" on the first line, "beta" on the second
     bench.Paint();
     const struct {
         int32_t Start, End, ScrollY;
         const char* Inverted;
     } cases[] = {
-        {0, 7, 0, "8,8,43,24; 8,24,22,40"},
-        {7, 0, 3, "8,5,43,21; 8,21,22,37"},
+        // The blank at the break takes no room.
+        {0, 7, 0, "8,8,39,24; 8,24,22,40"},
+        {7, 0, 3, "8,5,39,21; 8,21,22,37"},
         {2, 3, 0, "18,8,32,24"},
         {6, 100, 0, "8,24,36,40"},
         {-1, 3, 0, ""},
@@ -361,7 +362,7 @@ TEST(MarkdownRenderPaint, TableCellAlignment)
         {"|a|\n|:-:|\n|b|", "a@54,14 b@54,42"},
         {"|a|\n|-:|\n|b|", "a@94,14 b@95,42"},
         // A cell wider than its column keeps the left edge.
-        {"|a|\n|-:|\n|bbbbbbb bbbbbbb|", "a@94,14 bbbbbbb @14,42 bbbbbbb@14,58"},
+        {"|a|\n|-:|\n|bbbbbbb bbbbbbb|", "a@94,14 bbbbbbb@14,42 bbbbbbb@14,58"},
     };
     for (const auto& c : cases) {
         TRenderBench bench;
@@ -420,7 +421,7 @@ TEST(MarkdownRenderPaint, InlineDecorations)
     EXPECT_EQ(RectText(backs[0].Rect), "24,7,46,25");
     EXPECT_EQ(backs[0].Size, (TSize{3, 3}));
     EXPECT_EQ(backs[0].BrushColor, 0xF0F0F0);
-    EXPECT_EQ(TextOutsText(calls), "x @8,8 ab@27,8");
+    EXPECT_EQ(TextOutsText(calls), "x@8,8 ab@27,8");
     EXPECT_EQ(FindText(calls, u"ab")->Font.Name, u"Cascadia Code");
     EXPECT_EQ(FindText(calls, u"ab")->Font.Color, 0x000080);
 
@@ -428,7 +429,7 @@ TEST(MarkdownRenderPaint, InlineDecorations)
     TRenderBench image;
     image.Lay(u"![alt](u)", 200, 96);
     calls = image.PaintLogged();
-    EXPECT_EQ(TextOutsText(calls), "[image: @8,8 alt]@57,8");
+    EXPECT_EQ(TextOutsText(calls), "[image:@8,8 alt]@57,8");
     for (const TDrawCall& c : TextCalls(calls)) {
         EXPECT_EQ(c.Font.Color, 0x808080);
         EXPECT_EQ(c.Font.Style, TFontStyles{fsItalic});
@@ -551,9 +552,9 @@ TEST(MarkdownRenderPaint, TheStyleIsReadLive)
     bench.Style.SetCodeTextColor(0x0000AA);
     const std::vector<TDrawCall> calls = bench.PaintLogged();
     const std::vector<TDrawCall> texts = Only(calls, TDrawOp::TextOut);
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].Font.Color, 0x00AA00);
-    EXPECT_EQ(texts[2].Font.Color, 0x0000AA);
+    EXPECT_EQ(texts[1].Font.Color, 0x0000AA);
     // Painting leaves the canvas in the base font with a solid brush.
     EXPECT_EQ(bench.Canvas.Font()->Data(), bench.Style.BaseFont()->Data());
     EXPECT_EQ(bench.Canvas.Brush()->Style(), bsSolid);

@@ -1,7 +1,7 @@
 #include "components/MarkdownRenderer.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/Graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "components/MarkdownParser.h"
 #include "components/MarkdownRenderer.h"
 #include "platform/Text.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/Graphics.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/Graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "components/MdHint.h"
 
 #include "platform/Text.h"
-#include "platform/vcl/CanvasBackend.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/HeadlessCanvas.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/UserDriver.h"
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/HeadlessCanvas.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/UserDriver.h"
 
 #include <gtest/gtest.h>
 

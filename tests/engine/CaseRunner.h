@@ -9,7 +9,7 @@
 #include "engine/ConfigTypes.h"
 #include "engine/Lexer.h"
 #include "platform/Text.h"
-#include "tests/engine/EngineProperties.h"
+#include "testing/EngineProperties.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "engine/Caser.h"
 #include "engine/Lexer.h"
-#include "tests/engine/EngineProperties.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/EngineProperties.h"
+#include "testing/LexerCorpus.h"
 
 #include "platform/Text.h"
 

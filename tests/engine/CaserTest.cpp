@@ -1,5 +1,5 @@
 #include "engine/Caser.h"
-#include "tests/engine/EngineProperties.h"
+#include "testing/EngineProperties.h"
 
 #include "CaseRunner.h"
 #include "engine/Lexer.h"

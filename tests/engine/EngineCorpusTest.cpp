@@ -6,9 +6,9 @@
 // parallel. The mixes and random records run on a share of the corpus
 // unless KAVO_CORPUS_FULL=1 asks for every file.
 
-#include "tests/engine/EngineProperties.h"
-#include "tests/engine/EngineSettingsVariants.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/EngineProperties.h"
+#include "testing/EngineSettingsVariants.h"
+#include "testing/LexerCorpus.h"
 
 #include <gtest/gtest.h>
 

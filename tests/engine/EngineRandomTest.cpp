@@ -3,9 +3,9 @@
 // follow every token, and a fixed point under every settings record the
 // readers accept.
 
-#include "tests/engine/EngineProperties.h"
-#include "tests/engine/EngineSettingsVariants.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/EngineProperties.h"
+#include "testing/EngineSettingsVariants.h"
+#include "testing/LexerCorpus.h"
 
 #include <gtest/gtest.h>
 

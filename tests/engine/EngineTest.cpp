@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/ConfigProvider.h"
-#include "tests/engine/EngineProperties.h"
+#include "testing/EngineProperties.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and the command-line program's: finding the cases and their companion
 // files, and reporting a difference by line.
 
-#include "tests/engine/EngineProperties.h"
+#include "testing/EngineProperties.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // beside it; the expected file must be a fixed point. How to add a case and
 // how to rewrite the expected files is in golden/README.md.
 
-#include "EngineProperties.h"
+#include "testing/EngineProperties.h"
 #include "GoldenCases.h"
 #include "config/EditorConfig.h"
 #include "engine/Align.h"

@@ -3,7 +3,7 @@
 // character-by-character count, and exactly one end marker closes the array.
 
 #include "engine/Lexer.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include "platform/Text.h"
 

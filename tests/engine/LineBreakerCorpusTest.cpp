@@ -4,7 +4,7 @@
 
 #include "engine/Lexer.h"
 #include "engine/LineBreaker.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include "platform/Text.h"
 

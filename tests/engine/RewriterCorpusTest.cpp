@@ -2,7 +2,7 @@
 // settings: no code token is lost, changed or reordered, anchors point at
 // their tokens in increasing order, and the output is a fixed point.
 
-#include "LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 #include "engine/Lexer.h"
 #include "engine/Rewriter.h"
 #include "platform/Text.h"

@@ -6,8 +6,8 @@
 #include "engine/Align.h"
 #include "engine/Lexer.h"
 #include "engine/Spacer.h"
-#include "tests/engine/EngineProperties.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/EngineProperties.h"
+#include "testing/LexerCorpus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BaseFrameTestSupport.h"
 
-#include "platform/vcl/UserDriver.h"
+#include "host/vcl/UserDriver.h"
 
 using namespace kavo;
 using namespace kavo::ide;

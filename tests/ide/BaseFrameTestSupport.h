@@ -19,14 +19,14 @@
 #include "ide/UiTexts.h"
 #include "ide/SettingsStore.h"
 #include "platform/Text.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
-#include "platform/win/Shell.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
+#include "host/win/Shell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ide/Branding.h"
 #include "ide/PluginModule.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Forms.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Forms.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
 
 #include <gtest/gtest.h>
 

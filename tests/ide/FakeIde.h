@@ -3,8 +3,8 @@
 // locator with the IDE services (base registry key, UI language) and the
 // theming services, each of which can be missing.
 
-#include "platform/ota/ToolsAPI.h"
-#include "platform/vcl/Classes.h"
+#include "host/ota/ToolsAPI.h"
+#include "host/vcl/Classes.h"
 
 #include <stdexcept>
 #include <string>

@@ -5,9 +5,9 @@
 #include "ide/Loc.h"
 #include "ide/UiTexts.h"
 #include "platform/Text.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

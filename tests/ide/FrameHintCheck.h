@@ -2,13 +2,13 @@
 // Checks of an option frame's markdown hints: every hinted control has a hint
 // that parses, starts with "### " and a title, shows an example or a value
 // table, and ends with the default line ("> Default: " / "> Standard: " and
-// the control's default in its own words) - or, for options that act only
-// while user line breaks are not kept, with that note.
+// the control's default in its own words) - for options that act only while
+// user line breaks are not kept, followed by that note.
 
 #include "components/MarkdownParser.h"
 #include "platform/Text.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/Controls.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@ namespace kavo::ide::testing {
 enum class THintEnd {
     Default,                // the default line
     DefaultThenMasterNote,  // the default line, then the keep-user-line-breaks note
-    MasterNoteOnly,         // no default line, only the note
 };
 
 // The wording, title included, is the text files' alone (the pages show
@@ -124,11 +123,6 @@ inline void CheckHint(std::u16string AHint, const THintSpec& ASpec, const std::u
         EXPECT_EQ(lines[n - 3], defaultLine);
         EXPECT_EQ(lines[n - 2], u">");
         EXPECT_EQ(lines[n - 1], note);
-        break;
-    case THintEnd::MasterNoteOnly:
-        EXPECT_EQ(lines[n - 1], note);
-        for (const std::u16string& line : lines)
-            EXPECT_FALSE(line.starts_with(defaultPrefix)) << platform::ToUtf8(line);
         break;
     }
 

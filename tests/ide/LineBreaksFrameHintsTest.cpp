@@ -27,7 +27,7 @@ const std::vector<TPageHints>& PageHints()
              {u"chkKeepUserLinebreaks", CDefault}, {u"chkElseOnSameLineAsEnd", CRule},
              {u"cmbBeginStyle", CRule}, {u"cmbElseIf", CRule}, {u"cmbThen", CRule}, {u"cmbAfterUses", CRule},
              {u"cmbUseElement", CRule}, {u"cmbAfterBegin", CRule}, {u"cmbSimpleInstr", CRule},
-             {u"cmbSemicolon", CRule}, {u"chkJoinWrappedAssignment", THintEnd::MasterNoteOnly},
+             {u"cmbSemicolon", CRule}, {u"chkJoinWrappedAssignment", CRule},
          }},
         {pgReflow,
          {

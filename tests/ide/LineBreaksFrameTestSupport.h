@@ -11,7 +11,7 @@
 #include "ide/IndentFrame.h"
 #include "ide/LineBreaksFrame.h"
 #include "ide/ReflowFrame.h"
-#include "platform/vcl/TypInfo.h"
+#include "host/vcl/TypInfo.h"
 
 #include <string>
 #include <vector>

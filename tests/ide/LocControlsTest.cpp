@@ -5,11 +5,11 @@
 
 #include "TextsFixture.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TypInfo.h"
-#include "platform/win/Resources.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/TypInfo.h"
+#include "host/win/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "TextsFixture.h"
 
-#include "platform/win/Resources.h"
+#include "host/win/Resources.h"
 
 #include <gtest/gtest.h>
 

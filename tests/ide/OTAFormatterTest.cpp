@@ -6,7 +6,7 @@
 
 #include "OTAFormatterTestSupport.h"
 
-#include "platform/win/Registry.h"
+#include "host/win/Registry.h"
 
 using namespace kavo::ide;
 using namespace kavo::ide::testing;

@@ -12,10 +12,10 @@
 #include "ide/SettingsStore.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/win/Registry.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/Forms.h"
+#include "host/win/Registry.h"
 
 #include <gtest/gtest.h>
 

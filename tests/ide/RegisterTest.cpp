@@ -18,12 +18,12 @@
 #include "ide/SettingsStore.h"
 #include "ide/UILanguage.h"
 #include "platform/Text.h"
-#include "platform/idesim/PackageLoader.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
+#include "host/idesim/PackageLoader.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/Forms.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "OTAFormatterTestSupport.h"
 
-#include "platform/vcl/ExtCtrls.h"
+#include "host/vcl/ExtCtrls.h"
 
 using namespace kavo::ide;
 using namespace kavo::ide::testing;

@@ -3,7 +3,7 @@
 #include "FakeIde.h"
 #include "config/ConfigStore.h"
 #include "platform/Text.h"
-#include "platform/win/Registry.h"
+#include "host/win/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "ide/SettingsStore.h"
 #include "ide/UILanguage.h"
 
-#include "platform/idesim/SimIde.h"
-#include "platform/win/Registry.h"
+#include "host/idesim/SimIde.h"
+#include "host/win/Registry.h"
 
 #include <gtest/gtest.h>
 

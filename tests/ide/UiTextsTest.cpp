@@ -8,6 +8,7 @@
 #include "TextsFixture.h"
 
 #include "components/MarkdownParser.h"
+#include "engine/Engine.h"
 #include "engine/EngineLoc.h"
 #include "ide/AlignFrame.h"
 #include "ide/BlankLinesFrame.h"
@@ -18,13 +19,14 @@
 #include "ide/ProfileStatus.h"
 #include "ide/ReflowFrame.h"
 #include "ide/SpacingFrame.h"
-#include "platform/Regex.h"
 #include "platform/Text.h"
-#include "platform/vcl/TypInfo.h"
-#include "platform/win/Resources.h"
+#include "host/vcl/TypInfo.h"
+#include "host/win/Resources.h"
+#include "tools/textgen/TextsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,7 +35,6 @@
 
 using namespace kavo;
 using namespace kavo::ide;
-using kavo::platform::Regex;
 
 namespace {
 
@@ -45,20 +46,6 @@ std::map<std::u16string_view, std::u16string_view> Table(std::span<const TUiText
     for (const TUiText& t : texts)
         table.emplace(t.Key, t.Text);
     return table;
-}
-
-// The text keys that a source text passes as literals: the first argument of
-// every Tr, TrFmt, TryTr and EnglishText call, and every other literal that
-// has the shape of a message, page, dialog, validation or preview key.
-std::set<std::u16string> KeysUsedIn(const std::u16string& source)
-{
-    static const Regex call(u"\\b(?:Tr|TrFmt|TryTr|EnglishText)\\s*\\(\\s*u\"([^\"\\\\]*)\"");
-    static const Regex literal(u"u\"((?:dlg|profile|page|val|preview)\\.[A-Za-z0-9_.]+)\"");
-    std::set<std::u16string> keys;
-    for (const Regex* re : {&call, &literal})
-        for (const auto& m : re->MatchAll(source))
-            keys.insert(m.Groups[1].Value);
-    return keys;
 }
 
 // The "%d" placeholders of a text in order ("%%" is a literal percent sign).
@@ -166,14 +153,16 @@ TEST(UiTexts, HintsParseWithTheirValueTablesIntact)
     EXPECT_GT(tables, 20);
 }
 
+// How a hint ends: with its default line, and for the options that act only
+// while user line breaks are not kept, then with the note that says so.
+enum class THintEnding { Other, Default, DefaultThenMasterNote };
+
 // What a hint is made of, language aside: its code examples (each marked as
-// pascal), whether it ends in a default line and whether in the note of the
-// options that act only while user line breaks are not kept.
+// pascal) and how it ends.
 struct THintShape {
     int CodeBlocks = 0;
     bool AllPascal = true;
-    bool DefaultLine = false;
-    bool MasterNote = false;
+    THintEnding Ending = THintEnding::Other;
     bool operator==(const THintShape&) const = default;
 };
 
@@ -181,27 +170,49 @@ THintShape ShapeOf(std::u16string_view text, bool german)
 {
     THintShape shape;
     bool inCode = false;
-    for (const std::u16string& line : platform::SplitLines(text)) {
+    const std::vector<std::u16string> lines = platform::SplitLines(text);
+    for (const std::u16string& line : lines) {
         if (line.starts_with(u"```")) {
             if (!inCode) {
                 ++shape.CodeBlocks;
                 shape.AllPascal = shape.AllPascal && line == u"```pascal";
             }
             inCode = !inCode;
-        } else if (!inCode) {
-            shape.DefaultLine = shape.DefaultLine || line.starts_with(german ? u"> Standard: " : u"> Default: ");
-            shape.MasterNote = shape.MasterNote || line == (german ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
-                                                                  : u"> Only acts while *Keep user line breaks* is off.");
         }
     }
     EXPECT_FALSE(inCode) << "a code example is not closed";
+    auto isDefault = [&](const std::u16string& line) {
+        return line.starts_with(german ? u"> Standard: " : u"> Default: ") && line.ends_with(u".");
+    };
+    const std::u16string note = german ? u"> Wirkt nur bei ausgeschaltetem *Zeilenumbrueche beibehalten*."
+                                       : u"> Only acts while *Keep user line breaks* is off.";
+    const size_t n = lines.size();
+    if (n >= 1 && isDefault(lines[n - 1]))
+        shape.Ending = THintEnding::Default;
+    else if (n >= 3 && isDefault(lines[n - 3]) && lines[n - 2] == u">" && lines[n - 1] == note)
+        shape.Ending = THintEnding::DefaultThenMasterNote;
     return shape;
+}
+
+void PrintTo(THintEnding e, std::ostream* os)
+{
+    *os << (e == THintEnding::Default ? "default line"
+            : e == THintEnding::DefaultThenMasterNote ? "default line, then the note" : "neither");
 }
 
 void PrintTo(const THintShape& s, std::ostream* os)
 {
-    *os << "{code blocks " << s.CodeBlocks << ", all pascal " << s.AllPascal << ", default line " << s.DefaultLine
-        << ", master note " << s.MasterNote << "}";
+    *os << "{code blocks " << s.CodeBlocks << ", all pascal " << s.AllPascal << ", ending ";
+    PrintTo(s.Ending, os);
+    *os << "}";
+}
+
+// The options of the Line Breaks page's rule group and of the Reflow page act
+// only while user line breaks are not kept.
+bool ActsOnlyWithoutKeptBreaks(std::u16string_view key)
+{
+    return (key.starts_with(u"TFmtLineBreaksFrame.") && key != u"TFmtLineBreaksFrame.chkKeepUserLinebreaks.Hint")
+        || key.starts_with(u"TFmtReflowFrame.");
 }
 
 TEST(UiTexts, HintsHaveTheSameShapeInBothLanguages)
@@ -213,7 +224,9 @@ TEST(UiTexts, HintsHaveTheSameShapeInBothLanguages)
         SCOPED_TRACE(Narrow(t.Key));
         const THintShape english = ShapeOf(t.Text, false);
         EXPECT_TRUE(english.AllPascal);
-        EXPECT_TRUE(english.DefaultLine || english.MasterNote) << "the hint tells neither its default nor when it acts";
+        EXPECT_EQ(english.Ending,
+            ActsOnlyWithoutKeptBreaks(t.Key) ? THintEnding::DefaultThenMasterNote : THintEnding::Default)
+            << "the hint does not end with its default line (then the note where it applies)";
         EXPECT_EQ(ShapeOf(de.at(t.Key), true), english);
     }
 }
@@ -244,6 +257,37 @@ TEST(UiTexts, TheIndentWidthHintHasItsDocumentedShape)
     }
 }
 
+// The continuation-indent example shows what the formatter makes of its
+// left picture with each of the two settings its header names.
+TEST(UiTexts, TheContinuationIndentExampleIsWhatTheFormatterGives)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        const auto texts = Table(german ? GermanUiTexts() : EnglishUiTexts());
+        const std::vector<std::u16string> lines =
+            platform::SplitLines(texts.at(u"TFmtIndentFrame.edtContinuationIndent.Hint"));
+        const auto open = std::find(lines.begin(), lines.end(), u"```pascal");
+        ASSERT_NE(open, lines.end());
+        const std::u16string& header = *(open + 1);
+        const size_t column = header.find(u"//", 2);
+        ASSERT_NE(column, std::u16string::npos);
+        ASSERT_TRUE(header.ends_with(german ? u"Fortsetzung 4" : u"Continuation 4")) << Narrow(header);
+        std::u16string left, right;
+        for (auto line = open + 2; line != lines.end() && *line != u"```"; ++line) {
+            const std::u16string l = line->substr(0, column);
+            left += l.substr(0, l.find_last_not_of(u' ') + 1) + u"\r\n";
+            right += (line->size() > column ? line->substr(column) : u"") + u"\r\n";
+        }
+        for (const auto& [indent, picture] : {std::pair{2, left}, std::pair{4, right}}) {
+            formatter::TFormatterSettings settings = formatter::TFormatterSettings::Default();
+            settings.ContinuationIndent = indent;
+            const formatter::TFormatResult result = formatter::TFormatterEngine::Format(left, settings);
+            ASSERT_TRUE(result.Success);
+            EXPECT_EQ(Narrow(result.Output), Narrow(picture)) << "continuation " << indent;
+        }
+    }
+}
+
 // Keys are unique without regard to case (the resource lookup ignores it);
 // German texts are ASCII with the transliterations and LF line breaks.
 TEST(UiTexts, KeysAreUniqueAndGermanTextsPlain)
@@ -269,26 +313,6 @@ TEST(UiTexts, EveryEngineKeyHasItsTexts)
     }
 }
 
-TEST(UiTexts, KeyScannerFindsCallsAndKeyShapedLiterals)
-{
-    const std::u16string sample = uR"(
-        ThemedInfo(Tr(u"dlg.format.noActiveModule"));
-        auto s = TrFmt(
-            u"profile.import.skippedUnmapped", {n});
-        if (TryTr (u"engine.custom.key", text)) {}
-        EnglishText(u"TFmtFoo.someCaption");
-        const auto key = u"val.general.indentsize";
-        LoadResText(u"DE.NOT.A.CALL", text);
-        StrTr(u"not.ours");
-        u"https://example.org/page.html";
-    )";
-    const std::set<std::u16string> expected = {
-        u"dlg.format.noActiveModule", u"profile.import.skippedUnmapped", u"engine.custom.key",
-        u"TFmtFoo.someCaption",       u"val.general.indentsize",
-    };
-    EXPECT_EQ(KeysUsedIn(sample), expected);
-}
-
 // Every key the plug-in's sources name has its English text (and so, by the
 // test above, its German one), whoever added the call.
 TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
@@ -304,10 +328,10 @@ TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        for (const std::u16string& key : KeysUsedIn(platform::FromUtf8(text.str()))) {
+        for (const tools::TAskedKey& asked : tools::KeysAskedFor(platform::FromUtf8(text.str()))) {
             std::u16string_view english;
-            EXPECT_TRUE(FindEnglishText(key, english)) << "no text for \"" << Narrow(key) << "\" used in "
-                                                       << path.filename().string();
+            EXPECT_TRUE(FindEnglishText(asked.Key, english)) << "no text for \"" << Narrow(asked.Key) << "\" used in "
+                                                             << path.filename().string() << ":" << asked.Line;
             ++keys;
         }
     }

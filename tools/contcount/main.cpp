@@ -26,7 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/Lexer.h"
 #include "platform/Text.h"
-#include "tests/engine/LexerCorpus.h"
+#include "testing/LexerCorpus.h"
 
 #include <cstdio>
 #include <cstdlib>

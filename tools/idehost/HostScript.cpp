@@ -2,15 +2,16 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/idesim/PackageLoader.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/UserDriver.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
-#include "platform/win/Shell.h"
+#include "host/idesim/PackageLoader.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Dialogs.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/Graphics.h"
+#include "host/vcl/StdCtrls.h"
+#include "host/vcl/UserDriver.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
+#include "host/win/Shell.h"
 
 #include <chrono>
 #include <functional>
@@ -174,14 +175,31 @@ String ScrollText(vcl::TControl* control)
     return u"no scroll box";
 }
 
+// The value a check box or a combo box shows, after a blank; empty for
+// other controls.
+String ValueText(vcl::TControl* control)
+{
+    if (auto* box = dynamic_cast<vcl::TCustomCheckBox*>(control))
+        return box->State() == vcl::cbChecked ? u" checked" : box->State() == vcl::cbGrayed ? u" grayed" : u" unchecked";
+    if (auto* combo = dynamic_cast<vcl::TCustomComboBox*>(control)) {
+        const int index = combo->ItemIndex();
+        const int count = combo->Items()->Count();
+        if (index < 0 || index >= count)
+            return u" no item of " + IntToStr(count);
+        return u" item " + IntToStr(index + 1) + u" of " + IntToStr(count) + u" " + QuoteText(combo->Items()->Get(index));
+    }
+    return {};
+}
+
 // Where a control is, what it says and whether the user can see it: its
-// caption (or text), its bounds in its parent, its top and bottom in the
-// view of the scroll box around it, hidden and focused.
+// caption (or text), the state of a check box or the selected item of a
+// combo box, its bounds in its parent, its top and bottom in the view of the
+// scroll box around it, hidden and focused.
 String ControlText(vcl::TControl* control)
 {
-    String s = control->Name() + u" (" + control->ClassName() + u") " + QuoteText(control->Caption()) + u": " +
-               IntToStr(control->Left()) + u"," + IntToStr(control->Top()) + u" " + IntToStr(control->Width()) + u"x" +
-               IntToStr(control->Height());
+    String s = control->Name() + u" (" + control->ClassName() + u") " + QuoteText(control->Caption()) +
+               ValueText(control) + u": " + IntToStr(control->Left()) + u"," + IntToStr(control->Top()) + u" " +
+               IntToStr(control->Width()) + u"x" + IntToStr(control->Height());
     if (control->Parent())
         s += u" in " + (control->Parent()->Name().empty() ? control->Parent()->ClassName() : control->Parent()->Name());
     int64_t y = 0;

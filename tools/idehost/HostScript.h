@@ -28,7 +28,8 @@
 //   (scroll, wheel, focus and tab print the focused control and the scroll box's position)
 //   answer yes|no|ok|abort|retry|ignore|yes-to-all|close|cancel|file <path>
 //   tick <ms> (the application clock) | wait <ms> (real time) | queue (one round)
-//   print buffer|registry|control <name> (caption, bounds, place in the scroll box's view)
+//   print buffer|registry|control <name> (caption, a check box's state or a combo box's
+//       selected item, bounds, place in the scroll box's view)
 
 #include <iosfwd>
 #include <memory>

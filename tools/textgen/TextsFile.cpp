@@ -1,9 +1,13 @@
 #include "tools/textgen/TextsFile.h"
 
+#include "platform/Encoding.h"
+#include "platform/Regex.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kavo::tools {
@@ -34,9 +38,9 @@ bool IsKey(std::u16string_view s)
     return !s.empty();
 }
 
-// A line that starts an entry: a dotted key, then "=" or a final "<<<".
-// Inside a block such a line means the block was not closed before it.
-bool IsKeyLine(std::u16string_view line)
+// The key of a line that reads as the start of an entry (a dotted key, then
+// "=" or a final "<<<"); empty for any other line.
+std::u16string_view EntryKeyOf(std::u16string_view line)
 {
     line = TrimBlanks(line);
     size_t end = 0;
@@ -44,7 +48,9 @@ bool IsKeyLine(std::u16string_view line)
         ++end;
     const std::u16string_view key = line.substr(0, end);
     const std::u16string_view rest = TrimBlanks(line.substr(end));
-    return key.find(u'.') != std::u16string_view::npos && (rest.starts_with(u'=') || rest == u"<<<");
+    if (key.find(u'.') != std::u16string_view::npos && (rest.starts_with(u'=') || rest == u"<<<"))
+        return key;
+    return {};
 }
 
 size_t CountPlaceholders(std::u16string_view s)
@@ -61,6 +67,12 @@ size_t CountPlaceholders(std::u16string_view s)
 }
 
 bool Quoted(std::u16string_view s) { return s.size() >= 2 && s.front() == u'"' && s.back() == u'"'; }
+
+// A quote at the start of a one-line value and no other: the closing one was forgotten.
+bool QuoteLeftOpen(std::u16string_view s)
+{
+    return s.starts_with(u'"') && s.find(u'"', 1) == std::u16string_view::npos;
+}
 
 // The file's lines without their LF (and a CR before it).
 std::vector<std::u16string_view> Lines(std::u16string_view content)
@@ -83,16 +95,30 @@ std::vector<std::u16string_view> Lines(std::u16string_view content)
 
 } // namespace
 
-bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError)
+namespace {
+
+// A fault of a texts file: its 1-based line and what is wrong there.
+struct TTextsFault {
+    int Line = 0;
+    std::string What;
+};
+
+std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TTextEntry>& AEntries)
 {
     AEntries.clear();
-    AError.clear();
+    auto fail = [](size_t index, std::string what) {
+        return std::optional<TTextsFault>(TTextsFault{int(index + 1), std::move(what)});
+    };
+    if (AContent.starts_with(u'\uFEFF'))
+        AContent.remove_prefix(1);  // the byte-order mark some editors write
+    for (size_t i = 0, line = 0; i < AContent.size(); ++i) {
+        if (AContent[i] == u'\n')
+            ++line;
+        else if (AContent[i] == u'\r' && (i + 1 == AContent.size() || AContent[i + 1] != u'\n'))
+            return fail(line, "a line ends in CR alone; save the file with LF or CR LF line breaks");
+    }
     std::set<std::u16string> seen;  // keys in capitals
     const std::vector<std::u16string_view> lines = Lines(AContent);
-    auto fail = [&](size_t index, const std::string& what) {
-        AError = "line " + std::to_string(index + 1) + ": " + what;
-        return false;
-    };
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view line = lines[i];
         auto quotedKey = [&](const TTextEntry& e) { return "the key \"" + platform::ToUtf8(e.Key) + "\" "; };
@@ -110,9 +136,6 @@ bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries,
                 if (TrimBlanks(lines[end]) == u">>>")
                     return fail(end, "the closing \">>>\" of \"" + platform::ToUtf8(entry.Key)
                                          + "\" has blanks around it; write it alone on its line");
-                if (IsKeyLine(lines[end]))
-                    return fail(i, "the value of \"" + platform::ToUtf8(entry.Key) + "\" has no closing \">>>\" line"
-                                       + " before the next key on line " + std::to_string(end + 1));
             }
             if (end == lines.size())
                 return fail(i, "the value has no closing \">>>\" line");
@@ -125,6 +148,9 @@ bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries,
         } else if (eq != std::u16string_view::npos) {
             entry.Key = TrimBlanks(line.substr(0, eq));
             std::u16string_view value = TrimBlanks(line.substr(eq + 1));
+            if (QuoteLeftOpen(value))
+                return fail(i, "the value of \"" + platform::ToUtf8(entry.Key)
+                                   + "\" opens a quote that it does not close");
             if (Quoted(value))
                 value = value.substr(1, value.size() - 2);
             entry.Text = value;
@@ -143,7 +169,18 @@ bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries,
             return fail(i, quotedKey(entry) + "appears twice (letter case is not told apart)");
         AEntries.push_back(std::move(entry));
     }
-    return true;
+    if (AEntries.empty())
+        return fail(0, "the file holds no entry (it is empty or only comments)");
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError)
+{
+    const std::optional<TTextsFault> fault = Parse(AContent, AEntries);
+    AError = fault ? "line " + std::to_string(fault->Line) + ": " + fault->What : std::string();
+    return !fault;
 }
 
 std::vector<std::string> CompareLanguages(const TTextsFile& AFirst, const TTextsFile& ASecond)
@@ -160,10 +197,24 @@ std::vector<std::string> CompareLanguages(const TTextsFile& AFirst, const TTexts
     auto where = [](const TTextsFile& file, const TTextEntry& e) {
         return file.Name + ":" + std::to_string(e.Line) + ": \"" + platform::ToUtf8(e.Key) + "\" ";
     };
+    // A block of the file that swallowed the key's entry, because its ">>>" is missing.
+    auto swallowed = [](const TTextsFile& file, std::u16string_view key) -> std::string {
+        for (const TTextEntry& e : file.Entries) {
+            int line = e.Line;
+            for (const std::u16string_view l : Lines(e.Text)) {
+                ++line;
+                if (platform::AsciiUpperCase(EntryKeyOf(l)) == platform::AsciiUpperCase(key))
+                    return " (" + file.Name + ":" + std::to_string(line) + " reads as its entry, inside the value of \""
+                        + platform::ToUtf8(e.Key) + "\" from line " + std::to_string(e.Line)
+                        + ": is that value's \">>>\" missing?)";
+            }
+        }
+        return {};
+    };
     auto missing = [&](const TTextsFile& file, const auto& other, const TTextsFile& otherFile) {
         for (const TTextEntry& e : file.Entries)
             if (!other.contains(e.Key))
-                faults.push_back(where(file, e) + "is missing from " + otherFile.Name);
+                faults.push_back(where(file, e) + "is missing from " + otherFile.Name + swallowed(otherFile, e.Key));
     };
     missing(AFirst, second, ASecond);
     missing(ASecond, first, AFirst);
@@ -185,8 +236,66 @@ std::u16string FormatTextEntry(const TTextEntry& AEntry)
     if (AEntry.Text.find(u'\n') != std::u16string::npos)
         return AEntry.Key + u" <<<\n" + AEntry.Text + u"\n>>>\n";
     const std::u16string_view text = AEntry.Text;
-    const bool quote = TrimBlanks(text).size() != text.size() || Quoted(text);
+    const bool quote = TrimBlanks(text).size() != text.size() || text.starts_with(u'"');
     return AEntry.Key + u" = " + (quote ? u"\"" + AEntry.Text + u"\"" : AEntry.Text) + u"\n";
+}
+
+std::vector<TAskedKey> KeysAskedFor(std::u16string_view ASource)
+{
+    static const platform::Regex call(u"\\b(?:Tr|TrFmt|TryTr|EnglishText)\\s*\\(\\s*u\"([^\"\\\\]*)\"");
+    static const platform::Regex literal(u"u\"((?:dlg|profile|page|val|preview|engine)\\.[A-Za-z0-9_.]+)\"");
+    std::vector<TAskedKey> keys;
+    size_t line = 1;
+    size_t counted = 0;  // the offset up to which line breaks are counted
+    auto lineAt = [&](size_t offset) {
+        for (; counted < offset; ++counted)
+            line += ASource[counted] == u'\n';
+        return int(line);
+    };
+    std::vector<platform::RegexMatch> matches = call.MatchAll(ASource);
+    for (platform::RegexMatch& m : literal.MatchAll(ASource))
+        matches.push_back(std::move(m));
+    std::sort(matches.begin(), matches.end(),
+        [](const platform::RegexMatch& a, const platform::RegexMatch& b) { return a.Offset() < b.Offset(); });
+    for (const platform::RegexMatch& m : matches) {
+        const int at = lineAt(m.Groups[1].Offset);
+        // A key passed to a call is also a key-shaped literal: once is enough.
+        if (!keys.empty() && keys.back().Key == m.Groups[1].Value && keys.back().Line == at)
+            continue;
+        keys.push_back({m.Groups[1].Value, at});
+    }
+    return keys;
+}
+
+std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const TNamedBytes& AGermanFile,
+    const std::vector<TNamedBytes>& ASources, TTextsFile& AEnglish, TTextsFile& AGerman)
+{
+    std::vector<std::string> faults;
+    auto read = [&](const TNamedBytes& file, TTextsFile& texts) {
+        texts.Name = file.Name;
+        const std::optional<std::u16string> content = platform::DecodeUtf8Strict(platform::AsBytes(file.Bytes));
+        if (!content) {
+            faults.push_back(file.Name + ":1: not UTF-8");
+            return;
+        }
+        if (const std::optional<TTextsFault> fault = Parse(*content, texts.Entries))
+            faults.push_back(file.Name + ":" + std::to_string(fault->Line) + ": " + fault->What);
+    };
+    read(AEnglishFile, AEnglish);
+    read(AGermanFile, AGerman);
+    if (!faults.empty())
+        return faults;
+    faults = CompareLanguages(AEnglish, AGerman);
+    std::set<std::u16string> held;
+    for (const TTextsFile* file : {&AEnglish, &AGerman})
+        for (const TTextEntry& e : file->Entries)
+            held.insert(e.Key);
+    for (const TNamedBytes& source : ASources)
+        for (const TAskedKey& k : KeysAskedFor(platform::FromUtf8(source.Bytes)))
+            if (!held.contains(k.Key))
+                faults.push_back(source.Name + ":" + std::to_string(k.Line) + ": \"" + platform::ToUtf8(k.Key)
+                    + "\" is asked for, but neither " + AEnglish.Name + " nor " + AGerman.Name + " holds it");
+    return faults;
 }
 
 std::string CppUtf16Literal(std::u16string_view AText)

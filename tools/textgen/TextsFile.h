@@ -17,15 +17,19 @@
 // ends with a quote is written quoted). A backslash followed by "n" stands
 // for a line break as the plug-in shows it. A value after "<<<" is every
 // following line, verbatim and joined by LF, up to a line that holds only
-// ">>>". The file is UTF-8; a CR before a line's LF is dropped.
+// ">>>"; nothing else ends it, so a line of code that looks like an entry
+// stays text. The file is UTF-8, with or without a byte-order mark; lines end
+// in LF or CR LF (a CR alone is a fault).
 //
 // Keys consist of letters, digits, "_" and "." and hold at least one "."; a
 // key appears once in a file, also when letter case is ignored (the plug-in
-// finds its German texts without regard to case). Values are not empty.
+// finds its German texts without regard to case). Values are not empty, and
+// a value that opens a quote closes it. A file holds at least one entry.
 //
-// A block that is not closed would swallow the entries after it, so inside a
-// block a line that reads as the start of an entry (a dotted key followed by
-// "=" or "<<<") is a fault, and so is a ">>>" with blanks around it.
+// A block that is not closed swallows the entries after it up to the next
+// ">>>"; the other language's file then holds keys that this one lacks, and
+// the fault says which block swallowed them. A ">>>" with blanks around it is
+// a fault.
 //
 // The two languages' files hold the same keys, and each text has as many
 // "%d" placeholders as its counterpart (CompareLanguages).
@@ -57,6 +61,31 @@ struct TTextsFile {
 // number of "%d" placeholders differs from its counterpart's. Empty when they
 // match.
 std::vector<std::string> CompareLanguages(const TTextsFile& AFirst, const TTextsFile& ASecond);
+
+// A text key that a source asks for, and the 1-based line where it does.
+struct TAskedKey {
+    std::u16string Key;
+    int Line = 0;
+    bool operator==(const TAskedKey&) const = default;
+};
+
+// The text keys that a source names: the first argument of every Tr, TrFmt,
+// TryTr and EnglishText call written as a literal, and every other literal
+// with the shape of a message, page, dialog, validation, preview or engine key.
+std::vector<TAskedKey> KeysAskedFor(std::u16string_view ASource);
+
+// A file as the generator is given it: its name as faults name it, its bytes.
+struct TNamedBytes {
+    std::string Name;
+    std::string Bytes;
+};
+
+// Everything the generator checks before it writes the tables: each texts
+// file is UTF-8 and reads cleanly, the two languages match, and every key
+// that the sources ask for has a text. The faults, each "file:line: ...";
+// empty when the tables may be written from AEnglish and AGerman.
+std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const TNamedBytes& AGermanFile,
+    const std::vector<TNamedBytes>& ASources, TTextsFile& AEnglish, TTextsFile& AGerman);
 
 // The entry written back in the file's syntax (the one-line form where the
 // text has no line break), so that ParseTexts reads it back unchanged.

@@ -1,8 +1,10 @@
-// kavo-textgen OUT.cpp ENGLISH.texts GERMAN.texts
+// kavo-textgen OUT.cpp ENGLISH.texts GERMAN.texts [SOURCE ...]
 // Turns the plug-in's two text files into the C++ source of its tables
 // (EnglishUiTexts, GermanUiTexts of ide/UiTexts.h), in file order. A file
-// that does not read cleanly, or a key or placeholder that one language has
-// and the other lacks, stops the build with the file and line.
+// that does not read cleanly, a key or placeholder that one language has and
+// the other lacks, or a key that one of the sources asks for and neither file
+// holds stops the build with the file and line. OUT.cpp is left untouched
+// when it already holds the tables, so that nothing is compiled again.
 
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -18,26 +20,17 @@ using namespace kavo;
 
 namespace {
 
-bool ReadTexts(const char* path, std::vector<tools::TTextEntry>& entries)
+bool Read(const char* path, tools::TNamedBytes& file)
 {
-    const std::u16string name = platform::FromUtf8(path);
-    std::optional<std::u16string> content;
+    file.Name = path;
     try {
-        content = platform::DecodeUtf8Strict(platform::ReadAllBytes(name));
+        const platform::Bytes bytes = platform::ReadAllBytes(platform::FromUtf8(path));
+        file.Bytes.assign(bytes.begin(), bytes.end());
+        return true;
     } catch (const platform::Exception& e) {
         std::fprintf(stderr, "%s: %s\n", path, e.what());
         return false;
     }
-    if (!content) {
-        std::fprintf(stderr, "%s: not UTF-8\n", path);
-        return false;
-    }
-    std::string error;
-    if (!tools::ParseTexts(*content, entries, error)) {
-        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
-        return false;
-    }
-    return true;
 }
 
 void Table(std::string& out, const char* name, const std::vector<tools::TTextEntry>& entries)
@@ -52,14 +45,19 @@ void Table(std::string& out, const char* name, const std::vector<tools::TTextEnt
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: kavo-textgen OUT.cpp ENGLISH.texts GERMAN.texts\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: kavo-textgen OUT.cpp ENGLISH.texts GERMAN.texts [SOURCE ...]\n");
         return 2;
     }
-    tools::TTextsFile english{argv[2], {}}, german{argv[3], {}};
-    if (!ReadTexts(argv[2], english.Entries) || !ReadTexts(argv[3], german.Entries))
+    tools::TNamedBytes englishFile, germanFile;
+    std::vector<tools::TNamedBytes> sources(size_t(argc - 4));
+    bool read = Read(argv[2], englishFile) && Read(argv[3], germanFile);
+    for (int i = 4; i < argc; ++i)
+        read = Read(argv[i], sources[size_t(i - 4)]) && read;
+    if (!read)
         return 1;
-    const std::vector<std::string> faults = tools::CompareLanguages(english, german);
+    tools::TTextsFile english, german;
+    const std::vector<std::string> faults = tools::ReadTextsFiles(englishFile, germanFile, sources, english, german);
     for (const std::string& fault : faults)
         std::fprintf(stderr, "%s\n", fault.c_str());
     if (!faults.empty())
@@ -72,8 +70,14 @@ int main(int argc, char** argv)
            "std::span<const TUiText> EnglishUiTexts() { return CEnglish; }\n"
            "std::span<const TUiText> GermanUiTexts() { return CGerman; }\n\n"
            "} // namespace kavo::ide\n";
+    const std::u16string outPath = platform::FromUtf8(argv[1]);
     try {
-        platform::WriteAllBytesAtomic(platform::FromUtf8(argv[1]), platform::AsBytes(out));
+        if (platform::FileExists(outPath)) {
+            const platform::Bytes old = platform::ReadAllBytes(outPath);
+            if (std::string(old.begin(), old.end()) == out)
+                return 0;
+        }
+        platform::WriteAllBytesAtomic(outPath, platform::AsBytes(out));
     } catch (const platform::Exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
         return 1;

@@ -6,12 +6,12 @@
 #include "ide/PackageEntry.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/canvas_cairo/CairoCanvas.h"
-#include "platform/idesim/PackageLoader.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/SysUtils.h"
+#include "host/canvas_cairo/CairoCanvas.h"
+#include "host/idesim/PackageLoader.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/Forms.h"
+#include "host/vcl/SysUtils.h"
 
 #include <algorithm>
 #include <iostream>

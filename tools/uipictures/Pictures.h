@@ -4,7 +4,7 @@
 // and the option pages of the plug-in as the simulated IDE's options dialog
 // shows them.
 
-#include "platform/vcl/Forms.h"
+#include "host/vcl/Forms.h"
 
 #include <functional>
 #include <string>

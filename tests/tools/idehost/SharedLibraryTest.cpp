@@ -3,12 +3,12 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/idesim/PackageLoader.h"
-#include "platform/idesim/SimIde.h"
-#include "platform/vcl/Forms.h"
-#include "platform/win/Registry.h"
-#include "platform/win/Resources.h"
-#include "../../platform/win/VersionText.h"
+#include "host/idesim/PackageLoader.h"
+#include "host/idesim/SimIde.h"
+#include "host/vcl/Forms.h"
+#include "host/win/Registry.h"
+#include "host/win/Resources.h"
+#include "../../host/win/VersionText.h"
 
 #include <gtest/gtest.h>
 

@@ -66,17 +66,16 @@ TEST(TextsFile, FaultsNameTheirLine)
         {u"k.a =   \n", "line 1: the value of \"k.a\" is empty"},
         {u"k.a = \"\"\n", "line 1: the value of \"k.a\" is empty"},
         {u"k.a = 1\nk.b <<<\ntext\n", "line 2: the value has no closing \">>>\" line"},
-        // A block left open would swallow the entries after it.
-        {u"k.a <<<\ntext\nk.b = 2\nk.c <<<\nmore\n>>>\n",
-         "line 1: the value of \"k.a\" has no closing \">>>\" line before the next key on line 3"},
-        {u"k.a <<<\ntext\n  k.b <<<\nmore\n>>>\n",
-         "line 1: the value of \"k.a\" has no closing \">>>\" line before the next key on line 3"},
         {u"k.a <<<\ntext\n>>> \nk.b = 2\n",
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
         {u"k.a <<<\ntext\n >>>\n>>>\n",
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
         {u"Page.Casing = 1\npage.casing = 2\n",
          "line 2: the key \"page.casing\" appears twice (letter case is not told apart)"},
+        {u"k.a = 1\nk.b = \"Tab width (columns):\n",
+         "line 2: the value of \"k.b\" opens a quote that it does not close"},
+        {u"k.a = 1\nk.b = 2\rk.c = 3\n", "line 2: a line ends in CR alone; save the file with LF or CR LF line breaks"},
+        {u"", "line 1: the file holds no entry (it is empty or only comments)"},
     };
     for (const auto& c : cases) {
         std::vector<TTextEntry> entries;
@@ -86,19 +85,22 @@ TEST(TextsFile, FaultsNameTheirLine)
     }
 }
 
-// Lines of code and markdown inside a block that only look a little like
+// Inside a block only a ">>>" line ends it: code and markdown that look like
 // entries stay text.
 TEST(TextsFile, BlockLinesThatAreNoEntries)
 {
     const auto entries = Parse(u"k.hint <<<\n"
                                u"TFoo = class(TBase);\n"
                                u"Obj.Value := 1;\n"
+                               u"Obj.Tag = 1;\n"
                                u"if A.B = C then\n"
                                u">>> nested quote\n"
                                u"x <<<\n"
+                               u"  k.next <<<\n"
                                u">>>\n");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].Text, u"TFoo = class(TBase);\nObj.Value := 1;\nif A.B = C then\n>>> nested quote\nx <<<");
+    EXPECT_EQ(entries[0].Text,
+        u"TFoo = class(TBase);\nObj.Value := 1;\nObj.Tag = 1;\nif A.B = C then\n>>> nested quote\nx <<<\n  k.next <<<");
 }
 
 TEST(TextsFile, LanguagesHoldTheSameKeysAndPlaceholders)
@@ -130,7 +132,7 @@ TEST(TextsFile, LanguagesHoldTheSameKeysAndPlaceholders)
 TEST(TextsFile, WrittenEntriesReadBack)
 {
     const std::u16string texts[] = {
-        u"plain", u" leading", u"trailing - ", u"\"quoted\"", u"\"half", u"a = b", u"x <<<",
+        u"plain", u" leading", u"trailing - ", u"\"quoted\"", u"\"half", u"\"", u"half\"", u"a = b", u"x <<<",
         u"### Hint\n\n| Value | Effect |\n|---|---|\n\n> Default: On.", u"\u00fcber \U0001F600",
     };
     for (const std::u16string& text : texts) {
@@ -139,6 +141,83 @@ TEST(TextsFile, WrittenEntriesReadBack)
         ASSERT_EQ(read.size(), 1u) << platform::ToUtf8(text);
         EXPECT_EQ(read[0].Text, text);
     }
+}
+
+// What the generator checks before it writes the tables, one case a row,
+// each fault with the file and line it names.
+TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
+{
+    const std::string twoKeys = "k.a = A\nk.hint <<<\n### Hint\n>>>\n";
+    const std::string source = "void Show()\n{\n    Message(Tr(u\"k.a\"));\n    Message(Tr(u\"dlg.no.such\"));\n"
+                               "    auto key = u\"val.missing\";\n}\n";
+    const struct {
+        const char* Name;
+        std::string English;
+        std::string German;
+        std::vector<std::string> Faults;
+        std::string Source = "";
+    } cases[] = {
+        {"the files match", twoKeys, twoKeys, {}},
+        {"a line of a block that reads like an entry",
+         "k.a = A\nk.hint <<<\nif Obj.Tag = 1 then\nObj.Tag = 1;\n>>>\n", twoKeys, {}},
+        {"a block left open swallows the entries after it",
+         "k.hint <<<\n### Hint\nk.a = A\nk.b <<<\ntext\n>>>\n",
+         "k.hint <<<\n### Hint\n>>>\nk.a = A\nk.b <<<\ntext\n>>>\n",
+         {"de.texts:4: \"k.a\" is missing from en.texts (en.texts:3 reads as its entry, inside the value of \"k.hint\" "
+          "from line 1: is that value's \">>>\" missing?)",
+          "de.texts:5: \"k.b\" is missing from en.texts (en.texts:4 reads as its entry, inside the value of \"k.hint\" "
+          "from line 1: is that value's \">>>\" missing?)"}},
+        {"both files empty", "", "",
+         {"en.texts:1: the file holds no entry (it is empty or only comments)",
+          "de.texts:1: the file holds no entry (it is empty or only comments)"}},
+        {"both files only comments", "# texts\n\n# more\n", "# Texte\n",
+         {"en.texts:1: the file holds no entry (it is empty or only comments)",
+          "de.texts:1: the file holds no entry (it is empty or only comments)"}},
+        {"a key asked for that neither file holds", twoKeys, twoKeys,
+         {"Frame.cpp:4: \"dlg.no.such\" is asked for, but neither en.texts nor de.texts holds it",
+          "Frame.cpp:5: \"val.missing\" is asked for, but neither en.texts nor de.texts holds it"},
+         source},
+        {"a one-line value with an opening quote only", twoKeys, "k.a = \"Tab width (columns):\nk.hint <<<\nx\n>>>\n",
+         {"de.texts:1: the value of \"k.a\" opens a quote that it does not close"}},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + twoKeys, twoKeys, {}},
+        {"a file with CR line breaks only", twoKeys, "k.a = A\rk.hint <<<\r### Hint\r>>>\r",
+         {"de.texts:1: a line ends in CR alone; save the file with LF or CR LF line breaks"}},
+        {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys, {"en.texts:1: not UTF-8"}},
+    };
+    for (const auto& c : cases) {
+        tools::TTextsFile english, german;
+        std::vector<tools::TNamedBytes> sources;
+        if (!c.Source.empty())
+            sources.push_back({"Frame.cpp", c.Source});
+        EXPECT_EQ(tools::ReadTextsFiles({"en.texts", c.English}, {"de.texts", c.German}, sources, english, german),
+            c.Faults)
+            << c.Name;
+        if (c.Faults.empty()) {
+            ASSERT_EQ(english.Entries.size(), 2u) << c.Name;
+            EXPECT_EQ(english.Entries[0].Key, u"k.a") << c.Name;
+            EXPECT_EQ(english.Entries[0].Line, 1) << c.Name;
+        }
+    }
+}
+
+TEST(TextsFile, KeyScannerFindsCallsAndKeyShapedLiterals)
+{
+    const std::u16string sample = uR"(
+        ThemedInfo(Tr(u"dlg.format.noActiveModule"));
+        auto s = TrFmt(
+            u"profile.import.skippedUnmapped", {n});
+        if (TryTr (u"engine.custom.key", text)) {}
+        EnglishText(u"TFmtFoo.someCaption");
+        const auto key = u"val.general.indentsize";
+        LoadResText(u"DE.NOT.A.CALL", text);
+        StrTr(u"not.ours");
+        u"https://example.org/page.html";
+    )";
+    const std::vector<tools::TAskedKey> expected = {
+        {u"dlg.format.noActiveModule", 2}, {u"profile.import.skippedUnmapped", 4}, {u"engine.custom.key", 5},
+        {u"TFmtFoo.someCaption", 6},       {u"val.general.indentsize", 7},
+    };
+    EXPECT_EQ(tools::KeysAskedFor(sample), expected);
 }
 
 TEST(TextsFile, CppLiteralsEscapeWhatACompilerWouldRead)

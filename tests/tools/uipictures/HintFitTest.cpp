@@ -2,15 +2,15 @@
 // it out (420 pixels at 96 DPI, scaled) at 96 and 144 DPI, measured by the
 // headless metrics and by the Cairo/Pango fonts of the pictures: no line of a
 // code example runs past its grey box, nothing is drawn past the text width,
-// and no word is broken across two lines.
+// no word is broken across two lines, and no line starts with a blank.
 #include "components/HintStyle.h"
 #include "components/MarkdownParser.h"
 #include "components/MarkdownRenderer.h"
 #include "ide/UiTexts.h"
 #include "platform/Text.h"
-#include "platform/canvas_cairo/CairoCanvas.h"
-#include "platform/vcl/DrawLog.h"
-#include "platform/vcl/Graphics.h"
+#include "host/canvas_cairo/CairoCanvas.h"
+#include "host/vcl/DrawLog.h"
+#include "host/vcl/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,8 @@ std::vector<THintText> HintTexts(std::span<const ide::TUiText> ATexts)
             hints.push_back({std::u16string(t.Key), std::u16string(t.Text)});
     return hints;
 }
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
 
 bool IsWordChar(char16_t c) { return c < 0x80 ? std::isalnum(int(c)) != 0 : std::iswalnum(wint_t(c)) != 0; }
 
@@ -71,9 +73,22 @@ std::vector<std::string> Misfits(const std::u16string& AMarkdown, int32_t ADpi)
                 + ", past " + std::to_string(right));
     }
 
-    // Two letters or digits next to each other in the text on different lines.
     const std::u16string& text = layout->PlainText();
     const std::vector<complib::TMdCharInfo>& chars = layout->CharMap();
+    // A line that starts with a blank.
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (i > 0 && chars[i].Rect.Top == chars[i - 1].Rect.Top)
+            continue;
+        const size_t at = size_t(chars[i].CharIndex - 1);
+        if (!IsBlank(text[at]))
+            continue;
+        size_t end = at + 1;
+        while (end < text.size() && !IsBlank(text[end]) && text[end] != u'\r' && end < at + 40)
+            ++end;
+        faults.push_back("line starts with a blank: \"" + platform::ToUtf8(text.substr(at, end - at)) + "\"");
+    }
+
+    // Two letters or digits next to each other in the text on different lines.
     for (size_t i = 1; i < chars.size(); ++i) {
         const complib::TMdCharInfo& a = chars[i - 1];
         const complib::TMdCharInfo& b = chars[i];
@@ -128,7 +143,8 @@ TEST(HintFit, EveryOptionHintFitsItsWindowInBothLanguagesAtBothDpis)
 }
 
 // The check itself: a code line one character too long, a table whose first
-// column would be squeezed below a word, and a word wider than the whole text.
+// column would be squeezed below a word, a word wider than the whole text, and
+// a line that starts with a blank.
 TEST(HintFit, FindsWhatDoesNotFit)
 {
     std::u16string manyWords;
@@ -142,6 +158,8 @@ TEST(HintFit, FindsWhatDoesNotFit)
         {u"```pascal\r\n" + std::u16string(49, u'x') + u"\r\n```", false},
         {u"| Value | Effect |\r\n|---|---|\r\n| Unchanged | " + manyWords + u"|", true},
         {u"Some " + std::u16string(80, u'w'), false},
+        {u"` x` y", false},
+        {u"\u00A0x y", false},
     };
     for (const auto& c : cases)
         for (const int32_t dpi : {96, 144})

@@ -1,7 +1,7 @@
 #include "tools/uipictures/Pictures.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "host/vcl/ExtCtrls.h"
+#include "host/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "host/vcl/Forms.h"
+#include "cli/Main.h"

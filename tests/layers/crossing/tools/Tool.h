@@ -1,0 +1,3 @@
+#pragma once
+#include "testing/LexerCorpus.h"
+#include "tests/engine/CaseRunner.h"
