@@ -755,9 +755,19 @@ void TReindenter::EmitBlankLine(TLineContext& c)
 }
 
 // A line inside an asm block goes out as written; its ends close the block.
+// The end that closes the block, first on its line, stands at the column of
+// the line that opened it.
 void TReindenter::PassAsmLine(TLineContext& c)
 {
-    EmitVerbatim(c);
+    if (FState.AsmDepth == 1 && IsKw(c.First, TTag::End)) {
+        c.Kind = tkKeyword;
+        c.IsCode = true;
+        c.Indent = FState.AsmLineIndent;
+        c.Reindent = true;
+        WriteLine(c);
+    } else {
+        EmitVerbatim(c);
+    }
     bool closed = false;
     for (int32_t i = c.LineFirst; i <= c.LineLast && !closed; ++i) {
         if (FTokens[size_t(i)].Kind != tkKeyword) continue;
@@ -976,9 +986,11 @@ void TReindenter::ComputeIndent(TLineContext& c)
     if (t.Kind != EK::ekCase) {
         if (c.ElseIndent >= 0)
             c.Indent = c.ElseIndent;
-        else if (t.Kind == EK::ekCont && ((!FBeginEndOn && c.Kw == TTag::Begin) || (t.ElseChain && c.Kw == TTag::If)))
-            // (An if after "if ... then ... else" on one line is the next
-            // link of a chain, at the column of the first.)
+        else if (t.Kind == EK::ekCont && (((!FBeginEndOn || t.AfterEndElse) && c.Kw == TTag::Begin) ||
+                                          (t.ElseChain && c.Kw == TTag::If)))
+            // (An if after "if ... then ... else" on one line, or after
+            // "end else", is the next link of a chain, at the column of the
+            // line before.)
             c.Indent = NonNeg(int64_t(t.Body) - FContinuationStep);
         else if (t.Kind == EK::ekClassBody && (c.Closer || (c.IsCode && Tag(c.Lead) == TTag::Visibility)))
             c.Indent = t.CaseOpener;
@@ -1083,6 +1095,18 @@ void TReindenter::IndentBracketLine(TLineContext& c)
 void TReindenter::IndentContinuedLine(TLineContext& c)
 {
     if ((!c.IsCode && !c.CommentCont) || c.Closer || c.ElseInScope) return;
+    // A lone ";" ends what the lines before it left open ("; override;"
+    // goes on with a heading).
+    if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return;
+    // The then or do that ends a condition spread over lines stands with the
+    // condition's first line when the condition starts it (also where that
+    // line is a link of an else chain, one step out from the branch).
+    if (c.IsCode && FState.Cont.InCond && FState.Cont.CondLeads && FState.BracketDepth == 0 &&
+        (c.Kw == TTag::Then || c.Kw == TTag::Do)) {
+        c.Indent = FState.Cont.CondBase;
+        c.Reindent = true;
+        return;
+    }
     int32_t base = 0, steps = 1;
     if (ContinuesCondition(c)) {
         c.ContBy = TContBy::Condition;
@@ -1125,9 +1149,6 @@ bool TReindenter::ContinuesStatement(const TLineContext& c) const
     if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial))
         return false;
     if (c.IsCode && !IsContinuationHead(c.Lead) && !(sc.TypeFollows && IsTypeBodyWord(c.Kw))) return false;
-    // A lone ";" ends the list or statement before it ("; override;" goes on
-    // with a heading).
-    if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return false;
     if (IsRoutineStart(c.IsCode ? c.Lead : NextCode(c.First)) && !sc.TypeFollows) return false;
     // Directives of a heading follow their own setting.
     return !(sc.Header && StartsWithRoutineDirective(c.Lead, c.LineLast));
@@ -1182,7 +1203,10 @@ void TReindenter::ScanLineFacts(TLineContext& c)
         prev = i;
         if (k == tkSymbol) {
             if (depth == 0 && t == TTag::Assign) c.TopAssign = true;
-            if (depth == 0 && t == TTag::Colon) c.TopColon = true;
+            if (depth == 0 && t == TTag::Colon && !c.TopColon) {
+                c.TopColon = true;
+                c.TopColonAt = i;
+            }
             FollowBracket(t, depth);
         } else if (k == tkKeyword) {
             if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
@@ -1291,7 +1315,14 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    c.ContBase = FState.Cont.InCond ? FState.Cont.CondContBase : c.Indent;
+    c.ContBase = FState.Cont.InCond ? FState.Cont.CondBase : c.Indent;
+    // An if written on a case label's line stands as if it began a line of
+    // its own in the branch: its else one step in from the label, so that
+    // it cannot be read as the case's own else.
+    if (!FState.Cont.InCond && c.CaseLabel && c.TopColonAt >= 0) {
+        const int32_t n = NextCode(c.TopColonAt);
+        if (n >= 0 && n <= c.LineLast && IsKw(n, TTag::If)) c.ContBase = FState.Stack.back().Body;
+    }
     bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
@@ -1325,8 +1356,12 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 const TTokenKind pk = before < 0 ? tkUnknown : FTokens[size_t(before)].Kind;
                 if (before < 0 || (pk == tkSymbol && (p == TTag::Semicolon || p == TTag::Colon)) ||
                     (pk == tkKeyword && (IsThenDoElse(p) || p == TTag::Begin || p == TTag::Try ||
-                                         p == TTag::Repeat || p == TTag::Except || p == TTag::Finally)))
+                                         p == TTag::Repeat || p == TTag::Except || p == TTag::Finally))) {
                     c.CondOpens = true;
+                    // Its then or do stands with it when it starts the line
+                    // or follows "end else".
+                    c.CondLeads = i == c.Lead || (c.EndElse && pk == tkKeyword && p == TTag::Else);
+                }
             }
         }
         if (k == tkSymbol) {
@@ -1352,6 +1387,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
                 FLineThens.push_back(-1);
             } else {
                 PushCont(Add(c.ContBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
+                MarkEndElse(c, false);
                 FLineThens.push_back(int32_t(FState.Stack.size()) - 1);
             }
             break;
@@ -1361,10 +1397,9 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (!FLineThens.empty() || !exprIf) {
                 const TElseTarget target = PairElse(true);
                 c.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == c.Last;
-                // "end else": what follows the else belongs to the if it
-                // pairs with, from that if's column however deep the end of
-                // its block stands, so joined branches keep one depth.
-                if (!target.OfLine && target.PairsWithIf && c.Closer) c.ContBase = target.Indent;
+                // "end else": the branch goes on one step in from this line,
+                // as after an else of its own line.
+                if (!target.OfLine && target.PairsWithIf && c.Closer) c.EndElse = true;
             }
             dropClosed();
             break;
@@ -1397,6 +1432,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
             FState.AsmDepth = 1;
+            FState.AsmLineIndent = c.Indent;
             break;
         case TTag::Begin:
             cur = Add(cur, FBlockStep);
@@ -1496,13 +1532,28 @@ void TReindenter::OpenContinuations(TLineContext& c)
     } else if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
                c.DepthEnd <= TopParenDepth()) {
         PushCont(Add(c.ContBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FState.BareExprIfs > 0);
-        if (c.EndsInElseOfLine) FState.Stack.ChangeBack([](TIndentEntry& e) { e.ElseChain = true; });
+        MarkEndElse(c, Tag(l) == TTag::Else);
     } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
                IsNonUnitSectionWord(Tag(l)) && l == c.Lead && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
         // An inline declaration section inside a statement block.
         PushCont(Add(c.Indent, FSectionStep), false, 0, false);
     }
+}
+
+// Marks the continuation just pushed for the line: an else at the line's end
+// that closes an if (of this line, or after "end") is followed by the next
+// link of a chain; on an "end else" line (or a condition it started) a begin
+// on the next line stands at the line's column.
+void TReindenter::MarkEndElse(const TLineContext& c, bool AEndsInElse)
+{
+    const bool chain = AEndsInElse && (c.EndsInElseOfLine || c.EndElse);
+    const bool afterEnd = c.EndElse || (FState.Cont.InCond && FState.Cont.CondAfterEndElse);
+    if (chain || afterEnd)
+        FState.Stack.ChangeBack([&](TIndentEntry& e) {
+            e.ElseChain = chain;
+            e.AfterEndElse = afterEnd;
+        });
 }
 
 // Notes a condition that goes on past this line, and its end.
@@ -1522,8 +1573,9 @@ void TReindenter::TrackCondition(TLineContext& c)
     // a block (end else if A and) or after a label.
     if (!FState.Cont.InCond && !FState.Stack.empty() && c.CondOpens) {
         FState.Cont.InCond = true;
-        FState.Cont.CondBase = c.Indent;
-        FState.Cont.CondContBase = c.ContBase;
+        FState.Cont.CondBase = c.ContBase;
+        FState.Cont.CondAfterEndElse = c.EndElse;
+        FState.Cont.CondLeads = c.CondLeads;
     }
 }
 
@@ -1648,7 +1700,7 @@ void TReindenter::TrackBrackets(TLineContext& c)
 bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 {
     const int32_t l = c.Last;
-    if (!c.IsCode || !c.Reindent || l < 0) return false;
+    if (!c.IsCode || l < 0) return false;
     if (c.OpensBody || FState.AsmDepth > 0 || FState.BracketDepth > TopParenDepth()) return false;
     if (!FState.Stack.empty() && FState.Stack.back().Serial > c.PushesBefore) {
         if (FState.Stack.back().Kind != EK::ekRoutine) return false;

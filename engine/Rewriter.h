@@ -42,6 +42,10 @@ struct TIndentEntry {
     bool ContThen = false;   // ekCont opened by then
     bool ContExpr = false;   // ekCont opened while an expression if was open
     bool ElseChain = false;  // ekCont opened by an else that ends a line holding its if's then
+    // ekCont opened on a line that starts with the end of the block before
+    // its else ("end else", "end else if B then"): a begin on the next line
+    // stands at that line's column, so joined branches never climb.
+    bool AfterEndElse = false;
     int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
     bool InitFinal = false;  // ekSection opened by initialization or finalization
     // Number of the push that made the entry (a change of the entry keeps
@@ -123,8 +127,9 @@ struct TStatementCont {
 // assignment, then the statement), alike in both line-break modes.
 struct TContinuation {
     bool InCond = false;
-    int32_t CondBase = 0;          // indentation of the line that started the condition
-    int32_t CondContBase = 0;      // the column its then or do continues from (its if's, after "end else")
+    int32_t CondBase = 0;          // the column the condition's line starts its statement at
+    bool CondAfterEndElse = false; // it started on an "end else if" line
+    bool CondLeads = false;        // its if, while, with or for starts the line or follows "end else"
     bool InAssign = false;
     int32_t AssignBase = 0;        // indentation of the line that started the assignment
     int32_t AssignStackDepth = 0;  // stack entries when it started
@@ -140,6 +145,7 @@ struct TReindentState {
     TNumberStack BracketOpenCol;
     TNumberStack BracketStmtBase; // per open bracket, where the statement it stands in started
     int32_t AsmDepth = 0;
+    int32_t AsmLineIndent = 0; // the column of the line that opened the asm block
     int32_t BracketDepth = 0;
     int32_t BareExprIfs = 0;
     int32_t RoutineHeaderIndent = -1;
@@ -265,7 +271,9 @@ private:
         bool OpensAndCloses = false;  // a block opens and closes again on the line
         bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
+        int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
+        bool EndElse = false;         // the line closes a block and goes on with the else of its if
         int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed
         bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
         bool CaseLabel = false;       // a case label was expected at its start
@@ -275,6 +283,7 @@ private:
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
         bool CondOpens = false;       // the line starts a condition that goes on past it
         bool CondEnds = false;        // a then or do at the line's own depth
+        bool CondLeads = false;       // the condition that opens starts the line or follows "end else"
         size_t WalkFloor = 0;         // entries at or above this index were pushed by this line
     };
 
@@ -308,6 +317,7 @@ private:
     void NoteAnonymousHeader(TLineContext& c);
     void OpenRoutine(TLineContext& c);
     void OpenContinuations(TLineContext& c);
+    void MarkEndElse(const TLineContext& c, bool AEndsInElse);
     void TrackCondition(TLineContext& c);
     void TrackAssignment(TLineContext& c);
     void TrackCaseBranch(TLineContext& c);

@@ -210,7 +210,7 @@ TEST(Reindent, ElsePairsWithTheNearestIf)
          {"begin", "  if P then", "    Foo(if A then B else C)", "  else Y;", "end;"}},
         {"condition started on a label line", {},
          {"begin", "case N of", "1: if A and", "B then X", "else Y;", "2: Z;", "end;", "end;"},
-         {"begin", "  case N of", "    1: if A and", "      B then X", "    else Y;", "    2: Z;", "  end;", "end;"}},
+         {"begin", "  case N of", "    1: if A and", "        B then X", "      else Y;", "    2: Z;", "  end;", "end;"}},
         {"condition ended behind a comment", {},
          {"begin", "if C then X", "else if A", "{ B } then", "begin", "X;", "end;", "end;"},
          {"begin", "  if C then X", "  else if A", "  { B } then", "    begin", "      X;", "    end;", "end;"}},
@@ -279,12 +279,14 @@ TEST(Reindent, ElseOfAnIfInsideACaseBranch)
     const std::vector<std::string> src = {"begin",       "case X of", "1: if A then B", "else C;", "2:",
                                           "if A then B", "else C;",   "else",           "if A then B",
                                           "else C;",     "end;",      "end;"};
+    // An if on a label's line stands as if it began the branch's next line:
+    // its else one step in from the label, apart from the case's own else.
     RunCases({
         {"labels and else indented", {}, src,
-         {"begin", "  case X of", "    1: if A then B", "    else C;", "    2:", "      if A then B",
+         {"begin", "  case X of", "    1: if A then B", "      else C;", "    2:", "      if A then B",
           "      else C;", "    else", "      if A then B", "      else C;", "  end;", "end;"}},
         {"case else at the case line", [](TFormatterSettings& s) { s.IndentCaseElse = false; }, src,
-         {"begin", "  case X of", "    1: if A then B", "    else C;", "    2:", "      if A then B",
+         {"begin", "  case X of", "    1: if A then B", "      else C;", "    2:", "      if A then B",
           "      else C;", "  else", "    if A then B", "    else C;", "  end;", "end;"}},
     });
 }
@@ -479,10 +481,11 @@ TEST(Reindent, Labels)
 TEST(Reindent, AsmBlocks)
 {
     RunCases({
+        // The end that closes the block stands at the column of its asm line.
         {"lines inside are kept", {},
          {"procedure P;", "asm", "   mov eax, 1", "", "", "     @@L: nop", "  end;", "procedure Q;", "begin", "X;",
           "end;"},
-         {"procedure P;", "asm", "   mov eax, 1", "", "", "     @@L: nop", "  end;", "procedure Q;", "begin",
+         {"procedure P;", "asm", "   mov eax, 1", "", "", "     @@L: nop", "end;", "procedure Q;", "begin",
           "  X;", "end;"}},
         // asm starts the body of a routine with local declarations, as begin does.
         {"routine with local variables and an asm body", {},
@@ -494,10 +497,10 @@ TEST(Reindent, AsmBlocks)
          {"begin", "  asm nop end;", "  X;", "end;"}},
         // The line that closes the block with ";" ends the statement too.
         {"closing line ends the statement", {}, {"begin", "if A then", "asm", "nop", "end;", "X;", "end;"},
-         {"begin", "  if A then", "    asm", "nop", "end;", "  X;", "end;"}},
+         {"begin", "  if A then", "    asm", "nop", "    end;", "  X;", "end;"}},
         {"closing line ends a case branch", {},
          {"begin", "case X of", "1:", "asm", "nop", "end;", "2: Y;", "end;", "end;"},
-         {"begin", "  case X of", "    1:", "      asm", "nop", "end;", "    2: Y;", "  end;", "end;"}},
+         {"begin", "  case X of", "    1:", "      asm", "nop", "      end;", "    2: Y;", "  end;", "end;"}},
     });
 }
 
@@ -685,9 +688,11 @@ TEST(Reindent, LinesThatStartSomethingOfTheirOwn)
         {"uses items written with leading commas", {},
          {"uses", "A", "{$IFDEF X}", ", B", "{$ENDIF}", ", C;", "var", "V,", "W: Integer;"},
          {"uses", "  A", "  {$IFDEF X}", "  , B", "  {$ENDIF}", "  , C;", "var", "  V,", "  W: Integer;"}},
+        // A statement that keeps its place is continued as one that was
+        // placed (an assignment's continued lines are too).
         {"initialization contents keep their place", {},
          {"initialization", "  Server", "        .Use(A);", "end."},
-         {"initialization", "  Server", "        .Use(A);", "end."}},
+         {"initialization", "  Server", "    .Use(A);", "end."}},
         // With user line breaks off, headings and properties continue by their
         // own rule; each later line stays on that one continuation.
         {"property over three lines with user line breaks off",

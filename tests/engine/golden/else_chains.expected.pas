@@ -61,8 +61,8 @@ begin
   end;
   case N of
     1: if A then Foo
-    // before the else of the if
-    else Bar;
+      // before the else of the if
+      else Bar;
     2: Baz;
   end;
 end;

@@ -10,4 +10,15 @@ uses
 
 implementation
 
+procedure Run;
+begin
+X := 1
+;
+if A then
+Y := 2
+;
+Foo(1)
+;
+end;
+
 end.

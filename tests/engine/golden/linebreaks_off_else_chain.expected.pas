@@ -13,7 +13,7 @@ begin
     begin
       Y;
     end else
-    Z;
+      Z;
 end;
 
 end.
