@@ -320,14 +320,21 @@ uint64_t LimitRoom(int resource, uint64_t used)
     return l.rlim_cur > used ? l.rlim_cur - used : 0;
 }
 
-// The source bytes that may be formatted at the same time over all threads:
-// what the process may still use (available memory, the control group's
-// limit, the address-space and data limits), less what the threads reserve,
-// weighed by the memory a source byte takes. This, not the number of
-// threads, bounds the memory of a run; a file larger than it runs alone.
-uint64_t BytesInFlight(size_t threads)
+struct TMemoryPlan {
+    size_t Threads = 1;
+    uint64_t BytesInFlight = 0;
+};
+
+// How many threads, and how many source bytes formatted at the same time
+// over all of them: from what the process may still use (available memory,
+// the control group's limit, the address-space and data limits), less what
+// the threads reserve, weighed by the memory a source byte takes. This, not
+// the number of threads, bounds the memory of a run; a file larger than the
+// bytes in flight runs alone. Under an address-space limit the threads'
+// stacks and allocator arenas take no more than half of what is left.
+TMemoryPlan PlanMemory(size_t wanted)
 {
-    long page = ::sysconf(_SC_PAGESIZE);
+    const long page = ::sysconf(_SC_PAGESIZE);
     uint64_t size = 0, data = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "re")) {
         unsigned long long sz = 0, rss = 0, shared = 0, text = 0, lib = 0, dat = 0;
@@ -340,13 +347,34 @@ uint64_t BytesInFlight(size_t threads)
     rlimit stack{};
     const uint64_t stackSize =
         ::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY ? stack.rlim_cur : uint64_t(8) << 20;
-    const uint64_t perThread = stackSize + CArenaReserve;
-    const uint64_t reserved = threads > 1 ? threads * perThread : 0;
+    const uint64_t asRoom = LimitRoom(RLIMIT_AS, size), dataRoom = LimitRoom(RLIMIT_DATA, data);
+    TMemoryPlan plan;
+    plan.Threads = std::max<size_t>(wanted, 1);
+    if (asRoom != UINT64_MAX) plan.Threads = std::min<uint64_t>(plan.Threads, 1 + asRoom / 2 / (stackSize + CArenaReserve));
+    if (dataRoom != UINT64_MAX) plan.Threads = std::min<uint64_t>(plan.Threads, 1 + dataRoom / 2 / stackSize);
+    // The run's own thread is one of them; the others are workers.
+    const uint64_t extra = plan.Threads > 1 ? plan.Threads : 0;
     auto less = [](uint64_t room, uint64_t taken) { return room == UINT64_MAX ? room : room > taken ? room - taken : 0; };
-    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), less(LimitRoom(RLIMIT_AS, size), reserved),
-                              less(LimitRoom(RLIMIT_DATA, data), threads > 1 ? threads * stackSize : 0)});
+    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), less(asRoom, extra * (stackSize + CArenaReserve)),
+                              less(dataRoom, extra * stackSize)});
     if (room == UINT64_MAX) room = uint64_t(1) << 34;
-    return room / CMemoryPerSourceByte;
+    plan.BytesInFlight = room / CMemoryPerSourceByte;
+    return plan;
+}
+
+// glibc loads the unwinder its own frames need (std::call_once runs in one)
+// the first time an exception passes through them; short of memory that
+// load fails and ends the process. It is loaded while memory is there.
+void PrimeUnwinder()
+{
+    static bool primed = false;
+    if (primed) return;
+    primed = true;
+    std::once_flag once;
+    try {
+        std::call_once(once, [] { throw 0; });
+    } catch (int) {
+    }
 }
 
 class TRun {
@@ -826,9 +854,10 @@ void TRun::RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNam
 void TRun::RunJobs(const std::vector<TJob>& jobs)
 {
     TMirrorNames* mirror = FMirror ? &*FMirror : nullptr;
-    const size_t threads = std::min<size_t>(WorkerThreads(), jobs.size());
+    const TMemoryPlan plan = PlanMemory(std::min<size_t>(WorkerThreads(), jobs.size()));
+    const size_t threads = plan.Threads;
     if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);
-    const uint64_t budget = BytesInFlight(threads);
+    const uint64_t budget = plan.BytesInFlight;
 
     // Results wait in a ring until every earlier one is printed. A worker
     // takes the next file only while the ring has room and the bytes in
@@ -1053,6 +1082,7 @@ int StopReason() { return GStopReason.load(std::memory_order_relaxed); }
 
 int RunFormatter(const std::vector<std::u16string>& args, const TOutputSink& out)
 {
+    PrimeUnwinder();
     TEditorConfigProvider::ClearGlobalSettings();
     TRun run(out);
     return run.Execute(args);

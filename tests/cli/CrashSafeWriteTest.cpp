@@ -218,17 +218,20 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
     }
 }
 
-// The renames are made durable: before the summary is printed the
-// directory is synced, once for all the files renamed in it.
+// The renames are made durable: each directory is synced once for all the
+// files renamed in it, as soon as the last of them is written, and before
+// the summary is printed.
 TEST_F(CrashSafeWrite, DirectorySyncedAfterRenames)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
     Put("src/a.pas", kOld);
     Put("src/b.pas", kOld);
+    fs::create_directories(root_ / "src/sub");
+    Put("src/sub/c.pas", kOld);
     const std::string log = P("trace.log");
     const TRunResult r = RunProgram("/usr/bin/strace",
                                     {"-f", "-qq", "-s", "200", "-o", log, "-e", "trace=rename,fsync,openat,write",
-                                     kavo::testrun::FormatterExe(), "a.pas", "b.pas"},
+                                     kavo::testrun::FormatterExe(), "a.pas", "b.pas", "sub/c.pas"},
                                     P("src"), Options(false));
     EXPECT_EQ(r.Code, 0) << r.Out;
     std::ifstream in(log);
@@ -239,13 +242,16 @@ TEST_F(CrashSafeWrite, DirectorySyncedAfterRenames)
             return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return l.find(p) != std::string::npos; });
         });
     };
-    const auto summary = find(lines.begin(), lines.end(), {"write(", "--- 2 file(s)"});
+    const auto summary = find(lines.begin(), lines.end(), {"write(", "--- 3 file(s)"});
     ASSERT_NE(summary, lines.end());
     const auto renamedB = find(lines.begin(), summary, {"rename(", "b.pas\")"});
     ASSERT_NE(renamedB, summary);
     const auto opened = find(renamedB, summary, {"openat(", "O_DIRECTORY", "src/\""});
     ASSERT_NE(opened, summary);
-    EXPECT_NE(find(opened, summary, {"fsync("}), summary);
+    const auto renamedC = find(lines.begin(), summary, {"rename(", "c.pas\")"});
+    EXPECT_GT(renamedC, opened);
+    EXPECT_NE(find(opened, renamedC, {"fsync("}), renamedC);
+    EXPECT_NE(find(renamedC, summary, {"openat(", "O_DIRECTORY", "sub/\""}), summary);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("O_DIRECTORY") != std::string::npos && l.find("src/\"") != std::string::npos; }),
               1);
