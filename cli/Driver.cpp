@@ -74,15 +74,18 @@ const char16_t* const CUsageLines[] = {
 // characters; they are escaped so a file cannot drive the terminal.
 std::u16string E(std::u16string_view s) { return EscapeControlChars(s); }
 
+// Out of memory is told in the words of the rest, not in the library's.
 std::u16string ClassNameOf(const std::exception& e)
 {
     if (auto* k = dynamic_cast<const Exception*>(&e)) return U(k->ClassName());
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return u"EOutOfMemory";
     return u"Exception";
 }
 
 std::u16string MessageOf(const std::exception& e)
 {
     if (auto* k = dynamic_cast<const Exception*>(&e)) return k->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return u"Out of memory";
     return FromUtf8(e.what());
 }
 
@@ -437,6 +440,7 @@ private:
     std::vector<TDirectory> FDirectories;
     std::mutex FDirectoriesLock;
     std::map<std::u16string, std::u16string> FSyncErrors;
+    std::atomic<bool> FSyncFailed{false};
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -722,15 +726,16 @@ std::vector<TJob> TRun::PlanJobs()
 // nothing else, so that the file can be tried again alone.
 TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
 {
+    TFileResult r;
     try {
-        TFileResult r = RunJobOnce(job, mirror);
-        Finished(job, r);
-        return r;
+        r = RunJobOnce(job, mirror);
     } catch (const std::bad_alloc&) {
-        TFileResult r;
+        r = TFileResult{};
         r.OutOfMemory = true;
         return r;
     }
+    Finished(job, r);
+    return r;
 }
 
 TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
@@ -784,12 +789,19 @@ void TRun::Finished(const TJob& job, TFileResult& r)
 {
     if (job.Directory == SIZE_MAX) return;
     std::set<std::u16string> dirs;
+    bool noted = r.DirectoryToSync.empty();
     {
         std::lock_guard guard(FDirectoriesLock);
         TDirectory& d = FDirectories[job.Directory];
-        if (!r.DirectoryToSync.empty()) d.ToSync.insert(std::move(r.DirectoryToSync));
+        try {
+            if (!noted) d.ToSync.insert(r.DirectoryToSync);
+            noted = true;
+        } catch (const std::bad_alloc&) {
+        }
         if (--d.Left == 0) dirs.swap(d.ToSync);
     }
+    // No memory to note it for later: synced now.
+    if (!noted) dirs.insert(std::move(r.DirectoryToSync));
     SyncDirectories(dirs);
 }
 
@@ -799,8 +811,12 @@ void TRun::SyncDirectories(std::set<std::u16string>& dirs)
         try {
             SyncDirectory(dir);
         } catch (const std::exception& e) {
-            std::lock_guard guard(FDirectoriesLock);
-            FSyncErrors.emplace(dir, ClassNameOf(e) + u": " + E(MessageOf(e)));
+            try {
+                std::lock_guard guard(FDirectoriesLock);
+                FSyncErrors.emplace(dir, ClassNameOf(e) + u": " + E(MessageOf(e)));
+            } catch (const std::bad_alloc&) {
+                FSyncFailed = true;
+            }
         }
     }
     dirs.clear();
@@ -1002,6 +1018,10 @@ void TRun::PrintSummary(size_t total)
     }
     for (const auto& [dir, error] : FSyncErrors) {
         Line(u"  ERROR " + E(dir) + u": " + error);
+        NoteExitCode(2);
+    }
+    if (FSyncFailed) {
+        Line(u"ERROR: a directory written into could not be synced");
         NoteExitCode(2);
     }
     // A check that checked nothing would pass a script with a mistyped mask.

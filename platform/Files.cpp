@@ -746,7 +746,11 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EWriteError>(kWrite, path,
                                      ErrnoText(err) + u". The file may be incomplete; its old text is kept in " +
                                          Quoted(FromNativePath(copy)));
-    RemoveCopy(copy);
+    if (const int removed = RemoveCopy(copy))
+        throw FileError<EWriteError>(kWrite, path,
+                                     ErrnoText(err) + u". The old text is back in place, but its copy " +
+                                         Quoted(FromNativePath(copy)) + u" could not be removed (" + ErrnoText(removed) +
+                                         u"): delete it, or later runs leave the file alone");
     throw FileError<EWriteError>(kWrite, path, err);
 }
 

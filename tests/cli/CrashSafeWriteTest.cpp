@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -647,4 +648,36 @@ TEST(ReleaseProgram, HoldsNoTestHook)
     EXPECT_TRUE(holds(bin + "/Formatter-testhook", "SetBeforeReplaceHook"));
     EXPECT_FALSE(holds(bin + "/Formatter", "SetBeforeReplaceHook"));
     EXPECT_FALSE(holds(bin + "/libkavo_rtl.so", "SetBeforeReplaceHook"));
+}
+
+// Temporary files a killed run left in the state directory go once no run
+// can still be writing them; younger ones stay, and one that cannot be
+// removed is named.
+TEST_F(CrashSafeWrite, OldTemporaryFilesInTheStateDirectoryGo)
+{
+    fs::create_directories(root_ / "state/kavo-formatter");
+    const std::string old = "state/kavo-formatter/.~kavo-0123456789ab.tmp";
+    const std::string young = "state/kavo-formatter/.~kavo-ba9876543210.tmp";
+    auto putOld = [&] {
+        Put(old, "x");
+        fs::last_write_time(root_ / old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    putOld();
+    Put(young, "y");
+    Put("src/a.pas", kOld);
+    TRunResult r = Run({"--check", "a.pas"});
+    EXPECT_EQ(r.Out, "  DIFF  " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(Names("state/kavo-formatter"), std::vector<std::string>{".~kavo-ba9876543210.tmp"});
+
+    if (::geteuid() != 0) return;
+    putOld();
+    ASSERT_EQ(::chown(P("state/kavo-formatter").c_str(), kRunner, kRunner), 0);
+    ASSERT_EQ(::chmod(P("state/kavo-formatter").c_str(), 0500), 0);
+    r = Run({"--check", "a.pas"}, true);
+    ::chmod(P("state/kavo-formatter").c_str(), 0700);
+    EXPECT_EQ(r.Out, "  WARN  " + P(old) +
+                         ": a temporary file a killed run left could not be removed (Permission denied) - delete it\r\n"
+                         "  DIFF  " +
+                         P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 1);
 }
