@@ -239,7 +239,7 @@ struct TJob {
     // What the file weighs against the bytes that may be in flight.
     uint64_t Weight = 0;
     // The directory it is written into, by its index in the run's list
-    // (CNoDirectory when nothing is written).
+    // (SIZE_MAX when nothing is written).
     size_t Directory = SIZE_MAX;
 };
 
@@ -286,11 +286,15 @@ uint64_t ControlGroupRoom()
     }
     std::fclose(f);
     uint64_t room = UINT64_MAX;
-    if (!v1.empty()) {
-        const std::string base = "/sys/fs/cgroup/memory" + (v1 == "/" ? std::string() : v1);
+    // A container may mount its own group as the root of the hierarchy.
+    for (const std::string& base : {"/sys/fs/cgroup/memory" + (v1 == "/" ? std::string() : v1),
+                                    std::string("/sys/fs/cgroup/memory")}) {
+        if (v1.empty()) break;
         const uint64_t limit = ReadNumber((base + "/memory.limit_in_bytes").c_str());
         const uint64_t used = ReadNumber((base + "/memory.usage_in_bytes").c_str());
-        if (limit != UINT64_MAX && used != UINT64_MAX) room = limit > used ? limit - used : 0;
+        if (limit == UINT64_MAX || used == UINT64_MAX) continue;
+        room = limit > used ? limit - used : 0;
+        break;
     }
     for (std::string g = v2; !v2.empty();) {
         const std::string base = "/sys/fs/cgroup" + (g == "/" ? std::string() : g);
