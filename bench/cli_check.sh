@@ -7,9 +7,10 @@
 # Targets: check at least 4x the one-thread figure and at least 100 MB/s;
 # in place at least 3x its one-thread figure. Both runs of a kind must print
 # the same report and leave the same files.
+#   FORMATTER=path/to/Formatter bash bench/cli_check.sh [source tree]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-exe="$here/build/Formatter"
+exe="${FORMATTER:-$here/build/Formatter}"
 src="${1:-/usr/share/fpcsrc}"
 if [ ! -d "$src" ]; then
   echo "skipped: $src not found (install fpc-source to run this benchmark)"

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Peak memory (maximum resident set size) of the command-line program over
-# eight generated sources of about 12 MB each, formatted in place on one
-# thread and on every hardware thread. Memory follows the bytes of the
-# files in flight, not the number of threads: the all-thread peak must stay
-# within twice the one-thread peak. Also prints the one-thread peak per
-# source byte (the cost of formatting one large file). Both runs must print
-# and write the same. At most 16 MB of source is in flight, so smaller files
-# run several at a time and their peak ratio may be higher; the bound holds
-# in bytes.
-#   bash bench/cli_memory.sh [megabytes per file] [files]
+# Peak memory (maximum resident set size) and time of the command-line
+# program over eight generated sources of about 12 MB each, formatted in
+# place on one thread, on every hardware thread, and on every hardware
+# thread under an address-space limit (ulimit -v) of 2.5 times the
+# one-thread peak. The bytes in flight follow what the process may use
+# (available memory, control group, address-space and data limits), so with
+# memory free the files run side by side: target at least 2.5x the
+# one-thread speed on an idle 8-core machine. Under the limit the run must
+# still end with exit code 0. All runs must print and write the same. Also
+# prints the one-thread peak per source byte (the figure the program weighs
+# the bytes in flight by).
+#   FORMATTER=path/to/Formatter bash bench/cli_memory.sh [megabytes per file] [files]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-exe="$here/build/Formatter"
+exe="${FORMATTER:-$here/build/Formatter}"
 mb="${1:-12}"
 count="${2:-8}"
 if [ ! -x /usr/bin/time ]; then
@@ -39,22 +41,35 @@ for i in $(seq 1 $((count - 1))); do cp "$work/pristine/big0.pas" "$work/pristin
 bytes=$(stat -c %s "$work/pristine/big0.pas")
 cd "$work"
 
-# peak <label> <KAVO_FORMATTER_THREADS or empty>: prints and sets kb.
+# peak <label> <KAVO_FORMATTER_THREADS or empty> [ulimit -v in KB]: prints
+# and sets kb, secs and code.
 peak() {
   rm -rf src && cp -r pristine src
   local env=()
   [ -n "$2" ] && env=(env KAVO_FORMATTER_THREADS="$2")
-  /usr/bin/time -f '%M %e' -o stats "${env[@]}" "$exe" 'src/*.pas' > report.txt || true
+  set +e
+  (
+    [ -n "${3:-}" ] && ulimit -v "$3"
+    /usr/bin/time -f '%M %e' -o stats "${env[@]}" "$exe" 'src/*.pas' > report.txt
+  )
+  code=$?
+  set -e
   read -r kb secs < stats
   md5sum < report.txt > "digest-$1"
   cat src/*.pas | md5sum >> "digest-$1"
-  printf '%-12s peak: %7.1f MB  seconds: %6.2f  (%s)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" "$secs" \
-    "$(tail -n 1 report.txt | tr -d '\r')"
+  printf '%-12s peak: %7.1f MB  seconds: %6.2f  exit code: %d  (%s)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" \
+    "$secs" "$code" "$(tail -n 1 report.txt | tr -d '\r')"
 }
 
 printf 'files: %d of %d bytes\nhardware threads: %d\n' "$count" "$bytes" "$(nproc)"
-peak one-thread 1; one=$kb
-peak all-threads ""; all=$kb
+peak one-thread 1; one=$kb; one_secs=$secs
+peak all-threads ""; all=$kb; all_secs=$secs
+limit=$((one * 5 / 2))
+peak limited "" "$limit"; limited_code=$code
 cmp -s digest-one-thread digest-all-threads || echo "MISMATCH: the runs printed or wrote different things"
-printf 'all threads / one thread: %s (at most 2)\n' "$(awk -v a="$all" -v b="$one" 'BEGIN {printf "%.2f", a / b}')"
+cmp -s digest-one-thread digest-limited || echo "MISMATCH: the run under ulimit -v $limit printed or wrote something else"
+[ "$limited_code" = 0 ] || echo "FAILED: exit code $limited_code under ulimit -v $limit"
+printf 'all threads / one thread, peak: %s\n' "$(awk -v a="$all" -v b="$one" 'BEGIN {printf "%.2f", a / b}')"
+printf 'speed-up on all threads: %sx (target 2.5x on an idle 8-core machine)\n' \
+  "$(awk -v a="$one_secs" -v b="$all_secs" 'BEGIN {printf "%.2f", a / b}')"
 printf 'one thread, bytes of memory per source byte: %s\n' "$(awk -v k="$one" -v n="$bytes" 'BEGIN {printf "%.1f", k * 1024 / n}')"

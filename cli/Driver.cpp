@@ -14,20 +14,25 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -69,15 +74,18 @@ const char16_t* const CUsageLines[] = {
 // characters; they are escaped so a file cannot drive the terminal.
 std::u16string E(std::u16string_view s) { return EscapeControlChars(s); }
 
+// Out of memory is told in the words of the rest, not in the library's.
 std::u16string ClassNameOf(const std::exception& e)
 {
     if (auto* k = dynamic_cast<const Exception*>(&e)) return U(k->ClassName());
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return u"EOutOfMemory";
     return u"Exception";
 }
 
 std::u16string MessageOf(const std::exception& e)
 {
     if (auto* k = dynamic_cast<const Exception*>(&e)) return k->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return u"Out of memory";
     return FromUtf8(e.what());
 }
 
@@ -185,10 +193,34 @@ struct TFileResult {
     std::optional<std::u16string> ClaimedName;
     std::u16string ClaimedSource;
 
+    // The file could not be formatted for want of memory: it is tried
+    // again alone, and reported only when it fails alone.
+    bool OutOfMemory = false;
+    // The directory a rename left to sync, once its last file is written.
+    std::u16string DirectoryToSync;
+    // An open mask passed over it: summed up, not a line of its own.
+    std::u16string NotSourceExtension;
+
     void Line(std::u16string_view s)
     {
         Text += ToUtf8(s);
         Text += "\r\n";
+    }
+    // Once the file is written its line must be told, even when memory runs
+    // out: the line is made, and room for it taken, before the write.
+    template <class TWrite>
+    void WriteThenLine(std::u16string_view line, TWrite&& write)
+    {
+        std::string ready = ToUtf8(line) + "\r\n";
+        Text.reserve(Text.size() + ready.size());
+        write();
+        Text += ready;
+    }
+    void WrittenBut(std::u16string_view path, const std::u16string& warning)
+    {
+        if (warning.empty()) return;
+        Line(u"  WARN  " + std::u16string(path) + u": " + EscapeControlChars(warning));
+        NoteExitCode(2);
     }
     void NoteExitCode(int code) { ExitCode = WorseExitCode(ExitCode, code); }
 };
@@ -206,6 +238,9 @@ struct TJob {
     bool Ordered = false;
     // What the file weighs against the bytes that may be in flight.
     uint64_t Weight = 0;
+    // The directory it is written into, by its index in the run's list
+    // (SIZE_MAX when nothing is written).
+    size_t Directory = SIZE_MAX;
 };
 
 struct TListed {
@@ -215,12 +250,139 @@ struct TListed {
     bool AnyExtension = false;
 };
 
-// The source bytes that may be formatted at the same time over all threads.
-// Formatting takes a few dozen bytes of memory per source byte, so this, not
-// the number of threads, bounds the memory of a run; a larger file runs
-// alone.
-constexpr uint64_t CBytesInFlight = uint64_t(16) << 20;
 constexpr uint64_t CTrimAfterBytes = uint64_t(1) << 20;
+
+// Formatting a file takes about this many bytes of memory per source byte at
+// its peak (measured over large units, bench/cli_memory.sh), and each thread
+// reserves address space of its own: its stack and its allocator arena.
+constexpr uint64_t CMemoryPerSourceByte = 50;
+constexpr uint64_t CArenaReserve = uint64_t(64) << 20;
+
+uint64_t ReadNumber(const char* file)
+{
+    FILE* f = std::fopen(file, "re");
+    if (!f) return UINT64_MAX;
+    char buf[64] = {};
+    const bool ok = std::fgets(buf, sizeof buf, f) != nullptr;
+    std::fclose(f);
+    char* end = nullptr;
+    const unsigned long long v = ok ? std::strtoull(buf, &end, 10) : 0;
+    return ok && end != buf ? uint64_t(v) : UINT64_MAX;  // "max" is no limit
+}
+
+// What the control group still lets the process take: the tightest of its
+// group and the groups above it (v2), or of its v1 memory group.
+uint64_t ControlGroupRoom()
+{
+    FILE* f = std::fopen("/proc/self/cgroup", "re");
+    if (!f) return UINT64_MAX;
+    std::string v2, v1;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string_view l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.remove_suffix(1);
+        if (l.starts_with("0::")) v2 = l.substr(3);
+        else if (const size_t at = l.find(":memory:"); at != std::string_view::npos) v1 = l.substr(at + 8);
+    }
+    std::fclose(f);
+    uint64_t room = UINT64_MAX;
+    // A container may mount its own group as the root of the hierarchy.
+    for (const std::string& base : {"/sys/fs/cgroup/memory" + (v1 == "/" ? std::string() : v1),
+                                    std::string("/sys/fs/cgroup/memory")}) {
+        if (v1.empty()) break;
+        const uint64_t limit = ReadNumber((base + "/memory.limit_in_bytes").c_str());
+        const uint64_t used = ReadNumber((base + "/memory.usage_in_bytes").c_str());
+        if (limit == UINT64_MAX || used == UINT64_MAX) continue;
+        room = limit > used ? limit - used : 0;
+        break;
+    }
+    for (std::string g = v2; !v2.empty();) {
+        const std::string base = "/sys/fs/cgroup" + (g == "/" ? std::string() : g);
+        const uint64_t limit = ReadNumber((base + "/memory.max").c_str());
+        const uint64_t used = ReadNumber((base + "/memory.current").c_str());
+        if (limit != UINT64_MAX && used != UINT64_MAX) room = std::min(room, limit > used ? limit - used : 0);
+        if (g == "/" || g.empty()) break;
+        g = g.substr(0, std::max<size_t>(g.rfind('/'), 1));
+    }
+    return room;
+}
+
+uint64_t AvailableMemory()
+{
+    FILE* f = std::fopen("/proc/meminfo", "re");
+    if (!f) return UINT64_MAX;
+    uint64_t kb = UINT64_MAX;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "MemAvailable:", 13) == 0) kb = std::strtoull(line + 13, nullptr, 10);
+    std::fclose(f);
+    return kb == UINT64_MAX ? kb : kb * 1024;
+}
+
+// Room left under a resource limit, given what the process holds of it now.
+uint64_t LimitRoom(int resource, uint64_t used)
+{
+    rlimit l{};
+    if (::getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
+    return l.rlim_cur > used ? l.rlim_cur - used : 0;
+}
+
+struct TMemoryPlan {
+    size_t Threads = 1;
+    uint64_t BytesInFlight = 0;
+};
+
+// How many threads, and how many source bytes formatted at the same time
+// over all of them: from what the process may still use (available memory,
+// the control group's limit, the address-space and data limits), less what
+// the threads reserve, weighed by the memory a source byte takes. This, not
+// the number of threads, bounds the memory of a run; a file larger than the
+// bytes in flight runs alone. Under an address-space limit the threads'
+// stacks and allocator arenas take no more than half of what is left.
+TMemoryPlan PlanMemory(size_t wanted)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    uint64_t size = 0, data = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "re")) {
+        unsigned long long sz = 0, rss = 0, shared = 0, text = 0, lib = 0, dat = 0;
+        if (std::fscanf(f, "%llu %llu %llu %llu %llu %llu", &sz, &rss, &shared, &text, &lib, &dat) == 6) {
+            size = sz * uint64_t(page);
+            data = dat * uint64_t(page);
+        }
+        std::fclose(f);
+    }
+    rlimit stack{};
+    const uint64_t stackSize =
+        ::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY ? stack.rlim_cur : uint64_t(8) << 20;
+    const uint64_t asRoom = LimitRoom(RLIMIT_AS, size), dataRoom = LimitRoom(RLIMIT_DATA, data);
+    TMemoryPlan plan;
+    plan.Threads = std::max<size_t>(wanted, 1);
+    if (asRoom != UINT64_MAX) plan.Threads = std::min<uint64_t>(plan.Threads, 1 + asRoom / 2 / (stackSize + CArenaReserve));
+    if (dataRoom != UINT64_MAX) plan.Threads = std::min<uint64_t>(plan.Threads, 1 + dataRoom / 2 / stackSize);
+    // The run's own thread is one of them; the others are workers.
+    const uint64_t extra = plan.Threads > 1 ? plan.Threads : 0;
+    auto less = [](uint64_t room, uint64_t taken) { return room == UINT64_MAX ? room : room > taken ? room - taken : 0; };
+    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), less(asRoom, extra * (stackSize + CArenaReserve)),
+                              less(dataRoom, extra * stackSize)});
+    if (room == UINT64_MAX) room = uint64_t(1) << 34;
+    plan.BytesInFlight = room / CMemoryPerSourceByte;
+    return plan;
+}
+
+// glibc loads the unwinder its own frames need (std::call_once runs in one)
+// the first time an exception passes through them; short of memory that
+// load fails and ends the process. It is loaded while memory is there.
+void PrimeUnwinder()
+{
+    static bool primed = false;
+    if (primed) return;
+    primed = true;
+    std::once_flag once;
+    try {
+        std::call_once(once, [] { throw 0; });
+    } catch (int) {
+    }
+}
 
 class TRun {
 public:
@@ -236,9 +398,13 @@ private:
     std::vector<TJob> PlanJobs();
     void RunJobs(const std::vector<TJob>& jobs);
     TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
+    TFileResult RunJobOnce(const TJob& job, TMirrorNames* mirror);
     void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror);
     void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
-    void Emit(TFileResult& r);
+    void Emit(const TJob& job, TFileResult& r);
+    void Finished(const TJob& job, TFileResult& r);
+    void SyncDirectories(std::set<std::u16string>& dirs);
+    void SyncLeftDirectories();
     void PrintSummary(size_t total);
 
     // Once the output is gone nothing more is printed, and the run stops.
@@ -267,6 +433,18 @@ private:
     std::vector<TListed> FFiles;
     std::optional<TMirrorNames> FMirror;
     TEditorConfigCache FEditorConfigs;
+    // Non-sources an open mask passed over, per extension in order met.
+    std::vector<std::pair<std::u16string, int>> FNotSources;
+    // The directories written into: files still to finish there, and the
+    // directories their renames left to sync (a link may lead elsewhere).
+    struct TDirectory {
+        int Left = 0;
+        std::set<std::u16string> ToSync;
+    };
+    std::vector<TDirectory> FDirectories;
+    std::mutex FDirectoriesLock;
+    std::map<std::u16string, std::u16string> FSyncErrors;
+    std::atomic<bool> FSyncFailed{false};
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -364,6 +542,8 @@ void TRun::ExpandArgument(const std::u16string& arg)
             Line(u"ERROR: cannot read " + E(ExpandFileName(p.Path)) + u": " + E(p.Reason));
             NoteExitCode(2);
         }
+        // A typo in a script's mask must not pass unnoticed.
+        if (listed.empty() && problems.empty()) Line(u"WARN: no file matches " + E(arg));
         for (const auto& f : listed) {
             std::u16string full = ExpandFileName(f);
             if (FHasOut && PathKey(full).starts_with(outPrefix)) continue;
@@ -392,15 +572,6 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     }
 
     const TOutputMode mode = FCheck ? omCheck : (FHasOut ? omOut : omInPlace);
-    // No write bit for anyone says "leave me as I am", also to root.
-    if (mode == omInPlace) {
-        const auto st = StatOf(path);
-        if (st && S_ISREG(st->st_mode) && (st->st_mode & 0222) == 0) {
-            r.Line(u"  skip  " + p + u" (read-only file - no write permission for anyone)");
-            ++r.Counts.Skipped;
-            return;
-        }
-    }
     std::u16string target;
     if (mode == omOut) {
         target = JoinPath(FOutDir, ExtractFileName(path));
@@ -412,6 +583,13 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     bool hasBom = false;
     TFileStamp stamp;
     std::u16string text = ReadSourceFile(path, encoding, hasBom, &stamp);
+    if (!stamp.StaleCopy.empty()) r.Line(u"  WARN  " + p + u": " + E(stamp.StaleCopy) + u" holds " + E(stamp.StaleCopyNote));
+    // No write bit for anyone says "leave me as I am", also to root.
+    if (mode == omInPlace && (stamp.Mode & 0222) == 0) {
+        r.Line(u"  skip  " + p + u" (read-only file - no write permission for anyone)");
+        ++r.Counts.Skipped;
+        return;
+    }
     TFormatResult f = TFormatterEngine::Format(text, settings);
     // Neither the source text nor the offset map is needed from here on;
     // with the output and its bytes they would take half the memory again.
@@ -456,24 +634,27 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         if (!mirror) {
             r.ClaimedName = ExtractFileName(path);
             r.ClaimedSource = path;
-        } else if (!mirror->Claim(ExtractFileName(path), path, first)) {
+        } else if (!mirror->Claim(ExtractFileName(path), path, first) && first != path) {
             r.Line(u"  WARN  " + p + u": --out collision - overwrites the output of " + E(first));
         }
-        WriteSourceFile(target, f.Output, encoding, hasBom, {.ReplaceLink = true, .SyncDirectoryLater = true});
-        if (f.Changed) {
-            r.Line(u"  fmt   " + p + u" -> " + E(target) + note);
-            ++r.Counts.Formatted;
-        } else {
-            r.Line(u"  ok    " + p + u" -> " + E(target) + note);
-            ++r.Counts.Unchanged;
-        }
+        std::u16string warning;
+        r.WriteThenLine((f.Changed ? u"  fmt   " : u"  ok    ") + p + u" -> " + E(target) + note, [&] {
+            WriteSourceFile(target, f.Output, encoding, hasBom,
+                            {.ReplaceLink = true, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
+        });
+        ++(f.Changed ? r.Counts.Formatted : r.Counts.Unchanged);
+        r.WrittenBut(p, warning);
         break;
     }
     case omInPlace:
         if (d.Write) {
-            WriteSourceFile(path, f.Output, encoding, hasBom, {.Unchanged = &stamp, .SyncDirectoryLater = true});
-            r.Line(u"  fmt   " + p + note);
+            std::u16string warning;
+            r.WriteThenLine(u"  fmt   " + p + note, [&] {
+                WriteSourceFile(path, f.Output, encoding, hasBom,
+                                {.Unchanged = &stamp, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
+            });
             ++r.Counts.Formatted;
+            r.WrittenBut(p, warning);
         } else {
             r.Line(u"  ok    " + p + note);
             ++r.Counts.Unchanged;
@@ -514,6 +695,7 @@ std::vector<TJob> TRun::PlanJobs()
 
     std::vector<TJob> jobs;
     std::unordered_set<std::u16string> seen;
+    std::unordered_map<std::u16string, size_t> directories;
     for (const auto& f : FFiles) {
         const std::u16string key = PathKey(f.Path);
         if (!seen.insert(key).second) continue;
@@ -529,7 +711,14 @@ std::vector<TJob> TRun::PlanJobs()
                 job.Skip = TSkip::NotDelphiSource;
         }
         if (job.Skip == TSkip::None) {
-            if (mode != omCheck) job.Ordered = share(job.Path, id);
+            if (mode != omCheck) {
+                job.Ordered = share(job.Path, id);
+                const std::u16string dir = mode == omOut ? FOutDir : ExtractFileDir(job.Path);
+                const auto [at, added] = directories.try_emplace(dir, FDirectories.size());
+                if (added) FDirectories.emplace_back();
+                job.Directory = at->second;
+                ++FDirectories[job.Directory].Left;
+            }
             job.Weight = st ? uint64_t(std::max<off_t>(st->st_size, 0)) : 0;
         }
         jobs.push_back(std::move(job));
@@ -537,7 +726,23 @@ std::vector<TJob> TRun::PlanJobs()
     return jobs;
 }
 
+// Out of memory anywhere in a file's work gives a result that says so and
+// nothing else, so that the file can be tried again alone.
 TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
+{
+    TFileResult r;
+    try {
+        r = RunJobOnce(job, mirror);
+    } catch (const std::bad_alloc&) {
+        r = TFileResult{};
+        r.OutOfMemory = true;
+        return r;
+    }
+    Finished(job, r);
+    return r;
+}
+
+TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
 {
     TFileResult r;
     // Memory a thread freed stays in that thread's arena: give a large
@@ -558,15 +763,18 @@ TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
         r.Line(u"  skip  " + E(job.Path) + u" (--config profile - formatter configuration, not a source)");
         ++r.Counts.Skipped;
         return r;
-    case TSkip::NotDelphiSource:
-        r.Line(u"  skip  " + E(job.Path) +
-               u" (not a Delphi source - a mask that leaves the extension open takes only .pas, .dpr, .dpk and .inc)");
+    case TSkip::NotDelphiSource: {
+        const std::u16string ext = AsciiLowerCase(ExtractFileExt(ExtractFileName(job.Path)));
+        r.NotSourceExtension = ext.empty() ? u"(no extension)" : ext;
         ++r.Counts.Skipped;
         return r;
+    }
     case TSkip::None: break;
     }
     try {
         ProcessFile(job.Path, r, mirror);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const EFileLeftUntouched& e) {
         r.Line(u"  ERROR " + E(job.Path) + u": " + E(e.Message()) + u" - file left untouched");
         ++r.Counts.Skipped;
@@ -579,8 +787,73 @@ TFileResult TRun::RunJob(const TJob& job, TMirrorNames* mirror)
     return r;
 }
 
-void TRun::Emit(TFileResult& r)
+// A file is done: once the last file of its directory is, the directory's
+// new names are synced, on the thread that finished it.
+void TRun::Finished(const TJob& job, TFileResult& r)
 {
+    if (job.Directory == SIZE_MAX) return;
+    std::set<std::u16string> dirs;
+    bool noted = r.DirectoryToSync.empty();
+    {
+        std::lock_guard guard(FDirectoriesLock);
+        TDirectory& d = FDirectories[job.Directory];
+        try {
+            if (!noted) d.ToSync.insert(r.DirectoryToSync);
+            noted = true;
+        } catch (const std::bad_alloc&) {
+        }
+        if (--d.Left == 0) dirs.swap(d.ToSync);
+    }
+    // No memory to note it for later: synced now.
+    if (!noted) dirs.insert(std::move(r.DirectoryToSync));
+    SyncDirectories(dirs);
+}
+
+void TRun::SyncDirectories(std::set<std::u16string>& dirs)
+{
+    for (const std::u16string& dir : dirs) {
+        try {
+            SyncDirectory(dir);
+        } catch (const std::exception& e) {
+            try {
+                std::lock_guard guard(FDirectoriesLock);
+                FSyncErrors.emplace(dir, ClassNameOf(e) + u": " + E(MessageOf(e)));
+            } catch (const std::bad_alloc&) {
+                FSyncFailed = true;
+            }
+        }
+    }
+    dirs.clear();
+}
+
+// Directories of a run that stopped before their last file.
+void TRun::SyncLeftDirectories()
+{
+    for (size_t i = 0; i < FDirectories.size(); ++i) {
+        std::set<std::u16string> dirs;
+        {
+            std::lock_guard guard(FDirectoriesLock);
+            dirs.swap(FDirectories[i].ToSync);
+        }
+        SyncDirectories(dirs);
+    }
+}
+
+void TRun::Emit(const TJob& job, TFileResult& r)
+{
+    if (r.OutOfMemory) {
+        r = TFileResult{};
+        r.Line(u"  ERROR " + E(job.Path) + u": EOutOfMemory: Out of memory - skipped");
+        ++r.Counts.Skipped;
+        r.NoteExitCode(2);
+        Finished(job, r);
+    }
+    if (!r.NotSourceExtension.empty()) {
+        auto it = std::find_if(FNotSources.begin(), FNotSources.end(),
+                               [&](const auto& e) { return e.first == r.NotSourceExtension; });
+        if (it == FNotSources.end()) FNotSources.emplace_back(r.NotSourceExtension, 1);
+        else ++it->second;
+    }
     Print(r.Text);
     FCounts.Add(r.Counts);
     NoteExitCode(r.ExitCode);
@@ -594,15 +867,17 @@ void TRun::RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNam
 {
     for (size_t i = from; i < jobs.size() && !Stopping(); ++i) {
         TFileResult r = RunJob(jobs[i], mirror);
-        Emit(r);
+        Emit(jobs[i], r);
     }
 }
 
 void TRun::RunJobs(const std::vector<TJob>& jobs)
 {
     TMirrorNames* mirror = FMirror ? &*FMirror : nullptr;
-    const size_t threads = std::min<size_t>(WorkerThreads(), jobs.size());
+    const TMemoryPlan plan = PlanMemory(std::min<size_t>(WorkerThreads(), jobs.size()));
+    const size_t threads = plan.Threads;
     if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);
+    const uint64_t budget = plan.BytesInFlight;
 
     // Results wait in a ring until every earlier one is printed. A worker
     // takes the next file only while the ring has room and the bytes in
@@ -615,23 +890,28 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
     std::vector<std::optional<TFileResult>> ring(window);
     std::mutex lock;
     std::condition_variable roomFreed, resultReady;
-    size_t next = 0, printed = 0;
+    size_t next = 0, printed = 0, running = 0;
     uint64_t inFlight = 0;
+    // A file that ran out of memory beside others runs again alone: no
+    // worker starts a file meanwhile.
+    bool alone = false;
     bool done = false;
     // A signal sets only a flag, so waits look at it now and then.
     constexpr auto CPoll = std::chrono::milliseconds(50);
 
-    auto fits = [&](size_t i) { return inFlight == 0 || inFlight + jobs[i].Weight <= CBytesInFlight; };
+    auto fits = [&](size_t i) { return inFlight == 0 || inFlight + jobs[i].Weight <= budget; };
     auto work = [&] {
         for (;;) {
             size_t i;
             {
                 std::unique_lock guard(lock);
-                while (!(done || Stopping() || next >= jobs.size() || (next < printed + window && fits(next))))
+                while (!(done || Stopping() || next >= jobs.size() ||
+                         (!alone && next < printed + window && fits(next))))
                     roomFreed.wait_for(guard, CPoll);
                 if (done || Stopping() || next >= jobs.size()) break;
                 i = next++;
                 inFlight += jobs[i].Weight;
+                if (!jobs[i].Ordered) ++running;
             }
             // An ordered file runs on the run's own thread when its turn
             // comes; its bytes count from now until then.
@@ -639,7 +919,10 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
             {
                 std::lock_guard guard(lock);
                 ring[i % window] = std::move(r);
-                if (!jobs[i].Ordered) inFlight -= jobs[i].Weight;
+                if (!jobs[i].Ordered) {
+                    inFlight -= jobs[i].Weight;
+                    --running;
+                }
             }
             resultReady.notify_all();
             roomFreed.notify_all();
@@ -662,8 +945,8 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
             Room.notify_all();
         }
     } finish{lock, roomFreed, done};
-    // The system may refuse threads (a process limit): go on with those
-    // that started, or on this one alone.
+    // The system may refuse threads (a process limit, no memory for a
+    // stack): go on with those that started, or on this one alone.
     pool.reserve(threads);
     for (size_t t = 0; t < threads; ++t) {
         try {
@@ -673,6 +956,23 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
         }
     }
     if (pool.empty()) return RunJobsInOrder(jobs, 0, mirror);
+
+    // Runs the file on this thread once no worker is formatting one.
+    auto runAlone = [&](const TJob& job, TMirrorNames* m) {
+        {
+            std::unique_lock guard(lock);
+            alone = true;
+            while (running > 0) resultReady.wait_for(guard, CPoll);
+        }
+        ::malloc_trim(0);
+        TFileResult r = RunJob(job, m);
+        {
+            std::lock_guard guard(lock);
+            alone = false;
+        }
+        roomFreed.notify_all();
+        return r;
+    };
 
     for (size_t i = 0; i < jobs.size(); ++i) {
         TFileResult r;
@@ -691,19 +991,48 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
             // Not started yet, so a stop leaves it.
             const bool run = !Stopping();
             if (run) r = RunJob(jobs[i], mirror);
+            if (run && r.OutOfMemory) r = runAlone(jobs[i], mirror);
             {
                 std::lock_guard guard(lock);
                 inFlight -= jobs[i].Weight;
             }
             roomFreed.notify_all();
             if (!run) continue;
+        } else if (r.OutOfMemory) {
+            r = runAlone(jobs[i], nullptr);
         }
-        Emit(r);
+        Emit(jobs[i], r);
     }
 }
 
 void TRun::PrintSummary(size_t total)
 {
+    if (!FNotSources.empty()) {
+        // Most frequent first; equal counts in the order met.
+        std::stable_sort(FNotSources.begin(), FNotSources.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        int count = 0;
+        std::u16string kinds;
+        for (const auto& [ext, n] : FNotSources) {
+            count += n;
+            kinds += (kinds.empty() ? u"" : u", ") + E(ext) + u" " + IntToStr(n);
+        }
+        Line(u"  skip  " + IntToStr(count) + u" file(s) that are not Delphi sources (" + kinds +
+             u") - a mask that leaves the extension open takes only .pas, .dpr, .dpk and .inc");
+    }
+    for (const auto& [dir, error] : FSyncErrors) {
+        Line(u"  ERROR " + E(dir) + u": " + error);
+        NoteExitCode(2);
+    }
+    if (FSyncFailed) {
+        Line(u"ERROR: a directory written into could not be synced");
+        NoteExitCode(2);
+    }
+    // A check that checked nothing would pass a script with a mistyped mask.
+    if (FCheck && total == 0 && !StopReason()) {
+        Line(u"ERROR: --check found no file to check");
+        NoteExitCode(2);
+    }
     Line(u"");
     if (const int reason = StopReason()) {
         Line(u"--- stopped (" + StopReasonName(reason) + u"): " + IntToStr(int64_t(total - FDone)) + u" of " +
@@ -731,17 +1060,22 @@ int TRun::Execute(const std::vector<std::u16string>& args)
     if (ParseArguments(args) == TParse::End) return FExitCode;
     try {
         if (FHasConfig && !FileExists(FConfigPath)) {
-            Line(u"ERROR: --config file not found: " + E(FConfigPath));
+            const std::u16string cause = NotThereCause(FConfigPath, false);
+            Line(cause == u"file not found" ? u"ERROR: --config file not found: " + E(FConfigPath)
+                                            : u"ERROR: --config " + E(FConfigPath) + u": " + cause);
             return 2;
         }
         if (!Prepare()) return FExitCode;
         for (const auto& a : FArgs)
             if (!Stopping()) ExpandArgument(a);
         const std::vector<TJob> jobs = Stopping() ? std::vector<TJob>{} : PlanJobs();
+        // Copies of old text that no file will claim any more are told once.
+        if (!jobs.empty())
+            for (const TStateNote& n : ReviewStateDirectory()) Line(u"  WARN  " + E(n.Path) + u": " + E(n.Note));
         RunJobs(jobs);
         if (Stopping()) NoteExitCode(2);
         // Before the summary: once it is printed, every write has outlived a power cut.
-        SyncWrittenDirectories();
+        SyncLeftDirectories();
         PrintSummary(jobs.size());
     } catch (const std::exception& e) {
         Line(u"EXCEPTION: " + ClassNameOf(e) + u": " + E(MessageOf(e)));
@@ -772,6 +1106,7 @@ int StopReason() { return GStopReason.load(std::memory_order_relaxed); }
 
 int RunFormatter(const std::vector<std::u16string>& args, const TOutputSink& out)
 {
+    PrimeUnwinder();
     TEditorConfigProvider::ClearGlobalSettings();
     TRun run(out);
     return run.Execute(args);

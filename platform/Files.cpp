@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <ctime>
 #include <system_error>
 
 #include <dirent.h>
@@ -22,6 +24,7 @@
 #include <sys/xattr.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace kavo::platform {
@@ -89,13 +92,17 @@ std::size_t LastDelimiter(std::u16string_view path)
 
 // Resolves a chain of symlinks at the path itself (not in its directories)
 // so that the write replaces the file the link points to. Returns 0 or the
-// errno that stopped it.
-int ResolveLinks(const std::string& start, std::string& p)
+// errno that stopped it; `found` tells whether the last name exists, and
+// `last` then holds its lstat.
+int ResolveLinks(const std::string& start, std::string& p, struct stat* last = nullptr, bool* found = nullptr)
 {
     p = start;
     for (int hops = 0;; ++hops) {
         struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        const bool there = ::lstat(p.c_str(), &st) == 0;
+        if (found) *found = there;
+        if (there && last) *last = st;
+        if (!there || !S_ISLNK(st.st_mode)) return 0;
         if (hops >= 40) return ELOOP;
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
@@ -169,12 +176,33 @@ int CreateTempIn(const std::string& dirWithSlash, mode_t mode, std::string& name
 
 bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
 
+#ifdef KAVO_TEST_HOOKS
 TBeforeReplaceHook GBeforeReplace = nullptr;
 
 void BeforeReplace(const std::string& target)
 {
     if (GBeforeReplace) GBeforeReplace(target);
 }
+#else
+void BeforeReplace(const std::string&) {}
+#endif
+
+// Removes a temporary file on the way out unless it was put in place, also
+// when building an error message runs out of memory.
+class TempFile {
+public:
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { Remove(); }
+    void Remove()
+    {
+        if (!name.empty()) ::unlink(name.c_str());
+        name.clear();
+    }
+    void Keep() { name.clear(); }
+    std::string name;
+};
 
 // The directory part with its trailing "/" (empty for the current
 // directory), and the name part.
@@ -199,15 +227,6 @@ int SyncDirectory(const std::string& dirWithSlash)
     return SyncFile(d.get());
 }
 
-std::mutex GDirectoriesLock;
-std::set<std::string> GDirectoriesToSync;
-
-void NoteDirectoryToSync(const std::string& dirWithSlash)
-{
-    std::lock_guard guard(GDirectoriesLock);
-    GDirectoriesToSync.insert(dirWithSlash);
-}
-
 // Puts the file at `to` only when no file of that name exists.
 int RenameNoReplace(const std::string& from, const std::string& to)
 {
@@ -219,69 +238,274 @@ int RenameNoReplace(const std::string& from, const std::string& to)
 }
 
 // Where an overwrite in place keeps the old text until the new one is safe.
-// Both names follow from the file alone, so any later run finds them.
+// Both names follow from the file alone, so any later run finds them; the
+// record beside a copy says which file it was taken from.
 constexpr std::string_view kOldTextSuffix = ".~kavo-old";
+constexpr std::string_view kRecordSuffix = ".~kavo-from";
+
+// What tells a file from a later one that gets its inode: the birth time,
+// where the file system keeps one.
+struct TIdentity {
+    std::uint64_t Dev = 0, Ino = 0;
+    bool HasBirth = false;
+    std::int64_t BirthSec = 0;
+    std::uint32_t BirthNsec = 0;
+
+    bool SameFile(const TIdentity& o) const
+    {
+        return Dev == o.Dev && Ino == o.Ino &&
+               (!HasBirth || !o.HasBirth || (BirthSec == o.BirthSec && BirthNsec == o.BirthNsec));
+    }
+};
+
+// stat and the identity in one call; flags as for statx (AT_EMPTY_PATH for
+// a descriptor). Returns 0 or errno.
+int StatWithIdentity(int dirfd, const char* path, int flags, struct stat& st, TIdentity& id)
+{
+    struct statx sx;
+    if (::statx(dirfd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return errno;
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_size = off_t(sx.stx_size);
+    st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
+    st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
+    id = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), (sx.stx_mask & STATX_BTIME) != 0,
+          sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec};
+    return 0;
+}
 
 std::string CopyBeside(const std::string& target)
 {
     const std::string name = NameOf(target);
-    if (name.size() + 1 + kOldTextSuffix.size() > NAME_MAX) return {};
+    if (name.size() + 1 + kRecordSuffix.size() > NAME_MAX) return {};
     return DirOf(target) + "." + name + std::string(kOldTextSuffix);
 }
 
-std::string StateDirectory()
+std::string RecordOf(const std::string& copy)
+{
+    return copy.substr(0, copy.size() - kOldTextSuffix.size()) + std::string(kRecordSuffix);
+}
+
+// The base the user chose, or empty with the reason. A run by root with
+// another user's HOME must not leave root's files in that user's home.
+std::string StateDirectory(std::u16string* why = nullptr)
 {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
         base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        if (why) {
+            struct stat st;
+            if (::stat(home, &st) != 0) {
+                *why = u"HOME " + FromNativePath(home) + u": " + ErrnoText(errno);
+                return {};
+            }
+            if (st.st_uid != ::geteuid()) {
+                *why = u"HOME " + FromNativePath(home) + u" belongs to another user";
+                return {};
+            }
+        }
         base = std::string(home) + "/.local/state";
-    else
+    } else {
+        if (why) *why = u"neither XDG_STATE_HOME nor HOME names a directory";
         return {};
+    }
     if (base.back() != '/') base += '/';
     return base + "kavo-formatter/";
 }
 
-std::string CopyInStateDirectory(const struct stat& st)
+std::string CopyInStateDirectory(const TIdentity& id)
 {
     const std::string dir = StateDirectory();
     if (dir.empty()) return {};
     char key[40];
-    std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
+    std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(id.Dev),
+                  static_cast<unsigned long long>(id.Ino));
     return dir + key + std::string(kOldTextSuffix);
 }
 
-std::string LeftoverCopy(const std::string& target, const struct stat& st)
+struct TRecord {
+    TIdentity Id;
+    std::string Path;
+};
+
+std::string RecordText(const TIdentity& id, const std::string& path)
+{
+    std::string text = "old text of: " + path + "\ndevice: " + std::to_string(id.Dev) + "\ninode: " + std::to_string(id.Ino) +
+                       "\nborn: ";
+    text += id.HasBirth ? std::to_string(id.BirthSec) + "." + std::to_string(id.BirthNsec) : std::string("unknown");
+    return text + "\n";
+}
+
+std::optional<TRecord> ReadRecord(const std::string& copy)
+{
+    Fd fd(::open(RecordOf(copy).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0) return std::nullopt;
+    Bytes data;
+    if (ReadFully(fd.get(), data) != 0 || data.size() > 65536) return std::nullopt;
+    const std::string text(data.begin(), data.end());
+    TRecord r;
+    int seen = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        auto value = [&](std::string_view key) -> std::optional<std::string_view> {
+            if (!line.starts_with(key)) return std::nullopt;
+            return line.substr(key.size());
+        };
+        auto number = [](std::string_view v, auto& out) {
+            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc() && p == v.data() + v.size();
+        };
+        if (auto v = value("old text of: ")) {
+            r.Path = std::string(*v);
+            seen |= 1;
+        } else if (auto d = value("device: ")) {
+            if (number(*d, r.Id.Dev)) seen |= 2;
+        } else if (auto i = value("inode: ")) {
+            if (number(*i, r.Id.Ino)) seen |= 4;
+        } else if (auto b = value("born: ")) {
+            const std::size_t dot = b->find('.');
+            if (*b == "unknown") {
+                seen |= 8;
+            } else if (dot != std::string_view::npos && number(b->substr(0, dot), r.Id.BirthSec) &&
+                       number(b->substr(dot + 1), r.Id.BirthNsec)) {
+                r.Id.HasBirth = true;
+                seen |= 8;
+            }
+        }
+    }
+    if (seen != 15) return std::nullopt;
+    return r;
+}
+
+// A copy's file is still there when the path it was taken from leads to it.
+bool OriginStillThere(const TRecord& r)
+{
+    struct stat st;
+    TIdentity now;
+    return StatWithIdentity(AT_FDCWD, r.Path.c_str(), AT_SYMLINK_NOFOLLOW, st, now) == 0 && S_ISREG(st.st_mode) &&
+           now.SameFile(r.Id);
+}
+
+std::string AbsoluteNative(const std::string& p)
+{
+    try {
+        return fs::absolute(fs::path(p)).lexically_normal().native();
+    } catch (const fs::filesystem_error&) {
+        return p;
+    }
+}
+
+enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile };
+
+// Whether the copy at this name holds old text of the file (which must then
+// wait), of another one (gone or replaced; it blocks nothing), or there is
+// none. A copy without a readable record is taken for the file's own: its
+// name ties it to the file, and guessing wrong would lose text.
+TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string& absolute,
+                 std::optional<TRecord>* record = nullptr)
 {
     struct stat c;
-    for (const std::string& copy : {CopyBeside(target), CopyInStateDirectory(st)})
-        if (!copy.empty() && ::lstat(copy.c_str(), &c) == 0) return copy;
-    return {};
+    if (copy.empty() || ::lstat(copy.c_str(), &c) != 0) return TCopyFor::None;
+    std::optional<TRecord> r = ReadRecord(copy);
+    TCopyFor result = TCopyFor::ThisFile;
+    if (r) {
+        if (r->Id.Dev != id.Dev || r->Id.Ino != id.Ino)
+            result = TCopyFor::AnotherFile;
+        else if (r->Id.HasBirth && id.HasBirth)
+            result = r->Id.SameFile(id) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
+        else  // no birth time: the same inode at its path or at another of its links
+            result = r->Path == absolute || OriginStillThere(*r) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
+    }
+    if (record) *record = std::move(r);
+    return result;
+}
+
+std::u16string StaleNote(const TRecord& r)
+{
+    return u"old text of " + FromNativePath(r.Path) +
+           u", a file since gone or replaced, that an interrupted run left; it blocks nothing - compare, keep what you "
+           u"need and delete it";
 }
 
 EFileLeftUntouched InterruptedRun(const std::string& copy)
 {
-    return EFileLeftUntouched(u"an interrupted run left its old text in " + FromNativePath(copy));
+    return EFileLeftUntouched(u"an interrupted run left its old text in " + FromNativePath(copy) +
+                              u" (compare the file with the copy, keep the right text, delete the copy and run again)");
 }
 
 EFileLeftUntouched ChangedMeanwhile() { return EFileLeftUntouched(u"changed while being formatted"); }
 
+// Removes a copy and its record; returns 0 or the errno of removing the copy.
+int RemoveCopy(const std::string& copy)
+{
+    if (::unlink(copy.c_str()) != 0 && errno != ENOENT) return errno;
+    ::unlink(RecordOf(copy).c_str());
+    return 0;
+}
+
 // Creates the state directory where missing. Empty when usable, else why
 // not: it must be the user's own and on a disk, as a copy in memory would
-// not outlive the power cut it is kept for.
+// not outlive the power cut it is kept for. No directory is made inside a
+// directory of another user (the system's shared ones, root's, aside).
 std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
 {
-    for (std::size_t i = 1; i < dirWithSlash.size(); ++i)
-        if (dirWithSlash[i] == '/' && ::mkdir(dirWithSlash.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
-            return ErrnoText(errno);
+    const std::u16string shown = FromNativePath(dirWithSlash);
+    struct stat parent {};
+    bool haveParent = false;
+    for (std::size_t i = 1; i < dirWithSlash.size(); ++i) {
+        if (dirWithSlash[i] != '/') continue;
+        const std::string part = dirWithSlash.substr(0, i);
+        struct stat st;
+        if (::lstat(part.c_str(), &st) == 0) {
+            parent = st;
+            haveParent = true;
+            continue;
+        }
+        if (errno != ENOENT) return FromNativePath(part) + u": " + ErrnoText(errno);
+        if (haveParent && parent.st_uid != ::geteuid() && parent.st_uid != 0)
+            return shown + u" would be made in a directory of another user";
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return FromNativePath(part) + u": " + ErrnoText(errno);
+        if (::lstat(part.c_str(), &parent) != 0) return FromNativePath(part) + u": " + ErrnoText(errno);
+        haveParent = true;
+    }
     Fd d(::open(dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
     struct statfs sf;
-    if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || ::fstatfs(d.get(), &sf) != 0) return ErrnoText(errno);
-    if (st.st_uid != ::geteuid()) return FromNativePath(dirWithSlash) + u" belongs to another user";
-    if (sf.f_type == TMPFS_MAGIC || sf.f_type == RAMFS_MAGIC) return FromNativePath(dirWithSlash) + u" is not on a disk";
+    if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || ::fstatfs(d.get(), &sf) != 0) return shown + u": " + ErrnoText(errno);
+    if (st.st_uid != ::geteuid()) return shown + u" belongs to another user";
+    if (sf.f_type == TMPFS_MAGIC || sf.f_type == RAMFS_MAGIC) return shown + u" is not on a disk";
     return {};
+}
+
+// Writes a small file of a fresh name in the directory, for a rename into
+// place; returns 0 or an errno. Beside the user's file it gets the file's
+// owner and group where we may give them, so that its owner can read it.
+int WriteTemp(const std::string& dir, ByteView bytes, bool sync, const struct stat* like, TempFile& temp)
+{
+    const int raw = CreateTempIn(dir, 0600, temp.name);
+    if (raw < 0) {
+        temp.name.clear();
+        return -raw;
+    }
+    Fd fd(raw);
+    if (like) {
+        if (::fchown(fd.get(), like->st_uid, like->st_gid) != 0) (void)::fchown(fd.get(), uid_t(-1), like->st_gid);
+        (void)::fchmod(fd.get(), 0600 | (like->st_mode & 0040));
+    }
+    int err = WriteFully(fd.get(), bytes.data(), bytes.size());
+    if (!err && sync) err = SyncFile(fd.get());
+    if (const int closed = fd.Close(); !err) err = closed;
+    return err;
 }
 
 // A synced copy of the old bytes, beside the file or else in the state
@@ -289,52 +513,92 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
 // the state directory first: named by the file's identity, it is found
 // through every link, where one beside a name is found only through that
 // name. The copy appears under its name only when complete, so a name found
-// later always holds the whole old text.
-std::string SaveOldText(const std::string& target, const struct stat& st, ByteView old, std::u16string_view shown)
+// later always holds the whole old text; its record follows it (a copy
+// without one is still taken for the file's own).
+std::string SaveOldText(const std::string& target, const struct stat& st, const TIdentity& id, ByteView old,
+                        std::u16string_view shown)
 {
-    std::u16string why = u"no state directory";
+    std::u16string tried;
+    auto note = [&](const std::u16string& place, const std::u16string& why) {
+        tried += (tried.empty() ? u"" : u"; ") + place + u": " + why;
+    };
+    const std::string absolute = AbsoluteNative(target);
+    const std::string record = RecordText(id, absolute);
     const bool linked = st.st_nlink > 1;
     for (const bool beside : {!linked, linked}) {
-        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(st);
-        if (copy.empty()) continue;
+        std::u16string stateWhy;
+        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(id);
+        const std::u16string place = beside ? u"beside it" : u"in the state directory";
+        if (copy.empty()) {
+            if (beside) {
+                note(place, u"the name is too long");
+            } else {
+                StateDirectory(&stateWhy);
+                note(place, stateWhy.empty() ? u"none" : stateWhy);
+            }
+            continue;
+        }
         const std::string dir = DirOf(copy);
         if (!beside) {
-            if (std::u16string problem = PrepareStateDirectory(dir); !problem.empty()) {
-                why = std::move(problem);
+            std::u16string problem;
+            if (StateDirectory(&stateWhy).empty()) problem = stateWhy;
+            else problem = PrepareStateDirectory(dir);
+            if (!problem.empty()) {
+                note(place, problem);
                 continue;
             }
         }
-        std::string temp;
-        const int raw = CreateTempIn(dir, 0600, temp);
-        if (raw < 0) {
-            why = ErrnoText(-raw);
-            continue;
+        // A copy left for a file gone from here blocks nothing: beside, the
+        // next place is tried; in the state directory it moves aside under a
+        // name of its own, where the review of that directory still names it.
+        std::optional<TRecord> found;
+        switch (CopyFor(copy, id, absolute, &found)) {
+        case TCopyFor::ThisFile: throw InterruptedRun(copy);
+        case TCopyFor::AnotherFile:
+            if (beside) {
+                note(place, FromNativePath(copy) + u" holds the old text of another file");
+                continue;
+            } else {
+                std::mt19937_64 rng(std::random_device{}());
+                const std::string aside = TempNameIn(DirOf(copy), rng);
+                const std::string movedCopy = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." +
+                                              aside.substr(aside.size() - 16, 12) + std::string(kOldTextSuffix);
+                if (RenameNoReplace(RecordOf(copy), RecordOf(movedCopy)) != 0 || RenameNoReplace(copy, movedCopy) != 0) {
+                    note(place, FromNativePath(copy) + u" holds the old text of another file");
+                    continue;
+                }
+            }
+            break;
+        case TCopyFor::None: break;
         }
-        Fd fd(raw);
-        int err = WriteFully(fd.get(), old.data(), old.size());
-        if (!err) err = SyncFile(fd.get());
-        if (const int closed = fd.Close(); !err) err = closed;
-        if (!err) err = RenameNoReplace(temp, copy);
+        TempFile copyTemp, recordTemp;
+        int err = WriteTemp(dir, old, true, beside ? &st : nullptr, copyTemp);
+        if (!err) err = WriteTemp(dir, AsBytes(record), false, beside ? &st : nullptr, recordTemp);
+        if (!err) err = RenameNoReplace(copyTemp.name, copy);
         if (err) {
-            ::unlink(temp.c_str());
             if (err == EEXIST) throw InterruptedRun(copy);
-            why = ErrnoText(err);
+            note(place, ErrnoText(err));
             continue;
         }
+        copyTemp.Keep();
+        if (::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) == 0) recordTemp.Keep();
         if (const int synced = SyncDirectory(dir)) {
-            ::unlink(copy.c_str());
-            why = ErrnoText(synced);
+            RemoveCopy(copy);
+            note(place, ErrnoText(synced));
             continue;
         }
         return copy;
     }
-    throw FileError<EFCreateError>(kCreate, shown, u"No place on disk for a copy of its old text (" + why + u")");
+    throw FileError<EFCreateError>(kCreate, shown,
+                                   u"No place on disk for a copy of its old text (" + tried +
+                                       u"); XDG_STATE_HOME chooses the state directory");
 }
 
 bool MatchesStamp(const struct stat& st, const TFileStamp& s)
 {
     return S_ISREG(st.st_mode) && std::uint64_t(st.st_dev) == s.Dev && std::uint64_t(st.st_ino) == s.Ino &&
-           st.st_size == s.Size && st.st_mtim.tv_sec == s.MTimeSec && st.st_mtim.tv_nsec == s.MTimeNsec;
+           st.st_size == s.Size && st.st_mtim.tv_sec == s.MTimeSec && st.st_mtim.tv_nsec == s.MTimeNsec &&
+           st.st_ctim.tv_sec == s.CTimeSec && st.st_ctim.tv_nsec == s.CTimeNsec;
 }
 
 // The path still leads, through the same links, to the same unchanged file.
@@ -342,7 +606,8 @@ void VerifyUnchanged(const std::string& os, const TFileStamp& stamp)
 {
     std::string now;
     struct stat st;
-    if (ResolveLinks(os, now) != 0 || now != stamp.Resolved || ::lstat(now.c_str(), &st) != 0 || !MatchesStamp(st, stamp))
+    bool found = false;
+    if (ResolveLinks(os, now, &st, &found) != 0 || !found || now != stamp.Resolved || !MatchesStamp(st, stamp))
         throw ChangedMeanwhile();
 }
 
@@ -369,14 +634,44 @@ bool CopyExtendedAttributes(const std::string& from, int to)
     return true;
 }
 
+// Reads the descriptor from its offset and compares with the bytes, without
+// taking memory for it; returns 0, EIO on a difference, or the read's errno.
+int CompareWithFile(int fd, ByteView bytes)
+{
+    std::uint8_t buf[65536];
+    std::size_t at = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return at == bytes.size() ? 0 : EIO;
+        if (std::size_t(n) > bytes.size() - at || std::memcmp(buf, bytes.data() + at, std::size_t(n)) != 0) return EIO;
+        at += std::size_t(n);
+    }
+}
+
+// A step after the new text is safely in place failed: told to the caller
+// where it asks, else raised.
+void WrittenBut(std::u16string_view path, const std::u16string& what, const TWriteOptions& options)
+{
+    if (options.Warning) {
+        *options.Warning = what;
+        return;
+    }
+    throw FileError<EWriteError>(kWrite, path, what);
+}
+
 // Copies the new text over the file itself, so that its inode (links, owner,
 // group, permissions, attributes) stays. A synced copy of the old text is on
 // disk first and goes only once the new text is synced and read back whole.
 // When the overwrite fails the old text is put back; when even that fails
 // the copy stays, and the error names it.
 void OverwriteInPlace(const std::string& os, const std::string& target, std::u16string_view path, ByteView bytes,
-                      const TFileStamp* unchanged)
+                      const TWriteOptions& options)
 {
+    const TFileStamp* unchanged = options.Unchanged;
     BeforeReplace(target);
     if (unchanged) VerifyUnchanged(os, *unchanged);
     Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -385,30 +680,64 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EFCreateError>(kCreate, path, errno);
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) throw FileError<EFCreateError>(kCreate, path, errno);
+    TIdentity id;
+    if (const int err = StatWithIdentity(fd.get(), "", AT_EMPTY_PATH, st, id))
+        throw FileError<EFCreateError>(kCreate, path, err);
     if (unchanged && !MatchesStamp(st, *unchanged)) throw ChangedMeanwhile();
     Bytes before;
     if (const int err = ReadFully(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
     if (unchanged && std::int64_t(before.size()) != unchanged->Size) throw ChangedMeanwhile();
+
+    const std::string copy = SaveOldText(target, st, id, before, path);
+    // Until the first byte is written the copy is not needed: whatever stops
+    // us before (out of memory too) takes it away again.
+    struct TCopyGuard {
+        const std::string& Copy;
+        bool Needed = false;
+        ~TCopyGuard()
+        {
+            if (!Needed) RemoveCopy(Copy);
+        }
+    } guard{copy};
+    // Syncing the copy may take seconds on a busy disk: an edit saved
+    // meanwhile must not be overwritten.
+    if (unchanged) {
+        struct stat now;
+        bool same = ::fstat(fd.get(), &now) == 0 && MatchesStamp(now, *unchanged);
+        if (same) {
+            try {
+                VerifyUnchanged(os, *unchanged);
+            } catch (const EFileLeftUntouched&) {
+                same = false;
+            }
+        }
+        if (!same) {
+            guard.Needed = true;
+            if (const int err = RemoveCopy(copy))
+                throw EFileLeftUntouched(u"changed while being formatted; the copy of its old text " +
+                                         Quoted(FromNativePath(copy)) + u" could not be removed (" + ErrnoText(err) +
+                                         u") - delete it");
+            throw ChangedMeanwhile();
+        }
+    }
     // Room for a longer text first, so that a full disk stops us before the
-    // file is touched (where the file system can tell).
+    // file is touched (where the file system can tell). It changes the
+    // file's change time, so it comes after the last check.
     if (bytes.size() > before.size() &&
         ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         throw FileError<EWriteError>(kWrite, path, errno);
-
-    const std::string copy = SaveOldText(target, st, before, path);
+    guard.Needed = true;
     int err = WriteFully(fd.get(), bytes.data(), bytes.size(), 0);
     if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
     if (!err) err = SyncFile(fd.get());
+    if (!err) err = ::lseek(fd.get(), 0, SEEK_SET) != 0 ? errno : CompareWithFile(fd.get(), bytes);
     if (!err) {
-        Bytes after;
-        if (::lseek(fd.get(), 0, SEEK_SET) != 0) err = errno;
-        else if (!(err = ReadFully(fd.get(), after)) && !std::equal(after.begin(), after.end(), bytes.begin(), bytes.end()))
-            err = EIO;
-    }
-    if (!err) {
-        ::unlink(copy.c_str());
+        if (const int removed = RemoveCopy(copy))
+            WrittenBut(path,
+                       u"the new text is in place, but the copy of its old text " + Quoted(FromNativePath(copy)) +
+                           u" could not be removed (" + ErrnoText(removed) + u"): delete it, or later runs leave the file alone",
+                       options);
         return;
     }
     const bool restored = WriteFully(fd.get(), before.data(), before.size(), 0) == 0 &&
@@ -417,7 +746,11 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EWriteError>(kWrite, path,
                                      ErrnoText(err) + u". The file may be incomplete; its old text is kept in " +
                                          Quoted(FromNativePath(copy)));
-    ::unlink(copy.c_str());
+    if (const int removed = RemoveCopy(copy))
+        throw FileError<EWriteError>(kWrite, path,
+                                     ErrnoText(err) + u". The old text is back in place, but its copy " +
+                                         Quoted(FromNativePath(copy)) + u" could not be removed (" + ErrnoText(removed) +
+                                         u"): delete it, or later runs leave the file alone");
     throw FileError<EWriteError>(kWrite, path, err);
 }
 
@@ -542,35 +875,94 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     Fd fd(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) throw FileError<EFOpenError>(kOpen, path, errno);
+    TIdentity id;
+    if (const int err = StatWithIdentity(fd.get(), "", AT_EMPTY_PATH, st, id))
+        throw FileError<EFOpenError>(kOpen, path, err);
     RequireRegular(st, path);
-    if (const std::string copy = LeftoverCopy(resolved, st); !copy.empty()) throw InterruptedRun(copy);
     // Such a copy is for the user to compare, never to be rewritten.
-    if (std::string_view(resolved).ends_with(kOldTextSuffix))
+    if (std::string_view(resolved).ends_with(kOldTextSuffix) || std::string_view(resolved).ends_with(kRecordSuffix))
         throw EFileLeftUntouched(u"holds the old text an interrupted run left");
+    const std::string absolute = AbsoluteNative(resolved);
+    stamp = {};
+    std::optional<TRecord> record;
+    const std::string beside = CopyBeside(resolved);
+    switch (CopyFor(beside, id, absolute, &record)) {
+    case TCopyFor::ThisFile: throw InterruptedRun(beside);
+    case TCopyFor::AnotherFile:
+        stamp.StaleCopy = FromNativePath(beside);
+        stamp.StaleCopyNote = StaleNote(*record);
+        break;
+    case TCopyFor::None: break;
+    }
+    // One in the state directory made for another file is named by the
+    // review of that directory.
+    if (const std::string copy = CopyInStateDirectory(id); CopyFor(copy, id, absolute) == TCopyFor::ThisFile)
+        throw InterruptedRun(copy);
     stamp.Resolved = std::move(resolved);
     stamp.Dev = st.st_dev;
     stamp.Ino = st.st_ino;
     stamp.Size = st.st_size;
     stamp.MTimeSec = st.st_mtim.tv_sec;
     stamp.MTimeNsec = st.st_mtim.tv_nsec;
+    stamp.CTimeSec = st.st_ctim.tv_sec;
+    stamp.CTimeNsec = st.st_ctim.tv_nsec;
+    stamp.Mode = st.st_mode;
+    stamp.HasBirth = id.HasBirth;
+    stamp.BirthSec = id.BirthSec;
+    stamp.BirthNsec = id.BirthNsec;
     return ReadOpened(fd.get(), st, path);
 }
 
+#ifdef KAVO_TEST_HOOKS
 void SetBeforeReplaceHook(TBeforeReplaceHook hook) { GBeforeReplace = hook; }
+#endif
 
-void SyncWrittenDirectories()
+void SyncDirectory(std::u16string_view dir)
 {
-    std::set<std::string> dirs;
-    {
-        std::lock_guard guard(GDirectoriesLock);
-        dirs.swap(GDirectoriesToSync);
+    const std::string os = ToNativePath(dir);
+    if (const int err = SyncDirectory(os)) throw FileError<EWriteError>(u"Cannot sync directory ", dir.empty() ? u"." : dir, err);
+}
+
+std::vector<TStateNote> ReviewStateDirectory()
+{
+    std::vector<TStateNote> notes;
+    const std::string dir = StateDirectory();
+    if (dir.empty()) return notes;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return notes;
+    struct stat ds;
+    // Another user's directory is theirs to tidy.
+    if (::fstat(::dirfd(d), &ds) != 0 || ds.st_uid != ::geteuid()) {
+        ::closedir(d);
+        return notes;
     }
-    std::optional<EWriteError> first;
-    for (const std::string& dir : dirs)
-        if (const int err = SyncDirectory(dir); err && !first)
-            first = FileError<EWriteError>(u"Cannot sync directory ", FromNativePath(dir.empty() ? "." : dir), err);
-    if (first) throw *first;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    // Older than any write takes: no run can still be writing it.
+    const std::time_t cutoff = std::time(nullptr) - 10 * 60;
+    for (const std::string& name : names) {
+        const std::string path = dir + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) {
+            if (st.st_mtim.tv_sec >= cutoff) continue;
+            if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+                notes.push_back({FromNativePath(path), u"a temporary file a killed run left could not be removed (" +
+                                                           ErrnoText(errno) + u") - delete it"});
+        } else if (name.ends_with(kRecordSuffix)) {
+            // A record whose copy is gone (a run killed as it removed them).
+            const std::string copy = path.substr(0, path.size() - kRecordSuffix.size()) + std::string(kOldTextSuffix);
+            struct stat c;
+            if (st.st_mtim.tv_sec < cutoff && ::lstat(copy.c_str(), &c) != 0 && errno == ENOENT) ::unlink(path.c_str());
+        } else if (name.ends_with(kOldTextSuffix)) {
+            const std::optional<TRecord> r = ReadRecord(path);
+            if (r && !OriginStillThere(*r))
+                notes.push_back({FromNativePath(path), u"holds " + StaleNote(*r)});
+        }
+    }
+    return notes;
 }
 
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options)
@@ -581,13 +973,17 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
     const TFileStamp* unchanged = options.Unchanged;
 
     std::string target = *os;
-    if (!options.ReplaceLink)
-        if (const int err = ResolveLinks(*os, target)) throw createError(err);
-    if (unchanged && target != unchanged->Resolved) throw ChangedMeanwhile();
     struct stat old;
-    bool exists = ::lstat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) throw createError(errno);
-    if (unchanged && (!exists || !MatchesStamp(old, *unchanged))) throw ChangedMeanwhile();
+    bool exists = false;
+    if (options.ReplaceLink) {
+        exists = ::lstat(target.c_str(), &old) == 0;
+        if (!exists && errno != ENOENT) throw createError(errno);
+    } else {
+        if (const int err = ResolveLinks(*os, target, &old, &exists)) throw createError(err);
+        if (!exists && errno != ENOENT) throw createError(errno);
+    }
+    if (unchanged && (target != unchanged->Resolved || !exists || !MatchesStamp(old, *unchanged)))
+        throw ChangedMeanwhile();
     // A link still standing here is one not to follow: the rename replaces it.
     if (exists && S_ISLNK(old.st_mode)) exists = false;
     // Renaming over a directory, FIFO or device would replace it: refuse.
@@ -612,53 +1008,45 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
     // the links or give the file away. So is a file whose directory takes no
     // new entry.
     if (!exists || old.st_nlink == 1) {
-        std::string temp;
-        const int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp);
+        TempFile temp;
+        const int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp.name);
+        if (raw < 0) temp.name.clear();
         if (raw < 0 && (!exists || !IsPermissionError(-raw))) throw directoryError(-raw);
         if (raw >= 0) {
             Fd fd(raw);
-            auto fail = [&](auto&& error) {
-                fd.Close();
-                ::unlink(temp.c_str());
-                throw error;
-            };
             bool keepsAll = true;
             if (exists) {
                 if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
                     ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
                     keepsAll = false;
                 else if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-                    fail(createError(errno));
+                    throw createError(errno);
                 keepsAll = keepsAll && CopyExtendedAttributes(target, fd.get());
             }
             if (keepsAll) {
                 // The new text is complete on disk before the old one is touched.
                 auto writeError = [&](int err) { return FileError<EWriteError>(kWrite, path, err); };
-                if (const int err = WriteFully(fd.get(), bytes.data(), bytes.size())) fail(writeError(err));
-                if (const int err = SyncFile(fd.get())) fail(writeError(err));
-                if (const int err = fd.Close()) fail(writeError(err));
+                if (const int err = WriteFully(fd.get(), bytes.data(), bytes.size())) throw writeError(err);
+                if (const int err = SyncFile(fd.get())) throw writeError(err);
+                if (const int err = fd.Close()) throw writeError(err);
                 BeforeReplace(target);
-                if (unchanged) {
-                    try {
-                        VerifyUnchanged(*os, *unchanged);
-                    } catch (...) {
-                        ::unlink(temp.c_str());
-                        throw;
-                    }
-                }
-                if (::rename(temp.c_str(), target.c_str()) != 0) fail(createError(errno));
+                if (unchanged) VerifyUnchanged(*os, *unchanged);
+                if (::rename(temp.name.c_str(), target.c_str()) != 0) throw createError(errno);
+                temp.Keep();
                 // The new name is in place either way; syncing only makes it outlive a power cut.
-                if (options.SyncDirectoryLater)
-                    NoteDirectoryToSync(dir);
-                else
-                    SyncDirectory(dir);
+                if (options.DirectoryToSync) {
+                    *options.DirectoryToSync = FromNativePath(dir);
+                } else if (const int err = SyncDirectory(dir)) {
+                    WrittenBut(path,
+                               u"the new text is in place, but its directory could not be synced (" + ErrnoText(err) +
+                                   u"): a power cut may bring the old text back",
+                               options);
+                }
                 return;
             }
-            fd.Close();
-            ::unlink(temp.c_str());
         }
     }
-    OverwriteInPlace(*os, target, path, bytes, unchanged);
+    OverwriteInPlace(*os, target, path, bytes, options);
 }
 
 std::u16string ExtractFilePath(std::u16string_view path)

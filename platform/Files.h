@@ -29,17 +29,26 @@ Bytes ReadAllBytes(std::u16string_view path);
 
 // Which file a read found at a path, so that a later write replaces only
 // that file: the path after the symlinks that stood at it, device, inode,
-// size and modification time.
+// size, modification and change time (the change time catches chmod, chown,
+// attribute and link-count changes), and the birth time where the file
+// system keeps one, which tells the file from a later one with its inode.
 struct TFileStamp {
     std::string Resolved;
     std::uint64_t Dev = 0, Ino = 0;
-    std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0;
+    std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0, CTimeSec = 0, CTimeNsec = 0;
+    std::uint32_t Mode = 0;  // st_mode as read
+    bool HasBirth = false;
+    std::int64_t BirthSec = 0;
+    std::uint32_t BirthNsec = 0;
+    // A copy of old text beside the file that was made for another file
+    // (one since gone or replaced at this path): the copy and what to say.
+    std::u16string StaleCopy, StaleCopyNote;
 };
 
 // ReadAllBytes for a file that may be written back, filling the stamp.
-// Raises EFileLeftUntouched when an interrupted overwrite left the file's
+// Raises EFileLeftUntouched when an interrupted overwrite left this file's
 // old text in a copy (see WriteAllBytesAtomic), and for such a copy itself:
-// both wait for their user.
+// both wait for their user. A copy made for another file blocks nothing.
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp);
 
 struct TWriteOptions {
@@ -49,11 +58,15 @@ struct TWriteOptions {
     // A symlink at the path is replaced by the new file, never written
     // through (output that must not land outside its directory).
     bool ReplaceLink = false;
-    // The directory of a renamed file is synced by SyncWrittenDirectories
-    // instead of at once, so that a run of many files syncs each directory
-    // once. Until then a power cut may leave the old text in place (never a
-    // mixture).
-    bool SyncDirectoryLater = false;
+    // When set, the directory of a renamed file is not synced but named
+    // here, so that the caller syncs it once (SyncDirectory) when the last
+    // file of a run lands in it. Until then a power cut may leave the old
+    // text in place (never a mixture).
+    std::u16string* DirectoryToSync = nullptr;
+    // When set, a step after the new text is safely in place that failed
+    // (the copy of the old text could not be removed, the directory not
+    // synced) is told here instead of raising EWriteError.
+    std::u16string* Warning = nullptr;
 };
 
 // Replaces the file safely: the bytes first go to a temporary file in the
@@ -66,30 +79,43 @@ struct TWriteOptions {
 // takes no new file are instead overwritten in place, so that the file stays
 // one file with its links and attributes. Before that overwrite a complete
 // copy of the old bytes is synced to disk: beside the file as
-// ".<name>.~kavo-old", or in the per-user state directory ($XDG_STATE_HOME
-// or ~/.local/state, never a tmpfs) under
-// kavo-formatter/<device>-<inode>.~kavo-old where the directory refuses it
-// or the file has several links (so every link finds it). The overwrite is synced, read
-// back and compared before the copy goes; a process killed meanwhile leaves
-// the copy, and ReadFileForUpdate then refuses the file. An overwrite that
-// fails half-way puts the old text back; should even that fail, the error
-// names the copy.
+// ".<name>.~kavo-old" (with the file's owner and group where we may give
+// them), or in the per-user state directory ($XDG_STATE_HOME or
+// ~/.local/state, the user's own and never a tmpfs) under
+// kavo-formatter/<device>-<inode>[-<birth>].~kavo-old where the directory
+// refuses it or the file has several links (so every link finds it). Next to
+// it a ".~kavo-from" record names the file it was taken from. The file is
+// checked for changes again once the copy is synced, right before the first
+// byte is written; the overwrite is synced, read back and compared before the
+// copy goes. A process killed meanwhile leaves the copy, and
+// ReadFileForUpdate then refuses the file. An overwrite that fails half-way
+// puts the old text back; should even that fail, the error names the copy.
 // Raises EFCreateError when the target is not a regular file or may not be
-// written, when no temporary file or copy can be created (naming the
-// directory when it refuses new files) or the rename fails; EWriteError when
-// writing fails. Apart from that last case the old file is then left whole
-// and the temporary file removed.
+// written, when no temporary file or copy can be created (naming each place
+// tried) or the rename fails; EWriteError when writing fails. Apart from that
+// last case the old file is then left whole and the temporary file removed.
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options = {});
 
-// Syncs the directories that writes with SyncDirectoryLater renamed files
-// in since the last call. Raises EWriteError naming the first directory that
-// could not be synced (after trying all).
-void SyncWrittenDirectories();
+// Syncs a directory named by TWriteOptions::DirectoryToSync. Raises
+// EWriteError when it cannot be synced.
+void SyncDirectory(std::u16string_view dir);
 
+// What the state directory holds that needs the user: copies of old text
+// whose file is gone or was replaced (so that they block nothing, but are
+// not forgotten either), and temporary files a killed run left that could
+// not be removed. Temporary files older than a run takes are removed.
+struct TStateNote {
+    std::u16string Path;
+    std::u16string Note;
+};
+std::vector<TStateNote> ReviewStateDirectory();
+
+#ifdef KAVO_TEST_HOOKS
 // Test builds of the program act here, between reading a file and replacing
-// it, to change the file on cue; the release program sets no hook.
+// it, to change the file on cue.
 using TBeforeReplaceHook = void (*)(const std::string& nativePath);
 void SetBeforeReplaceHook(TBeforeReplaceHook hook);
+#endif
 
 // Path parts, with the Delphi run-time library's results:
 // ExtractFilePath("a/b/c.pas") = "a/b/", ExtractFileDir = "a/b",

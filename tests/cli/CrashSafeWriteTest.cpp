@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <linux/magic.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -32,6 +34,14 @@ const std::string kNew =
     "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 1;\r\nend;\r\nend.\r\n";
 
 constexpr uid_t kRunner = 4343;
+
+// The line of a file whose old text waits in a copy for its user.
+std::string LeftoverLine(const std::string& path, const std::string& copy)
+{
+    return "  ERROR " + path + ": an interrupted run left its old text in " + copy +
+           " (compare the file with the copy, keep the right text, delete the copy and run again) - file left "
+           "untouched\r\n";
+}
 
 std::string HookExe() { return kavo::testrun::RunnableByAnyone(std::string(KAVO_BINARY_DIR) + "/Formatter-testhook"); }
 
@@ -186,8 +196,8 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                     EXPECT_EQ(copy->ends_with("/src/.a.pas.~kavo-old"), path.copyBeside) << *copy;
                     std::ifstream in(*copy, std::ios::binary);
                     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOld);
-                    EXPECT_EQ(next.Out, "  ERROR " + P("src/" + name) + ": an interrupted run left its old text in " +
-                                            *copy + " - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+                    EXPECT_EQ(next.Out, LeftoverLine(P("src/" + name), *copy) +
+                                            "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
                     EXPECT_EQ(next.Code, 2);
                     EXPECT_EQ(Get("src/a.pas"), now);
                 } else {
@@ -209,17 +219,20 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
     }
 }
 
-// The renames are made durable: before the summary is printed the
-// directory is synced, once for all the files renamed in it.
+// The renames are made durable: each directory is synced once for all the
+// files renamed in it, as soon as the last of them is written, and before
+// the summary is printed.
 TEST_F(CrashSafeWrite, DirectorySyncedAfterRenames)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
     Put("src/a.pas", kOld);
     Put("src/b.pas", kOld);
+    fs::create_directories(root_ / "src/sub");
+    Put("src/sub/c.pas", kOld);
     const std::string log = P("trace.log");
     const TRunResult r = RunProgram("/usr/bin/strace",
                                     {"-f", "-qq", "-s", "200", "-o", log, "-e", "trace=rename,fsync,openat,write",
-                                     kavo::testrun::FormatterExe(), "a.pas", "b.pas"},
+                                     kavo::testrun::FormatterExe(), "a.pas", "b.pas", "sub/c.pas"},
                                     P("src"), Options(false));
     EXPECT_EQ(r.Code, 0) << r.Out;
     std::ifstream in(log);
@@ -230,13 +243,16 @@ TEST_F(CrashSafeWrite, DirectorySyncedAfterRenames)
             return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return l.find(p) != std::string::npos; });
         });
     };
-    const auto summary = find(lines.begin(), lines.end(), {"write(", "--- 2 file(s)"});
+    const auto summary = find(lines.begin(), lines.end(), {"write(", "--- 3 file(s)"});
     ASSERT_NE(summary, lines.end());
     const auto renamedB = find(lines.begin(), summary, {"rename(", "b.pas\")"});
     ASSERT_NE(renamedB, summary);
     const auto opened = find(renamedB, summary, {"openat(", "O_DIRECTORY", "src/\""});
     ASSERT_NE(opened, summary);
-    EXPECT_NE(find(opened, summary, {"fsync("}), summary);
+    const auto renamedC = find(lines.begin(), summary, {"rename(", "c.pas\")"});
+    EXPECT_GT(renamedC, opened);
+    EXPECT_NE(find(opened, renamedC, {"fsync("}), renamedC);
+    EXPECT_NE(find(renamedC, summary, {"openat(", "O_DIRECTORY", "sub/\""}), summary);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("O_DIRECTORY") != std::string::npos && l.find("src/\"") != std::string::npos; }),
               1);
@@ -255,6 +271,8 @@ TEST_F(CrashSafeWrite, FileChangedWhileFormattedIsLeftAlone)
         {"saved by an editor", "printf 'edited' > \"$1.new\" && mv \"$1.new\" \"$1\""},
         {"replaced by a symlink", "mv \"$1\" \"$1.moved\" && ln -s ../elsewhere/victim.pas \"$1\""},
         {"touched", "touch -d '2001-01-01' \"$1\""},
+        // Root could write it anyway; its change time says it changed.
+        {"made read-only", "chmod 444 \"$1\""},
     };
     for (const bool linked : {false, true}) {
         for (const Change& c : changes) {
@@ -278,6 +296,8 @@ TEST_F(CrashSafeWrite, FileChangedWhileFormattedIsLeftAlone)
         }
     }
     // Without a change the hooked program writes as usual.
+    fs::remove(root_ / "src/b.pas");
+    fs::remove(root_ / "src/a.pas");
     Put("src/a.pas", kOld);
     EXPECT_EQ(RunWithHook("true", {"a.pas"}).Code, 0);
     EXPECT_EQ(Get("src/a.pas"), kNew);
@@ -289,8 +309,7 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
 {
     Put("src/a.pas", kOld);
     Put("src/.a.pas.~kavo-old", kOld);
-    const std::string line = "  ERROR " + P("src/a.pas") + ": an interrupted run left its old text in " +
-                             P("src/.a.pas.~kavo-old") + " - file left untouched\r\n";
+    const std::string line = LeftoverLine(P("src/a.pas"), P("src/.a.pas.~kavo-old"));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"a.pas"}, {"--check", "a.pas"}, {"--out", P("out"), "a.pas"}, {"*.pas"}}) {
         SCOPED_TRACE(args.front());
@@ -393,11 +412,272 @@ TEST_F(CrashSafeWrite, NoCopyOnDiskNoOverwrite)
     const TRunResult r = Run({"a.pas"}, true, {{"XDG_STATE_HOME", shm.string()}});
     fs::remove_all(shm);
     EXPECT_EQ(r.Out.rfind("  ERROR " + P("src/a.pas") + ": EFCreateError: Cannot create file \"" + P("src/a.pas") +
-                              "\". No place on disk for a copy of its old text (" + shm.string() +
-                              "/kavo-formatter/ is not on a disk) - skipped\r\n",
+                              "\". No place on disk for a copy of its old text (beside it: Permission denied; in the "
+                              "state directory: " +
+                              shm.string() +
+                              "/kavo-formatter/ is not on a disk); XDG_STATE_HOME chooses the state directory - "
+                              "skipped\r\n",
                           0),
               0u)
         << r.Out;
     EXPECT_EQ(r.Code, 2);
     EXPECT_EQ(Get("src/a.pas"), kOld);
+}
+
+namespace {
+
+// A tmpfs mounted for one test, unmounted however the test ends.
+struct TMountedTmpfs {
+    explicit TMountedTmpfs(const fs::path& at) : At(at)
+    {
+        fs::create_directories(at);
+        Mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    void Remount()
+    {
+        if (Mounted) ::umount(At.c_str());
+        Mounted = ::mount("tmpfs", At.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~TMountedTmpfs()
+    {
+        if (Mounted) ::umount(At.c_str());
+    }
+    fs::path At;
+    bool Mounted = false;
+};
+
+std::string StaleNote(const std::string& origin)
+{
+    return "old text of " + origin +
+           ", a file since gone or replaced, that an interrupted run left; it blocks nothing - compare, keep what you "
+           "need and delete it";
+}
+
+} // namespace
+
+// A copy of old text names the file it was taken from: once that file is
+// gone, a new file that gets its inode (on a tmpfs mounted afresh, every
+// time) is formatted as usual, and the copy is named once per run.
+TEST_F(CrashSafeWrite, CopyOfAGoneFileBlocksNothing)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
+    TMountedTmpfs tm(root_ / "tm");
+    if (!tm.Mounted) GTEST_SKIP() << "no tmpfs may be mounted here";
+    Put("tm/.editorconfig", "root = true\n");
+    Put("tm/a.pas", kOld);
+    fs::create_hard_link(P("tm/a.pas"), P("tm/b.pas"));
+    const TRunResult killed =
+        RunProgram("/usr/bin/strace",
+                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=ftruncate", "-e", "inject=ftruncate:signal=SIGKILL:when=1",
+                    kavo::testrun::FormatterExe(), "a.pas"},
+                   P("tm"), Options(false));
+    ASSERT_EQ(killed.Code, -1) << killed.Out;
+    const std::optional<std::string> copy = Leftover();
+    ASSERT_TRUE(copy);
+    // While its file is there, the copy holds the file, through every link.
+    TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {P("tm/b.pas")}, P("src"), Options(false));
+    EXPECT_EQ(r.Out, LeftoverLine(P("tm/b.pas"), *copy) + "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+    struct stat gone {};
+    ASSERT_EQ(::stat(P("tm/a.pas").c_str(), &gone), 0);
+
+    tm.Remount();
+    ASSERT_TRUE(tm.Mounted);
+    Put("tm/.editorconfig", "root = true\n");
+    const std::string other = "unit Other;\r\ninterface\r\nimplementation\r\nend.\r\n";
+    Put("tm/Other.pas", other);
+    Put("tm/Second.pas", other);
+    struct stat reused {};
+    ASSERT_EQ(::stat(P("tm/Other.pas").c_str(), &reused), 0);
+    if (reused.st_ino != gone.st_ino || reused.st_dev != gone.st_dev)
+        GTEST_SKIP() << "the new file got another inode here; nothing to tell apart";
+    const std::string warn = "  WARN  " + *copy + ": holds " + StaleNote(P("tm/a.pas")) + "\r\n";
+    r = RunProgram(kavo::testrun::FormatterExe(), {"--check", P("tm/Other.pas"), P("tm/Second.pas")}, P("src"),
+                   Options(false));
+    EXPECT_EQ(r.Out, warn + "  ok    " + P("tm/Other.pas") + "\r\n  ok    " + P("tm/Second.pas") +
+                         "\r\n\r\n--- 2 file(s): 0 would change, 2 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+
+    // A new hard-linked file of that inode needs the place in the state
+    // directory itself: the old copy moves aside and is still named.
+    Put("tm/Other.pas", kOld);
+    fs::create_hard_link(P("tm/Other.pas"), P("tm/Link.pas"));
+    r = RunProgram(kavo::testrun::FormatterExe(), {P("tm/Other.pas")}, P("src"), Options(false));
+    EXPECT_EQ(r.Out, warn + "  fmt   " + P("tm/Other.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("tm/Link.pas"), kNew);
+    std::vector<std::string> copies;
+    for (const auto& n : Names("state/kavo-formatter"))
+        if (n.ends_with(".~kavo-old")) copies.push_back(n);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Get("state/kavo-formatter/" + copies[0]), kOld);
+    r = RunProgram(kavo::testrun::FormatterExe(), {"--check", P("tm/Other.pas")}, P("src"), Options(false));
+    EXPECT_EQ(r.Out.rfind("  WARN  " + P("state/kavo-formatter/" + copies[0]) + ": holds " + StaleNote(P("tm/a.pas")), 0),
+              0u)
+        << r.Out;
+}
+
+// A copy beside a file gets the file's group, so that the file's people can
+// read it; once the file is replaced (an editor's save) the copy is named
+// with the file and blocks nothing.
+TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    constexpr uid_t kOwner = 4242;
+    auto putOwned = [&](const std::string& text) {
+        Put("src/a.pas.new", text);
+        fs::rename(P("src/a.pas.new"), P("src/a.pas"));
+        ASSERT_EQ(::chown(P("src/a.pas").c_str(), kOwner, kOwner), 0);
+        ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0660), 0);
+    };
+    putOwned(kOld);
+    ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
+    TRunOptions member = Options(true);
+    member.Groups = {kOwner};
+    const TRunResult killed =
+        RunProgram("/usr/bin/strace",
+                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=ftruncate", "-e", "inject=ftruncate:signal=SIGKILL:when=1",
+                    kavo::testrun::FormatterExe(), "a.pas"},
+                   P("src"), member);
+    ASSERT_EQ(killed.Code, -1) << killed.Out;
+    const std::string copy = P("src/.a.pas.~kavo-old");
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, kOwner);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Get("src/.a.pas.~kavo-old"), kOld);
+
+    putOwned(kOld);
+    const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), member);
+    EXPECT_EQ(r.Out, "  WARN  " + P("src/a.pas") + ": " + copy + " holds " + StaleNote(P("src/a.pas")) + "\r\n  fmt   " +
+                         P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("src/a.pas"), kNew);
+    EXPECT_EQ(Get("src/.a.pas.~kavo-old"), kOld);
+}
+
+// Syncing the copy of the old text may take seconds: a line appended
+// meanwhile is kept, and no copy stays behind.
+TEST_F(CrashSafeWrite, EditSavedWhileTheCopyIsSyncedIsKept)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+    Put("src/a.pas", kOld);
+    fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+    const std::string script =
+        "/usr/bin/strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=2000000:when=1 \"$0\" a.pas "
+        "> ../out.txt & n=0; until ls ../state/kavo-formatter/.~kavo-*.tmp >/dev/null 2>&1 || [ $n -ge 1000 ]; do "
+        "sleep 0.01; n=$((n+1)); done; printf 'extra\\r\\n' >> a.pas; wait $!; echo $?";
+    const TRunResult r = RunProgram("/bin/sh", {"-c", script, kavo::testrun::FormatterExe()}, P("src"), Options(false));
+    EXPECT_EQ(r.Out, "2\n");
+    EXPECT_EQ(Get("out.txt"), "  ERROR " + P("src/a.pas") +
+                                  ": changed while being formatted - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 "
+                                  "unchanged, 1 skipped ---\r\n");
+    EXPECT_EQ(Get("src/b.pas"), kOld + "extra\r\n");
+    for (const auto& n : Names("state/kavo-formatter")) ADD_FAILURE() << "left in the state directory: " << n;
+}
+
+// A step after the new text is in place that fails is told, with exit
+// code 2: a copy of the old text that stays would hold the file from later
+// runs, and a directory not synced may give the old text back after a
+// power cut.
+TEST_F(CrashSafeWrite, FailedStepAfterTheWriteIsTold)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+    Put("src/a.pas", kOld);
+    fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+    TRunResult r = RunProgram("/usr/bin/strace",
+                              {"-f", "-qq", "-o", "/dev/null", "-e", "trace=unlink,unlinkat", "-e",
+                               "inject=unlink,unlinkat:error=EACCES:when=1", kavo::testrun::FormatterExe(), "a.pas"},
+                              P("src"), Options(false));
+    const std::optional<std::string> copy = Leftover();
+    ASSERT_TRUE(copy) << r.Out;
+    EXPECT_EQ(r.Out, "  fmt   " + P("src/a.pas") + "\r\n  WARN  " + P("src/a.pas") +
+                         ": the new text is in place, but the copy of its old text \"" + *copy +
+                         "\" could not be removed (Permission denied): delete it, or later runs leave the file alone\r\n"
+                         "\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("src/b.pas"), kNew);
+
+    fs::remove_all(root_ / "src");
+    fs::remove_all(root_ / "state/kavo-formatter");
+    fs::create_directories(root_ / "src");
+    Put("src/.editorconfig", "root = true\n");
+    Put("src/a.pas", kOld);
+    // The first fsync is the new text's, the second the directory's.
+    r = RunProgram("/usr/bin/strace",
+                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2",
+                    kavo::testrun::FormatterExe(), "a.pas"},
+                   P("src"), Options(false));
+    EXPECT_EQ(r.Out, "  fmt   " + P("src/a.pas") + "\r\n  ERROR " + P("src") + "/: EWriteError: Cannot sync directory \"" +
+                         P("src") + "/\". Input/output error\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("src/a.pas"), kNew);
+}
+
+// Run by root with another user's HOME, the program makes nothing in that
+// home: the copy goes beside the file instead.
+TEST_F(CrashSafeWrite, NeverWritesIntoAnotherUsersHome)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    fs::create_directories(root_ / "home");
+    ASSERT_EQ(::chown(P("home").c_str(), kRunner, kRunner), 0);
+    Put("src/a.pas", kOld);
+    fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+    TRunOptions o = Options(false, {{"HOME", P("home")}});
+    o.Env.erase(o.Env.begin());  // no XDG_STATE_HOME
+    o.Unset = {"XDG_STATE_HOME"};
+    const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), o);
+    EXPECT_EQ(r.Out, "  fmt   " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("src/b.pas"), kNew);
+    EXPECT_TRUE(Names("home").empty());
+}
+
+// Only the test build can be made to change a file on cue.
+TEST(ReleaseProgram, HoldsNoTestHook)
+{
+    auto holds = [](const std::string& file, const std::string& what) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_FALSE(bytes.empty()) << file;
+        return bytes.find(what) != std::string::npos;
+    };
+    const std::string bin = KAVO_BINARY_DIR;
+    EXPECT_TRUE(holds(bin + "/Formatter-testhook", "SetBeforeReplaceHook"));
+    EXPECT_FALSE(holds(bin + "/Formatter", "SetBeforeReplaceHook"));
+    EXPECT_FALSE(holds(bin + "/libkavo_rtl.so", "SetBeforeReplaceHook"));
+}
+
+// Temporary files a killed run left in the state directory go once no run
+// can still be writing them; younger ones stay, and one that cannot be
+// removed is named.
+TEST_F(CrashSafeWrite, OldTemporaryFilesInTheStateDirectoryGo)
+{
+    fs::create_directories(root_ / "state/kavo-formatter");
+    const std::string old = "state/kavo-formatter/.~kavo-0123456789ab.tmp";
+    const std::string young = "state/kavo-formatter/.~kavo-ba9876543210.tmp";
+    auto putOld = [&] {
+        Put(old, "x");
+        fs::last_write_time(root_ / old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    putOld();
+    Put(young, "y");
+    Put("src/a.pas", kOld);
+    TRunResult r = Run({"--check", "a.pas"});
+    EXPECT_EQ(r.Out, "  DIFF  " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(Names("state/kavo-formatter"), std::vector<std::string>{".~kavo-ba9876543210.tmp"});
+
+    if (::geteuid() != 0) return;
+    putOld();
+    ASSERT_EQ(::chown(P("state/kavo-formatter").c_str(), kRunner, kRunner), 0);
+    ASSERT_EQ(::chmod(P("state/kavo-formatter").c_str(), 0500), 0);
+    r = Run({"--check", "a.pas"}, true);
+    ::chmod(P("state/kavo-formatter").c_str(), 0700);
+    EXPECT_EQ(r.Out, "  WARN  " + P(old) +
+                         ": a temporary file a killed run left could not be removed (Permission denied) - delete it\r\n"
+                         "  DIFF  " +
+                         P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 1);
 }

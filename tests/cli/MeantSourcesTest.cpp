@@ -25,8 +25,12 @@ namespace {
 const std::string kForm = "object Form1: TForm1\r\n  Left = 0\r\nobject Button1: TButton\r\nend\r\nend\r\n";
 const std::string kProject = "<Project>\r\n<PropertyGroup>\r\n<x>begin</x>\r\n</PropertyGroup>\r\n</Project>\r\n";
 
-const std::string kNotDelphi =
-    " (not a Delphi source - a mask that leaves the extension open takes only .pas, .dpr, .dpk and .inc)";
+// The one line that sums up what open masks passed over.
+std::string NotDelphi(int count, const std::string& kinds)
+{
+    return "  skip  " + std::to_string(count) + " file(s) that are not Delphi sources (" + kinds +
+           ") - a mask that leaves the extension open takes only .pas, .dpr, .dpk and .inc\r\n";
+}
 
 class MeantSources : public ::testing::Test {
 protected:
@@ -56,22 +60,26 @@ TEST_F(MeantSources, OpenExtensionMasksTakeOnlyDelphiSources)
         std::vector<std::string> args;
         std::string out;
     };
-    auto skip = [&](const std::string& rel) { return "  skip  " + P(rel) + kNotDelphi + "\r\n"; };
     auto fmt = [&](const std::string& rel) { return "  fmt   " + P(rel) + "\r\n"; };
     const Case cases[] = {
-        {{"Unit1.*"}, skip("Unit1.dfm") + skip("Unit1.dproj") + fmt("Unit1.pas") + skip("Unit1.pp") + Summary(4, 1, 0, 3)},
-        {{"Unit1*"}, skip("Unit1.dfm") + skip("Unit1.dproj") + fmt("Unit1.pas") + skip("Unit1.pp") + Summary(4, 1, 0, 3)},
-        {{"*.d*"}, skip("Unit1.dfm") + skip("Unit1.dproj") + Summary(2, 0, 0, 2)},
+        {{"Unit1.*"}, fmt("Unit1.pas") + NotDelphi(3, ".dfm 1, .dproj 1, .pp 1") + Summary(4, 1, 0, 3)},
+        // The most frequent kind first, then in the order met.
+        {{"-r", "*"},
+         "  skip  " + P(".editorconfig") + " (.editorconfig - formatter configuration, not a source)\r\n" +
+             fmt("Unit1.pas") + NotDelphi(5, ".dfm 2, .dproj 1, .pp 1, (no extension) 1") + Summary(7, 1, 0, 6)},
+        {{"*.d*"}, NotDelphi(2, ".dfm 1, .dproj 1") + Summary(2, 0, 0, 2)},
         // Spelled out, by a mask or a name, the extension is what the user wants.
         {{"*.pp"}, fmt("Unit1.pp") + Summary(1, 1, 0, 0)},
         {{"Unit1.pp"}, fmt("Unit1.pp") + Summary(1, 1, 0, 0)},
-        {{"Unit1.*", "*.pp"}, skip("Unit1.dfm") + skip("Unit1.dproj") + fmt("Unit1.pas") + fmt("Unit1.pp") + Summary(4, 2, 0, 2)},
+        {{"Unit1.*", "*.pp"}, fmt("Unit1.pas") + fmt("Unit1.pp") + NotDelphi(2, ".dfm 1, .dproj 1") + Summary(4, 2, 0, 2)},
     };
     for (const auto& c : cases) {
         tree_.Put("Unit1.pas", kChanging);
         tree_.Put("Unit1.pp", kChanging);
         tree_.Put("Unit1.dfm", kForm);
         tree_.Put("Unit1.dproj", kProject);
+        tree_.Put("sub/Unit2.DFM", kForm);
+        tree_.Put("sub/README", "text");
         const TRunResult r = Run(c.args);
         EXPECT_EQ(r.Out, c.out) << testing::PrintToString(c.args);
         EXPECT_EQ(r.Code, 0) << testing::PrintToString(c.args);
@@ -142,8 +150,44 @@ TEST_F(MeantSources, PathsThatAreNoFileSayWhy)
                      "ERROR: not a directory (a file): file.pas/\r\n"
                      "ERROR: directory not found: nodir/\r\n"
                      "ERROR: cannot access (Not a directory): file.pas/x.pas\r\n"
+                     "ERROR: --check found no file to check\r\n"
                      "\r\n--- 0 file(s): 0 would change, 0 ok, 0 skipped ---\r\n");
     EXPECT_EQ(r.Code, 2);
+    // A profile that is no file is named for what it is.
+    for (const auto& [config, cause] : {std::pair<std::string, std::string>{"dir", "not a file (a directory)"},
+                                        {"/dev/null", "not a file (a device)"},
+                                        {"gone.config", "file not found"}}) {
+        const TRunResult c = Run({"--config", config, "file.pas"});
+        EXPECT_EQ(c.Out, cause == "file not found" ? "ERROR: --config file not found: " + config + "\r\n"
+                                                   : "ERROR: --config " + config + ": " + cause + "\r\n");
+        EXPECT_EQ(c.Code, 2);
+    }
+}
+
+// A mask that matches nothing is named, and a check that finds no file at
+// all fails: a typo in a script must not switch the check off.
+TEST_F(MeantSources, MaskMatchingNothingIsNamed)
+{
+    tree_.Put("Unit1.pas", kChanging);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int code;
+    } cases[] = {
+        {{"--check", "*.pass"},
+         "WARN: no file matches *.pass\r\nERROR: --check found no file to check\r\n\r\n--- 0 file(s): 0 would change, 0 ok, 0 skipped ---\r\n",
+         2},
+        {{"--check", "*.pass", "*.pas"},
+         "WARN: no file matches *.pass\r\n  DIFF  " + P("Unit1.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n",
+         1},
+        // Outside a check, nothing to do is no failure.
+        {{"-r", "*.pass"}, "WARN: no file matches *.pass\r\n" + Summary(0, 0, 0, 0), 0},
+    };
+    for (const auto& c : cases) {
+        const TRunResult r = Run(c.args);
+        EXPECT_EQ(r.Out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.Code, c.code) << testing::PrintToString(c.args);
+    }
 }
 
 // Under -r a directory or a name the system will not give is an error: a

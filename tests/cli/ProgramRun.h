@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +28,11 @@ struct TRunResult {
 
 struct TRunOptions {
     std::optional<uid_t> Uid;  // run as this user (the caller must be root)
-    gid_t Gid = 0;             // and this group, without supplementary groups
+    gid_t Gid = 0;             // and this group
+    std::vector<gid_t> Groups;  // with these supplementary groups
+    std::optional<rlim_t> AddressSpace;  // RLIMIT_AS of the child (ulimit -v)
     std::vector<std::pair<std::string, std::string>> Env;  // set in the child
+    std::vector<std::string> Unset;  // variables removed in the child
 };
 
 // A unit the formatter changes (its statement gets indented), and what it
@@ -90,8 +94,14 @@ inline TRunResult RunProgram(const std::string& exe, const std::vector<std::stri
         ::close(pipefd[0]);
         ::close(pipefd[1]);
         if (::chdir(cwd.c_str()) != 0) ::_exit(120);
-        if (options.Uid && (::setgroups(0, nullptr) != 0 || ::setgid(options.Gid) != 0 || ::setuid(*options.Uid) != 0))
+        if (options.Uid && (::setgroups(options.Groups.size(), options.Groups.data()) != 0 || ::setgid(options.Gid) != 0 ||
+                            ::setuid(*options.Uid) != 0))
             ::_exit(122);
+        if (options.AddressSpace) {
+            const rlimit limit{*options.AddressSpace, *options.AddressSpace};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(123);
+        }
+        for (const auto& name : options.Unset) ::unsetenv(name.c_str());
         for (const auto& [name, value] : options.Env) ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<std::string> copy = args;
         std::string program = exe;

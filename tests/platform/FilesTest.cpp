@@ -264,11 +264,12 @@ TEST_F(FileSystem, WriteErrorRemovesTemporaryAndKeepsOldFile)
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = saved;
-        small.rlim_cur = 16;
+        // Room for the old text and the note of where a copy of it came from.
+        small.rlim_cur = 1024;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
         const std::u16string msg =
-            ExpectError<EWriteError>([&] { WriteAllBytesAtomic(P("file.pas"), Bytes(1000, 'x')); });
+            ExpectError<EWriteError>([&] { WriteAllBytesAtomic(P("file.pas"), Bytes(4000, 'x')); });
 
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);

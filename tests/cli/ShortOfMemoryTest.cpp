@@ -1,0 +1,98 @@
+// The real build/Formatter short of memory (an address-space limit, as
+// `ulimit -v` sets it): all threads give what one thread gives, a file that
+// cannot be formatted even alone is reported in the usual form, and the run
+// never aborts, always prints its summary and leaves no temporary file.
+
+#include "tests/cli/ChildProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using kavo::testrun::TRunOptions;
+using kavo::testrun::TRunResult;
+using kavo::testrun::TScratchTree;
+
+namespace {
+
+// An unformatted unit of about this many bytes, of many small routines.
+std::string Unit(const std::string& name, size_t bytes)
+{
+    std::string text = "unit " + name + ";\ninterface\nimplementation\n";
+    for (int n = 0; text.size() < bytes; ++n)
+        text += "procedure P" + std::to_string(n) +
+                "(a: Integer; const b: string);\nvar x,y: Integer;\nbegin\nif a>0 then begin\nx:=a*2; y:=Length(b);\nend "
+                "else\nx:=0; // note\ncase x of 1: y:=1; 2: y:=2; end;\nend;\n\n";
+    return text + "end.\n";
+}
+
+class ShortOfMemory : public ::testing::Test {
+protected:
+    // Formats a fresh copy of the units in place; returns what it printed,
+    // with the copy's path made the same for every run.
+    TRunResult Run(const std::string& copy, const std::string& threads, std::optional<rlim_t> addressSpace)
+    {
+        fs::copy(tree_.Root / "pristine", tree_.Root / copy, fs::copy_options::recursive);
+        TRunOptions o;
+        o.Env = {{"KAVO_FORMATTER_THREADS", threads}};
+        o.AddressSpace = addressSpace;
+        TRunResult r = kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), {"-r", "*.pas"}, tree_.P(copy), o);
+        for (size_t at; (at = r.Out.find(tree_.P(copy))) != std::string::npos;) r.Out.replace(at, tree_.P(copy).size(), "<src>");
+        return r;
+    }
+    bool SameFiles(const std::string& a, const std::string& b)
+    {
+        for (const auto& e : fs::recursive_directory_iterator(tree_.Root / a)) {
+            const std::string rel = fs::relative(e.path(), tree_.Root / a).string();
+            if (e.is_regular_file() && tree_.Get(a + "/" + rel) != tree_.Get(b + "/" + rel)) return false;
+        }
+        return true;
+    }
+
+    TScratchTree tree_;
+};
+
+} // namespace
+
+// Eight threads with little address space print and write what one thread
+// does without any limit.
+TEST_F(ShortOfMemory, EightThreadsGiveTheOneThreadResult)
+{
+    for (int i = 0; i < 96; ++i) tree_.Put("pristine/d" + std::to_string(i % 4) + "/U" + std::to_string(i) + ".pas",
+                                           Unit("U" + std::to_string(i), 30000 + 1000 * size_t(i)));
+    const TRunResult one = Run("one", "1", std::nullopt);
+    ASSERT_EQ(one.Code, 0) << one.Out;
+    for (const rlim_t limit : {rlim_t(100) << 20, rlim_t(160) << 20, rlim_t(300) << 20}) {
+        SCOPED_TRACE(limit >> 20);
+        const std::string copy = "eight-" + std::to_string(limit >> 20);
+        const TRunResult eight = Run(copy, "8", limit);
+        EXPECT_EQ(eight.Out, one.Out);
+        EXPECT_EQ(eight.Code, 0);
+        EXPECT_TRUE(SameFiles("one", copy));
+    }
+    EXPECT_TRUE(tree_.Leftovers().empty());
+}
+
+// A file too large to format within the limit even alone is reported, once,
+// in the usual form; the others are formatted, on any number of threads.
+TEST_F(ShortOfMemory, FileThatFailsAloneIsReported)
+{
+    tree_.Put("pristine/A.pas", Unit("A", 20000));
+    tree_.Put("pristine/Big.pas", Unit("Big", 6000000));
+    tree_.Put("pristine/C.pas", Unit("C", 20000));
+    const std::string expected = "  fmt   <src>/A.pas\r\n"
+                                 "  ERROR <src>/Big.pas: EOutOfMemory: Out of memory - skipped\r\n"
+                                 "  fmt   <src>/C.pas\r\n"
+                                 "\r\n--- 3 file(s): 2 formatted, 0 unchanged, 1 skipped ---\r\n";
+    for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(threads);
+        const std::string copy = std::string("t") + threads;
+        const TRunResult r = Run(copy, threads, rlim_t(150) << 20);
+        EXPECT_EQ(r.Out, expected);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(tree_.Get(copy + "/Big.pas"), tree_.Get("pristine/Big.pas"));
+    }
+    EXPECT_TRUE(tree_.Leftovers().empty());
+}
