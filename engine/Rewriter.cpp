@@ -793,22 +793,36 @@ void TReindenter::PassAsmLine(TLineContext& c)
         }
     }
     if (!closed) return;
-    // The end that closes the block ends a statement: when the line ends in
-    // ";", the statement's continuations, condition and assignment end with
-    // it, as they do after any other statement.
-    int32_t last = LastCodeToken(c.First, c.LineLast);
-    if (last < 0 || !IsSym(last, TTag::Semicolon)) return;
+    // The end that closes the block, followed by ";", ends a statement as
+    // any other (an anonymous method whose body the block was ends with it).
+    const int32_t last = LastCodeToken(c.First, c.LineLast);
+    if (last >= 0 && IsSym(last, TTag::Semicolon)) EndStatement(true);
+}
+
+// What a ";" at statement depth ends: the continuations of the statement's
+// thens, dos and elses, a condition or an assignment spread over lines (an
+// assignment of an anonymous method only when its body ended: AEndsBody),
+// the declaration or statement left open, the conditional expressions; and
+// a case branch, so that the next line of the case is a label.
+void TReindenter::EndStatement(bool AEndsBody)
+{
     PopContinuations();
     FState.Cont.InCond = false;
+    if (!FState.Cont.AssignAnonPending || AEndsBody) EndAssignment();
+    FState.Cont.Stmt.Open = false;
+    FState.BareExprIfs = 0;
+    if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel && !FState.Stack.back().InElse)
+        FState.Stack.ChangeBack([](TIndentEntry& e) { e.ExpectingLabel = true; });
+}
+
+// Ends an assignment spread over lines, with the sections of the anonymous
+// method it assigns.
+void TReindenter::EndAssignment()
+{
     if (FState.Cont.AssignAnonPending)
-        while (TopIs(EK::ekSection) && FState.Stack.size() > size_t(std::max(0, FState.Cont.AssignStackDepth))) Pop();
+        while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) Pop();
     FState.Cont.InAssign = false;
     FState.Cont.AssignAnonPending = false;
-    FState.BareExprIfs = 0;
-    if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel)
-        FState.Stack.ChangeBack([](TIndentEntry& e) {
-            if (!e.InElse) e.ExpectingLabel = true;
-        });
 }
 
 // Classifies the line by its lead token (a comment followed by code is a code
@@ -1367,9 +1381,13 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
         if (k == tkSymbol) {
             FollowBracket(Tag(i), depth);
             FollowBracket(Tag(i), lineDepth);
+            if (Tag(i) != TTag::Semicolon) continue;
             // A statement ends: the continuations of its thens end with it.
-            if (Tag(i) == TTag::Semicolon && depth <= TopParenDepth() && FState.AsmDepth == 0) {
-                PopContinuations();
+            // A ";" that ends the line inside brackets ends what the line
+            // continued too (a field of a variant part, a parameter).
+            const bool stmtDepth = depth <= TopParenDepth() && FState.AsmDepth == 0;
+            if (stmtDepth || i == c.Last) EndStatement(false);
+            if (stmtDepth) {
                 FLineThens.clear();
                 dropClosed();
                 exprIf = false; // an if after the ";" starts a statement
@@ -1526,10 +1544,8 @@ void TReindenter::OpenRoutine(TLineContext& c)
 void TReindenter::OpenContinuations(TLineContext& c)
 {
     const int32_t l = c.Last;
-    if (l < 0) return;
-    if (IsSym(l, TTag::Semicolon)) {
-        PopContinuations();
-    } else if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
+    if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
+    if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
                c.DepthEnd <= TopParenDepth()) {
         PushCont(Add(c.ContBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FState.BareExprIfs > 0);
         MarkEndElse(c, Tag(l) == TTag::Else);
@@ -1561,8 +1577,8 @@ void TReindenter::TrackCondition(TLineContext& c)
 {
     // Also a line that starts with a comment: its code may end the condition.
     const int32_t l = c.Last;
-    if (l < 0) return;
-    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || IsSym(l, TTag::Semicolon)) {
+    if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
+    if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) {
         FState.Cont.InCond = false;
         return;
     }
@@ -1587,14 +1603,10 @@ void TReindenter::TrackAssignment(TLineContext& c)
     if (l < 0) return; // a directive line with code may end the assignment
     if (c.IsCode && FState.Cont.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.Lead))
         FState.Cont.AssignAnonPending = true;
-    const bool ends = (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) ||
-                      (IsSym(l, TTag::Semicolon) && !FState.Cont.AssignAnonPending) || c.Closer || c.ElseInScope;
-    if (ends) {
-        if (FState.Cont.AssignAnonPending)
-            while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) Pop();
-        FState.Cont.InAssign = false;
-        FState.Cont.AssignAnonPending = false;
-    } else if (c.IsCode && !FState.Cont.InAssign && !FState.Cont.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
+    // (A ";" ended the statement where it stands, and starts nothing.)
+    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || c.Closer || c.ElseInScope)
+        EndAssignment();
+    else if (!IsSym(l, TTag::Semicolon) && c.IsCode && !FState.Cont.InAssign && !FState.Cont.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
                c.TopAssign) {
         FState.Cont.InAssign = true;
         FState.Cont.AssignBase = c.Indent;
@@ -1602,29 +1614,21 @@ void TReindenter::TrackAssignment(TLineContext& c)
     }
 }
 
-// Follows the case branches: a label opens one, a ";" after it ends it.
+// Follows the case branches: a label opens one, the case's else its else
+// part (the ";" that ends a branch is the statement's end).
 void TReindenter::TrackCaseBranch(TLineContext& c)
 {
     if (!c.IsCode || c.CaseEntry < 0) return;
     const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
     const size_t entry = size_t(c.CaseEntry);
-    if (FState.Stack.size() == entry + 1 && FState.Stack.back().Kind == EK::ekCase) {
-        const bool colon = !endsSemi && c.TopColon;
-        const TIndentEntry& e = FState.Stack.back();
-        if (c.CaseElse) {
-            FState.Stack.ChangeBack([](TIndentEntry& x) {
-                x.InElse = true;
-                x.ExpectingLabel = false;
-            });
-        } else if (!e.ExpectingLabel) {
-            if (endsSemi && !e.InElse) FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
-        } else if (colon) {
-            FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
-        }
-    } else if (FState.Stack.size() <= entry && !FState.Stack.empty() && TopIs(EK::ekCase) && endsSemi &&
-               !FState.Stack.back().InElse) {
-        // A nested case ... end; was the statement of an outer branch.
-        FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = true; });
+    if (FState.Stack.size() != entry + 1 || FState.Stack.back().Kind != EK::ekCase) return;
+    if (c.CaseElse) {
+        FState.Stack.ChangeBack([](TIndentEntry& x) {
+            x.InElse = true;
+            x.ExpectingLabel = false;
+        });
+    } else if (FState.Stack.back().ExpectingLabel && !endsSemi && c.TopColon) {
+        FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
     }
 }
 

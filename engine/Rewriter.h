@@ -298,6 +298,8 @@ private:
     void ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitBlankLine(TLineContext& c);
     void PassAsmLine(TLineContext& c);
+    void EndStatement(bool AEndsBody);
+    void EndAssignment();
     void ClassifyAndCloseContinuations(TLineContext& c);
     void ScanLineFacts(TLineContext& c);
     void CloseEntriesBeforeIndent(TLineContext& c);
