@@ -1,0 +1,129 @@
+#include "engine/ReindentWords.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace kavo::formatter {
+
+namespace {
+
+struct TWordEntry {
+    std::u16string_view Word; // lower case
+    TTag Tag;
+};
+
+constexpr TWordEntry CWords[] = {
+    {u"end", TTag::End}, {u"until", TTag::Until}, {u"except", TTag::Except}, {u"finally", TTag::Finally},
+    {u"begin", TTag::Begin}, {u"asm", TTag::Asm}, {u"try", TTag::Try}, {u"case", TTag::Case},
+    {u"repeat", TTag::Repeat}, {u"then", TTag::Then}, {u"do", TTag::Do}, {u"else", TTag::Else},
+    {u"if", TTag::If}, {u"of", TTag::Of}, {u"to", TTag::To}, {u"while", TTag::While}, {u"with", TTag::With}, {u"for", TTag::For},
+    {u"interface", TTag::Interface}, {u"implementation", TTag::Implementation}, {u"type", TTag::Type},
+    {u"var", TTag::Var}, {u"const", TTag::Const}, {u"threadvar", TTag::Threadvar},
+    {u"resourcestring", TTag::Resourcestring}, {u"label", TTag::Label}, {u"uses", TTag::Uses},
+    {u"procedure", TTag::Procedure}, {u"function", TTag::Function}, {u"constructor", TTag::Constructor},
+    {u"destructor", TTag::Destructor}, {u"class", TTag::Class}, {u"initialization", TTag::Initialization},
+    {u"finalization", TTag::Finalization}, {u"property", TTag::Property}, {u"out", TTag::Out},
+    {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
+    {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
+    {u"package", TTag::Package},
+    // routine directives
+    {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
+    {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},
+    {u"cdecl", TTag::OtherRoutineDirective}, {u"register", TTag::OtherRoutineDirective},
+    {u"pascal", TTag::OtherRoutineDirective}, {u"safecall", TTag::OtherRoutineDirective},
+    {u"varargs", TTag::OtherRoutineDirective}, {u"assembler", TTag::OtherRoutineDirective},
+    {u"deprecated", TTag::OtherRoutineDirective}, {u"platform", TTag::OtherRoutineDirective},
+    {u"experimental", TTag::OtherRoutineDirective}, {u"virtual", TTag::OtherRoutineDirective},
+    {u"override", TTag::OtherRoutineDirective}, {u"abstract", TTag::OtherRoutineDirective},
+    {u"final", TTag::OtherRoutineDirective}, {u"reintroduce", TTag::OtherRoutineDirective},
+    {u"static", TTag::OtherRoutineDirective}, {u"dynamic", TTag::OtherRoutineDirective},
+    {u"operator", TTag::Operator},
+    // visibility words
+    {u"private", TTag::Visibility}, {u"public", TTag::Visibility}, {u"protected", TTag::Visibility},
+    {u"published", TTag::Visibility}, {u"automated", TTag::Visibility}, {u"strict", TTag::Visibility},
+};
+
+constexpr size_t CMaxWordLen = 14;
+
+// Open-addressing table over the lower-cased words: every identifier and
+// keyword of the text is looked up once, so a miss must be cheap.
+class TWordTable {
+public:
+    TWordTable()
+    {
+        for (const auto& w : CWords) {
+            size_t i = Hash(w.Word.data(), w.Word.size()) & CMask;
+            while (FSlots[i].Len != 0) i = (i + 1) & CMask;
+            FSlots[i].Len = uint8_t(w.Word.size());
+            FSlots[i].Tag = w.Tag;
+            std::copy(w.Word.begin(), w.Word.end(), FSlots[i].Word);
+        }
+    }
+
+    TTag Find(std::u16string_view text) const
+    {
+        const size_t n = text.size();
+        if (n < 2 || n > CMaxWordLen) return TTag::None;
+        char16_t low[CMaxWordLen];
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t ch = text[i];
+            if (ch > 127) return TTag::None;
+            low[i] = platform::AsciiLower(ch);
+        }
+        for (size_t i = Hash(low, n) & CMask; FSlots[i].Len != 0; i = (i + 1) & CMask)
+            if (FSlots[i].Len == n && std::equal(low, low + n, FSlots[i].Word)) return FSlots[i].Tag;
+        return TTag::None;
+    }
+
+private:
+    static constexpr size_t CSlots = 256;
+    static constexpr size_t CMask = CSlots - 1;
+    struct TSlot {
+        char16_t Word[CMaxWordLen] = {};
+        uint8_t Len = 0;
+        TTag Tag = TTag::None;
+    };
+
+    static uint32_t Hash(const char16_t* w, size_t n)
+    {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < n; ++i) h = (h ^ w[i]) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    TSlot FSlots[CSlots];
+};
+
+
+} // namespace
+
+TTag ClassifyWord(std::u16string_view text)
+{
+    static const TWordTable table;
+    return table.Find(text);
+}
+
+TTag ClassifySymbol(std::u16string_view text)
+{
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case u'(': return TTag::OpenBracket;
+        case u')': return TTag::CloseBracket;
+        case u'[': return TTag::OpenSquare;
+        case u']': return TTag::CloseSquare;
+        case u';': return TTag::Semicolon;
+        case u',': return TTag::Comma;
+        case u'=': return TTag::Equals;
+        case u':': return TTag::Colon;
+        case u'.': return TTag::Dot;
+        default: return TTag::OtherSymbol;
+        }
+    }
+    if (text == u"(.") return TTag::OpenBracket;
+    if (text == u".)") return TTag::CloseBracket;
+    if (text == u":=") return TTag::Assign;
+    return TTag::OtherSymbol;
+}
+
+} // namespace kavo::formatter
