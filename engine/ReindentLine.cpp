@@ -316,66 +316,54 @@ int32_t TReindenter::LineContentEnd(int32_t First, int32_t LineLast) const
 void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
     FRecased.clear();
-    TLineContext c;
-    c.PushesBefore = FPushes;
-    c.LineFirst = LineFirst;
-    c.LineLast = LineLast;
-    c.Break = Break;
-    c.First = FirstNonBlank(LineFirst, LineLast);
-    if (c.First < 0) {
-        EmitBlankLine(c);
+    const TLineFacts f = ReadLine(LineFirst, LineLast, Break);
+    if (f.First < 0) {
+        EmitBlankLine(f);
         return;
     }
-    c.Lead = c.First;
-    if (FTokens[size_t(c.First)].Kind == tkComment) {
-        int32_t i = c.First;
-        while (i < LineLast && (FTokens[size_t(i)].Kind == tkComment || FTokens[size_t(i)].Kind == tkWhitespace)) ++i;
-        if (IsCodeKind(FTokens[size_t(i)].Kind)) c.Lead = i;
-    }
+    TLinePlace p;
     if (FState.AsmDepth > 0) {
-        PassAsmLine(c);
+        PassAsmLine(f, p);
         return;
     }
     // Each step sees the effects of the ones before it.
-    ClassifyAndCloseContinuations(c);
-    CloseEntriesBeforeIndent(c);
-    ComputeIndent(c);
-    OutdentCommentBeforeCloser(c);
-    OutdentLabel(c);
-    IndentBracketLine(c);
-    IndentContinuedLine(c);
-    IndentRoutineDirective(c);
-    RecaseVisibilityWords(c);
-    WriteLine(c);
-    WalkBlockKeywords(c);
-    OpenSections(c);
-    NoteAnonymousHeader(c);
-    OpenRoutine(c);
-    OpenContinuations(c);
-    TrackCondition(c);
-    TrackAssignment(c);
-    TrackCaseBranch(c);
-    TrackExpressionIfs(c);
-    TrackBrackets(c);
-    TrackStatementCont(c);
+    CloseWhatTheLineEnds(f, p);
+    CloseEntriesBeforeIndent(f);
+    ComputeIndent(f, p);
+    OutdentCommentBeforeCloser(f, p);
+    OutdentLabel(f, p);
+    IndentBracketLine(f, p);
+    IndentContinuedLine(f, p);
+    IndentRoutineDirective(f, p);
+    RecaseVisibilityWords(f);
+    WriteLine(f, p);
+    WalkBlockKeywords(f, p);
+    OpenSections(f, p);
+    NoteAnonymousHeader(f);
+    OpenRoutine(f, p);
+    OpenContinuations(f, p);
+    TrackCondition(f, p);
+    TrackAssignment(f, p);
+    TrackCaseBranch(f, p);
+    TrackExpressionIfs();
+    TrackBrackets(p);
+    TrackStatementCont(f, p);
 }
 
 // A line inside an asm block goes out as written; its ends close the block.
 // The end that closes the block, first on its line, stands at the column of
 // the line that opened it.
-void TReindenter::PassAsmLine(TLineContext& c)
+void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 {
-    if (FState.AsmDepth == 1 && IsKw(c.First, TTag::End)) {
-        c.Kind = tkKeyword;
-        c.IsCode = true;
-        c.Indent = FState.AsmLineIndent;
-        c.Reindent = true;
-        WriteLine(c);
+    if (FState.AsmDepth == 1 && IsKw(f.First, TTag::End)) {
+        p.Indent = FState.AsmLineIndent;
+        p.Reindent = true;
+        WriteLine(f, p);
     } else {
-        EmitVerbatim(c);
+        EmitVerbatim(f);
     }
     bool closed = false;
-    for (int32_t i = c.LineFirst; i <= c.LineLast && !closed; ++i) {
+    for (int32_t i = f.LineFirst; i <= f.LineLast && !closed; ++i) {
         if (FTokens[size_t(i)].Kind != tkKeyword) continue;
         if (i > 0 && FTokens[size_t(i) - 1].Kind != tkWhitespace && FTokens[size_t(i) - 1].Kind != tkLineBreak)
             continue;
@@ -388,7 +376,7 @@ void TReindenter::PassAsmLine(TLineContext& c)
                 closed = true;
                 if (TopIs(EK::ekRoutine)) Pop();
                 FState.AsmDepth = 0;
-                for (int32_t j = i + 1; j <= c.LineLast; ++j) {
+                for (int32_t j = i + 1; j <= f.LineLast; ++j) {
                     if (!(IsKw(j, TTag::End) || IsKw(j, TTag::Until))) continue;
                     PopContinuations();
                     bool wasBlock = TopIs(EK::ekBlock);
@@ -401,7 +389,7 @@ void TReindenter::PassAsmLine(TLineContext& c)
     if (!closed) return;
     // The end that closes the block, followed by ";", ends a statement as
     // any other (an anonymous method whose body the block was ends with it).
-    const int32_t last = LastCodeToken(c.First, c.LineLast);
+    const int32_t last = LastCodeToken(f.First, f.LineLast);
     if (last >= 0 && IsSym(last, TTag::Semicolon)) EndStatement(true);
 }
 
@@ -431,36 +419,55 @@ void TReindenter::EndAssignment()
     FState.Cont.AssignAnonPending = false;
 }
 
-// Classifies the line by its lead token (a comment followed by code is a code
-// line) and closes what an else or a closer ends; an else at the start of a
-// line is paired here (ElseTarget).
-void TReindenter::ClassifyAndCloseContinuations(TLineContext& c)
+// The facts of a line, before any of its steps: its class by its lead token
+// (a comment followed by code is a code line) and, outside asm blocks, the
+// one walk over its tokens. Nothing changes them afterwards.
+TReindenter::TLineFacts TReindenter::ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
-    const TToken& first = FTokens[size_t(c.Lead)];
-    c.Kind = first.Kind;
-    c.IsCode = IsCodeKind(c.Kind);
-    c.Kw = c.Kind == tkKeyword ? Tag(c.Lead) : TTag::None;
-    // The lists of a package file stand like uses.
-    if (FPackage && c.Kind == tkIdentifier && (Tag(c.Lead) == TTag::Requires || Tag(c.Lead) == TTag::Contains))
-        c.Kw = Tag(c.Lead);
-    c.KwLike = c.Kind == tkKeyword || c.Kw != TTag::None;
-    ScanLineFacts(c);
-    c.NonCodeIndented = (c.Kind == tkComment && FSettings.IndentComments != icNo) ||
-                        (c.Kind == tkDirective && FSettings.IndentCompilerDirectives);
-    if (c.Kind == tkComment && c.NonCodeIndented) {
-        const int32_t n = NextCode(c.First);
-        c.CommentCont = n >= 0 && IsContinuationHead(n);
+    TLineFacts f;
+    f.PushesBefore = FPushes;
+    f.LineFirst = LineFirst;
+    f.LineLast = LineLast;
+    f.Break = Break;
+    f.First = FirstNonBlank(LineFirst, LineLast);
+    if (f.First < 0) return f;
+    f.Lead = f.First;
+    if (FTokens[size_t(f.First)].Kind == tkComment) {
+        int32_t i = f.First;
+        while (i < LineLast && (FTokens[size_t(i)].Kind == tkComment || FTokens[size_t(i)].Kind == tkWhitespace)) ++i;
+        if (IsCodeKind(FTokens[size_t(i)].Kind)) f.Lead = i;
     }
-    c.Closer = c.IsCode && IsCloserWord(c.Kw);
-    c.TypeContinues = c.IsCode && ContinuesWithType();
+    f.Kind = FTokens[size_t(f.Lead)].Kind;
+    f.IsCode = IsCodeKind(f.Kind);
+    f.Kw = f.Kind == tkKeyword ? Tag(f.Lead) : TTag::None;
+    if (FState.AsmDepth > 0) return f;
+    // The lists of a package file stand like uses.
+    if (FPackage && f.Kind == tkIdentifier && (Tag(f.Lead) == TTag::Requires || Tag(f.Lead) == TTag::Contains))
+        f.Kw = Tag(f.Lead);
+    f.KwLike = f.Kind == tkKeyword || f.Kw != TTag::None;
+    ScanLineFacts(f);
+    f.NonCodeIndented = (f.Kind == tkComment && FSettings.IndentComments != icNo) ||
+                        (f.Kind == tkDirective && FSettings.IndentCompilerDirectives);
+    if (f.Kind == tkComment && f.NonCodeIndented) {
+        const int32_t n = NextCode(f.First);
+        f.CommentCont = n >= 0 && IsContinuationHead(n);
+    }
+    f.Closer = f.IsCode && IsCloserWord(f.Kw);
+    f.TypeContinues = f.IsCode && ContinuesWithType();
+    return f;
+}
 
-    c.ElseInScope = c.IsCode && c.Kw == TTag::Else && ElseInScope();
-    c.ElseIndent = -1;
-    if (c.ElseInScope) {
+// Closes what an else or a closer at the start of the line ends; an else
+// there is paired here (ElseTarget).
+void TReindenter::CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p)
+{
+    p.ElseInScope = f.IsCode && f.Kw == TTag::Else && ElseInScope();
+    p.ElseIndent = -1;
+    if (p.ElseInScope) {
         const TElseTarget target = PairElse(false);
-        c.ElsePairsWithIf = target.PairsWithIf;
-        c.ElseIndent = target.Indent;
-    } else if (c.Closer) {
+        p.ElsePairsWithIf = target.PairsWithIf;
+        p.ElseIndent = target.Indent;
+    } else if (f.Closer) {
         PopContinuations();
     }
 }
@@ -524,20 +531,20 @@ TReindenter::TElseTarget TReindenter::ElseTarget() const
 }
 
 // Closes the sections and anonymous-method scopes that end before this line.
-void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
+void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
 {
     const bool level0 = FState.BracketDepth == 0;
     // A visibility word ends the sections nested in a class body.
-    if (FNestedSectionStep > 0 && level0 && c.IsCode && TopIs(EK::ekSection) && c.Kind == tkIdentifier &&
-        Tag(c.Lead) == TTag::Visibility)
+    if (FNestedSectionStep > 0 && level0 && f.IsCode && TopIs(EK::ekSection) && f.Kind == tkIdentifier &&
+        Tag(f.Lead) == TTag::Visibility)
         PopSections();
     // A comment or directive line before a structural line ends the sections,
     // and the unit part too before the word that ends it.
     if (FSectionStep > 0 && level0 && !FState.Stack.empty() && TopIs(EK::ekSection) && !TopIsInitFinalSection() &&
-        (c.Kind == tkComment ||
-         (c.Kind == tkDirective && (CondRole(c.First) == cdNone || CondRole(c.First) == cdIf))) &&
-        !InClassBody() && NextIsStructural(c.First))
-        PopSections(EndsUnitPart(NextCode(c.First)));
+        (f.Kind == tkComment ||
+         (f.Kind == tkDirective && (CondRole(f.First) == cdNone || CondRole(f.First) == cdIf))) &&
+        !InClassBody() && NextIsStructural(f.First))
+        PopSections(EndsUnitPart(NextCode(f.First)));
     // Sections opened inside brackets that have closed.
     while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth > FState.BracketDepth) Pop();
     if (FState.AnonDeclDepth > 0 && FState.BracketDepth < FState.AnonDeclDepth) FState.AnonDeclDepth = 0;
@@ -545,9 +552,9 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     const bool anonHere = FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth;
     const bool assignAnonHere =
         FState.Cont.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= int64_t(FState.Cont.AssignStackDepth) + 1;
-    if ((anonHere || assignAnonHere) && c.IsCode && c.KwLike) {
-        const bool section = IsNonUnitSectionWord(c.Kw);
-        const bool bodyWord = c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End;
+    if ((anonHere || assignAnonHere) && f.IsCode && f.KwLike) {
+        const bool section = IsNonUnitSectionWord(f.Kw);
+        const bool bodyWord = f.Kw == TTag::Begin || f.Kw == TTag::Asm || f.Kw == TTag::End;
         if (section || bodyWord) {
             if (anonHere)
                 while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth >= 1) Pop();
@@ -558,133 +565,133 @@ void TReindenter::CloseEntriesBeforeIndent(TLineContext& c)
     }
     // A section word ends the open sections; a routine header, begin, end,
     // initialization or finalization does too.
-    const bool base = FSectionStep >= 1 && level0 && c.IsCode && c.KwLike;
+    const bool base = FSectionStep >= 1 && level0 && f.IsCode && f.KwLike;
     // ("TFoo =" then "interface" on the next line is a type, no unit part.)
-    if (base && IsSectionWord(c.Kw) && !(c.TypeContinues && IsTypeBodyWord(c.Kw)) &&
+    if (base && IsSectionWord(f.Kw) && !(f.TypeContinues && IsTypeBodyWord(f.Kw)) &&
         (FState.Stack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
         !TopIsInitFinalSection()) {
-        PopSections(IsUnitSectionWord(c.Kw));
+        PopSections(IsUnitSectionWord(f.Kw));
         return;
     }
     // asm starts a routine body just as begin does ("var ... asm ... end;").
     // A routine word after "TFunc =" is the procedural type the declaration
     // continues with.
     if (base && TopIs(EK::ekSection) &&
-        ((IsRoutineStart(c.Lead) && !c.TypeContinues) || c.Kw == TTag::Begin || c.Kw == TTag::Asm || c.Kw == TTag::End ||
-         c.Kw == TTag::Initialization || c.Kw == TTag::Finalization)) {
-        const bool endsInitFinal = c.Kw == TTag::End || c.Kw == TTag::Initialization || c.Kw == TTag::Finalization;
+        ((IsRoutineStart(f.Lead) && !f.TypeContinues) || f.Kw == TTag::Begin || f.Kw == TTag::Asm || f.Kw == TTag::End ||
+         f.Kw == TTag::Initialization || f.Kw == TTag::Finalization)) {
+        const bool endsInitFinal = f.Kw == TTag::End || f.Kw == TTag::Initialization || f.Kw == TTag::Finalization;
         // The final end and initialization or finalization end the unit part.
-        const bool endsUnitPart = c.Kw == TTag::Initialization || c.Kw == TTag::Finalization ||
-                                  (c.Kw == TTag::End && OnlySections());
+        const bool endsUnitPart = f.Kw == TTag::Initialization || f.Kw == TTag::Finalization ||
+                                  (f.Kw == TTag::End && OnlySections());
         if (!TopIsInitFinalSection() || endsInitFinal) PopSections(endsUnitPart);
     }
 }
 
 // The line's place from the innermost entry.
-void TReindenter::ComputeIndent(TLineContext& c)
+void TReindenter::ComputeIndent(const TLineFacts& f, TLinePlace& p)
 {
     const bool level0 = FState.BracketDepth == 0;
-    c.InCase = TopIs(EK::ekCase);
-    c.StmtLevel = FState.BracketDepth <= TopParenDepth();
-    c.CaseLabel = c.InCase && FState.Stack.back().ExpectingLabel && !c.ElseInScope;
-    c.CaseEntry = FState.Stack.Summary().NearestCase;
-    c.CaseElse = c.ElseInScope && c.InCase && !c.ElsePairsWithIf;
+    p.InCase = TopIs(EK::ekCase);
+    p.StmtLevel = FState.BracketDepth <= TopParenDepth();
+    p.CaseLabel = p.InCase && FState.Stack.back().ExpectingLabel && !p.ElseInScope;
+    p.CaseEntry = FState.Stack.Summary().NearestCase;
+    p.CaseElse = p.ElseInScope && p.InCase && !p.ElsePairsWithIf;
 
     if (FState.Stack.empty()) {
-        if (c.IsCode && level0) {
-            c.Indent = 0;
-            c.Reindent = true;
+        if (f.IsCode && level0) {
+            p.Indent = 0;
+            p.Reindent = true;
         } else {
-            c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
-            c.Reindent = false;
-            c.OwnPlace = true;
+            p.Indent = ExistingIndentWidth(f.LineFirst, f.LineLast);
+            p.Reindent = false;
+            p.OwnPlace = true;
         }
         return;
     }
 
     const TIndentEntry& t = FState.Stack.back();
     if (t.Kind != EK::ekCase) {
-        if (c.ElseIndent >= 0)
-            c.Indent = c.ElseIndent;
-        else if (t.Kind == EK::ekCont && (((!FBeginEndOn || t.AfterEndElse) && c.Kw == TTag::Begin) ||
-                                          (t.ElseChain && c.Kw == TTag::If)))
+        if (p.ElseIndent >= 0)
+            p.Indent = p.ElseIndent;
+        else if (t.Kind == EK::ekCont && (((!FBeginEndOn || t.AfterEndElse) && f.Kw == TTag::Begin) ||
+                                          (t.ElseChain && f.Kw == TTag::If)))
             // (An if after "if ... then ... else" on one line, or after
             // "end else", is the next link of a chain, at the column of the
             // line before.)
-            c.Indent = NonNeg(int64_t(t.Body) - FContinuationStep);
-        else if (t.Kind == EK::ekClassBody && (c.Closer || (c.IsCode && Tag(c.Lead) == TTag::Visibility)))
-            c.Indent = t.CaseOpener;
-        else if (c.Closer)
-            c.Indent = NonNeg(int64_t(t.Body) - FBlockStep);
+            p.Indent = NonNeg(int64_t(t.Body) - FContinuationStep);
+        else if (t.Kind == EK::ekClassBody && (f.Closer || (f.IsCode && Tag(f.Lead) == TTag::Visibility)))
+            p.Indent = t.CaseOpener;
+        else if (f.Closer)
+            p.Indent = NonNeg(int64_t(t.Body) - FBlockStep);
         else
-            c.Indent = t.Body;
-        c.Reindent = c.IsCode || c.NonCodeIndented;
+            p.Indent = t.Body;
+        p.Reindent = f.IsCode || f.NonCodeIndented;
         if (t.Kind == EK::ekRoutine && FTopRoutineStep == 0 && FInnerRoutineStep == 0 && level0 &&
-            (IsRoutineStart(c.Lead) || c.Kind == tkComment || c.Kind == tkDirective)) {
-            c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
-            c.Reindent = false;
-            c.OwnPlace = true;
+            (IsRoutineStart(f.Lead) || f.Kind == tkComment || f.Kind == tkDirective)) {
+            p.Indent = ExistingIndentWidth(f.LineFirst, f.LineLast);
+            p.Reindent = false;
+            p.OwnPlace = true;
         }
         if (TopIsInitFinalSection() && !FSettings.IndentInitializationContents && level0) {
-            c.Indent = ExistingIndentWidth(c.LineFirst, c.LineLast);
-            c.Reindent = false;
-            c.OwnPlace = true;
+            p.Indent = ExistingIndentWidth(f.LineFirst, f.LineLast);
+            p.Reindent = false;
+            p.OwnPlace = true;
         }
         return;
     }
 
-    if (c.Closer && c.Kw == TTag::End)
-        c.Indent = t.CaseOpener;
-    else if (c.ElseInScope)
-        c.Indent = c.ElseIndent;
+    if (f.Closer && f.Kw == TTag::End)
+        p.Indent = t.CaseOpener;
+    else if (p.ElseInScope)
+        p.Indent = p.ElseIndent;
     else if (!t.ExpectingLabel) {
         int32_t w = t.Body;
         if (t.InElse) {
             if (FCaseElseOwnBody && !FSettings.IndentCaseElse) w = Add(t.CaseOpener, FBlockStep);
             w = Add(w, FCaseElseExtra);
         }
-        c.Indent = w;
+        p.Indent = w;
     } else
-        c.Indent = t.LabelIndent;
-    c.Reindent = c.IsCode || c.NonCodeIndented;
+        p.Indent = t.LabelIndent;
+    p.Reindent = f.IsCode || f.NonCodeIndented;
 }
 
 // A comment line right above else, except or finally stands with that word.
-void TReindenter::OutdentCommentBeforeCloser(TLineContext& c)
+void TReindenter::OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p)
 {
-    if (!c.NonCodeIndented || c.Kind != tkComment || FState.Stack.empty()) return;
-    int32_t n = NextCode(c.First);
+    if (!f.NonCodeIndented || f.Kind != tkComment || FState.Stack.empty()) return;
+    int32_t n = NextCode(f.First);
     if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
     // The comment lines up with the else, except or finally it stands above.
     if (IsKw(n, TTag::Else) && ElseInScope())
-        c.Indent = ElseTarget().Indent;
+        p.Indent = ElseTarget().Indent;
     else if (!IsKw(n, TTag::Else) && TopIsCont() && FState.Stack.Summary().OwnerIndex >= 0)
-        c.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
+        p.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
     else
-        c.Indent = NonNeg(int64_t(c.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
+        p.Indent = NonNeg(int64_t(p.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
 }
 
 // A goto label moves out by the label setting.
-void TReindenter::OutdentLabel(TLineContext& c)
+void TReindenter::OutdentLabel(const TLineFacts& f, TLinePlace& p)
 {
-    if (!c.IsCode || FState.Stack.empty() || !IsLabelLine(c.LineFirst, c.LineLast, c.Lead)) return;
+    if (!f.IsCode || FState.Stack.empty() || !IsLabelLine(f.LineFirst, f.LineLast, f.Lead)) return;
     if (FLabelMode == unToOneIndent)
-        c.Indent = NonNeg(int64_t(c.Indent) - FIndentSize);
+        p.Indent = NonNeg(int64_t(p.Indent) - FIndentSize);
     else if (FLabelMode == unToBlockIndent)
-        c.Indent = NonNeg(int64_t(FState.Stack.back().Body) - FBlockStep);
+        p.Indent = NonNeg(int64_t(FState.Stack.back().Body) - FBlockStep);
 }
 
 // A line inside brackets: at the content of the innermost bracket open after
 // its leading closing brackets. A comment line there stands with the content
 // around it.
-void TReindenter::IndentBracketLine(TLineContext& c)
+void TReindenter::IndentBracketLine(const TLineFacts& f, TLinePlace& p)
 {
-    const bool comment = c.Kind == tkComment && c.NonCodeIndented;
-    if ((!c.IsCode && !comment) || FState.BracketDepth < 1) return;
+    const bool comment = f.Kind == tkComment && f.NonCodeIndented;
+    if ((!f.IsCode && !comment) || FState.BracketDepth < 1) return;
     const bool keep = FSettings.KeepUserLinebreaks;
     if ((keep || comment) && FState.Stack.empty()) return;
     int32_t k = FState.BracketDepth;
-    for (int32_t i = c.Lead; i <= c.LineLast && k >= 1; ++i) {
+    for (int32_t i = f.Lead; i <= f.LineLast && k >= 1; ++i) {
         if (FTokens[size_t(i)].Kind != tkSymbol || !IsCloseTag(Tag(i))) break;
         --k;
     }
@@ -694,16 +701,16 @@ void TReindenter::IndentBracketLine(TLineContext& c)
         if (k > 0 && kk <= FState.BracketOpenIndent.size() && !inner) {
             const int32_t openCol = kk <= FState.BracketOpenCol.size() ? FState.BracketOpenCol.At(kk - 1) : 0;
             if (FSettings.AlignAtOpenBracket && openCol > 0)
-                c.Indent = openCol;
+                p.Indent = openCol;
             else
-                c.Indent = Add(FState.BracketOpenIndent.At(kk - 1), FContinuationStep);
-            c.Reindent = true;
+                p.Indent = Add(FState.BracketOpenIndent.At(kk - 1), FContinuationStep);
+            p.Reindent = true;
         } else if (!FState.BracketOpenIndent.empty() && !inner) {
-            c.Indent = FState.BracketOpenIndent.Summary().Bottom;
-            c.Reindent = true;
+            p.Indent = FState.BracketOpenIndent.Summary().Bottom;
+            p.Reindent = true;
         }
     } else if (k > 0) {
-        c.Indent = Add(c.Indent, int64_t(k) * FIndentSize);
+        p.Indent = Add(p.Indent, int64_t(k) * FIndentSize);
     }
 }
 
@@ -712,66 +719,66 @@ void TReindenter::IndentBracketLine(TLineContext& c)
 // lines, then an assignment spread over lines, then the declaration or
 // statement the code line before left open. A comment line between such
 // lines is placed with them when the code after it continues them too.
-void TReindenter::IndentContinuedLine(TLineContext& c)
+void TReindenter::IndentContinuedLine(const TLineFacts& f, TLinePlace& p)
 {
-    if ((!c.IsCode && !c.CommentCont) || c.Closer || c.ElseInScope) return;
+    if ((!f.IsCode && !f.CommentCont) || f.Closer || p.ElseInScope) return;
     // A lone ";" ends what the lines before it left open ("; override;"
     // goes on with a heading).
-    if (c.IsCode && c.Last == c.Lead && IsSym(c.Lead, TTag::Semicolon)) return;
+    if (f.IsCode && f.Last == f.Lead && IsSym(f.Lead, TTag::Semicolon)) return;
     // The then or do that ends a condition spread over lines stands with the
     // condition's first line when the condition starts it (also where that
     // line is a link of an else chain, one step out from the branch).
-    if (c.IsCode && FState.Cont.InCond && FState.Cont.CondLeads && FState.BracketDepth == 0 &&
-        (c.Kw == TTag::Then || c.Kw == TTag::Do)) {
-        c.Indent = FState.Cont.CondBase;
-        c.Reindent = true;
+    if (f.IsCode && FState.Cont.InCond && FState.Cont.CondLeads && FState.BracketDepth == 0 &&
+        (f.Kw == TTag::Then || f.Kw == TTag::Do)) {
+        p.Indent = FState.Cont.CondBase;
+        p.Reindent = true;
         return;
     }
     int32_t base = 0, steps = 1;
-    if (ContinuesCondition(c)) {
-        c.ContBy = TContBy::Condition;
+    if (ContinuesCondition(f)) {
+        p.ContBy = TContBy::Condition;
         base = FState.Cont.CondBase;
-    } else if (ContinuesAssignment(c)) {
-        c.ContBy = TContBy::Assignment;
+    } else if (ContinuesAssignment(f, p)) {
+        p.ContBy = TContBy::Assignment;
         base = FState.Cont.AssignBase;
         steps = std::max(1, FState.BareExprIfs); // one step per open conditional expression
-    } else if (ContinuesStatement(c)) {
-        c.ContBy = TContBy::Statement;
+    } else if (ContinuesStatement(f, p)) {
+        p.ContBy = TContBy::Statement;
         base = FState.Cont.Stmt.Base;
     } else {
         return;
     }
-    c.Indent = Add(base, int64_t(steps) * FContinuationStep);
-    c.Reindent = true;
+    p.Indent = Add(base, int64_t(steps) * FContinuationStep);
+    p.Reindent = true;
 }
 
-bool TReindenter::ContinuesCondition(const TLineContext& c) const
+bool TReindenter::ContinuesCondition(const TLineFacts& f) const
 {
-    return FState.Cont.InCond && FState.BracketDepth == 0 && !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
+    return FState.Cont.InCond && FState.BracketDepth == 0 && !(f.Kind == tkKeyword && IsThenDoElse(f.Kw));
 }
 
 // Outside brackets, or inside an anonymous method's block in brackets (the
 // innermost entry was opened inside them).
-bool TReindenter::ContinuesAssignment(const TLineContext& c) const
+bool TReindenter::ContinuesAssignment(const TLineFacts& f, const TLinePlace& p) const
 {
-    if (!FState.Cont.InAssign || !c.StmtLevel || int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) return false;
-    const bool exprThenElse = FState.BareExprIfs >= 1 && (c.Kw == TTag::Then || c.Kw == TTag::Else);
-    return exprThenElse || !(c.Kind == tkKeyword && IsThenDoElse(c.Kw));
+    if (!FState.Cont.InAssign || !p.StmtLevel || int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) return false;
+    const bool exprThenElse = FState.BareExprIfs >= 1 && (f.Kw == TTag::Then || f.Kw == TTag::Else);
+    return exprThenElse || !(f.Kind == tkKeyword && IsThenDoElse(f.Kw));
 }
 
 // A heading after its parameter list, a property, a declaration, a method
 // chain: one continuation step in from the line that started it, as long as
 // nothing has opened or closed since.
-bool TReindenter::ContinuesStatement(const TLineContext& c) const
+bool TReindenter::ContinuesStatement(const TLineFacts& f, const TLinePlace& p) const
 {
     const TStatementCont& sc = FState.Cont.Stmt;
-    if (!sc.Open || !c.StmtLevel) return false;
+    if (!sc.Open || !p.StmtLevel) return false;
     if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial))
         return false;
-    if (c.IsCode && !IsContinuationHead(c.Lead) && !(sc.TypeFollows && IsTypeBodyWord(c.Kw))) return false;
-    if (IsRoutineStart(c.IsCode ? c.Lead : NextCode(c.First)) && !sc.TypeFollows) return false;
+    if (f.IsCode && !IsContinuationHead(f.Lead) && !(sc.TypeFollows && IsTypeBodyWord(f.Kw))) return false;
+    if (IsRoutineStart(f.IsCode ? f.Lead : NextCode(f.First)) && !sc.TypeFollows) return false;
     // Directives of a heading follow their own setting.
-    return !(sc.Header && StartsWithRoutineDirective(c.Lead, c.LineLast));
+    return !(sc.Header && StartsWithRoutineDirective(f.Lead, f.LineLast));
 }
 
 // A code line that starts at token I may continue the line before it: it
@@ -805,27 +812,27 @@ bool TReindenter::ContinuesWithType() const
 // it (a routine whose whole body is on its heading line), and the list of its
 // keywords, brackets and semicolons with the code token before each and the
 // width of the line up to it, which the later steps walk instead of the line.
-void TReindenter::ScanLineFacts(TLineContext& c)
+void TReindenter::ScanLineFacts(TLineFacts& f)
 {
     int32_t depth = 0, blocks = 0, prev = -1;
     int64_t width = 0;
     bool opened = false;
-    c.Last = -1;
+    f.Last = -1;
     FLineEvents.clear();
-    for (int32_t i = c.First; i <= c.LineLast; ++i) {
+    for (int32_t i = f.First; i <= f.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
         if (k != tkLineBreak && k != tkEof) width += int64_t(FTokens[size_t(i)].Text.size());
         if (!IsCodeToken(k) || InSwapBranch(i)) continue;
-        if (k != tkUnknown) c.Last = i;
+        if (k != tkUnknown) f.Last = i;
         const TTag t = Tag(i);
         if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon)))
             FLineEvents.push_back({i, prev, Sat(width)});
         prev = i;
         if (k == tkSymbol) {
-            if (depth == 0 && t == TTag::Assign) c.TopAssign = true;
-            if (depth == 0 && t == TTag::Colon && !c.TopColon) {
-                c.TopColon = true;
-                c.TopColonAt = i;
+            if (depth == 0 && t == TTag::Assign) f.TopAssign = true;
+            if (depth == 0 && t == TTag::Colon && !f.TopColon) {
+                f.TopColon = true;
+                f.TopColonAt = i;
             }
             FollowBracket(t, depth);
         } else if (k == tkKeyword) {
@@ -834,42 +841,42 @@ void TReindenter::ScanLineFacts(TLineContext& c)
                 opened = true;
             } else if (t == TTag::End || t == TTag::Until) {
                 if (blocks > 0) --blocks;
-                if (opened && blocks == 0) c.OpensAndCloses = true;
+                if (opened && blocks == 0) f.OpensAndCloses = true;
             }
         }
     }
 }
 
 // Directive lines of a routine heading at the heading + the directive step.
-void TReindenter::IndentRoutineDirective(TLineContext& c)
+void TReindenter::IndentRoutineDirective(const TLineFacts& f, TLinePlace& p)
 {
     if (FRoutineDirectiveStep >= 1 && FState.RoutineHeaderIndent >= 0) {
         const bool directiveLine =
-            (c.IsCode || c.Kind == tkDirective) && StartsWithRoutineDirective(c.Lead, c.LineLast);
-        const bool commentAbove = c.Kind == tkComment && c.NonCodeIndented && NextIsRoutineDirective(c.First);
+            (f.IsCode || f.Kind == tkDirective) && StartsWithRoutineDirective(f.Lead, f.LineLast);
+        const bool commentAbove = f.Kind == tkComment && f.NonCodeIndented && NextIsRoutineDirective(f.First);
         if (directiveLine || commentAbove) {
-            c.Indent = Add(FState.RoutineHeaderIndent, FRoutineDirectiveStep);
-            c.Reindent = true;
+            p.Indent = Add(FState.RoutineHeaderIndent, FRoutineDirectiveStep);
+            p.Reindent = true;
         }
     }
     if (FRoutineDirectiveStep > 0) {
-        if (c.IsCode && (IsRoutineWord(c.Kw) || c.Kw == TTag::Class))
-            FState.RoutineHeaderIndent = c.Indent;
-        else if (c.Kind != tkComment && !StartsWithRoutineDirective(c.Lead, c.LineLast) &&
-                 !(c.ContBy == TContBy::Statement && FState.Cont.Stmt.Header))
+        if (f.IsCode && (IsRoutineWord(f.Kw) || f.Kw == TTag::Class))
+            FState.RoutineHeaderIndent = p.Indent;
+        else if (f.Kind != tkComment && !StartsWithRoutineDirective(f.Lead, f.LineLast) &&
+                 !(p.ContBy == TContBy::Statement && FState.Cont.Stmt.Header))
             FState.RoutineHeaderIndent = -1;
     }
 }
 
 // Visibility words in a class body take the keyword case.
-void TReindenter::RecaseVisibilityWords(TLineContext& c)
+void TReindenter::RecaseVisibilityWords(const TLineFacts& f)
 {
     const TCapitalization cap = FSettings.KeywordCase;
-    if (cap == capAsIs || FState.Stack.empty() || !TopIs(EK::ekClassBody) || c.Kind != tkIdentifier ||
-        Tag(c.Lead) != TTag::Visibility)
+    if (cap == capAsIs || FState.Stack.empty() || !TopIs(EK::ekClassBody) || f.Kind != tkIdentifier ||
+        Tag(f.Lead) != TTag::Visibility)
         return;
-    const int32_t end = LineContentEnd(c.Lead, c.LineLast);
-    for (int32_t i = c.Lead; i <= end; ++i) {
+    const int32_t end = LineContentEnd(f.Lead, f.LineLast);
+    for (int32_t i = f.Lead; i <= end; ++i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
         if (k == tkWhitespace || k == tkLineBreak) continue;
         if (k != tkIdentifier || Tag(i) != TTag::Visibility) break;
@@ -881,28 +888,28 @@ void TReindenter::RecaseVisibilityWords(TLineContext& c)
 // Walks the line's tokens: opens and closes blocks, pairs an else in mid-line
 // with its then (the pairing at a line start is ElseTarget), and notes where
 // a condition starts or ends.
-void TReindenter::WalkBlockKeywords(TLineContext& c)
+void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
 {
-    int32_t cur = c.Indent;
+    int32_t cur = p.Indent;
     int32_t depth = FState.BracketDepth;
-    c.WalkFloor = FState.Stack.size();
-    const bool routineHeader = c.IsCode && IsRoutineStart(c.Lead);
+    p.WalkFloor = FState.Stack.size();
+    const bool routineHeader = f.IsCode && IsRoutineStart(f.Lead);
     // A then followed by more on its line opens the continuation of its if
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    c.ContBase = FState.Cont.InCond ? FState.Cont.CondBase : c.Indent;
+    p.ContBase = FState.Cont.InCond ? FState.Cont.CondBase : p.Indent;
     // An if written on a case label's line stands as if it began a line of
     // its own in the branch: its else one step in from the label, so that
     // it cannot be read as the case's own else.
-    if (!FState.Cont.InCond && c.CaseLabel && c.TopColonAt >= 0) {
-        const int32_t n = NextCode(c.TopColonAt);
-        if (n >= 0 && n <= c.LineLast && IsKw(n, TTag::If)) c.ContBase = FState.Stack.back().Body;
+    if (!FState.Cont.InCond && p.CaseLabel && f.TopColonAt >= 0) {
+        const int32_t n = NextCode(f.TopColonAt);
+        if (n >= 0 && n <= f.LineLast && IsKw(n, TTag::If)) p.ContBase = FState.Stack.back().Body;
     }
     bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
-        c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
+        p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
         while (!FLineThens.empty() && FLineThens.back() >= int32_t(FState.Stack.size())) FLineThens.pop_back();
     };
     // A condition starts on the line when an if, while, with or for at the
@@ -911,32 +918,32 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
     // or do is still to come; a then or do at that depth ends a condition
     // spread over the lines before.
     int32_t lineDepth = 0;
-    c.CondOpens = c.CondEnds = false;
+    p.CondOpens = p.CondEnds = false;
     for (const TLineEvent& e : FLineEvents) {
         const int32_t i = e.Index, before = e.Prev;
         const TTokenKind k = FTokens[size_t(i)].Kind;
         if (k == tkKeyword && lineDepth == 0) {
             const TTag t = Tag(i);
             if (t == TTag::Then || t == TTag::Do) {
-                c.CondEnds = true;
-                c.CondOpens = false;
+                p.CondEnds = true;
+                p.CondOpens = false;
                 // The statement after the then or do of a condition spread
                 // over lines belongs to the condition's first line: a block
                 // it opens is indented from there, as on a one-line if.
-                if (c.ContBy == TContBy::Condition)
+                if (p.ContBy == TContBy::Condition)
                     cur = FState.Cont.CondBase;
-                else if (c.ContBy == TContBy::Statement)
+                else if (p.ContBy == TContBy::Statement)
                     cur = FState.Cont.Stmt.Base;
             } else if (IsConditionWord(t)) {
-                const TTag p = before < 0 ? TTag::None : Tag(before);
+                const TTag pt = before < 0 ? TTag::None : Tag(before);
                 const TTokenKind pk = before < 0 ? tkUnknown : FTokens[size_t(before)].Kind;
-                if (before < 0 || (pk == tkSymbol && (p == TTag::Semicolon || p == TTag::Colon)) ||
-                    (pk == tkKeyword && (IsThenDoElse(p) || p == TTag::Begin || p == TTag::Try ||
-                                         p == TTag::Repeat || p == TTag::Except || p == TTag::Finally))) {
-                    c.CondOpens = true;
+                if (before < 0 || (pk == tkSymbol && (pt == TTag::Semicolon || pt == TTag::Colon)) ||
+                    (pk == tkKeyword && (IsThenDoElse(pt) || pt == TTag::Begin || pt == TTag::Try ||
+                                         pt == TTag::Repeat || pt == TTag::Except || pt == TTag::Finally))) {
+                    p.CondOpens = true;
                     // Its then or do stands with it when it starts the line
                     // or follows "end else".
-                    c.CondLeads = i == c.Lead || (c.EndElse && pk == tkKeyword && p == TTag::Else);
+                    p.CondLeads = i == f.Lead || (p.EndElse && pk == tkKeyword && pt == TTag::Else);
                 }
             }
         }
@@ -948,7 +955,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             // A ";" that ends the line inside brackets ends what the line
             // continued too (a field of a variant part, a parameter).
             const bool stmtDepth = depth <= TopParenDepth() && FState.AsmDepth == 0;
-            if (stmtDepth || i == c.Last) EndStatement(false);
+            if (stmtDepth || i == f.Last) EndStatement(false);
             if (stmtDepth) {
                 FLineThens.clear();
                 dropClosed();
@@ -962,43 +969,43 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (depth <= TopParenDepth() && before >= 0 && IsExprIfContext(FTokens[size_t(before)])) exprIf = true;
             break;
         case TTag::Then:
-            if (i == c.Last || depth > TopParenDepth()) break;
+            if (i == f.Last || depth > TopParenDepth()) break;
             if (exprIf) {
                 FLineThens.push_back(-1);
             } else {
-                PushCont(Add(c.ContBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
-                MarkEndElse(c, false);
+                PushCont(Add(p.ContBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
+                MarkEndElse(p, false);
                 FLineThens.push_back(int32_t(FState.Stack.size()) - 1);
             }
             break;
         case TTag::Else:
             // An else first on its line was paired before the line was indented.
-            if (i == c.Lead || depth > TopParenDepth()) break;
+            if (i == f.Lead || depth > TopParenDepth()) break;
             if (!FLineThens.empty() || !exprIf) {
                 const TElseTarget target = PairElse(true);
-                c.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == c.Last;
+                p.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == f.Last;
                 // "end else": the branch goes on one step in from this line,
                 // as after an else of its own line.
-                if (!target.OfLine && target.PairsWithIf && c.Closer) c.EndElse = true;
+                if (!target.OfLine && target.PairsWithIf && f.Closer) p.EndElse = true;
             }
             dropClosed();
             break;
         case TTag::End:
         case TTag::Until: {
             PopContinuations();
-            c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
+            p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
             const bool wasBlock = TopIs(EK::ekBlock);
-            const bool pushedHere = !FState.Stack.empty() && FState.Stack.size() - 1 >= c.WalkFloor;
+            const bool pushedHere = !FState.Stack.empty() && FState.Stack.size() - 1 >= p.WalkFloor;
             Pop();
-            c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
+            p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
             // A block opened and closed on a routine header line is that
             // routine's whole body; the routine entry below it belongs to an
             // enclosing routine and stays open.
             if (wasBlock && TopIs(EK::ekRoutine) && !(routineHeader && pushedHere)) {
                 Pop();
-                c.WalkFloor = std::min(c.WalkFloor, FState.Stack.size());
+                p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
             }
-            cur = std::max(c.Indent, Add(cur, -int64_t(FBlockStep)));
+            cur = std::max(p.Indent, Add(cur, -int64_t(FBlockStep)));
             if (FState.AsmDepth > 0) FState.AsmDepth = 0;
             dropClosed();
             break;
@@ -1012,7 +1019,7 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
             FState.AsmDepth = 1;
-            FState.AsmLineIndent = c.Indent;
+            FState.AsmLineIndent = p.Indent;
             break;
         case TTag::Begin:
             cur = Add(cur, FBlockStep);
@@ -1035,87 +1042,87 @@ void TReindenter::WalkBlockKeywords(TLineContext& c)
             if (IsClassBodyOpener(i)) {
                 PushEntry(EK::ekClassBody, cur, Add(cur, FClassBodyStep), depth, false);
                 cur = Add(cur, FClassBodyStep);
-                c.OpensBody = true;
+                p.OpensBody = true;
             } else if (FClassBodyStep == 0 && IsTypeBodyWord(Tag(i)) && FTypeBodyOpeners.At(i)) {
-                c.OpensBody = true; // not tracked, but its members do not continue this line
+                p.OpensBody = true; // not tracked, but its members do not continue this line
             }
             break;
         }
     }
-    c.DepthEnd = depth;
+    p.DepthEnd = depth;
 }
 
 // A section word opens its section; with IndentAfterSections interface and
 // implementation open a unit part that stays open across their sections.
-void TReindenter::OpenSections(TLineContext& c)
+void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
 {
-    if (!c.IsCode || !c.KwLike || (c.TypeContinues && IsTypeBodyWord(c.Kw))) return;
+    if (!f.IsCode || !f.KwLike || (f.TypeContinues && IsTypeBodyWord(f.Kw))) return;
     const bool level0 = FState.BracketDepth == 0;
-    const TTag kw = c.Kw;
+    const TTag kw = f.Kw;
     bool pushed = false;
     if (IsNonUnitSectionWord(kw) && FSectionStep >= 1 &&
         ((FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth) ||
          (FState.Cont.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= FState.Cont.AssignStackDepth))) {
-        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), FState.BracketDepth, false);
+        PushEntry(EK::ekSection, p.Indent, Add(p.Indent, FSectionStep), FState.BracketDepth, false);
         pushed = true;
     }
     if (!pushed && FSectionStep > 0 && level0 && IsSectionWord(kw) &&
         (FState.Stack.empty() || TopIs(EK::ekSection) || TopIs(EK::ekRoutine)) && !TopIsInitFinalSection() &&
         (IsNonUnitSectionWord(kw) || FSettings.IndentAfterSections)) {
-        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FSectionStep), 0, false);
+        PushEntry(EK::ekSection, p.Indent, Add(p.Indent, FSectionStep), 0, false);
         if (IsUnitSectionWord(kw)) FState.Stack.ChangeBack([](TIndentEntry& e) { e.UnitSection = true; });
         pushed = true;
     }
     if (!pushed && FNestedSectionStep > 0 && level0 && IsNonUnitSectionWord(kw) && TopIs(EK::ekClassBody))
-        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, FNestedSectionStep), 0, false);
+        PushEntry(EK::ekSection, p.Indent, Add(p.Indent, FNestedSectionStep), 0, false);
     if (FSectionStep >= 1 && (kw == TTag::Initialization || kw == TTag::Finalization) &&
         (FState.Stack.empty() || TopIs(EK::ekSection))) {
         const int32_t step = FSettings.IndentInitializationContents ? FSectionStep : 0;
-        PushEntry(EK::ekSection, c.Indent, Add(c.Indent, step), 0, true);
+        PushEntry(EK::ekSection, p.Indent, Add(p.Indent, step), 0, true);
     }
 }
 
 // A routine heading inside brackets starts an anonymous method there.
-void TReindenter::NoteAnonymousHeader(TLineContext& c)
+void TReindenter::NoteAnonymousHeader(const TLineFacts& f)
 {
-    if (!c.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(c.Lead)) return;
-    if (c.Last < 0 || !IsSym(c.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
+    if (!f.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(f.Lead)) return;
+    if (f.Last < 0 || !IsSym(f.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
 }
 
 // A routine heading whose body follows opens the routine.
-void TReindenter::OpenRoutine(TLineContext& c)
+void TReindenter::OpenRoutine(const TLineFacts& f, TLinePlace& p)
 {
-    if (!c.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(c.Lead)) return;
-    if (c.TypeContinues) return; // a procedural type continuing a declaration
-    if (!RoutineHasBody(c.Lead) || c.OpensAndCloses) return;
+    if (!f.IsCode || FState.BracketDepth != 0 || TopIs(EK::ekClassBody) || !IsRoutineStart(f.Lead)) return;
+    if (f.TypeContinues) return; // a procedural type continuing a declaration
+    if (!RoutineHasBody(f.Lead) || f.OpensAndCloses) return;
     const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
     // Blocks the header line itself opened (a begin after the header) belong
     // inside the routine: its entry goes below them.
-    const size_t floor = std::min(c.WalkFloor, FState.Stack.size());
+    const size_t floor = std::min(p.WalkFloor, FState.Stack.size());
     std::vector<TIndentEntry> above;
     while (FState.Stack.size() > floor) {
         above.insert(above.begin(), FState.Stack.back());
         Pop();
     }
-    PushEntry(EK::ekRoutine, c.Indent, Add(c.Indent, step), 0, false);
+    PushEntry(EK::ekRoutine, p.Indent, Add(p.Indent, step), 0, false);
     for (const auto& e : above) Push(e);
 }
 
 // A line ending in then, do or else opens the continuation of its statement;
 // a lone section word inside a block opens an inline declaration section.
-void TReindenter::OpenContinuations(TLineContext& c)
+void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
 {
-    const int32_t l = c.Last;
+    const int32_t l = f.Last;
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
-    if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !c.CaseElse &&
-               c.DepthEnd <= TopParenDepth()) {
-        PushCont(Add(c.ContBase, FContinuationStep), Tag(l) == TTag::Then, c.DepthEnd, FState.BareExprIfs > 0);
-        MarkEndElse(c, Tag(l) == TTag::Else);
+    if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !p.CaseElse &&
+               p.DepthEnd <= TopParenDepth()) {
+        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, FState.BareExprIfs > 0);
+        MarkEndElse(p, Tag(l) == TTag::Else);
     } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
-               IsNonUnitSectionWord(Tag(l)) && l == c.Lead && !FState.Stack.empty() &&
+               IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
         // An inline declaration section inside a statement block.
-        PushCont(Add(c.Indent, FSectionStep), false, 0, false);
+        PushCont(Add(p.Indent, FSectionStep), false, 0, false);
     }
 }
 
@@ -1123,10 +1130,10 @@ void TReindenter::OpenContinuations(TLineContext& c)
 // that closes an if (of this line, or after "end") is followed by the next
 // link of a chain; on an "end else" line (or a condition it started) a begin
 // on the next line stands at the line's column.
-void TReindenter::MarkEndElse(const TLineContext& c, bool AEndsInElse)
+void TReindenter::MarkEndElse(const TLinePlace& p, bool AEndsInElse)
 {
-    const bool chain = AEndsInElse && (c.EndsInElseOfLine || c.EndElse);
-    const bool afterEnd = c.EndElse || (FState.Cont.InCond && FState.Cont.CondAfterEndElse);
+    const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndElse);
+    const bool afterEnd = p.EndElse || (FState.Cont.InCond && FState.Cont.CondAfterEndElse);
     if (chain || afterEnd)
         FState.Stack.ChangeBack([&](TIndentEntry& e) {
             e.ElseChain = chain;
@@ -1135,10 +1142,10 @@ void TReindenter::MarkEndElse(const TLineContext& c, bool AEndsInElse)
 }
 
 // Notes a condition that goes on past this line, and its end.
-void TReindenter::TrackCondition(TLineContext& c)
+void TReindenter::TrackCondition(const TLineFacts& f, TLinePlace& p)
 {
     // Also a line that starts with a comment: its code may end the condition.
-    const int32_t l = c.Last;
+    const int32_t l = f.Last;
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) {
         FState.Cont.InCond = false;
@@ -1146,56 +1153,56 @@ void TReindenter::TrackCondition(TLineContext& c)
     }
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (c.Closer || c.ElseInScope || c.CondEnds) FState.Cont.InCond = false;
+    if (f.Closer || p.ElseInScope || p.CondEnds) FState.Cont.InCond = false;
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FState.Cont.InCond && !FState.Stack.empty() && c.CondOpens) {
+    if (!FState.Cont.InCond && !FState.Stack.empty() && p.CondOpens) {
         FState.Cont.InCond = true;
-        FState.Cont.CondBase = c.ContBase;
-        FState.Cont.CondAfterEndElse = c.EndElse;
-        FState.Cont.CondLeads = c.CondLeads;
+        FState.Cont.CondBase = p.ContBase;
+        FState.Cont.CondAfterEndElse = p.EndElse;
+        FState.Cont.CondLeads = p.CondLeads;
     }
 }
 
 // Notes an assignment that goes on past this line, and its end (also at the
 // ";" of a directive line).
-void TReindenter::TrackAssignment(TLineContext& c)
+void TReindenter::TrackAssignment(const TLineFacts& f, TLinePlace& p)
 {
-    const int32_t l = c.Last;
+    const int32_t l = f.Last;
     if (l < 0) return; // a directive line with code may end the assignment
-    if (c.IsCode && FState.Cont.InAssign && FState.BracketDepth == 0 && IsRoutineStart(c.Lead))
+    if (f.IsCode && FState.Cont.InAssign && FState.BracketDepth == 0 && IsRoutineStart(f.Lead))
         FState.Cont.AssignAnonPending = true;
     // (A ";" ended the statement where it stands, and starts nothing.)
-    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || c.Closer || c.ElseInScope)
+    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || f.Closer || p.ElseInScope)
         EndAssignment();
-    else if (!IsSym(l, TTag::Semicolon) && c.IsCode && !FState.Cont.InAssign && !FState.Cont.InCond && !FState.Stack.empty() && !IsConditionWord(c.Kw) &&
-               c.TopAssign) {
+    else if (!IsSym(l, TTag::Semicolon) && f.IsCode && !FState.Cont.InAssign && !FState.Cont.InCond && !FState.Stack.empty() && !IsConditionWord(f.Kw) &&
+               f.TopAssign) {
         FState.Cont.InAssign = true;
-        FState.Cont.AssignBase = c.Indent;
+        FState.Cont.AssignBase = p.Indent;
         FState.Cont.AssignStackDepth = Sat(int64_t(FState.Stack.size()));
     }
 }
 
 // Follows the case branches: a label opens one, the case's else its else
 // part (the ";" that ends a branch is the statement's end).
-void TReindenter::TrackCaseBranch(TLineContext& c)
+void TReindenter::TrackCaseBranch(const TLineFacts& f, TLinePlace& p)
 {
-    if (!c.IsCode || c.CaseEntry < 0) return;
-    const bool endsSemi = c.Last >= 0 && IsSym(c.Last, TTag::Semicolon);
-    const size_t entry = size_t(c.CaseEntry);
+    if (!f.IsCode || p.CaseEntry < 0) return;
+    const bool endsSemi = f.Last >= 0 && IsSym(f.Last, TTag::Semicolon);
+    const size_t entry = size_t(p.CaseEntry);
     if (FState.Stack.size() != entry + 1 || FState.Stack.back().Kind != EK::ekCase) return;
-    if (c.CaseElse) {
+    if (p.CaseElse) {
         FState.Stack.ChangeBack([](TIndentEntry& x) {
             x.InElse = true;
             x.ExpectingLabel = false;
         });
-    } else if (FState.Stack.back().ExpectingLabel && !endsSemi && c.TopColon) {
+    } else if (FState.Stack.back().ExpectingLabel && !endsSemi && f.TopColon) {
         FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
     }
 }
 
 // Counts the conditional expressions left open at the end of the line.
-void TReindenter::TrackExpressionIfs(TLineContext&)
+void TReindenter::TrackExpressionIfs()
 {
     const int32_t p = TopParenDepth();
     int32_t b = FState.BracketDepth;
@@ -1228,19 +1235,19 @@ void TReindenter::TrackExpressionIfs(TLineContext&)
 // Opens and closes the line's brackets. Each bracket keeps the column of its
 // line, the column after it, and the first line of the statement it stands
 // in, which a line that closes it goes on with.
-void TReindenter::TrackBrackets(TLineContext& c)
+void TReindenter::TrackBrackets(TLinePlace& p)
 {
     const TStatementCont& sc = FState.Cont.Stmt;
-    int32_t base = c.ContBy == TContBy::None && c.StmtLevel ? c.Indent : sc.Base;
+    int32_t base = p.ContBy == TContBy::None && p.StmtLevel ? p.Indent : sc.Base;
     const int32_t startDepth = FState.BracketDepth;
     for (const TLineEvent& e : FLineEvents) {
         if (FTokens[size_t(e.Index)].Kind != tkSymbol) continue;
         const TTag t = Tag(e.Index);
         if (IsOpenTag(t)) {
             FState.BracketDepth = Add(FState.BracketDepth, 1);
-            FState.BracketOpenIndent.push_back(c.Effective);
+            FState.BracketOpenIndent.push_back(p.Effective);
             // The output column just after the bracket.
-            FState.BracketOpenCol.push_back(c.Reindent ? Add(c.Effective, e.WidthAfter) : 0);
+            FState.BracketOpenCol.push_back(p.Reindent ? Add(p.Effective, e.WidthAfter) : 0);
             FState.BracketStmtBase.push_back(base);
         } else if (IsCloseTag(t)) {
             if (FState.BracketDepth > 0) {
@@ -1248,7 +1255,7 @@ void TReindenter::TrackBrackets(TLineContext& c)
                 if (!FState.BracketOpenIndent.empty()) FState.BracketOpenIndent.pop_back();
                 if (!FState.BracketOpenCol.empty()) FState.BracketOpenCol.pop_back();
                 if (!FState.BracketStmtBase.empty()) {
-                    if (FState.BracketDepth < startDepth) base = c.ClosedBase = FState.BracketStmtBase.back();
+                    if (FState.BracketDepth < startDepth) base = p.ClosedBase = FState.BracketStmtBase.back();
                     FState.BracketStmtBase.pop_back();
                 }
             } else {
@@ -1263,15 +1270,15 @@ void TReindenter::TrackBrackets(TLineContext& c)
 // The line leaves its declaration or statement open for the next code line
 // to continue: it ended without ";", opened no block (a routine heading's
 // own entry aside) and left no bracket open.
-bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
+bool TReindenter::LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const
 {
-    const int32_t l = c.Last;
-    if (!c.IsCode || l < 0) return false;
-    if (c.OpensBody || FState.AsmDepth > 0 || FState.BracketDepth > TopParenDepth()) return false;
-    if (!FState.Stack.empty() && FState.Stack.back().Serial > c.PushesBefore) {
+    const int32_t l = f.Last;
+    if (!f.IsCode || l < 0) return false;
+    if (p.OpensBody || FState.AsmDepth > 0 || FState.BracketDepth > TopParenDepth()) return false;
+    if (!FState.Stack.empty() && FState.Stack.back().Serial > f.PushesBefore) {
         if (FState.Stack.back().Kind != EK::ekRoutine) return false;
         const int32_t below = FState.Stack.NodeBelow(FState.Stack.TopNode());
-        if (below >= 0 && FState.Stack.NodeValue(below).Serial > c.PushesBefore) return false;
+        if (below >= 0 && FState.Stack.NodeValue(below).Serial > f.PushesBefore) return false;
     }
     const TTokenKind lk = FTokens[size_t(l)].Kind;
     const TTag lt = Tag(l);
@@ -1281,14 +1288,14 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
                             lt == TTag::Asm || lt == TTag::Try || lt == TTag::Repeat || lt == TTag::Case ||
                             lt == TTag::Initialization || lt == TTag::Finalization))
         return false;
-    if (c.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
-    if (c.Kind == tkIdentifier && Tag(c.Lead) == TTag::Visibility) return false;
+    if (f.Kw == TTag::Case) return false; // "case ... of" of a record's variant part
+    if (f.Kind == tkIdentifier && Tag(f.Lead) == TTag::Visibility) return false;
     if (FState.Cont.Stmt.Attribute && lk == tkSymbol && IsCloseTag(lt)) return false;
     if (lk == tkSymbol && lt == TTag::Colon) {
         // A case label, or a label of a goto, stands before its statement (a
         // label of a record's variant part is continued by its fields).
-        if (c.CaseLabel) return false;
-        if ((c.Kind == tkIdentifier || c.Kind == tkNumber) && NextCode(c.Lead) == l &&
+        if (p.CaseLabel) return false;
+        if ((f.Kind == tkIdentifier || f.Kind == tkNumber) && NextCode(f.Lead) == l &&
             (TopIs(EK::ekBlock) || TopIs(EK::ekCont)))
             return false;
     }
@@ -1298,30 +1305,30 @@ bool TReindenter::LeavesStatementOpen(const TLineContext& c) const
 // Notes whether the line leaves its declaration or statement open, and the
 // line that started it. Alike in both line-break modes: the switch decides
 // which breaks exist, not where a line that continues another sits.
-void TReindenter::TrackStatementCont(TLineContext& c)
+void TReindenter::TrackStatementCont(const TLineFacts& f, TLinePlace& p)
 {
     TStatementCont& sc = FState.Cont.Stmt;
-    if (!c.IsCode) {
+    if (!f.IsCode) {
         // Comment lines neither continue nor end it; a directive line ends
         // it with the ";" or "," of the code it holds.
-        if (c.Last >= 0 && FTokens[size_t(c.Last)].Kind == tkSymbol &&
-            (Tag(c.Last) == TTag::Semicolon || Tag(c.Last) == TTag::Comma))
+        if (f.Last >= 0 && FTokens[size_t(f.Last)].Kind == tkSymbol &&
+            (Tag(f.Last) == TTag::Semicolon || Tag(f.Last) == TTag::Comma))
             sc.Open = false;
         return;
     }
-    if (c.ClosedBase >= 0) {
+    if (p.ClosedBase >= 0) {
         // The line closed a bracket opened on an earlier line (the end of an
         // anonymous method among arguments): it goes on with the statement
         // that opened the bracket.
-        sc.Base = c.ClosedBase;
-    } else if (c.ContBy == TContBy::None && c.StmtLevel) {
-        sc.Base = c.Indent;
-        sc.Header = IsRoutineStart(c.Lead);
-        sc.Attribute = c.Kind == tkSymbol && Tag(c.Lead) == TTag::OpenSquare;
+        sc.Base = p.ClosedBase;
+    } else if (p.ContBy == TContBy::None && p.StmtLevel) {
+        sc.Base = p.Indent;
+        sc.Header = IsRoutineStart(f.Lead);
+        sc.Attribute = f.Kind == tkSymbol && Tag(f.Lead) == TTag::OpenSquare;
     }
-    sc.Open = LeavesStatementOpen(c);
+    sc.Open = LeavesStatementOpen(f, p);
     if (sc.Open) {
-        const int32_t l = c.Last;
+        const int32_t l = f.Last;
         sc.TypeFollows = (FTokens[size_t(l)].Kind == tkSymbol && (Tag(l) == TTag::Equals || Tag(l) == TTag::Colon)) ||
                          (FTokens[size_t(l)].Kind == tkKeyword && Tag(l) == TTag::To);
         sc.StackSize = FState.Stack.size();

@@ -62,8 +62,9 @@ private:
     // What a line that continues an earlier one continues.
     enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
 
-    // Everything one line's steps share.
-    struct TLineContext {
+    // The facts of a line, computed once before its steps (its class and the
+    // one walk over its tokens) and only read after that.
+    struct TLineFacts {
         int32_t LineFirst = 0;
         int32_t LineLast = -1;
         std::u16string_view Break;
@@ -77,6 +78,18 @@ private:
         int32_t Last = -1;            // last code token of the line (swap branches skipped)
         bool NonCodeIndented = false;
         bool Closer = false;
+        bool CommentCont = false;     // a comment line whose next code token may continue the line before
+        bool TopAssign = false;       // ":=" outside the line's brackets
+        bool TopColon = false;        // ":" outside the line's brackets
+        bool OpensAndCloses = false;  // a block opens and closes again on the line
+        bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
+        int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
+        bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
+        uint32_t PushesBefore = 0;    // pushes made before the line's own
+    };
+
+    // What the steps decide for a line: its place, and what its walk met.
+    struct TLinePlace {
         bool ElseInScope = false;
         bool ElsePairsWithIf = false; // an else in scope closes an if, not a case or a try
         int32_t ElseIndent = -1;
@@ -88,21 +101,13 @@ private:
         bool Reindent = false;
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
         TContBy ContBy = TContBy::None; // what the line was placed as continuing
-        bool CommentCont = false;     // a comment line whose next code token may continue the line before
-        bool TopAssign = false;       // ":=" outside the line's brackets
-        bool TopColon = false;        // ":" outside the line's brackets
-        bool OpensAndCloses = false;  // a block opens and closes again on the line
-        bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
-        int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
         bool EndElse = false;         // the line closes a block and goes on with the else of its if
         int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed
         bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
         bool CaseLabel = false;       // a case label was expected at its start
-        bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
         bool OpensBody = false;       // the line holds a type body's opening word
-        uint32_t PushesBefore = 0;    // pushes made before the line's own
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
         bool CondOpens = false;       // the line starts a condition that goes on past it
         bool CondEnds = false;        // a then or do at the line's own depth
@@ -119,37 +124,38 @@ private:
 
     // --- the per-line rule, in its order -------------------------------
     void ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
-    void EmitBlankLine(TLineContext& c);
-    void PassAsmLine(TLineContext& c);
+    TLineFacts ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    void EmitBlankLine(const TLineFacts& f);
+    void PassAsmLine(const TLineFacts& f, TLinePlace& p);
     void EndStatement(bool AEndsBody);
     void EndAssignment();
-    void ClassifyAndCloseContinuations(TLineContext& c);
-    void ScanLineFacts(TLineContext& c);
-    void CloseEntriesBeforeIndent(TLineContext& c);
-    void ComputeIndent(TLineContext& c);
-    void OutdentCommentBeforeCloser(TLineContext& c);
-    void OutdentLabel(TLineContext& c);
-    void IndentBracketLine(TLineContext& c);
-    void IndentContinuedLine(TLineContext& c);
-    bool ContinuesCondition(const TLineContext& c) const;
-    bool ContinuesAssignment(const TLineContext& c) const;
-    bool ContinuesStatement(const TLineContext& c) const;
-    void IndentRoutineDirective(TLineContext& c);
-    void RecaseVisibilityWords(TLineContext& c);
-    void WriteLine(TLineContext& c);
-    void WalkBlockKeywords(TLineContext& c);
-    void OpenSections(TLineContext& c);
-    void NoteAnonymousHeader(TLineContext& c);
-    void OpenRoutine(TLineContext& c);
-    void OpenContinuations(TLineContext& c);
-    void MarkEndElse(const TLineContext& c, bool AEndsInElse);
-    void TrackCondition(TLineContext& c);
-    void TrackAssignment(TLineContext& c);
-    void TrackCaseBranch(TLineContext& c);
-    void TrackExpressionIfs(TLineContext& c);
-    void TrackBrackets(TLineContext& c);
-    void TrackStatementCont(TLineContext& c);
-    bool LeavesStatementOpen(const TLineContext& c) const;
+    void CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p);
+    void ScanLineFacts(TLineFacts& f);
+    void CloseEntriesBeforeIndent(const TLineFacts& f);
+    void ComputeIndent(const TLineFacts& f, TLinePlace& p);
+    void OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p);
+    void OutdentLabel(const TLineFacts& f, TLinePlace& p);
+    void IndentBracketLine(const TLineFacts& f, TLinePlace& p);
+    void IndentContinuedLine(const TLineFacts& f, TLinePlace& p);
+    bool ContinuesCondition(const TLineFacts& f) const;
+    bool ContinuesAssignment(const TLineFacts& f, const TLinePlace& p) const;
+    bool ContinuesStatement(const TLineFacts& f, const TLinePlace& p) const;
+    void IndentRoutineDirective(const TLineFacts& f, TLinePlace& p);
+    void RecaseVisibilityWords(const TLineFacts& f);
+    void WriteLine(const TLineFacts& f, TLinePlace& p);
+    void WalkBlockKeywords(const TLineFacts& f, TLinePlace& p);
+    void OpenSections(const TLineFacts& f, TLinePlace& p);
+    void NoteAnonymousHeader(const TLineFacts& f);
+    void OpenRoutine(const TLineFacts& f, TLinePlace& p);
+    void OpenContinuations(const TLineFacts& f, TLinePlace& p);
+    void MarkEndElse(const TLinePlace& p, bool AEndsInElse);
+    void TrackCondition(const TLineFacts& f, TLinePlace& p);
+    void TrackAssignment(const TLineFacts& f, TLinePlace& p);
+    void TrackCaseBranch(const TLineFacts& f, TLinePlace& p);
+    void TrackExpressionIfs();
+    void TrackBrackets(TLinePlace& p);
+    void TrackStatementCont(const TLineFacts& f, TLinePlace& p);
+    bool LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const;
     bool ContinuesWithType() const;
     bool IsContinuationHead(int32_t I) const;
 
@@ -178,7 +184,7 @@ private:
     void AppendIndent(int64_t Width);
     void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
     void EmitToken(int32_t Index);
-    void EmitVerbatim(const TLineContext& c);
+    void EmitVerbatim(const TLineFacts& f);
 
     // Where an else at this point belongs, as the compiler reads it.
     struct TElseTarget {

@@ -225,56 +225,56 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
 // Emission
 
 // A blank line: its blanks (unless trimmed) and its break, nothing else.
-void TReindenter::EmitBlankLine(TLineContext& c)
+void TReindenter::EmitBlankLine(const TLineFacts& f)
 {
     if (!FSettings.TrimTrailingWhitespace)
-        for (int32_t i = c.LineFirst; i <= c.LineLast; ++i)
+        for (int32_t i = f.LineFirst; i <= f.LineLast; ++i)
             if (FTokens[size_t(i)].Kind == tkWhitespace) EmitToken(i);
-    AppendBreak(c.Break, c.LineFirst);
+    AppendBreak(f.Break, f.LineFirst);
 }
 
 // Writes the line at its place (capped) and records the shift it made.
-void TReindenter::WriteLine(TLineContext& c)
+void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 {
-    int64_t eff = c.Indent;
-    if (c.Reindent) {
+    int64_t eff = p.Indent;
+    if (p.Reindent) {
         if (FDoNotIndentAfterPos >= 1) eff = std::min<int64_t>(eff, FDoNotIndentAfterPos);
         eff = std::min<int64_t>(eff, CMaxWrittenIndent);
     }
-    c.Effective = Sat(eff);
+    p.Effective = Sat(eff);
 
-    const bool directive = c.Kind == tkDirective;
-    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(c.First)] : 0;
+    const bool directive = f.Kind == tkDirective;
+    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
     int32_t shift = FState.LastIndentShift;
     if (role == 2 && !FState.RegionShifts.empty()) {
         shift = FState.RegionShifts.back();
         FState.RegionShifts.pop_back();
     }
-    const bool needLeading = (!c.Reindent && directive && shift != 0) || role == 1 || (c.IsCode && c.Reindent);
-    const int64_t leading = needLeading ? LeadingColumn(c.LineFirst, c.First) : 0;
+    const bool needLeading = (!p.Reindent && directive && shift != 0) || role == 1 || (f.IsCode && p.Reindent);
+    const int64_t leading = needLeading ? LeadingColumn(f.LineFirst, f.First) : 0;
 
-    if (c.Reindent)
-        AppendIndent(c.Effective);
+    if (p.Reindent)
+        AppendIndent(p.Effective);
     else if (!directive || shift == 0)
-        for (int32_t i = c.LineFirst; i < c.First; ++i) EmitToken(i);
+        for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
     else {
         AppendIndent(std::max<int64_t>(0, leading + shift));
         // A line that keeps its own place has moved with the code: blocks it
         // opens start from where it now stands, as they will when the output
         // is formatted again.
-        if (c.OwnPlace) c.Indent = c.Effective = Sat(std::max<int64_t>(0, leading + shift));
+        if (p.OwnPlace) p.Indent = p.Effective = Sat(std::max<int64_t>(0, leading + shift));
     }
 
     // A line outside the window stays as written in the output, so it moved
     // nothing that a directive line after it could move with.
     if (role == 1)
-        FState.RegionShifts.push_back(!FLineInWindow ? 0 : c.Reindent ? Sat(c.Effective - leading) : shift);
-    if (c.IsCode && c.Reindent) FState.LastIndentShift = FLineInWindow ? Sat(c.Effective - leading) : 0;
+        FState.RegionShifts.push_back(!FLineInWindow ? 0 : p.Reindent ? Sat(p.Effective - leading) : shift);
+    if (f.IsCode && p.Reindent) FState.LastIndentShift = FLineInWindow ? Sat(p.Effective - leading) : 0;
 
-    const int32_t end = LineContentEnd(c.First, c.LineLast);
-    for (int32_t i = c.First; i <= end; ++i)
+    const int32_t end = LineContentEnd(f.First, f.LineLast);
+    for (int32_t i = f.First; i <= end; ++i)
         if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
-    FOut.append(c.Break);
+    FOut.append(f.Break);
 }
 
 void TReindenter::AppendIndent(int64_t Width)
@@ -317,13 +317,13 @@ void TReindenter::EmitToken(int32_t Index)
     FOut.append(text);
 }
 
-void TReindenter::EmitVerbatim(const TLineContext& c)
+void TReindenter::EmitVerbatim(const TLineFacts& f)
 {
-    for (int32_t i = c.LineFirst; i < c.First; ++i) EmitToken(i);
-    const int32_t end = LineContentEnd(c.First, c.LineLast);
-    for (int32_t i = c.First; i <= end; ++i)
+    for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
+    const int32_t end = LineContentEnd(f.First, f.LineLast);
+    for (int32_t i = f.First; i <= end; ++i)
         if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
-    FOut.append(c.Break);
+    FOut.append(f.Break);
 }
 
 TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) const
