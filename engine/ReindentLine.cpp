@@ -815,6 +815,7 @@ bool TReindenter::ContinuesWithType() const
 void TReindenter::ScanLineFacts(TLineFacts& f)
 {
     int32_t depth = 0, blocks = 0, prev = -1;
+    int32_t absDepth = FState.BracketDepth; // counted from the brackets open before the line
     int64_t width = 0;
     bool opened = false;
     f.Last = -1;
@@ -825,9 +826,7 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
         if (!IsCodeToken(k) || InSwapBranch(i)) continue;
         if (k != tkUnknown) f.Last = i;
         const TTag t = Tag(i);
-        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon)))
-            FLineEvents.push_back({i, prev, Sat(width)});
-        prev = i;
+        if (k == tkKeyword && depth == 0) NoteCondition(f, i, prev);
         if (k == tkSymbol) {
             if (depth == 0 && t == TTag::Assign) f.TopAssign = true;
             if (depth == 0 && t == TTag::Colon && !f.TopColon) {
@@ -835,7 +834,12 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
                 f.TopColonAt = i;
             }
             FollowBracket(t, depth);
-        } else if (k == tkKeyword) {
+            FollowBracket(t, absDepth);
+        }
+        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon)))
+            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth});
+        prev = i;
+        if (k == tkKeyword) {
             if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
                 ++blocks;
                 opened = true;
@@ -843,6 +847,30 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
                 if (blocks > 0) --blocks;
                 if (opened && blocks == 0) f.OpensAndCloses = true;
             }
+        }
+    }
+}
+
+// A condition starts on the line when an if, while, with or for at the
+// line's own bracket depth begins a statement (first on the line, or after a
+// label, a ";" or a word that a statement follows) and its then or do is
+// still to come; a then or do at that depth ends a condition spread over the
+// lines before. (Keyword I at the line's depth, Before the code token before.)
+void TReindenter::NoteCondition(TLineFacts& f, int32_t I, int32_t Before) const
+{
+    const TTag t = Tag(I);
+    if (t == TTag::Then || t == TTag::Do) {
+        f.CondEnds = true;
+        f.CondOpens = false;
+    } else if (IsConditionWord(t)) {
+        const TTag pt = Before < 0 ? TTag::None : Tag(Before);
+        const TTokenKind pk = Before < 0 ? tkUnknown : FTokens[size_t(Before)].Kind;
+        if (Before < 0 || (pk == tkSymbol && (pt == TTag::Semicolon || pt == TTag::Colon)) ||
+            (pk == tkKeyword && (IsThenDoElse(pt) || pt == TTag::Begin || pt == TTag::Try || pt == TTag::Repeat ||
+                                 pt == TTag::Except || pt == TTag::Finally))) {
+            f.CondOpens = true;
+            f.CondStartsLine = I == f.Lead;
+            f.CondAfterElse = pk == tkKeyword && pt == TTag::Else;
         }
     }
 }
@@ -891,7 +919,6 @@ void TReindenter::RecaseVisibilityWords(const TLineFacts& f)
 void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
 {
     int32_t cur = p.Indent;
-    int32_t depth = FState.BracketDepth;
     p.WalkFloor = FState.Stack.size();
     const bool routineHeader = f.IsCode && IsRoutineStart(f.Lead);
     // A then followed by more on its line opens the continuation of its if
@@ -912,44 +939,21 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
         while (!FLineThens.empty() && FLineThens.back() >= int32_t(FState.Stack.size())) FLineThens.pop_back();
     };
-    // A condition starts on the line when an if, while, with or for at the
-    // line's own bracket depth begins a statement (first on the line, or
-    // after a label, a ";" or a word that a statement follows) and its then
-    // or do is still to come; a then or do at that depth ends a condition
-    // spread over the lines before.
-    int32_t lineDepth = 0;
-    p.CondOpens = p.CondEnds = false;
+    int32_t depth = FState.BracketDepth;
     for (const TLineEvent& e : FLineEvents) {
         const int32_t i = e.Index, before = e.Prev;
         const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (k == tkKeyword && lineDepth == 0) {
-            const TTag t = Tag(i);
-            if (t == TTag::Then || t == TTag::Do) {
-                p.CondEnds = true;
-                p.CondOpens = false;
-                // The statement after the then or do of a condition spread
-                // over lines belongs to the condition's first line: a block
-                // it opens is indented from there, as on a one-line if.
-                if (p.ContBy == TContBy::Condition)
-                    cur = FState.Cont.CondBase;
-                else if (p.ContBy == TContBy::Statement)
-                    cur = FState.Cont.Stmt.Base;
-            } else if (IsConditionWord(t)) {
-                const TTag pt = before < 0 ? TTag::None : Tag(before);
-                const TTokenKind pk = before < 0 ? tkUnknown : FTokens[size_t(before)].Kind;
-                if (before < 0 || (pk == tkSymbol && (pt == TTag::Semicolon || pt == TTag::Colon)) ||
-                    (pk == tkKeyword && (IsThenDoElse(pt) || pt == TTag::Begin || pt == TTag::Try ||
-                                         pt == TTag::Repeat || pt == TTag::Except || pt == TTag::Finally))) {
-                    p.CondOpens = true;
-                    // Its then or do stands with it when it starts the line
-                    // or follows "end else".
-                    p.CondLeads = i == f.Lead || (p.EndElse && pk == tkKeyword && pt == TTag::Else);
-                }
-            }
+        depth = e.Depth;
+        // The statement after the then or do of a condition spread over
+        // lines belongs to the condition's first line: a block it opens is
+        // indented from there, as on a one-line if.
+        if (k == tkKeyword && (IsKw(i, TTag::Then) || IsKw(i, TTag::Do)) && e.LineDepth == 0) {
+            if (p.ContBy == TContBy::Condition)
+                cur = FState.Cont.CondBase;
+            else if (p.ContBy == TContBy::Statement)
+                cur = FState.Cont.Stmt.Base;
         }
         if (k == tkSymbol) {
-            FollowBracket(Tag(i), depth);
-            FollowBracket(Tag(i), lineDepth);
             if (Tag(i) != TTag::Semicolon) continue;
             // A statement ends: the continuations of its thens end with it.
             // A ";" that ends the line inside brackets ends what the line
@@ -1153,14 +1157,16 @@ void TReindenter::TrackCondition(const TLineFacts& f, TLinePlace& p)
     }
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (f.Closer || p.ElseInScope || p.CondEnds) FState.Cont.InCond = false;
+    if (f.Closer || p.ElseInScope || f.CondEnds) FState.Cont.InCond = false;
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FState.Cont.InCond && !FState.Stack.empty() && p.CondOpens) {
+    if (!FState.Cont.InCond && !FState.Stack.empty() && f.CondOpens) {
         FState.Cont.InCond = true;
         FState.Cont.CondBase = p.ContBase;
         FState.Cont.CondAfterEndElse = p.EndElse;
-        FState.Cont.CondLeads = p.CondLeads;
+        // Its then or do stands with it when it starts the line or follows
+        // "end else".
+        FState.Cont.CondLeads = f.CondStartsLine || (p.EndElse && f.CondAfterElse);
     }
 }
 
@@ -1205,18 +1211,11 @@ void TReindenter::TrackCaseBranch(const TLineFacts& f, TLinePlace& p)
 void TReindenter::TrackExpressionIfs()
 {
     const int32_t p = TopParenDepth();
-    int32_t b = FState.BracketDepth;
     for (const TLineEvent& e : FLineEvents) {
-        const int32_t i = e.Index, prev = e.Prev;
+        const int32_t i = e.Index, prev = e.Prev, b = e.Depth;
         const TTokenKind k = FTokens[size_t(i)].Kind;
         if (k == tkSymbol) {
-            const TTag t = Tag(i);
-            if (IsOpenTag(t))
-                ++b;
-            else if (IsCloseTag(t) && b > 0)
-                --b;
-            else if (t == TTag::Semicolon && b <= p)
-                FState.BareExprIfs = 0;
+            if (Tag(i) == TTag::Semicolon && b <= p) FState.BareExprIfs = 0;
         } else if (k == tkKeyword) {
             const TTag t = Tag(i);
             if (t == TTag::End || t == TTag::Until || t == TTag::Begin) {

@@ -86,6 +86,10 @@ private:
         int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
         bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
         uint32_t PushesBefore = 0;    // pushes made before the line's own
+        bool CondOpens = false;       // the line starts a condition that goes on past it
+        bool CondEnds = false;        // a then or do at the line's own depth
+        bool CondStartsLine = false;  // the condition that opens starts the line
+        bool CondAfterElse = false;   // it follows an else
     };
 
     // What the steps decide for a line: its place, and what its walk met.
@@ -109,9 +113,6 @@ private:
         bool CaseLabel = false;       // a case label was expected at its start
         bool OpensBody = false;       // the line holds a type body's opening word
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
-        bool CondOpens = false;       // the line starts a condition that goes on past it
-        bool CondEnds = false;        // a then or do at the line's own depth
-        bool CondLeads = false;       // the condition that opens starts the line or follows "end else"
         size_t WalkFloor = 0;         // entries at or above this index were pushed by this line
     };
 
@@ -131,6 +132,7 @@ private:
     void EndAssignment();
     void CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p);
     void ScanLineFacts(TLineFacts& f);
+    void NoteCondition(TLineFacts& f, int32_t I, int32_t Before) const;
     void CloseEntriesBeforeIndent(const TLineFacts& f);
     void ComputeIndent(const TLineFacts& f, TLinePlace& p);
     void OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p);
@@ -322,6 +324,8 @@ private:
         int32_t Index;      // the token
         int32_t Prev;       // the code token before it on the line, -1 for none
         int32_t WidthAfter; // the line's width from its first token through this one
+        int32_t Depth;      // the bracket depth after it, counting the brackets open before the line
+        int32_t LineDepth;  // the same counting only the line's own brackets
     };
     std::vector<TLineEvent> FLineEvents;
 };
