@@ -401,8 +401,8 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 void TReindenter::EndStatement(bool AEndsBody)
 {
     PopContinuations();
-    FState.Cont.InCond = false;
-    if (!FState.Cont.AssignAnonPending || AEndsBody) EndAssignment();
+    FState.Cont.Cond.Open = false;
+    if (!FState.Cont.Assign.AnonPending || AEndsBody) EndAssignment();
     FState.Cont.Stmt.Open = false;
     FState.BareExprIfs = 0;
     if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel && !FState.Stack.back().InElse)
@@ -413,10 +413,10 @@ void TReindenter::EndStatement(bool AEndsBody)
 // method it assigns.
 void TReindenter::EndAssignment()
 {
-    if (FState.Cont.AssignAnonPending)
-        while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) Pop();
-    FState.Cont.InAssign = false;
-    FState.Cont.AssignAnonPending = false;
+    if (FState.Cont.Assign.AnonPending)
+        while (TopIs(EK::ekSection) && FState.Stack.size() > FState.Cont.Assign.StackSize) Pop();
+    FState.Cont.Assign.Open = false;
+    FState.Cont.Assign.AnonPending = false;
 }
 
 // The facts of a line, before any of its steps: its class by its lead token
@@ -551,7 +551,7 @@ void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
     // Anonymous method scopes: their sections end at their begin.
     const bool anonHere = FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth;
     const bool assignAnonHere =
-        FState.Cont.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= int64_t(FState.Cont.AssignStackDepth) + 1;
+        FState.Cont.Assign.AnonPending && level0 && FState.Stack.size() <= FState.Cont.Assign.StackSize + 1;
     if ((anonHere || assignAnonHere) && f.IsCode && f.KwLike) {
         const bool section = IsNonUnitSectionWord(f.Kw);
         const bool bodyWord = f.Kw == TTag::Begin || f.Kw == TTag::Asm || f.Kw == TTag::End;
@@ -559,7 +559,7 @@ void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
             if (anonHere)
                 while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth >= 1) Pop();
             else
-                while (TopIs(EK::ekSection) && int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) Pop();
+                while (TopIs(EK::ekSection) && FState.Stack.size() > FState.Cont.Assign.StackSize) Pop();
             if (bodyWord) FState.AnonDeclDepth = 0;
         }
     }
@@ -721,63 +721,75 @@ void TReindenter::IndentBracketLine(const TLineFacts& f, TLinePlace& p)
 // lines is placed with them when the code after it continues them too.
 void TReindenter::IndentContinuedLine(const TLineFacts& f, TLinePlace& p)
 {
-    if ((!f.IsCode && !f.CommentCont) || f.Closer || p.ElseInScope) return;
-    // A lone ";" ends what the lines before it left open ("; override;"
-    // goes on with a heading).
-    if (f.IsCode && f.Last == f.Lead && IsSym(f.Lead, TTag::Semicolon)) return;
     // The then or do that ends a condition spread over lines stands with the
     // condition's first line when the condition starts it (also where that
     // line is a link of an else chain, one step out from the branch).
-    if (f.IsCode && FState.Cont.InCond && FState.Cont.CondLeads && FState.BracketDepth == 0 &&
-        (f.Kw == TTag::Then || f.Kw == TTag::Do)) {
-        p.Indent = FState.Cont.CondBase;
+    if (f.IsCode && FState.Cont.Cond.Open && FState.Cont.Cond.Leads && FState.BracketDepth == 0 &&
+        (f.Kw == TTag::Then || f.Kw == TTag::Do) && !f.Closer && !p.ElseInScope) {
+        p.Indent = FState.Cont.Cond.Base;
         p.Reindent = true;
         return;
     }
-    int32_t base = 0, steps = 1;
-    if (ContinuesCondition(f)) {
-        p.ContBy = TContBy::Condition;
-        base = FState.Cont.CondBase;
-    } else if (ContinuesAssignment(f, p)) {
-        p.ContBy = TContBy::Assignment;
-        base = FState.Cont.AssignBase;
-        steps = std::max(1, FState.BareExprIfs); // one step per open conditional expression
-    } else if (ContinuesStatement(f, p)) {
-        p.ContBy = TContBy::Statement;
-        base = FState.Cont.Stmt.Base;
-    } else {
+    for (const TContRule& r : CContRules) {
+        const TOpenCont& o = r.Kind == TContBy::Condition    ? static_cast<const TOpenCont&>(FState.Cont.Cond)
+                             : r.Kind == TContBy::Assignment ? static_cast<const TOpenCont&>(FState.Cont.Assign)
+                                                             : static_cast<const TOpenCont&>(FState.Cont.Stmt);
+        if (!StillApplies(r, o, f, p)) continue;
+        // One step, or one per open conditional expression inside it.
+        const int32_t steps = r.InExpression ? std::max(1, FState.BareExprIfs) : 1;
+        p.ContBy = r.Kind;
+        p.Indent = Add(o.Base, int64_t(steps) * FContinuationStep);
+        p.Reindent = true;
         return;
     }
-    p.Indent = Add(base, int64_t(steps) * FContinuationStep);
-    p.Reindent = true;
 }
 
-bool TReindenter::ContinuesCondition(const TLineFacts& f) const
+// How each kind of continuation holds on, in the order they are asked (a
+// condition inside an assignment places its lines before the assignment).
+const TReindenter::TContRule TReindenter::CContRules[] = {
+    // A condition: outside every bracket, whatever opened since.
+    {TContBy::Condition, true, TContRule::anyStack, false, false},
+    // An assignment: outside the brackets the innermost entry is not inside
+    // (an anonymous method's block among arguments counts), and nothing
+    // below it closed; the then and else of its conditional expressions
+    // continue it.
+    {TContBy::Assignment, false, TContRule::notDeeper, true, false},
+    // A heading after its parameter list, a property, a declaration, a
+    // method chain: as long as nothing has opened or closed since.
+    {TContBy::Statement, false, TContRule::sameStack, false, true},
+};
+
+// Whether the line continues the open continuation O of rule R: the common
+// exclusions (a line that is no code and no comment above continuing code, a
+// closer, an else, a lone ";", a then, do or else of its own, a stack not
+// where the rule wants it), then what the kind asks of the line's head.
+bool TReindenter::StillApplies(const TContRule& R, const TOpenCont& O, const TLineFacts& f,
+                               const TLinePlace& p) const
 {
-    return FState.Cont.InCond && FState.BracketDepth == 0 && !(f.Kind == tkKeyword && IsThenDoElse(f.Kw));
+    if (!O.Open || (!f.IsCode && !f.CommentCont) || f.Closer || p.ElseInScope) return false;
+    // A lone ";" ends what the lines before it left open ("; override;"
+    // goes on with a heading).
+    if (f.IsCode && f.Last == f.Lead && IsSym(f.Lead, TTag::Semicolon)) return false;
+    if (R.OutsideBrackets ? FState.BracketDepth != 0 : !p.StmtLevel) return false;
+    const size_t n = FState.Stack.size();
+    if (R.Anchor == TContRule::notDeeper && n > O.StackSize) return false;
+    if (R.Anchor == TContRule::sameStack &&
+        (n != O.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != O.TopSerial)))
+        return false;
+    if (f.Kind == tkKeyword && IsThenDoElse(f.Kw) &&
+        !(R.InExpression && FState.BareExprIfs >= 1 && (f.Kw == TTag::Then || f.Kw == TTag::Else)))
+        return false;
+    return !R.DeclarationHead || ContinuesDeclaration(f);
 }
 
-// Outside brackets, or inside an anonymous method's block in brackets (the
-// innermost entry was opened inside them).
-bool TReindenter::ContinuesAssignment(const TLineFacts& f, const TLinePlace& p) const
-{
-    if (!FState.Cont.InAssign || !p.StmtLevel || int64_t(FState.Stack.size()) > FState.Cont.AssignStackDepth) return false;
-    const bool exprThenElse = FState.BareExprIfs >= 1 && (f.Kw == TTag::Then || f.Kw == TTag::Else);
-    return exprThenElse || !(f.Kind == tkKeyword && IsThenDoElse(f.Kw));
-}
-
-// A heading after its parameter list, a property, a declaration, a method
-// chain: one continuation step in from the line that started it, as long as
-// nothing has opened or closed since.
-bool TReindenter::ContinuesStatement(const TLineFacts& f, const TLinePlace& p) const
+// The line may go on with the declaration or statement left open: it starts
+// nothing of its own (a routine heading starts one unless a type follows),
+// and is no directive of a heading, which follows its own setting.
+bool TReindenter::ContinuesDeclaration(const TLineFacts& f) const
 {
     const TStatementCont& sc = FState.Cont.Stmt;
-    if (!sc.Open || !p.StmtLevel) return false;
-    if (FState.Stack.size() != sc.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != sc.TopSerial))
-        return false;
     if (f.IsCode && !IsContinuationHead(f.Lead) && !(sc.TypeFollows && IsTypeBodyWord(f.Kw))) return false;
     if (IsRoutineStart(f.IsCode ? f.Lead : NextCode(f.First)) && !sc.TypeFollows) return false;
-    // Directives of a heading follow their own setting.
     return !(sc.Header && StartsWithRoutineDirective(f.Lead, f.LineLast));
 }
 
@@ -925,11 +937,11 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    p.ContBase = FState.Cont.InCond ? FState.Cont.CondBase : p.Indent;
+    p.ContBase = FState.Cont.Cond.Open ? FState.Cont.Cond.Base : p.Indent;
     // An if written on a case label's line stands as if it began a line of
     // its own in the branch: its else one step in from the label, so that
     // it cannot be read as the case's own else.
-    if (!FState.Cont.InCond && p.CaseLabel && f.TopColonAt >= 0) {
+    if (!FState.Cont.Cond.Open && p.CaseLabel && f.TopColonAt >= 0) {
         const int32_t n = NextCode(f.TopColonAt);
         if (n >= 0 && n <= f.LineLast && IsKw(n, TTag::If)) p.ContBase = FState.Stack.back().Body;
     }
@@ -949,7 +961,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         // indented from there, as on a one-line if.
         if (k == tkKeyword && (IsKw(i, TTag::Then) || IsKw(i, TTag::Do)) && e.LineDepth == 0) {
             if (p.ContBy == TContBy::Condition)
-                cur = FState.Cont.CondBase;
+                cur = FState.Cont.Cond.Base;
             else if (p.ContBy == TContBy::Statement)
                 cur = FState.Cont.Stmt.Base;
         }
@@ -1066,7 +1078,7 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
     bool pushed = false;
     if (IsNonUnitSectionWord(kw) && FSectionStep >= 1 &&
         ((FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth) ||
-         (FState.Cont.AssignAnonPending && level0 && int64_t(FState.Stack.size()) <= FState.Cont.AssignStackDepth))) {
+         (FState.Cont.Assign.AnonPending && level0 && FState.Stack.size() <= FState.Cont.Assign.StackSize))) {
         PushEntry(EK::ekSection, p.Indent, Add(p.Indent, FSectionStep), FState.BracketDepth, false);
         pushed = true;
     }
@@ -1137,7 +1149,7 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
 void TReindenter::MarkEndElse(const TLinePlace& p, bool AEndsInElse)
 {
     const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndElse);
-    const bool afterEnd = p.EndElse || (FState.Cont.InCond && FState.Cont.CondAfterEndElse);
+    const bool afterEnd = p.EndElse || (FState.Cont.Cond.Open && FState.Cont.Cond.AfterEndElse);
     if (chain || afterEnd)
         FState.Stack.ChangeBack([&](TIndentEntry& e) {
             e.ElseChain = chain;
@@ -1152,21 +1164,21 @@ void TReindenter::TrackCondition(const TLineFacts& f, TLinePlace& p)
     const int32_t l = f.Last;
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) {
-        FState.Cont.InCond = false;
+        FState.Cont.Cond.Open = false;
         return;
     }
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (f.Closer || p.ElseInScope || f.CondEnds) FState.Cont.InCond = false;
+    if (f.Closer || p.ElseInScope || f.CondEnds) FState.Cont.Cond.Open = false;
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FState.Cont.InCond && !FState.Stack.empty() && f.CondOpens) {
-        FState.Cont.InCond = true;
-        FState.Cont.CondBase = p.ContBase;
-        FState.Cont.CondAfterEndElse = p.EndElse;
+    if (!FState.Cont.Cond.Open && !FState.Stack.empty() && f.CondOpens) {
+        FState.Cont.Cond.Open = true;
+        FState.Cont.Cond.Base = p.ContBase;
+        FState.Cont.Cond.AfterEndElse = p.EndElse;
         // Its then or do stands with it when it starts the line or follows
         // "end else".
-        FState.Cont.CondLeads = f.CondStartsLine || (p.EndElse && f.CondAfterElse);
+        FState.Cont.Cond.Leads = f.CondStartsLine || (p.EndElse && f.CondAfterElse);
     }
 }
 
@@ -1176,16 +1188,16 @@ void TReindenter::TrackAssignment(const TLineFacts& f, TLinePlace& p)
 {
     const int32_t l = f.Last;
     if (l < 0) return; // a directive line with code may end the assignment
-    if (f.IsCode && FState.Cont.InAssign && FState.BracketDepth == 0 && IsRoutineStart(f.Lead))
-        FState.Cont.AssignAnonPending = true;
+    if (f.IsCode && FState.Cont.Assign.Open && FState.BracketDepth == 0 && IsRoutineStart(f.Lead))
+        FState.Cont.Assign.AnonPending = true;
     // (A ";" ended the statement where it stands, and starts nothing.)
     if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || f.Closer || p.ElseInScope)
         EndAssignment();
-    else if (!IsSym(l, TTag::Semicolon) && f.IsCode && !FState.Cont.InAssign && !FState.Cont.InCond && !FState.Stack.empty() && !IsConditionWord(f.Kw) &&
+    else if (!IsSym(l, TTag::Semicolon) && f.IsCode && !FState.Cont.Assign.Open && !FState.Cont.Cond.Open && !FState.Stack.empty() && !IsConditionWord(f.Kw) &&
                f.TopAssign) {
-        FState.Cont.InAssign = true;
-        FState.Cont.AssignBase = p.Indent;
-        FState.Cont.AssignStackDepth = Sat(int64_t(FState.Stack.size()));
+        FState.Cont.Assign.Open = true;
+        FState.Cont.Assign.Base = p.Indent;
+        FState.Cont.Assign.StackSize = FState.Stack.size();
     }
 }
 

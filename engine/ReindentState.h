@@ -99,16 +99,32 @@ struct TBottomValue {
 using TIndentStack = TSharedStack<TIndentEntry, TEntrySummary>;
 using TNumberStack = TSharedStack<int32_t, TBottomValue>;
 
-// The declaration or statement that the last code line left open: the next
-// code line at the same place in the structure continues it.
-struct TStatementCont {
-    bool Open = false;         // the last code line left it open
-    int32_t Base = 0;          // indentation of the line that started it
-    bool Header = false;       // it started with a routine heading
-    bool Attribute = false;    // it started with "[" (an attribute or an interface's GUID)
-    bool TypeFollows = false;  // the last code line ended in "=", ":" or "to": a type may follow
-    size_t StackSize = 0;      // the stack when the last code line ended
-    uint32_t TopSerial = 0;
+// One open continuation: a later line that continues it stands a step in
+// from Base, as long as the stack is where it was when it opened (how
+// strictly depends on its kind).
+struct TOpenCont {
+    bool Open = false;
+    int32_t Base = 0;       // the column the continued lines step in from
+    size_t StackSize = 0;   // the stack when it opened (a statement: when its last line ended)
+    uint32_t TopSerial = 0; // the top entry then
+};
+
+// A condition of if, while, with or for spread over lines.
+struct TCondCont : TOpenCont {
+    bool AfterEndElse = false; // it started on an "end else if" line
+    bool Leads = false;        // its if, while, with or for starts the line or follows "end else"
+};
+
+// An assignment spread over lines.
+struct TAssignCont : TOpenCont {
+    bool AnonPending = false; // an anonymous method started inside it
+};
+
+// The declaration or statement that the last code line left open.
+struct TStatementCont : TOpenCont {
+    bool Header = false;      // it started with a routine heading
+    bool Attribute = false;   // it started with "[" (an attribute or an interface's GUID)
+    bool TypeFollows = false; // the last code line ended in "=", ":" or "to": a type may follow
 };
 
 // What the next line may continue: a condition or an assignment spread over
@@ -116,14 +132,8 @@ struct TStatementCont {
 // rule decides which of them places a line (the condition first, then the
 // assignment, then the statement), alike in both line-break modes.
 struct TContinuation {
-    bool InCond = false;
-    int32_t CondBase = 0;          // the column the condition's line starts its statement at
-    bool CondAfterEndElse = false; // it started on an "end else if" line
-    bool CondLeads = false;        // its if, while, with or for starts the line or follows "end else"
-    bool InAssign = false;
-    int32_t AssignBase = 0;        // indentation of the line that started the assignment
-    int32_t AssignStackDepth = 0;  // stack entries when it started
-    bool AssignAnonPending = false; // an anonymous method started inside it
+    TCondCont Cond;
+    TAssignCont Assign;
     TStatementCont Stmt;
 };
 

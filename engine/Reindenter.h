@@ -139,9 +139,17 @@ private:
     void OutdentLabel(const TLineFacts& f, TLinePlace& p);
     void IndentBracketLine(const TLineFacts& f, TLinePlace& p);
     void IndentContinuedLine(const TLineFacts& f, TLinePlace& p);
-    bool ContinuesCondition(const TLineFacts& f) const;
-    bool ContinuesAssignment(const TLineFacts& f, const TLinePlace& p) const;
-    bool ContinuesStatement(const TLineFacts& f, const TLinePlace& p) const;
+    // What differs between the kinds of continuation.
+    struct TContRule {
+        TContBy Kind;
+        bool OutsideBrackets; // the line starts outside every bracket (else: at statement level)
+        enum : uint8_t { anyStack, notDeeper, sameStack } Anchor; // where the stack must be
+        bool InExpression;    // open conditional expressions: their then and else continue it, a step each
+        bool DeclarationHead; // the line's head must be able to go on with a declaration
+    };
+    static const TContRule CContRules[3];
+    bool StillApplies(const TContRule& R, const TOpenCont& O, const TLineFacts& f, const TLinePlace& p) const;
+    bool ContinuesDeclaration(const TLineFacts& f) const;
     void IndentRoutineDirective(const TLineFacts& f, TLinePlace& p);
     void RecaseVisibilityWords(const TLineFacts& f);
     void WriteLine(const TLineFacts& f, TLinePlace& p);
