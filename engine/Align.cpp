@@ -243,6 +243,10 @@ int32_t TAlignerImpl::FindAlignPoint(const TLineInfo& ALine, TAlignKind AKind) c
 {
     const int32_t point = FindAlignPointAnywhere(ALine, AKind);
     if (point >= 0 && FHangOnBracket && OpensHangingBracket(ALine, point)) return -1;
+    // The gaps beside a marker comment stay as written.
+    if (point >= 0 && ((point > ALine.First && IsMarkerComment(FTok[point - 1])) ||
+                       (point < ALine.Last && IsMarkerComment(FTok[point + 1]))))
+        return -1;
     return point;
 }
 

@@ -210,6 +210,7 @@ struct TSettingsField {
 // Which lower bound a range check uses.
 enum TFieldRange : uint8_t {
     frReader,  // Min..Max: stored settings, profiles, option pages, .editorconfig
+               // (whose plain-integer keys take frEngine)
     frEngine,  // ClampMin..Max: every value with its own meaning to the engine
     frRecord   // any integer the record holds (an option page's unchecked edit)
 };

@@ -186,6 +186,7 @@ TLexResult TScanner::Run()
     // Real code averages about three code units per token; reserving for two
     // spares the copy of a grown array (untouched capacity costs little).
     FTokens.reserve(n / 2 + 8);
+    bool inAsm = false;
 
     while (p < n) {
         const size_t start = p;
@@ -222,8 +223,16 @@ TLexResult TScanner::Run()
                 ++q;
             }
             p = q;
-            kind = !escaped && TDelphiLexer::IsKeyword(std::u16string_view(t + start, p - start)) ? tkKeyword
-                                                                                                 : tkIdentifier;
+            const std::u16string_view word(t + start, p - start);
+            kind = !escaped && TDelphiLexer::IsKeyword(word) ? tkKeyword : tkIdentifier;
+            // An asm block as the token passes count it: "asm" opens it, the
+            // first "end" after a blank or a line break closes it.
+            if (kind == tkKeyword) {
+                if (!inAsm) inAsm = platform::SameText(word, u"asm");
+                else if (platform::SameText(word, u"end") &&
+                         (FTokens.empty() || FTokens.back().Kind == tkWhitespace || FTokens.back().Kind == tkLineBreak))
+                    inAsm = false;
+            }
             break;
         }
 
@@ -240,14 +249,26 @@ TLexResult TScanner::Run()
             break;
 
         case scDollar:
+            // AT&T and MIPS assembler: "$-1", "$_DYNAMIC", "$v0".
+            if (inAsm && !(p + 1 < n && Is(t[p + 1], ccHex))) {
+                ++p;
+                break;
+            }
             kind = tkNumber;
             p = skip(p + 1, ccHex);
             if (p == start + 1) AddError(u"Empty hexadecimal literal after '$'", start, sLine, sCol);
             break;
 
         case scHash: {
-            kind = tkString;
             size_t q = p + 1;
+            // Assembler text such as ARM's "[r13, #-52]": the block is copied
+            // as written, so a lone "#" there is a symbol, not a bad code
+            // ("#$" without digits stays one).
+            if (inAsm && !(q < n && (Is(t[q], ccDigit) || t[q] == u'$'))) {
+                p = q;
+                break;
+            }
+            kind = tkString;
             uint8_t digits = ccDigit;
             if (q < n && t[q] == u'$') {
                 ++q;

@@ -533,8 +533,9 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
 
+        const bool marker = IsMarkerComment(tok);
         bool textChanged = false;
-        if (tok.Kind == tkComment && !inAsm) {
+        if (tok.Kind == tkComment && !inAsm && !marker) {
             std::u16string_view t = tok.Text.view();
             if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
                 if (lineHasSignificant)
@@ -547,7 +548,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 
         if (lineHasSignificant) {
             TSpaceWish gap = ResolveSpaceConflict(prevAfter, wishes.Before, S.ResolveSpaceConflictAs);
-            if (inAsm) {
+            if (inAsm || marker || IsMarkerComment(T[prevSig])) {
                 gap = swAsIs;
             } else if ((gap == swNone || (gap == swAsIs && gapLen == 0 && AMarks[prevSig] == gmCloser)) &&
                        !CanTouch(T[prevSig].Text.view(), curText)) {

@@ -101,6 +101,13 @@ bool IsVisibilityWord(std::u16string_view AWord)
     return IsOneOf(AWord, {u"private", u"public", u"protected", u"published", u"automated", u"strict"});
 }
 
+bool IsMarkerComment(const TToken& AToken)
+{
+    if (AToken.Kind != tkComment) return false;
+    const std::u16string_view t = AToken.Text.view();
+    return t.starts_with(u"{%") || t.starts_with(u"{.$") || t.starts_with(u"(*.$");
+}
+
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
     return IsOneOf(AWord, {u"read", u"write", u"stored", u"default", u"nodefault", u"implements", u"index",
@@ -294,6 +301,7 @@ struct TStatementEnd {
     int Stop = 0;  // the index the search stopped at
     bool SawName = false; // an identifier "name" outside brackets
     bool SawDeclaration = false; // a ":" or "=" outside brackets
+    bool SawExternal = false; // an identifier "external"
 };
 
 // The first ";" outside brackets from AFrom on. A word that starts a block,
@@ -327,8 +335,9 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
             // A heading, not a procedural type, inside brackets left open.
             const int next = walk.Next(i + 1);
             if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
-        } else if (depth == 0 && IsIdentifierText(t, u"name")) {
-            r.SawName = true;
+        } else if (t.Kind == tkIdentifier) {
+            if (depth == 0 && SameText(t.Text, u"name")) r.SawName = true;
+            else if (SameText(t.Text, u"external")) r.SawExternal = true;
         }
     }
     r.Stop = i;
@@ -382,16 +391,21 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     // declaration is looked for there, so a directive in it still keeps the
     // name's spelling. Keeping it is the safe reading. Each token is scanned
     // once: the region's segments do not overlap.
+    // Free Pascal lets directives run on without ";" ("cdecl external 'c'"),
+    // so an "external" anywhere in a segment counts.
     int limit = -1; // the stop of an unclosed region, or -1
-    auto firstSemi = [&](int AFrom) {
-        for (int k = AFrom; k < limit; ++k)
+    auto firstSemi = [&](int AFrom, bool& AExternal) {
+        for (int k = AFrom; k < limit; ++k) {
             if (IsSymbol(ATokens[size_t(k)], u";")) return k;
+            AExternal = AExternal || IsIdentifierText(ATokens[size_t(k)], u"external");
+        }
         return -1;
     };
     TStatementEnd end = StatementEnd(ATokens, name + 1);
     if (end.Semi < 0) {
         limit = end.Stop;
-        end.Semi = firstSemi(name + 1);
+        bool ignored = false;
+        end.Semi = firstSemi(name + 1, ignored);
     }
     bool unnamedExternal = false;
     while (end.Semi >= 0) {
@@ -399,17 +413,18 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
         if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier || (limit >= 0 && d >= limit)) break;
         TStatementEnd next;
         if (limit >= 0) {
-            next.Semi = firstSemi(d + 1);
+            next.Semi = firstSemi(d + 1, next.SawExternal);
             next.Stop = limit;
         } else {
             next = StatementEnd(ATokens, d + 1);
             if (next.Semi < 0) {
                 limit = next.Stop;
-                const int semi = firstSemi(d + 1);
-                if (semi >= 0) next = TStatementEnd{semi, limit};
+                bool external = false;
+                const int semi = firstSemi(d + 1, external);
+                if (semi >= 0) next = TStatementEnd{semi, limit, false, false, external};
             }
         }
-        const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external");
+        const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external") || next.SawExternal;
         if (next.SawDeclaration && !isExternal) break;
         end = next;
         unnamedExternal = unnamedExternal || (isExternal && !end.SawName);

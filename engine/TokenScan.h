@@ -67,6 +67,11 @@ int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds 
 bool IsCodeKind(TTokenKind AKind);
 
 bool IsVisibilityWord(std::u16string_view AWord);
+// A comment that tools read as it stands: "{%" markers of the IDE and other
+// tools ({%H-}, {%CLASSGROUP ...}, {%REGION}) and a directive switched off
+// by a dot ({.$define X}, (*.$IFDEF X*)), which deleting the dot switches
+// back on. Neither its text nor the gaps on either side of it may change.
+bool IsMarkerComment(const TToken& AToken);
 // read, write, stored, default, nodefault, implements, index, dispid,
 // readonly, writeonly.
 bool IsPropertySpecifier(std::u16string_view AWord);

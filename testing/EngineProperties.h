@@ -203,8 +203,12 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         }
         return S.size();
     };
+    // The start of the run of comments, directives and identifiers that
+    // ends at the current token, and that of the last "external" looked at.
+    size_t run = 0, lastRun = S.size();
     for (size_t k = 0; k < S.size(); ++k) {
         const TToken& t = T[S[k]];
+        if (t.Kind != tkComment && t.Kind != tkDirective && t.Kind != tkIdentifier) run = k + 1;
         if (IsWordText(t, tkKeyword, u"exports")) {
             // Only a clause that ends with its ";" and holds no keyword but
             // the parameter words of an overload's list: elsewhere the words
@@ -226,15 +230,16 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
                 if (T[S[m]].Kind == tkIdentifier && !IsVisibilityWord(T[S[m]].Text.view())) r[m] = true;
             continue;
         }
-        // "external" as a directive: right after a ";", comments and
-        // directives aside (looked back for only from an "external", so a
-        // long run of comments costs one walk, not one per comment).
-        if (!IsWordText(t, tkIdentifier, u"external")) continue;
-        size_t prev = k;
-        while (prev > 0 && (T[S[prev - 1]].Kind == tkComment || T[S[prev - 1]].Kind == tkDirective)) --prev;
+        // "external" as a directive: after a ";" and maybe other directive
+        // words without a ";" between ("cdecl external"), comments and
+        // directives aside. A second "external" in the same run finds what
+        // the first one found.
+        if (!IsWordText(t, tkIdentifier, u"external") || run == lastRun) continue;
+        lastRun = run;
+        const size_t prev = run;
         if (prev == 0 || !IsSymbolText(T[S[prev - 1]], u";")) continue;
         bool named = false;
-        for (size_t m = k + 1, end = endOf(k + 1); m < end; ++m)
+        for (size_t m = prev, end = endOf(prev); m < end; ++m)
             named = named || IsWordText(T[S[m]], tkIdentifier, u"name");
         if (named) continue;
         // Back over the other directives (each a word after a ";", then no

@@ -39,6 +39,29 @@ inline void SetFieldRaw(TFormatterSettings& s, int AIndex, int64_t AValue)
 #undef KAVO_RAW_E
 }
 
+// The values some settings reader accepts: the readers' range, except that
+// the .editorconfig key of DoNotIndentAfterPos takes any integer the engine
+// keeps (below 1: no limit).
+inline TFieldBounds UserBounds(int AIndex)
+{
+    static const int anyInteger = FindSettingsField(u"DoNotIndentAfterPos");
+    return FieldBounds(AIndex, AIndex == anyInteger ? frEngine : frReader);
+}
+
+// An integer drawn for a field with bounds ALow..AHigh by APick (0..15): at
+// either bound, anywhere between them, around 0 (where some fields change
+// meaning), or mostly small above the lowest value, since large values make
+// large texts.
+inline int64_t DrawInteger(int64_t ALow, int64_t AHigh, uint32_t APick, uint32_t ARandom)
+{
+    const uint64_t span = uint64_t(AHigh - ALow) + 1;
+    if (APick == 0) return ALow;
+    if (APick == 1) return AHigh;
+    if (APick <= 3) return ALow + int64_t(ARandom % span);
+    if (APick <= 5) return std::clamp<int64_t>(int64_t(ARandom % 21) - 10, ALow, AHigh);
+    return ALow + int64_t(ARandom % std::min<uint64_t>(span, APick < 12 ? 9 : 200));
+}
+
 inline TFormatterSettings AllAlignmentSwitches(bool AKeepUserLinebreaks)
 {
     TFormatterSettings s = TFormatterSettings::Default();
@@ -86,12 +109,9 @@ template <typename TNext> TFormatterSettings RandomSettings(TNext&& ANext, bool 
         case fkInteger: {
             const int64_t lo = f.ClampMin, hi = f.Max;
             int64_t v;
-            if (pick == 0) v = lo;
-            else if (pick == 1) v = hi;
-            else if (pick == 2) v = (r & 1) ? int64_t(INT32_MAX) : int64_t(INT32_MIN);
+            if (pick == 2) v = (r & 1) ? int64_t(INT32_MAX) : int64_t(INT32_MIN);
             else if (pick == 3) v = (r & 1) ? hi + 1 + r % 1000 : lo - 1 - r % 1000;
-            // Mostly small values: large ones make large texts.
-            else v = lo + int64_t(r % uint32_t(std::min<int64_t>(hi - lo + 1, pick < 12 ? 9 : 200)));
+            else v = DrawInteger(lo, hi, pick, r);
             SetFieldRaw(s, i, v);
             break;
         }
@@ -107,29 +127,27 @@ inline TFormatterSettings ReaderValid(TFormatterSettings s)
 {
     for (int i = 0; i < CSettingsFieldCount; ++i) {
         if (SettingsFields()[size_t(i)].Kind != fkInteger) continue;
-        const TFieldBounds b = FieldBounds(i, frReader);
+        const TFieldBounds b = UserBounds(i);
         SetFieldRaw(s, i, std::clamp(GetFieldOrdinal(s, i), b.Low, b.High));
     }
     return s;
 }
 
-// A record drawn from ANext with values every settings reader accepts
-// (stored settings, profiles, option pages, .editorconfig): each field
-// anywhere in its reader range, at its bounds now and then, integers mostly
-// small so texts stay small. Formatting is on. Users can give any such
+// A record drawn from ANext with values a settings reader accepts (stored
+// settings, profiles, option pages, .editorconfig): each field anywhere in
+// its range (UserBounds), integers at their bounds, anywhere, around 0 or
+// mostly small (DrawInteger). Formatting is on. Users can give any such
 // record, so one run must be final under each.
 template <typename TNext> TFormatterSettings RandomReaderSettings(TNext&& ANext)
 {
     TFormatterSettings s;
     for (int i = 0; i < CSettingsFieldCount; ++i) {
-        const TFieldBounds b = FieldBounds(i, frReader);
+        const TFieldBounds b = UserBounds(i);
         const uint32_t pick = ANext() % 16;
         const uint32_t r = ANext();
         int64_t v;
         if (SettingsFields()[size_t(i)].Kind != fkInteger) v = b.Low + int64_t(r % uint32_t(b.High - b.Low + 1));
-        else if (pick == 0) v = b.Low;
-        else if (pick == 1 && b.High <= 100) v = b.High;
-        else v = b.Low + int64_t(r % uint32_t(std::min<int64_t>(int64_t(b.High) - b.Low + 1, pick < 12 ? 9 : 200)));
+        else v = DrawInteger(b.Low, b.High, pick, r);
         SetFieldRaw(s, i, v);
     }
     s.FormatEnabled = true;

@@ -103,7 +103,10 @@ TEST_F(MeantSources, ReadOnlyFileIsNeverRewritten)
 
 TEST_F(MeantSources, ProfileWithoutOptionsStopsBeforeAnyFile)
 {
-    const std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0\x03\0>\0\x01\0\0\0\x10\x10\0\0", 24);
+    // The first 24 bytes of an x86-64 shared object: identification, type,
+    // machine, version.
+    static constexpr char kElfStart[] = "\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0";
+    const std::string binary(kElfStart, sizeof kElfStart - 1);
     const std::string cases[] = {
         "",
         binary,

@@ -249,6 +249,38 @@ TEST(Caser, BrokenHeadingsBeforeExternalKeepTheName)
     }
 }
 
+// Free Pascal lets directives run on without ";": "external" anywhere among
+// them makes the name a linker symbol, and the engine's test of meaning reads
+// it the same way.
+TEST(Caser, ExternalAfterADirectiveWithoutSemicolonKeepsTheName)
+{
+    const std::u16string source = u"function mach_host_self: cint; cdecl external 'c';\n"
+                                  u"procedure sys_call; cdecl; varargs {x} external 'c';\n"
+                                  u"function mach_task_self: cint; cdecl external 'c' name 'mach_task_self';";
+    const std::pair<TCapitalization, std::string> cases[] = {
+        {capUpper, "function mach_host_self: CINT; CDECL EXTERNAL 'c';\n"
+                   "procedure sys_call; CDECL; VARARGS {x} EXTERNAL 'c';\n"
+                   "function MACH_TASK_SELF: CINT; CDECL EXTERNAL 'c' NAME 'mach_task_self';"},
+        {capLower, "function mach_host_self: cint; cdecl external 'c';\n"
+                   "procedure sys_call; cdecl; varargs {x} external 'c';\n"
+                   "function mach_task_self: cint; cdecl external 'c' name 'mach_task_self';"},
+        {capFirstUp, "function mach_host_self: Cint; Cdecl External 'c';\n"
+                     "procedure sys_call; Cdecl; Varargs {x} External 'c';\n"
+                     "function Mach_task_self: Cint; Cdecl External 'c' Name 'mach_task_self';"},
+    };
+    for (const auto& [cap, expected] : cases) {
+        const TFormatterSettings s = WithCaps({capLower, capAsIs, capAsIs, cap, cap});
+        EXPECT_EQ(ToUtf8(Recase(source, s)), expected) << CapName(cap);
+    }
+    // The test of meaning flags the name when it changes.
+    const std::u16string heading = u"function mach_host_self: cint; cdecl external 'c';";
+    const TLexResult before = TDelphiLexer::Tokenize(heading);
+    const TLexResult after = TDelphiLexer::Tokenize(u"function MACH_HOST_SELF: cint; cdecl external 'c';");
+    EXPECT_NE(properties::CompareTokenSequences(before.Tokens, after.Tokens), "");
+    const TFormatterSettings upper = WithCaps({capLower, capAsIs, capAsIs, capUpper, capUpper});
+    EXPECT_EQ(properties::CheckFormat(heading, upper, TFormatterEngine::Format(heading, upper)), "");
+}
+
 // A window that starts inside an asm block keeps the assembler as written.
 TEST(Caser, WindowStartingInsideAsm)
 {

@@ -19,9 +19,10 @@ using namespace kavo::formatter::properties;
 namespace {
 
 // Pieces of Delphi text that exercise the passes: block words, type bodies,
-// heritage lists, conditional directives, comments of every form, strings,
-// unbalanced brackets, exported and imported names, and generics next to
-// comparisons.
+// heritage lists, conditional directives, comments of every form (markers
+// that tools read too), strings, unbalanced brackets, exported and imported
+// names, directives that run on without ";", assembler text, and generics
+// next to comparisons.
 const std::vector<std::u16string>& Pieces()
 {
     static const std::vector<std::u16string> pieces = {
@@ -39,7 +40,8 @@ const std::vector<std::u16string>& Pieces()
         u"{$ENDREGION}", u"{$R+}", u"(*$I inc.inc*)", u"not", u"and", u"or", u"div", u"mod", u"in", u"is", u"as",
         u"nil", u"Result", u"Exit", u"Write(X:4:2)", u"anonymous := procedure begin end;", u"array of", u"set of",
         u"exports", u"external 'lib'", u"external", u"name 'Sym'", u"stdcall;", u"TArray<Integer>=[]",
-        u"Lo<Hi, Val>=(Limit)", u"// /x", u"//x", u"{ $x }",
+        u"Lo<Hi, Val>=(Limit)", u"// /x", u"//x", u"{ $x }", u"cdecl", u"cdecl external 'c';", u"{%H-}",
+        u"{%REGION 'r'}", u"{.$define X}", u"str r12,[r13, #-52]", u"movl $-1,%eax",
     };
     return pieces;
 }

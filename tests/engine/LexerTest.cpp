@@ -154,6 +154,35 @@ TEST(Lexer, Errors)
     }
 }
 
+TEST(Lexer, AssemblerTextInsideAsmBlocks)
+{
+    // Inside an asm block a "#" or "$" without the digits of a character code
+    // or number is assembler text; outside, and in "#$" without digits, the
+    // errors stand. The block ends at an "end" after a blank or a line break,
+    // as the token passes count it.
+    struct Case { std::u16string source; const char* tokens; size_t errors; } cases[] = {
+        {u"asm str r12,[r13, #-52] end",
+         "K[asm] W[ ] I[str] W[ ] I[r12] Y[,] Y[[] I[r13] Y[,] W[ ] Y[#] Y[-] N[52] Y[]] W[ ] K[end] E[]", 0},
+        {u"asm\n vstr d0,[r11, #-112]\nend", nullptr, 0},
+        {u"asm movl $-1,%eax; pushl $_fini; move $v0,$a0 end", nullptr, 0},
+        {u"asm mov r0, #12; ldr r1, =#$1F end", nullptr, 0},
+        {u"ASM #x End", "K[ASM] W[ ] Y[#] I[x] W[ ] K[End] E[]", 0},
+        {u"asm #$ end", nullptr, 1},
+        {u"asm end #x", nullptr, 1},
+        {u"asm x;end #x $g end", nullptr, 0},
+        {u"a#x asm #x end $", nullptr, 2},
+        {u"x := '#'; { asm } #a", nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        TLexResult r = TDelphiLexer::Tokenize(c.source);
+        if (c.tokens) {
+            EXPECT_EQ(Render(r.Tokens), c.tokens) << ToUtf8(c.source);
+        }
+        EXPECT_EQ(TokensToText(r.Tokens), c.source);
+        EXPECT_EQ(r.Errors.size(), c.errors) << ToUtf8(c.source);
+    }
+}
+
 TEST(Lexer, HasErrors)
 {
     TLexResult r;

@@ -237,6 +237,41 @@ TEST(Spacer, BraceCommentPadding)
     });
 }
 
+TEST(Spacer, MarkerCommentsKeepTheirTextAndGaps)
+{
+    // Tools read "{%...}" markers and dot-disabled directives as written:
+    // under every padding mode their text and the gaps beside them stay, while
+    // the tokens further away are spaced as usual.
+    struct Case { std::u16string In; const char16_t* Out; } cases[] = {
+        {u"Count{%H-}: Integer;", u"Count{%H-}: Integer;"},
+        {u"Other {%H-} : Integer;", u"Other {%H-} : Integer;"},
+        {u"procedure P(Sender{%H-}:TObject)", u"procedure P(Sender{%H-}: TObject)"},
+        {u"{%CLASSGROUP 'Vcl.Controls.TControl'}", u"{%CLASSGROUP 'Vcl.Controls.TControl'}"},
+        {u"{%REGION 'Helpers'}x:=1", u"{%REGION 'Helpers'}x := 1"},
+        {u"{.$define X}", u"{.$define X}"},
+        {u"(*.$IFDEF X*)", u"(*.$IFDEF X*)"},
+        {u"a:=b;{%H-}c:=d", u"a := b;{%H-}c := d"},
+        {u"J:=1;  {%H-}  // note", u"J := 1;  {%H-}  // note"},
+        {u"x{.$IFDEF X}+1{.$ENDIF}", u"x{.$IFDEF X}+ 1{.$ENDIF}"},
+        // A blank or a percent sign further in makes an ordinary comment.
+        {u"a{ %H-}b", nullptr},
+        {u"{x%}", nullptr},
+        {u"{. $define X}", nullptr},
+    };
+    for (TInnerOuterSpace mode : {ioNone, ioInner, ioOuter, ioInnerAndOuter}) {
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.CommentBracesSpaces = mode;
+        for (const Case& c : cases) {
+            const std::u16string out = Space(c.In, s);
+            if (c.Out) {
+                EXPECT_EQ(ToUtf8(out), ToUtf8(c.Out)) << "mode " << int(mode);
+            } else if (mode == ioInnerAndOuter) {
+                EXPECT_NE(out, c.In) << ToUtf8(c.In);
+            }
+        }
+    }
+}
+
 TEST(Spacer, WordCharactersAreTheLexersIdentifierCharacters)
 {
     auto tight = [](TFormatterSettings& s) {

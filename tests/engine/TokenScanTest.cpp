@@ -252,6 +252,11 @@ TEST(TokenScan, NamesThatLeaveTheProgram)
         {u"procedure P; {$IFDEF W} stdcall; {$ELSE} cdecl; {$ENDIF} external Lib;", "P"},
         {u"function F(const A: array of const): PChar; cdecl; varargs; external 'c';", "F"},
         {u"procedure Q(\n  A: Integer;\n  B: Integer); external 'x' delayed;", "Q"},
+        // Directives run on without ";" before "external".
+        {u"function mach_host_self: cint; cdecl external 'c';", "mach_host_self"},
+        {u"procedure P; cdecl; varargs {x} external;", "P"},
+        {u"function F: Integer; inline; cdecl external 'c' name 'f';", ""},
+        {u"procedure P(A: Integer; cdecl external 'c';", "P"},
         // Imported under another name: the Pascal spelling is free.
         {u"function Ext2: Integer; external 'lib.dll' name 'Ext2';", ""},
         {u"procedure P; external Lib name LibPrefix + 'p';", ""},
