@@ -156,7 +156,7 @@ public:
     TLineBreakRun(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings, bool AStartsInAsm)
         : T(ATokens), S(ASettings), Openers(ATokens)
     {
-        St.AsmDepth = AStartsInAsm ? 1 : 0;
+        St.Asm.Inside = AStartsInAsm;
     }
 
     // AGenericGe: a ">=" that may close a generic list was seen.
@@ -351,7 +351,7 @@ void TLineBreakRun::EnterConditional(int32_t i)
 
 TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) const
 {
-    if (!HaveP || St.AsmDepth != 0) return bwKeep;
+    if (!HaveP || St.Asm.Inside) return bwKeep;
     const TToken& ctok = T[C.Index];
     const bool pThenElseDo = P.Word == wThen || P.Word == wElse || P.Word == wDo;
 
@@ -434,17 +434,13 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     const bool sym = C.Kind == tkSymbol;
 
     // Asm blocks.
-    const int32_t asmBefore = St.AsmDepth;
-    bool closedAsm = false;
-    if (kw && C.Word == wAsm && St.AsmDepth == 0) {
-        St.AsmDepth = 1;
-    } else if (kw && C.Word == wEnd && C.AfterBlank && St.AsmDepth >= 1) {
-        --St.AsmDepth;
-        closedAsm = true;
-    }
+    const bool asmBefore = St.Asm.Inside;
+    const bool closedAsm =
+        kw && (C.Word == wAsm || C.Word == wEnd) &&
+        St.Asm.Follow(true, T[size_t(C.Index)].Text.view(), C.AfterBlank) == TAsmBlock::asCloses;
 
     // Blocks.
-    if (kw && asmBefore == 0) {
+    if (kw && !asmBefore) {
         switch (C.Word) {
         case wAsm:
         case wBegin:

@@ -49,16 +49,13 @@ std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens)
         }
         return true;
     };
-    bool inAsm = false;
+    TAsmBlock asmBlock;
     std::vector<std::pair<size_t, bool>> open;
     for (size_t i = 0; i < ATokens.size(); ++i) {
         const TToken& t = ATokens[i];
-        if (t.Kind == tkKeyword && t.Text.size() == 3) {
-            if (!inAsm && platform::SameText(t.Text, u"asm"))
-                inAsm = true;
-            else if (inAsm && platform::SameText(t.Text, u"end") &&
-                     (i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak))
-                inAsm = false;
+        const bool inAsm = asmBlock.Inside;
+        if (t.Kind == tkKeyword) {
+            asmBlock.Follow(ATokens, i);
         } else if (t.Kind == tkDirective) {
             int kind = RegionDirectiveKind(t.Text);
             if (kind == 1) {

@@ -508,7 +508,8 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     // The previous code token; tokens only move once the walk is done.
     const TToken* prevCode = AWindow && AWindow->PrevCode ? &*AWindow->PrevCode : nullptr;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
-    int asmCount = AWindow && AWindow->StartsInAsm ? 1 : 0;
+    TAsmBlock asmBlock;
+    asmBlock.Inside = AWindow && AWindow->StartsInAsm;
     std::u16string newText;
 
     for (size_t i = 0; i < n; ++i) {
@@ -528,7 +529,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         default: break;
         }
 
-        const bool inAsm = asmCount > 0;
+        const bool inAsm = asmBlock.Inside;
         TContext ctx{S, prevCode, AMarks[i],
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
@@ -588,14 +589,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
             else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
         }
         if (IsCodeKind(tok.Kind)) prevCode = &tok;
-        if (tok.Kind == tkKeyword) {
-            if (asmCount == 0 && SameText(tok.Text.view(), u"asm")) {
-                asmCount = 1;
-            } else if (asmCount == 1 && SameText(tok.Text.view(), u"end") &&
-                       (i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak)) {
-                asmCount = 0;
-            }
-        }
+        if (tok.Kind == tkKeyword) asmBlock.Follow(T, i);
     }
     SpliceTokens(T, splices, {MakeSpaceToken()});
     return std::move(T);
