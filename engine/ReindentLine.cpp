@@ -322,7 +322,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
         return;
     }
     TLinePlace p;
-    if (FState.AsmDepth > 0) {
+    if (FState.Asm.Inside) {
         PassAsmLine(f, p);
         return;
     }
@@ -355,38 +355,29 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
 // the line that opened it.
 void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 {
-    if (FState.AsmDepth == 1 && IsKw(f.First, TTag::End)) {
+    if (IsKw(f.First, TTag::End)) {
         p.Indent = FState.AsmLineIndent;
         p.Reindent = true;
         WriteLine(f, p);
     } else {
         EmitVerbatim(f);
     }
-    bool closed = false;
-    for (int32_t i = f.LineFirst; i <= f.LineLast && !closed; ++i) {
-        if (FTokens[size_t(i)].Kind != tkKeyword) continue;
-        if (i > 0 && FTokens[size_t(i) - 1].Kind != tkWhitespace && FTokens[size_t(i) - 1].Kind != tkLineBreak)
-            continue;
-        if (Tag(i) == TTag::Asm) {
-            FState.AsmDepth = Add(FState.AsmDepth, 1);
-        } else if (Tag(i) == TTag::End) {
-            --FState.AsmDepth;
-            Pop();
-            if (FState.AsmDepth < 1) {
-                closed = true;
-                if (TopIs(EK::ekRoutine)) Pop();
-                FState.AsmDepth = 0;
-                for (int32_t j = i + 1; j <= f.LineLast; ++j) {
-                    if (!(IsKw(j, TTag::End) || IsKw(j, TTag::Until))) continue;
-                    PopContinuations();
-                    bool wasBlock = TopIs(EK::ekBlock);
-                    Pop();
-                    if (wasBlock && TopIs(EK::ekRoutine)) Pop();
-                }
-            }
-        }
+    int32_t closer = -1;
+    for (int32_t i = f.LineFirst; i <= f.LineLast && closer < 0; ++i)
+        if (FTokens[size_t(i)].Kind == tkKeyword && FState.Asm.Follow(FTokens, size_t(i)) == TAsmBlock::asCloses)
+            closer = i;
+    if (closer < 0) return;
+    // The block's entry closes, and a routine whose body it was; the ends
+    // after it on the line close what they close.
+    Pop();
+    if (TopIs(EK::ekRoutine)) Pop();
+    for (int32_t j = closer + 1; j <= f.LineLast; ++j) {
+        if (!(IsKw(j, TTag::End) || IsKw(j, TTag::Until))) continue;
+        PopContinuations();
+        bool wasBlock = TopIs(EK::ekBlock);
+        Pop();
+        if (wasBlock && TopIs(EK::ekRoutine)) Pop();
     }
-    if (!closed) return;
     // The end that closes the block, followed by ";", ends a statement as
     // any other (an anonymous method whose body the block was ends with it).
     const int32_t last = LastCodeToken(f.First, f.LineLast);
@@ -440,7 +431,7 @@ TReindenter::TLineFacts TReindenter::ReadLine(int32_t LineFirst, int32_t LineLas
     f.Kind = FTokens[size_t(f.Lead)].Kind;
     f.IsCode = IsCodeKind(f.Kind);
     f.Kw = f.Kind == tkKeyword ? Tag(f.Lead) : TTag::None;
-    if (FState.AsmDepth > 0) return f;
+    if (FState.Asm.Inside) return f;
     // The lists of a package file stand like uses.
     if (FPackage && f.Kind == tkIdentifier && (Tag(f.Lead) == TTag::Requires || Tag(f.Lead) == TTag::Contains))
         f.Kw = Tag(f.Lead);
@@ -970,7 +961,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             // A statement ends: the continuations of its thens end with it.
             // A ";" that ends the line inside brackets ends what the line
             // continued too (a field of a variant part, a parameter).
-            const bool stmtDepth = depth <= TopParenDepth() && FState.AsmDepth == 0;
+            const bool stmtDepth = depth <= TopParenDepth() && !FState.Asm.Inside;
             if (stmtDepth || i == f.Last) EndStatement(false);
             if (stmtDepth) {
                 FLineThens.clear();
@@ -1022,7 +1013,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
                 p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
             }
             cur = std::max(p.Indent, Add(cur, -int64_t(FBlockStep)));
-            if (FState.AsmDepth > 0) FState.AsmDepth = 0;
+            if (FState.Asm.Inside) FState.Asm.Follow(FTokens, size_t(i));
             dropClosed();
             break;
         }
@@ -1034,7 +1025,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         case TTag::Asm:
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
-            FState.AsmDepth = 1;
+            FState.Asm.Follow(FTokens, size_t(i));
             FState.AsmLineIndent = p.Indent;
             break;
         case TTag::Begin:
@@ -1285,7 +1276,7 @@ bool TReindenter::LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) 
 {
     const int32_t l = f.Last;
     if (!f.IsCode || l < 0) return false;
-    if (p.OpensBody || FState.AsmDepth > 0 || FState.BracketDepth > TopParenDepth()) return false;
+    if (p.OpensBody || FState.Asm.Inside || FState.BracketDepth > TopParenDepth()) return false;
     if (!FState.Stack.empty() && FState.Stack.back().Serial > f.PushesBefore) {
         if (FState.Stack.back().Kind != EK::ekRoutine) return false;
         const int32_t below = FState.Stack.NodeBelow(FState.Stack.TopNode());

@@ -4,6 +4,7 @@
 // branch saves and restores, and a line's class for the blank-line rules.
 
 #include "engine/SharedStack.h"
+#include "engine/TokenScan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -144,7 +145,7 @@ struct TReindentState {
     TNumberStack BracketOpenIndent;
     TNumberStack BracketOpenCol;
     TNumberStack BracketStmtBase; // per open bracket, where the statement it stands in started
-    int32_t AsmDepth = 0;
+    TAsmBlock Asm; // the asm block whose lines pass through as written
     int32_t AsmLineIndent = 0; // the column of the line that opened the asm block
     int32_t BracketDepth = 0;
     int32_t BareExprIfs = 0;

@@ -318,9 +318,9 @@ private:
     bool FLineInWindow = true; // the line being written is kept in the output
     bool FFragEntered = false;
     size_t FFragEntryDepth = 0;
-    int32_t FFragEntryAsm = 0;
+    bool FFragEntryAsm = false;
     size_t FFragExitDepth = 0;
-    int32_t FFragExitAsm = 0;
+    bool FFragExitAsm = false;
 
     std::vector<TCondFrame> FCondFrames;
     std::vector<TLineSpan> FLines;

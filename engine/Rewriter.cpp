@@ -412,15 +412,15 @@ std::u16string TReindenter::Run()
         if (inWindow && FEmitFirst >= 0 && !FFragEntered) {
             FFragEntered = true;
             FFragEntryDepth = FState.Stack.size();
-            FFragEntryAsm = FState.AsmDepth;
+            FFragEntryAsm = FState.Asm.Inside;
         }
         std::u16string_view brk;
         if (line.BreakIdx >= 0)
             brk = FForcedBreak.empty() ? FTokens[size_t(line.BreakIdx)].Text.view() : std::u16string_view(FForcedBreak);
-        const bool blank = FirstNonBlank(line.First, line.Last) < 0 && FState.AsmDepth == 0;
+        const bool blank = FirstNonBlank(line.First, line.Last) < 0 && !FState.Asm.Inside;
 
         if (!blank) {
-            if (!FSepActive || FState.AsmDepth != 0)
+            if (!FSepActive || FState.Asm.Inside)
                 EmitLine(line.First, line.Last, brk);
             else
                 EmitSeparatedLine(li, brk, blankRun, inWindow);
@@ -441,12 +441,12 @@ std::u16string TReindenter::Run()
                     FAnchors.pop_back();
             } else {
                 FFragExitDepth = FState.Stack.size();
-                FFragExitAsm = FState.AsmDepth;
+                FFragExitAsm = FState.Asm.Inside;
             }
         }
     }
 
-    if (FState.AsmDepth > 0 || !OnlySections()) FBalanced = false;
+    if (FState.Asm.Inside || !OnlySections()) FBalanced = false;
     if (FState.BracketDepth > 0) {
         FBalanced = false;
         FUnbalancedBrackets = true;
