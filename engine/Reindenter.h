@@ -7,7 +7,7 @@
 #include "engine/ConfigTypes.h"
 #include "engine/OffsetMap.h"
 #include "engine/ReindentState.h"
-#include "engine/ReindentWords.h"
+#include "engine/Words.h"
 #include "engine/Rewriter.h"
 #include "engine/TokenScan.h"
 #include "engine/Tokens.h"

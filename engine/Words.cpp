@@ -1,4 +1,4 @@
-#include "engine/ReindentWords.h"
+#include "engine/Words.h"
 
 #include "platform/Text.h"
 
@@ -17,7 +17,7 @@ constexpr TWordEntry CWords[] = {
     {u"end", TTag::End}, {u"until", TTag::Until}, {u"except", TTag::Except}, {u"finally", TTag::Finally},
     {u"begin", TTag::Begin}, {u"asm", TTag::Asm}, {u"try", TTag::Try}, {u"case", TTag::Case},
     {u"repeat", TTag::Repeat}, {u"then", TTag::Then}, {u"do", TTag::Do}, {u"else", TTag::Else},
-    {u"if", TTag::If}, {u"of", TTag::Of}, {u"to", TTag::To}, {u"while", TTag::While}, {u"with", TTag::With}, {u"for", TTag::For},
+    {u"if", TTag::If}, {u"of", TTag::Of}, {u"to", TTag::To}, {u"in", TTag::In}, {u"while", TTag::While}, {u"with", TTag::With}, {u"for", TTag::For},
     {u"interface", TTag::Interface}, {u"implementation", TTag::Implementation}, {u"type", TTag::Type},
     {u"var", TTag::Var}, {u"const", TTag::Const}, {u"threadvar", TTag::Threadvar},
     {u"resourcestring", TTag::Resourcestring}, {u"label", TTag::Label}, {u"uses", TTag::Uses},

@@ -1,7 +1,6 @@
 #pragma once
-// The words and symbols the re-indenter tests tokens by: one tag per token,
-// looked up once when the pass is created, and the questions the rules ask
-// about a tag.
+// The one table of the Delphi words and symbols the passes test tokens by:
+// a tag per word or symbol, and the questions the rules ask about a tag.
 
 #include "engine/Tokens.h"
 
@@ -17,7 +16,7 @@ enum class TTag : uint8_t {
     End, Until, Except, Finally, Begin, Asm, Try, Case, Repeat, Then, Do, Else, If, While, With, For,
     Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
     Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
-    Record, Object, Dispinterface, Exports, Of, To,
+    Record, Object, Dispinterface, Exports, Of, To, In,
     // a package file's first word and its lists (identifiers; the lists
     // tagged only in a package file)
     Package, Requires, Contains,
