@@ -712,6 +712,8 @@ void TReindenter::IndentBracketLine(const TLineFacts& f, TLinePlace& p)
 // lines is placed with them when the code after it continues them too.
 void TReindenter::IndentContinuedLine(const TLineFacts& f, TLinePlace& p)
 {
+    const TContinuation& cont = FState.Cont;
+    if (!cont.Cond.Open && !cont.Assign.Open && !cont.Stmt.Open) return;
     // The then or do that ends a condition spread over lines stands with the
     // condition's first line when the condition starts it (also where that
     // line is a link of an else chain, one step out from the branch).

@@ -340,15 +340,14 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
 
 } // namespace
 
-TAsmBlock::TStep TAsmBlock::Follow(bool AKeyword, std::u16string_view AText, bool AFollowsGap)
+TAsmBlock::TStep TAsmBlock::FollowWord(std::u16string_view AText)
 {
-    if (!AKeyword || AText.size() != 3) return asNone;
     if (!Inside) {
         if (!SameText(AText, u"asm")) return asNone;
         Inside = true;
         return asOpens;
     }
-    if (!AFollowsGap || !SameText(AText, u"end")) return asNone;
+    if (!SameText(AText, u"end")) return asNone;
     Inside = false;
     return asCloses;
 }

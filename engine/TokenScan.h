@@ -134,9 +134,17 @@ struct TAsmBlock {
 
     // Follows a token: whether it is a keyword, its text, and whether a
     // blank or a line break stands right before it (or nothing does).
-    TStep Follow(bool AKeyword, std::u16string_view AText, bool AFollowsGap);
+    TStep Follow(bool AKeyword, std::u16string_view AText, bool AFollowsGap)
+    {
+        // Both words have three letters: most tokens are turned away here.
+        if (!AKeyword || AText.size() != 3 || (Inside && !AFollowsGap)) return asNone;
+        return FollowWord(AText);
+    }
     // The same for the token at AIndex of ATokens.
     TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex);
+
+private:
+    TStep FollowWord(std::u16string_view AText);
 };
 
 // Whether the token at AIdx lies inside an asm block (TAsmBlock). Linear in

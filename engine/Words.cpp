@@ -1,9 +1,5 @@
 #include "engine/Words.h"
 
-#include "platform/Text.h"
-
-#include <algorithm>
-
 namespace kavo::formatter {
 
 namespace {
@@ -44,86 +40,19 @@ constexpr TWordEntry CWords[] = {
     {u"published", TTag::Visibility}, {u"automated", TTag::Visibility}, {u"strict", TTag::Visibility},
 };
 
-constexpr size_t CMaxWordLen = 14;
-
-// Open-addressing table over the lower-cased words: every identifier and
-// keyword of the text is looked up once, so a miss must be cheap.
-class TWordTable {
-public:
-    TWordTable()
-    {
-        for (const auto& w : CWords) {
-            size_t i = Hash(w.Word.data(), w.Word.size()) & CMask;
-            while (FSlots[i].Len != 0) i = (i + 1) & CMask;
-            FSlots[i].Len = uint8_t(w.Word.size());
-            FSlots[i].Tag = w.Tag;
-            std::copy(w.Word.begin(), w.Word.end(), FSlots[i].Word);
-        }
-    }
-
-    TTag Find(std::u16string_view text) const
-    {
-        const size_t n = text.size();
-        if (n < 2 || n > CMaxWordLen) return TTag::None;
-        char16_t low[CMaxWordLen];
-        for (size_t i = 0; i < n; ++i) {
-            const char16_t ch = text[i];
-            if (ch > 127) return TTag::None;
-            low[i] = platform::AsciiLower(ch);
-        }
-        for (size_t i = Hash(low, n) & CMask; FSlots[i].Len != 0; i = (i + 1) & CMask)
-            if (FSlots[i].Len == n && std::equal(low, low + n, FSlots[i].Word)) return FSlots[i].Tag;
-        return TTag::None;
-    }
-
-private:
-    static constexpr size_t CSlots = 256;
-    static constexpr size_t CMask = CSlots - 1;
-    struct TSlot {
-        char16_t Word[CMaxWordLen] = {};
-        uint8_t Len = 0;
-        TTag Tag = TTag::None;
-    };
-
-    static uint32_t Hash(const char16_t* w, size_t n)
-    {
-        uint32_t h = 2166136261u;
-        for (size_t i = 0; i < n; ++i) h = (h ^ w[i]) * 16777619u;
-        return h ^ (h >> 15);
-    }
-
-    TSlot FSlots[CSlots];
-};
-
-
 } // namespace
 
-TTag ClassifyWord(std::u16string_view text)
+constexpr TWordTable::TWordTable()
 {
-    static const TWordTable table;
-    return table.Find(text);
+    for (const auto& w : CWords) {
+        size_t i = Hash(w.Word.data(), w.Word.size()) & CMask;
+        while (FSlots[i].Len != 0) i = (i + 1) & CMask;
+        FSlots[i].Len = uint8_t(w.Word.size());
+        FSlots[i].Tag = w.Tag;
+        std::copy(w.Word.begin(), w.Word.end(), FSlots[i].Word);
+    }
 }
 
-TTag ClassifySymbol(std::u16string_view text)
-{
-    if (text.size() == 1) {
-        switch (text[0]) {
-        case u'(': return TTag::OpenBracket;
-        case u')': return TTag::CloseBracket;
-        case u'[': return TTag::OpenSquare;
-        case u']': return TTag::CloseSquare;
-        case u';': return TTag::Semicolon;
-        case u',': return TTag::Comma;
-        case u'=': return TTag::Equals;
-        case u':': return TTag::Colon;
-        case u'.': return TTag::Dot;
-        default: return TTag::OtherSymbol;
-        }
-    }
-    if (text == u"(.") return TTag::OpenBracket;
-    if (text == u".)") return TTag::CloseBracket;
-    if (text == u":=") return TTag::Assign;
-    return TTag::OtherSymbol;
-}
+constinit const TWordTable CWordTable;
 
 } // namespace kavo::formatter

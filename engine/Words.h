@@ -3,7 +3,10 @@
 // a tag per word or symbol, and the questions the rules ask about a tag.
 
 #include "engine/Tokens.h"
+#include "platform/Text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,10 +29,79 @@ enum class TTag : uint8_t {
     OpenBracket, CloseBracket, OpenSquare, CloseSquare, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
 };
 
+// Open-addressing table over the lower-cased words: every identifier and
+// keyword of the text is looked up once, so a miss must be cheap.
+class TWordTable {
+public:
+    // Built at compile time, so no pass can find it unbuilt.
+    constexpr TWordTable();
+
+    TTag Find(std::u16string_view text) const
+    {
+        const size_t n = text.size();
+        if (n < 2 || n > CMaxLen) return TTag::None;
+        char16_t low[CMaxLen];
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t ch = text[i];
+            if (ch > 127) return TTag::None;
+            low[i] = platform::AsciiLower(ch);
+        }
+        for (size_t i = Hash(low, n) & CMask; FSlots[i].Len != 0; i = (i + 1) & CMask)
+            if (FSlots[i].Len == n && std::equal(low, low + n, FSlots[i].Word)) return FSlots[i].Tag;
+        return TTag::None;
+    }
+
+private:
+    static constexpr size_t CMaxLen = 14;
+    static constexpr size_t CSlots = 256;
+    static constexpr size_t CMask = CSlots - 1;
+    struct TSlot {
+        char16_t Word[CMaxLen] = {};
+        uint8_t Len = 0;
+        TTag Tag = TTag::None;
+    };
+
+    static constexpr uint32_t Hash(const char16_t* w, size_t n)
+    {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < n; ++i) h = (h ^ w[i]) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    TSlot FSlots[CSlots];
+};
+
+// The table, built once.
+extern const TWordTable CWordTable;
+
 // The tag of an identifier's or keyword's text (ASCII case ignored), and of
 // a symbol's.
-TTag ClassifyWord(std::u16string_view text);
-TTag ClassifySymbol(std::u16string_view text);
+inline TTag ClassifyWord(std::u16string_view text)
+{
+    return CWordTable.Find(text);
+}
+
+inline TTag ClassifySymbol(std::u16string_view text)
+{
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case u'(': return TTag::OpenBracket;
+        case u')': return TTag::CloseBracket;
+        case u'[': return TTag::OpenSquare;
+        case u']': return TTag::CloseSquare;
+        case u';': return TTag::Semicolon;
+        case u',': return TTag::Comma;
+        case u'=': return TTag::Equals;
+        case u':': return TTag::Colon;
+        case u'.': return TTag::Dot;
+        default: return TTag::OtherSymbol;
+        }
+    }
+    if (text == u"(.") return TTag::OpenBracket;
+    if (text == u".)") return TTag::CloseBracket;
+    if (text == u":=") return TTag::Assign;
+    return TTag::OtherSymbol;
+}
 
 // Code token: anything but comments, directives, whitespace, line breaks and the end marker.
 inline bool IsCodeToken(TTokenKind k)
