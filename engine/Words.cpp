@@ -22,7 +22,8 @@ constexpr TWordEntry CWords[] = {
     {u"finalization", TTag::Finalization}, {u"property", TTag::Property}, {u"out", TTag::Out},
     {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
     {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
-    {u"package", TTag::Package},
+    {u"package", TTag::Package}, {u"program", TTag::Program}, {u"unit", TTag::Unit},
+    {u"library", TTag::Library},
     // routine directives
     {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
     {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},
