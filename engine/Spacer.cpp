@@ -1,6 +1,7 @@
 #include "engine/Spacer.h"
 
 #include "engine/TokenScan.h"
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <string>
@@ -375,16 +376,6 @@ bool EndsOperand(const TToken& P)
     }
 }
 
-bool IsOperatorWord(std::u16string_view w)
-{
-    static constexpr std::u16string_view CWords[] = {u"div", u"mod", u"and", u"or",  u"xor",
-                                                     u"shl", u"shr", u"in",  u"is",  u"as"};
-    if (w.size() < 2 || w.size() > 3) return false;
-    for (std::u16string_view k : CWords)
-        if (SameText(w, k)) return true;
-    return false;
-}
-
 bool IsFormatRoutine(const TToken& P)
 {
     if (P.Kind != tkIdentifier) return false;
@@ -447,9 +438,9 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     }
     case tkKeyword: {
         if (c.P && IsSym(*c.P, u".")) return {};
-        std::u16string_view w = C.Text.view();
-        if (IsOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
-        if (SameText(w, u"not")) return SplitUseSpace(S.UnaryPreOperatorSpaces);
+        const TTag w = ClassifyWord(C.Text.view());
+        if (IsBinaryOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
+        if (w == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
         return {};
     }
     case tkComment: {

@@ -24,6 +24,9 @@ constexpr TWordEntry CWords[] = {
     {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
     {u"package", TTag::Package}, {u"program", TTag::Program}, {u"unit", TTag::Unit},
     {u"library", TTag::Library},
+    // operator words
+    {u"div", TTag::Div}, {u"mod", TTag::Mod}, {u"and", TTag::And}, {u"or", TTag::Or}, {u"xor", TTag::Xor},
+    {u"shl", TTag::Shl}, {u"shr", TTag::Shr}, {u"is", TTag::Is}, {u"as", TTag::As}, {u"not", TTag::Not},
     // routine directives
     {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
     {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},

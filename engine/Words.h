@@ -20,6 +20,8 @@ enum class TTag : uint8_t {
     Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
     Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
     Record, Object, Dispinterface, Exports, Of, To, In, Program, Unit, Library,
+    // operator words (Div to As stand between two operands)
+    Div, Mod, And, Or, Xor, Shl, Shr, Is, As, Not,
     // a package file's first word and its lists (identifiers; the lists
     // tagged only in a package file)
     Package, Requires, Contains,
@@ -127,6 +129,11 @@ inline bool IsRoutineWord(TTag t)
 inline bool IsRoutineDirectiveTag(TTag t)
 {
     return t == TTag::Forward || t == TTag::External || t == TTag::OtherRoutineDirective;
+}
+// A word that stands between two operands (in, is and as included).
+inline bool IsBinaryOperatorWord(TTag t)
+{
+    return (t >= TTag::Div && t <= TTag::As) || t == TTag::In;
 }
 inline bool IsTypeBodyWord(TTag t)
 {
