@@ -2,6 +2,7 @@
 
 #include "engine/Lexer.h"
 #include "engine/TokenScan.h"
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -25,22 +26,6 @@ bool IsKw(const TToken& AToken, std::u16string_view AWord)
     return AToken.Kind == tkKeyword && SameText(AToken.Text.view(), AWord);
 }
 
-bool OneOf(std::u16string_view AWord, std::initializer_list<std::u16string_view> AList)
-{
-    for (std::u16string_view w : AList)
-        if (SameText(AWord, w)) return true;
-    return false;
-}
-
-bool IsRoutineWord(std::u16string_view w)
-{
-    return OneOf(w, {u"procedure", u"function", u"constructor", u"destructor"});
-}
-
-bool IsTypeBodyWord(std::u16string_view w)
-{
-    return OneOf(w, {u"class", u"record", u"object", u"interface", u"dispinterface"});
-}
 
 // A hand-set run that the spacer keeps in front of a comment, "=" or ":"
 // under PreserveManualColumns: two or more blanks or tabs.
@@ -113,8 +98,10 @@ void TAlignerImpl::AddLine(int32_t AFirst, int32_t ALast)
     if (fc >= 0) {
         const TToken& t = FTok[fc];
         if (t.Kind == tkKeyword) {
-            line.Breaks = OneOf(t.Text.view(), {u"end", u"until", u"begin", u"interface", u"implementation", u"var",
-                                                u"const", u"type", u"uses", u"initialization", u"finalization"});
+            const TTag w = ClassifyWord(t.Text.view());
+            line.Breaks = w == TTag::End || w == TTag::Until || w == TTag::Begin || w == TTag::Interface ||
+                          w == TTag::Implementation || w == TTag::Var || w == TTag::Const || w == TTag::Type ||
+                          w == TTag::Uses || w == TTag::Initialization || w == TTag::Finalization;
         } else if (t.Kind == tkDirective) {
             line.Breaks = CondDirectiveKind(t.Text.view()) != cdNone;
         }
@@ -140,22 +127,22 @@ void TAlignerImpl::ClassifySections()
 
     for (TLineInfo& line : FLines) {
         int32_t fc = FirstContent(line);
-        std::u16string_view kw;
-        if (fc >= 0 && FTok[fc].Kind == tkKeyword) kw = FTok[fc].Text.view();
-        const bool routine = !kw.empty() && IsRoutineWord(kw);
+        const TTag kw = fc >= 0 && FTok[fc].Kind == tkKeyword ? ClassifyWord(FTok[fc].Text.view()) : TTag::None;
+        const bool routine = IsRoutineWord(kw);
 
         // A "var" or "const" parameter that starts a line of a wrapped
         // parameter list (of a routine or of a procedural type) opens no
         // section.
-        if (skipDepth == 0 && !kw.empty() && openParens == 0) {
-            if (SameText(kw, u"const")) current = dsConst;
-            else if (SameText(kw, u"type")) current = dsType;
-            else if (SameText(kw, u"var")) current = dsVar;
+        if (skipDepth == 0 && kw != TTag::None && openParens == 0) {
+            if (kw == TTag::Const) current = dsConst;
+            else if (kw == TTag::Type) current = dsType;
+            else if (kw == TTag::Var) current = dsVar;
             // A method heading inside a type body leaves the enclosing section
             // alone, so declarations after the body still align.
             else if (routine && recordDepth == 0) current = dsNone;
-            else if (OneOf(kw, {u"implementation", u"interface", u"uses", u"initialization", u"finalization",
-                                u"program", u"unit", u"library"})) {
+            else if (kw == TTag::Implementation || kw == TTag::Interface || kw == TTag::Uses ||
+                     kw == TTag::Initialization || kw == TTag::Finalization || kw == TTag::Program ||
+                     kw == TTag::Unit || kw == TTag::Library) {
                 current = dsNone;
                 recordDepth = 0;
             }
@@ -173,7 +160,7 @@ void TAlignerImpl::ClassifySections()
         if (paramOpen) line.Section = dsParam;
         else if (codeDepth >= 1) line.Section = dsNone;
         else if (routine) line.Section = parens > 0 ? dsParam : dsNone;
-        else if (!kw.empty() && SameText(kw, u"property")) line.Section = dsProperty;
+        else if (kw == TTag::Property) line.Section = dsProperty;
         else if (recordDepth == 0) line.Section = current;
         else line.Section = dsRecField;
 
@@ -205,15 +192,15 @@ void TAlignerImpl::ClassifySections()
                 continue;
             }
             if (skipDepth != 0 || t.Kind != tkKeyword) continue;
-            std::u16string_view w = t.Text.view();
+            const TTag w = ClassifyWord(t.Text.view());
             const bool wordStart =
                 i == line.First || FTok[i - 1].Kind == tkWhitespace || FTok[i - 1].Kind == tkLineBreak;
             if (wordStart) {
-                if (SameText(w, u"begin") || SameText(w, u"asm")) {
+                if (w == TTag::Begin || w == TTag::Asm) {
                     ++codeDepth;
-                } else if (OneOf(w, {u"try", u"repeat", u"case"})) {
+                } else if (w == TTag::Try || w == TTag::Repeat || w == TTag::Case) {
                     if (recordDepth == 0) ++codeDepth;
-                } else if (SameText(w, u"end") || SameText(w, u"until")) {
+                } else if (w == TTag::End || w == TTag::Until) {
                     if (codeDepth >= 1) --codeDepth;
                     else if (recordDepth > 0) --recordDepth;
                 }

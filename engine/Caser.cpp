@@ -119,7 +119,8 @@ public:
 
     void Run(std::vector<TToken>& ATokens, const TWindowContext* AWindow)
     {
-        bool inAsm = AWindow && AWindow->StartsInAsm;
+        TAsmBlock asmBlock;
+        asmBlock.Inside = AWindow && AWindow->StartsInAsm;
         // Names that keep their spelling: a window is told them; a whole
         // text finds them as the walk reaches each exports clause or heading.
         std::vector<int32_t> found;
@@ -133,16 +134,10 @@ public:
             TToken& t = ATokens[i];
             const bool followsGap = i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak;
             if (find && t.Kind == tkKeyword && int(i) >= findFrom) findFrom = NamesLeavingFrom(ATokens, int(i), found);
-            if (!inAsm && t.Kind == tkKeyword && t.Text.size() == 3 && SameText(t.Text, u"asm")) {
-                Recase(t, FSettings.KeywordCase);
-                inAsm = true;
-            } else if (inAsm) {
-                // Inside asm only the closing end changes; it must stand after
-                // a blank or line break to close the block.
-                if (t.Kind == tkKeyword && followsGap && SameText(t.Text, u"end")) {
-                    Recase(t, FSettings.KeywordCase);
-                    inAsm = false;
-                }
+            // Of an asm block only the asm and the closing end change.
+            const bool asmWord = asmBlock.Follow(t.Kind == tkKeyword, t.Text.view(), followsGap) != TAsmBlock::asNone;
+            if (asmWord || asmBlock.Inside) {
+                if (asmWord) Recase(t, FSettings.KeywordCase);
             } else if (nextKeep < keep.size() && size_t(keep[nextKeep]) == i) {
                 ++nextKeep; // a symbol name for the linker: its case matters
             } else {

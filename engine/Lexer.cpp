@@ -1,5 +1,6 @@
 #include "engine/Lexer.h"
 
+#include "engine/TokenScan.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -186,7 +187,7 @@ TLexResult TScanner::Run()
     // Real code averages about three code units per token; reserving for two
     // spares the copy of a grown array (untouched capacity costs little).
     FTokens.reserve(n / 2 + 8);
-    bool inAsm = false;
+    TAsmBlock asmBlock; // the asm block the text has reached, counted as the token passes count it
 
     while (p < n) {
         const size_t start = p;
@@ -225,14 +226,10 @@ TLexResult TScanner::Run()
             p = q;
             const std::u16string_view word(t + start, p - start);
             kind = !escaped && TDelphiLexer::IsKeyword(word) ? tkKeyword : tkIdentifier;
-            // An asm block as the token passes count it: "asm" opens it, the
-            // first "end" after a blank or a line break closes it.
-            if (kind == tkKeyword) {
-                if (!inAsm) inAsm = platform::SameText(word, u"asm");
-                else if (platform::SameText(word, u"end") &&
-                         (FTokens.empty() || FTokens.back().Kind == tkWhitespace || FTokens.back().Kind == tkLineBreak))
-                    inAsm = false;
-            }
+            if (kind == tkKeyword)
+                asmBlock.Follow(true, word,
+                                FTokens.empty() || FTokens.back().Kind == tkWhitespace ||
+                                    FTokens.back().Kind == tkLineBreak);
             break;
         }
 
@@ -250,7 +247,7 @@ TLexResult TScanner::Run()
 
         case scDollar:
             // AT&T and MIPS assembler: "$-1", "$_DYNAMIC", "$v0".
-            if (inAsm && !(p + 1 < n && Is(t[p + 1], ccHex))) {
+            if (asmBlock.Inside && !(p + 1 < n && Is(t[p + 1], ccHex))) {
                 ++p;
                 break;
             }
@@ -264,7 +261,7 @@ TLexResult TScanner::Run()
             // Assembler text such as ARM's "[r13, #-52]": the block is copied
             // as written, so a lone "#" there is a symbol, not a bad code
             // ("#$" without digits stays one).
-            if (inAsm && !(q < n && (Is(t[q], ccDigit) || t[q] == u'$'))) {
+            if (asmBlock.Inside && !(q < n && (Is(t[q], ccDigit) || t[q] == u'$'))) {
                 p = q;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "engine/Spacer.h"
 #include "engine/TokenScan.h"
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -14,49 +15,13 @@ namespace {
 
 using platform::SameText;
 
-// The reserved words the rules look at.
-enum TWord : uint8_t {
-    wNone, wAsm, wBegin, wTry, wRepeat, wCase, wEnd, wUntil, wThen, wElse, wDo, wIf, wUses, wIn,
-    wProperty, wVar, wConst, wThreadvar, wLabel, wOut, wType, wProcedure, wFunction, wConstructor,
-    wDestructor, wImplementation, wInterface, wInitialization, wFinalization, wResourcestring,
-    wExcept, wFinally, wClass, wDispinterface, wRecord, wObject
-};
-
-struct TWordEntry {
-    std::u16string_view Text;
-    TWord Word;
-};
-
-constexpr TWordEntry CWords[] = {
-    {u"asm", wAsm}, {u"begin", wBegin}, {u"try", wTry}, {u"repeat", wRepeat}, {u"case", wCase},
-    {u"end", wEnd}, {u"until", wUntil}, {u"then", wThen}, {u"else", wElse}, {u"do", wDo},
-    {u"if", wIf}, {u"uses", wUses}, {u"in", wIn}, {u"property", wProperty}, {u"var", wVar},
-    {u"const", wConst}, {u"threadvar", wThreadvar}, {u"label", wLabel}, {u"out", wOut},
-    {u"type", wType}, {u"procedure", wProcedure}, {u"function", wFunction},
-    {u"constructor", wConstructor}, {u"destructor", wDestructor},
-    {u"implementation", wImplementation}, {u"interface", wInterface},
-    {u"initialization", wInitialization}, {u"finalization", wFinalization},
-    {u"resourcestring", wResourcestring}, {u"except", wExcept}, {u"finally", wFinally},
-    {u"class", wClass}, {u"dispinterface", wDispinterface}, {u"record", wRecord},
-    {u"object", wObject},
-};
-
-TWord ClassifyWord(std::u16string_view text)
-{
-    const size_t len = text.size();
-    if (len < 2 || len > 14) return wNone;
-    for (const auto& e : CWords)
-        if (e.Text.size() == len && SameText(text, e.Text)) return e.Word;
-    return wNone;
-}
-
 // The symbols the rules look at.
 enum TSym : uint8_t {
     sNone, sSemi, sComma, sColon, sAssign, sEq, sOpenParen, sOpenBracket, sOpenDot,
     sCloseParen, sCloseBracket, sCloseDot, sLess, sGreater, sDot, sGreaterEq
 };
 
-TSym ClassifySymbol(std::u16string_view text)
+TSym ClassifyLbSymbol(std::u16string_view text)
 {
     if (text.size() == 1) {
         switch (text[0]) {
@@ -128,7 +93,7 @@ std::u16string_view FirstLineBreakText(const std::vector<TToken>& tokens)
 struct TTokInfo {
     int32_t Index = -1;
     TTokenKind Kind = tkUnknown;
-    TWord Word = wNone; // keywords only
+    TTag Word = TTag::None; // keywords only
     TSym Sym = sNone;   // symbols only
     // Not glued to a "." before it (a member named like a keyword): the
     // structure words count wherever else they stand. A gap that the spacer
@@ -156,7 +121,7 @@ public:
     TLineBreakRun(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings, bool AStartsInAsm)
         : T(ATokens), S(ASettings), Openers(ATokens)
     {
-        St.AsmDepth = AStartsInAsm ? 1 : 0;
+        St.Asm.Inside = AStartsInAsm;
     }
 
     // AGenericGe: a ">=" that may close a generic list was seen.
@@ -309,10 +274,10 @@ TTokInfo TLineBreakRun::Describe(int32_t i) const
     c.Index = i;
     c.Kind = tok.Kind;
     if (tok.Kind == tkKeyword) c.Word = ClassifyWord(tok.Text);
-    else if (tok.Kind == tkSymbol) c.Sym = ClassifySymbol(tok.Text);
+    else if (tok.Kind == tkSymbol) c.Sym = ClassifyLbSymbol(tok.Text);
     c.AfterBlank = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
     c.FollowsGap = c.AfterBlank || !(HaveP && P.Index == i - 1 && P.Sym == sDot);
-    c.AfterVarWord = HaveP && (P.Word == wVar || P.Word == wConst || P.Word == wOut || P.Word == wThreadvar);
+    c.AfterVarWord = HaveP && (P.Word == TTag::Var || P.Word == TTag::Const || P.Word == TTag::Out || P.Word == TTag::Threadvar);
     return c;
 }
 
@@ -351,9 +316,9 @@ void TLineBreakRun::EnterConditional(int32_t i)
 
 TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) const
 {
-    if (!HaveP || St.AsmDepth != 0) return bwKeep;
+    if (!HaveP || St.Asm.Inside) return bwKeep;
     const TToken& ctok = T[C.Index];
-    const bool pThenElseDo = P.Word == wThen || P.Word == wElse || P.Word == wDo;
+    const bool pThenElseDo = P.Word == TTag::Then || P.Word == TTag::Else || P.Word == TTag::Do;
 
     if (St.InProperty && S.NewLineInPropertyDeclaration == lfNo) return bwJoin;
     if (St.InProperty && S.NewLineInPropertyDeclaration == lfYes && St.ParenDepth == 0 &&
@@ -361,24 +326,24 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
         return bwSplit;
     // The else of a case or of exception handlers pairs with no if: joined
     // onto the end before it, it would read as an if's else.
-    if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == wEnd && C.Word == wElse && !TopBlock().IsCase &&
+    if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == TTag::End && C.Word == TTag::Else && !TopBlock().IsCase &&
         !TopBlock().InExcept)
         return bwJoin;
     if (S.JoinWrappedAssignment && P.Sym == sAssign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
-    if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == wBegin) return LfToWish(S.NewLineBeforeBegin);
-    if (C.Word == wBegin && !inExec && P.Sym == sSemi && S.NewLineBeforeBegin == lfYes) return bwSplit;
-    if (C.Word == wElse && inExec && !inExpr && P.Word != wEnd) return bwSplit;
-    if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == wElse && C.Word == wIf && !inExpr)
+    if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
+    if (C.Word == TTag::Begin && !inExec && P.Sym == sSemi && S.NewLineBeforeBegin == lfYes) return bwSplit;
+    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End) return bwSplit;
+    if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == TTag::Else && C.Word == TTag::If && !inExpr)
         return LfToWish(S.NewLineBetweenElseAndIf);
-    if (S.NewLineBeforeThen != lfAsIs && C.Word == wThen && !inExpr) return LfToWish(S.NewLineBeforeThen);
-    if (S.NewLineAfterUses != lfAsIs && P.Word == wUses) return LfToWish(S.NewLineAfterUses);
-    if (S.NewLineAfterBegin != lfAsIs && P.Word == wBegin) return LfToWish(S.NewLineAfterBegin);
+    if (S.NewLineBeforeThen != lfAsIs && C.Word == TTag::Then && !inExpr) return LfToWish(S.NewLineBeforeThen);
+    if (S.NewLineAfterUses != lfAsIs && P.Word == TTag::Uses) return LfToWish(S.NewLineAfterUses);
+    if (S.NewLineAfterBegin != lfAsIs && P.Word == TTag::Begin) return LfToWish(S.NewLineAfterBegin);
     if (S.NewLineBeforeSimpleInstruction != lfAsIs &&
-        (pThenElseDo || P.Word == wExcept || P.Word == wFinally) && C.Word != wBegin &&
-        !(P.Word == wElse && C.Word == wIf) && !inExpr)
+        (pThenElseDo || P.Word == TTag::Except || P.Word == TTag::Finally) && C.Word != TTag::Begin &&
+        !(P.Word == TTag::Else && C.Word == TTag::If) && !inExpr)
         return LfToWish(S.NewLineBeforeSimpleInstruction);
     if (S.NewLineAfterSemicolon != lfAsIs && St.ParenDepth == 0 && inExec && P.Sym == sSemi &&
-        !(C.Word == wAsm && C.FollowsGap) && !AsmJustClosed)
+        !(C.Word == TTag::Asm && C.FollowsGap) && !AsmJustClosed)
         return LfToWish(S.NewLineAfterSemicolon);
     if (S.NewLineForEachUseElement != lfAsIs && St.InUses && St.ParenDepth == 0 && P.Sym == sComma)
         return LfToWish(S.NewLineForEachUseElement);
@@ -434,40 +399,36 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     const bool sym = C.Kind == tkSymbol;
 
     // Asm blocks.
-    const int32_t asmBefore = St.AsmDepth;
-    bool closedAsm = false;
-    if (kw && C.Word == wAsm && St.AsmDepth == 0) {
-        St.AsmDepth = 1;
-    } else if (kw && C.Word == wEnd && C.AfterBlank && St.AsmDepth >= 1) {
-        --St.AsmDepth;
-        closedAsm = true;
-    }
+    const bool asmBefore = St.Asm.Inside;
+    const bool closedAsm =
+        kw && (C.Word == TTag::Asm || C.Word == TTag::End) &&
+        St.Asm.Follow(true, T[size_t(C.Index)].Text.view(), C.AfterBlank) == TAsmBlock::asCloses;
 
     // Blocks.
-    if (kw && asmBefore == 0) {
+    if (kw && !asmBefore) {
         switch (C.Word) {
-        case wAsm:
-        case wBegin:
-        case wTry:
-        case wRepeat:
+        case TTag::Asm:
+        case TTag::Begin:
+        case TTag::Try:
+        case TTag::Repeat:
             PushBlock(true, false);
             break;
-        case wCase:
+        case TTag::Case:
             // A case inside a record is its variant part.
             if (St.Blocks.empty() || St.Blocks.back().IsExec) PushBlock(true, true);
             break;
-        case wEnd:
-        case wUntil:
+        case TTag::End:
+        case TTag::Until:
             if (C.FollowsGap) PopBlock();
             break;
-        case wExcept:
+        case TTag::Except:
             if (!St.Blocks.empty()) St.Blocks.ChangeBack([](TLbBlock& b) { b.InExcept = true; });
             break;
-        case wClass:
-        case wRecord:
-        case wObject:
-        case wInterface:
-        case wDispinterface:
+        case TTag::Class:
+        case TTag::Record:
+        case TTag::Object:
+        case TTag::Interface:
+        case TTag::Dispinterface:
             if (Openers.At(C.Index)) PushBlock(false, false);
             break;
         default:
@@ -480,7 +441,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     AsmJustClosed = closedAsm || (AsmJustClosed && C.Sym == sSemi);
 
     // Routine headings.
-    if (kw && (C.Word == wProcedure || C.Word == wFunction || C.Word == wConstructor || C.Word == wDestructor))
+    if (kw && (C.Word == TTag::Procedure || C.Word == TTag::Function || C.Word == TTag::Constructor || C.Word == TTag::Destructor))
         St.RoutineHeaderPending = true;
     else if (C.Kind != tkIdentifier && C.Sym != sDot && C.Sym != sOpenParen)
         St.RoutineHeaderPending = false;
@@ -491,7 +452,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         TBreakWish wish = bwKeep;
         if (C.Sym == sOpenParen) {
             if (St.RoutineHeaderPending) kind = pkDef;
-            else if (HaveP && (P.Word == wClass || P.Word == wInterface || P.Word == wDispinterface)) kind = pkInherit;
+            else if (HaveP && (P.Word == TTag::Class || P.Word == TTag::Interface || P.Word == TTag::Dispinterface)) kind = pkInherit;
             else if (HaveP && P.Sym == sEq) kind = pkArray;
             else if (HaveP && (P.Kind == tkIdentifier || IsClose(P.Sym))) kind = pkCall;
         }
@@ -504,34 +465,34 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     }
 
     // Uses clauses; "in" clauses do not end them.
-    if (kw && C.Word == wUses) St.InUses = true;
-    else if (St.InUses && St.ParenDepth == 0 && ((sym && C.Sym == sSemi) || (kw && C.Word != wIn)))
+    if (kw && C.Word == TTag::Uses) St.InUses = true;
+    else if (St.InUses && St.ParenDepth == 0 && ((sym && C.Sym == sSemi) || (kw && C.Word != TTag::In)))
         St.InUses = false;
 
     // Property declarations.
-    if (kw && C.Word == wProperty) St.InProperty = true;
+    if (kw && C.Word == TTag::Property) St.InProperty = true;
     else if (sym && C.Sym == sSemi && St.ParenDepth == 0) St.InProperty = false;
 
     // Declaration sections.
     if (kw && St.ParenDepth == 0) {
         switch (C.Word) {
-        case wVar:
-        case wConst:
-        case wThreadvar:
+        case TTag::Var:
+        case TTag::Const:
+        case TTag::Threadvar:
             if (!inExec) {
                 St.InVarConst = true;
                 St.InLabel = false;
             }
             break;
-        case wLabel:
+        case TTag::Label:
             if (!inExec) {
                 St.InLabel = true;
                 St.InVarConst = false;
             }
             break;
-        case wBegin: case wAsm: case wType: case wUses: case wProcedure: case wFunction:
-        case wConstructor: case wDestructor: case wProperty: case wImplementation: case wInterface:
-        case wInitialization: case wFinalization: case wResourcestring: case wEnd: case wUntil:
+        case TTag::Begin: case TTag::Asm: case TTag::Type: case TTag::Uses: case TTag::Procedure: case TTag::Function:
+        case TTag::Constructor: case TTag::Destructor: case TTag::Property: case TTag::Implementation: case TTag::Interface:
+        case TTag::Initialization: case TTag::Finalization: case TTag::Resourcestring: case TTag::End: case TTag::Until:
             St.InVarConst = false;
             St.InLabel = false;
             break;
@@ -542,16 +503,16 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
     // Initialization and finalization sections.
     if (kw && St.ParenDepth == 0 && C.FollowsGap) {
-        if (C.Word == wInitialization || C.Word == wFinalization) St.InInitFinal = true;
-        else if (C.Word == wImplementation || C.Word == wInterface) St.InInitFinal = false;
+        if (C.Word == TTag::Initialization || C.Word == TTag::Finalization) St.InInitFinal = true;
+        else if (C.Word == TTag::Implementation || C.Word == TTag::Interface) St.InInitFinal = false;
     }
 
     // Expression-ifs.
     if (St.ParenDepth == blockParen) {
-        if (kw && C.Word == wIf && HaveP && IsExprIfContext(T[P.Index])) ++St.ExprIfs;
+        if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(T[P.Index])) ++St.ExprIfs;
         else if (sym && C.Sym == sSemi) St.ExprIfs = 0;
     }
-    if (kw && (C.Word == wEnd || C.Word == wUntil) && C.FollowsGap) St.ExprIfs = 0;
+    if (kw && (C.Word == TTag::End || C.Word == TTag::Until) && C.FollowsGap) St.ExprIfs = 0;
 
     // Statement labels.
     LabelColon = inExec && St.ParenDepth == 0 && C.Sym == sColon && HaveP && P.Kind == tkIdentifier &&
@@ -559,11 +520,11 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
     // Function headings and their result type.
     bool returnType = false;
-    if (kw && C.Word == wFunction && !inExec && St.ParenDepth == 0) {
+    if (kw && C.Word == TTag::Function && !inExec && St.ParenDepth == 0) {
         St.InFuncHeader = true;
         St.FuncAngle = 0;
     } else if (St.InFuncHeader) {
-        if (kw && C.Word == wBegin) {
+        if (kw && C.Word == TTag::Begin) {
             St.InFuncHeader = false;
         } else if (sym && St.ParenDepth == 0) {
             if (C.Sym == sLess) {
@@ -609,13 +570,13 @@ int32_t TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
         }
         onlyBlanks = false;
         if (t.Kind == tkKeyword) {
-            TWord w = ClassifyWord(t.Text);
-            if (w == wBegin || w == wEnd) return -1;
+            TTag w = ClassifyWord(t.Text);
+            if (w == TTag::Begin || w == TTag::End) return -1;
         }
         width += int64_t(t.Text.size()) + 1;
         if (width > limit) return -1;
         if (t.Kind == tkSymbol) {
-            TSym s = ClassifySymbol(t.Text);
+            TSym s = ClassifyLbSymbol(t.Text);
             if (IsOpen(s)) ++depth;
             else if (IsClose(s)) depth = std::max(0, depth - 1);
             else if (s == sSemi && depth == 0) return int32_t(j);
@@ -636,7 +597,7 @@ int64_t TLineBreakRun::BracketLineWidth(const TTokInfo& open, int64_t limit)
         std::vector<int32_t> stack;
         for (int32_t j = 0; j < int32_t(T.size()); ++j) {
             if (T[j].Kind != tkSymbol) continue;
-            TSym s = ClassifySymbol(T[j].Text);
+            TSym s = ClassifyLbSymbol(T[j].Text);
             if (IsOpen(s)) stack.push_back(j);
             else if (IsClose(s) && !stack.empty()) {
                 Match[stack.back()] = j;

@@ -7,6 +7,7 @@
 
 #include "engine/ConfigTypes.h"
 #include "engine/SharedStack.h"
+#include "engine/TokenScan.h"
 #include "engine/Tokens.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ struct TLbState {
     TSharedStack<TLbBlock, TNoSummary> Blocks; // innermost last
     TSharedStack<TLbParen, TNoSummary> Parens; // innermost last
     int32_t ParenDepth = 0;
-    int32_t AsmDepth = 0;
+    TAsmBlock Asm; // inside an asm block
     int32_t ExprIfs = 0; // open expression-ifs at the current block's bracket depth
     bool InUses = false;
     bool InProperty = false;

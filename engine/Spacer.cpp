@@ -1,6 +1,7 @@
 #include "engine/Spacer.h"
 
 #include "engine/TokenScan.h"
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <string>
@@ -375,16 +376,6 @@ bool EndsOperand(const TToken& P)
     }
 }
 
-bool IsOperatorWord(std::u16string_view w)
-{
-    static constexpr std::u16string_view CWords[] = {u"div", u"mod", u"and", u"or",  u"xor",
-                                                     u"shl", u"shr", u"in",  u"is",  u"as"};
-    if (w.size() < 2 || w.size() > 3) return false;
-    for (std::u16string_view k : CWords)
-        if (SameText(w, k)) return true;
-    return false;
-}
-
 bool IsFormatRoutine(const TToken& P)
 {
     if (P.Kind != tkIdentifier) return false;
@@ -447,9 +438,9 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     }
     case tkKeyword: {
         if (c.P && IsSym(*c.P, u".")) return {};
-        std::u16string_view w = C.Text.view();
-        if (IsOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
-        if (SameText(w, u"not")) return SplitUseSpace(S.UnaryPreOperatorSpaces);
+        const TTag w = ClassifyWord(C.Text.view());
+        if (IsBinaryOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
+        if (w == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
         return {};
     }
     case tkComment: {
@@ -508,7 +499,8 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     // The previous code token; tokens only move once the walk is done.
     const TToken* prevCode = AWindow && AWindow->PrevCode ? &*AWindow->PrevCode : nullptr;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
-    int asmCount = AWindow && AWindow->StartsInAsm ? 1 : 0;
+    TAsmBlock asmBlock;
+    asmBlock.Inside = AWindow && AWindow->StartsInAsm;
     std::u16string newText;
 
     for (size_t i = 0; i < n; ++i) {
@@ -528,7 +520,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         default: break;
         }
 
-        const bool inAsm = asmCount > 0;
+        const bool inAsm = asmBlock.Inside;
         TContext ctx{S, prevCode, AMarks[i],
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
@@ -588,14 +580,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
             else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
         }
         if (IsCodeKind(tok.Kind)) prevCode = &tok;
-        if (tok.Kind == tkKeyword) {
-            if (asmCount == 0 && SameText(tok.Text.view(), u"asm")) {
-                asmCount = 1;
-            } else if (asmCount == 1 && SameText(tok.Text.view(), u"end") &&
-                       (i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak)) {
-                asmCount = 0;
-            }
-        }
+        if (tok.Kind == tkKeyword) asmBlock.Follow(T, i);
     }
     SpliceTokens(T, splices, {MakeSpaceToken()});
     return std::move(T);

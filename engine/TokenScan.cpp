@@ -275,12 +275,6 @@ namespace kavo::formatter {
 
 namespace {
 
-bool IsAsmEndAt(const std::vector<TToken>& ATokens, size_t i)
-{
-    return ATokens[i].Kind == tkKeyword && SameText(ATokens[i].Text, u"end") &&
-           (i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak);
-}
-
 bool IsIdentifierText(const TToken& ATok, std::u16string_view AWord)
 {
     return ATok.Kind == tkIdentifier && SameText(ATok.Text, AWord);
@@ -346,16 +340,31 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
 
 } // namespace
 
+TAsmBlock::TStep TAsmBlock::FollowWord(std::u16string_view AText)
+{
+    if (!Inside) {
+        if (!SameText(AText, u"asm")) return asNone;
+        Inside = true;
+        return asOpens;
+    }
+    if (!SameText(AText, u"end")) return asNone;
+    Inside = false;
+    return asCloses;
+}
+
+TAsmBlock::TStep TAsmBlock::Follow(const std::vector<TToken>& ATokens, size_t AIndex)
+{
+    const bool gap = AIndex == 0 || ATokens[AIndex - 1].Kind == tkWhitespace || ATokens[AIndex - 1].Kind == tkLineBreak;
+    return Follow(ATokens[AIndex].Kind == tkKeyword, ATokens[AIndex].Text.view(), gap);
+}
+
 bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
 {
-    bool inAsm = false;
+    TAsmBlock asmBlock;
     const size_t end = std::min(size_t(std::max(AIdx, 0)), ATokens.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (ATokens[i].Kind != tkKeyword) continue;
-        if (!inAsm) inAsm = SameText(ATokens[i].Text, u"asm");
-        else if (IsAsmEndAt(ATokens, i)) inAsm = false;
-    }
-    return inAsm;
+    for (size_t i = 0; i < end; ++i)
+        if (ATokens[i].Kind == tkKeyword) asmBlock.Follow(ATokens, i);
+    return asmBlock.Inside;
 }
 
 int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames)

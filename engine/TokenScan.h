@@ -124,10 +124,31 @@ private:
 
 namespace kavo::formatter {
 
-// Whether the token at AIdx lies inside an asm block, as the token passes
-// count: an "asm" keyword opens the block and the first "end" keyword after
-// it that follows a blank or a line break closes it (that "end" itself is
-// outside). Linear in AIdx.
+// Where asm blocks start and end, the one rule every pass and the lexer
+// count them by: the keyword asm opens a block, and the first keyword end
+// after it that follows a blank or a line break (or starts the text) closes
+// it; that end itself is outside. Fed one token at a time.
+struct TAsmBlock {
+    enum TStep : uint8_t { asNone, asOpens, asCloses };
+    bool Inside = false;
+
+    // Follows a token: whether it is a keyword, its text, and whether a
+    // blank or a line break stands right before it (or nothing does).
+    TStep Follow(bool AKeyword, std::u16string_view AText, bool AFollowsGap)
+    {
+        // Both words have three letters: most tokens are turned away here.
+        if (!AKeyword || AText.size() != 3 || (Inside && !AFollowsGap)) return asNone;
+        return FollowWord(AText);
+    }
+    // The same for the token at AIndex of ATokens.
+    TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex);
+
+private:
+    TStep FollowWord(std::u16string_view AText);
+};
+
+// Whether the token at AIdx lies inside an asm block (TAsmBlock). Linear in
+// AIdx.
 bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 
 // The identifiers whose spelling is a symbol name outside the program, so

@@ -5,6 +5,7 @@
 #include "testing/LexerCorpus.h"
 #include "engine/Lexer.h"
 #include "engine/Rewriter.h"
+#include "engine/TokenScan.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>

@@ -349,7 +349,7 @@ TEST(ReindentLines, IndentationIsBounded)
     };
     for (const auto& setup : setups) {
         TReindentOutput out = ReindentText(deep, setup);
-        EXPECT_LE(widest(out.Text), size_t(TReindenter::CMaxWrittenIndent));
+        EXPECT_LE(widest(out.Text), size_t(CMaxWrittenIndent));
         EXPECT_FALSE(out.Balanced);
     }
     // Negative counts act as zero.

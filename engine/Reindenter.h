@@ -1,0 +1,346 @@
+#pragma once
+// The working object of the re-indentation pass, shared by its units: the
+// per-line rule (ReindentLine.cpp), emission, conditional-compilation frames,
+// the window and Run (Rewriter.cpp), and the blank-line separators
+// (ReindentSeparators.cpp).
+
+#include "engine/ConfigTypes.h"
+#include "engine/OffsetMap.h"
+#include "engine/ReindentState.h"
+#include "engine/Words.h"
+#include "engine/Rewriter.h"
+#include "engine/TokenScan.h"
+#include "engine/Tokens.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kavo::formatter {
+
+// Widths are kept far from the int32 limits so that every sum of a width and
+// a step stays exact; real code never comes close.
+constexpr int64_t CWidthLimit = int64_t(1) << 30;
+
+inline int32_t Sat(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, -CWidthLimit, CWidthLimit));
+}
+
+inline int32_t Add(int64_t a, int64_t b)
+{
+    return Sat(a + b);
+}
+
+inline int32_t NonNeg(int64_t v)
+{
+    return Sat(std::max<int64_t>(0, v));
+}
+
+// The working object of one re-indentation call. The input tokens must
+// outlive it; it never changes them.
+class TReindenter {
+public:
+    TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings, int32_t AEmitFirst,
+                int32_t AEmitLast);
+    TReindenter(const TReindenter&) = delete;
+    TReindenter& operator=(const TReindenter&) = delete;
+
+    // Runs the pass once and returns the text.
+    std::u16string Run();
+
+    bool Balanced() const { return FBalanced; }
+    bool UnbalancedBrackets() const { return FUnbalancedBrackets; }
+    bool IsFragmentBalanced() const;
+    std::vector<TOffsetAnchor> AnchorArray() const { return FAnchors; }
+    std::vector<TOffsetAnchor> TakeAnchors() { return std::move(FAnchors); }
+
+private:
+    // What a line that continues an earlier one continues.
+    enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
+
+    // The facts of a line, computed once before its steps (its class and the
+    // one walk over its tokens) and only read after that.
+    struct TLineFacts {
+        int32_t LineFirst = 0;
+        int32_t LineLast = -1;
+        std::u16string_view Break;
+        int32_t First = -1;           // first token that is not whitespace or end-of-file
+        // The token the line is classified by: First, or the first code
+        // token after leading comments (such a line is a code line).
+        int32_t Lead = -1;
+        TTokenKind Kind = tkUnknown;  // its kind
+        TTag Kw = TTag::None;         // its word when it is a keyword
+        bool IsCode = false;
+        int32_t Last = -1;            // last code token of the line (swap branches skipped)
+        bool NonCodeIndented = false;
+        bool Closer = false;
+        bool CommentCont = false;     // a comment line whose next code token may continue the line before
+        bool TopAssign = false;       // ":=" outside the line's brackets
+        bool TopColon = false;        // ":" outside the line's brackets
+        bool OpensAndCloses = false;  // a block opens and closes again on the line
+        bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
+        int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
+        bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
+        uint32_t PushesBefore = 0;    // pushes made before the line's own
+        bool CondOpens = false;       // the line starts a condition that goes on past it
+        bool CondEnds = false;        // a then or do at the line's own depth
+        bool CondStartsLine = false;  // the condition that opens starts the line
+        bool CondAfterElse = false;   // it follows an else
+    };
+
+    // What the steps decide for a line: its place, and what its walk met.
+    struct TLinePlace {
+        bool ElseInScope = false;
+        bool ElsePairsWithIf = false; // an else in scope closes an if, not a case or a try
+        int32_t ElseIndent = -1;
+        bool InCase = false;
+        int32_t CaseEntry = -1;       // stack index of the nearest case entry when indented
+        bool CaseElse = false;
+        int32_t Indent = 0;
+        int32_t Effective = 0;
+        bool Reindent = false;
+        bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
+        TContBy ContBy = TContBy::None; // what the line was placed as continuing
+        int32_t ContBase = 0;         // the column a then, do or else of the line continues from
+        bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
+        bool EndElse = false;         // the line closes a block and goes on with the else of its if
+        int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed
+        bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
+        bool CaseLabel = false;       // a case label was expected at its start
+        bool OpensBody = false;       // the line holds a type body's opening word
+        int32_t DepthEnd = 0;         // bracket depth after the keyword walk
+        size_t WalkFloor = 0;         // entries at or above this index were pushed by this line
+    };
+
+    // One physical line of the token array.
+    struct TLineSpan {
+        int32_t First; // first token index
+        int32_t Last;  // last token index before the break (First - 1 when empty)
+        int32_t BreakIdx; // the tkLineBreak token, -1 for the last line
+    };
+
+    // --- the per-line rule, in its order -------------------------------
+    void ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    TLineFacts ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    void EmitBlankLine(const TLineFacts& f);
+    void PassAsmLine(const TLineFacts& f, TLinePlace& p);
+    void EndStatement(bool AEndsBody);
+    void EndAssignment();
+    void CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p);
+    void ScanLineFacts(TLineFacts& f);
+    void NoteCondition(TLineFacts& f, int32_t I, int32_t Before) const;
+    void CloseEntriesBeforeIndent(const TLineFacts& f);
+    void ComputeIndent(const TLineFacts& f, TLinePlace& p);
+    void OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p);
+    void OutdentLabel(const TLineFacts& f, TLinePlace& p);
+    void IndentBracketLine(const TLineFacts& f, TLinePlace& p);
+    void IndentContinuedLine(const TLineFacts& f, TLinePlace& p);
+    // What differs between the kinds of continuation.
+    struct TContRule {
+        TContBy Kind;
+        bool OutsideBrackets; // the line starts outside every bracket (else: at statement level)
+        enum : uint8_t { anyStack, notDeeper, sameStack } Anchor; // where the stack must be
+        bool InExpression;    // open conditional expressions: their then and else continue it, a step each
+        bool DeclarationHead; // the line's head must be able to go on with a declaration
+    };
+    static const TContRule CContRules[3];
+    bool StillApplies(const TContRule& R, const TOpenCont& O, const TLineFacts& f, const TLinePlace& p) const;
+    bool ContinuesDeclaration(const TLineFacts& f) const;
+    void IndentRoutineDirective(const TLineFacts& f, TLinePlace& p);
+    void RecaseVisibilityWords(const TLineFacts& f);
+    void WriteLine(const TLineFacts& f, TLinePlace& p);
+    void WalkBlockKeywords(const TLineFacts& f, TLinePlace& p);
+    void OpenSections(const TLineFacts& f, TLinePlace& p);
+    void NoteAnonymousHeader(const TLineFacts& f);
+    void OpenRoutine(const TLineFacts& f, TLinePlace& p);
+    void OpenContinuations(const TLineFacts& f, TLinePlace& p);
+    void MarkEndElse(const TLinePlace& p, bool AEndsInElse);
+    void TrackCondition(const TLineFacts& f, TLinePlace& p);
+    void TrackAssignment(const TLineFacts& f, TLinePlace& p);
+    void TrackCaseBranch(const TLineFacts& f, TLinePlace& p);
+    void TrackExpressionIfs();
+    void TrackBrackets(TLinePlace& p);
+    void TrackStatementCont(const TLineFacts& f, TLinePlace& p);
+    bool LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const;
+    bool ContinuesWithType() const;
+    bool IsContinuationHead(int32_t I) const;
+
+    // --- blank-line separators -------------------------------------------
+    // Where the walk over the lines stands for the separators.
+    struct TSeparatorWalk {
+        TLineClass Prev;            // the last line that is not blank
+        bool HavePrev = false;
+        bool PrevInWindow = true;
+        TUnitPart UnitPart = TUnitPart::upNone;
+        int32_t AttachedHeader = -1; // the routine header a run of comment or attribute lines leads to
+        size_t RunScannedTo = 0;     // lines before this one were already looked at as part of a run
+    };
+    TSeparatorWalk FSepWalk;
+    void EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, int32_t BlankRun, bool InWindow);
+
+    // --- emission, lines, frames ---------------------------------------
+    void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
+    TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
+    int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart, bool InClassBodyTop,
+                           bool OnlySectionsOpen) const;
+    bool AtDeclarationLevel() const;
+    size_t AttachableEnd(size_t LineIdx, size_t& Scanned) const;
+    int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
+    void AppendIndent(int64_t Width);
+    void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
+    void EmitToken(int32_t Index);
+    void EmitVerbatim(const TLineFacts& f);
+
+    // Where an else at this point belongs, as the compiler reads it.
+    struct TElseTarget {
+        bool PairsWithIf = false; // with an if whose then is open in the continuations on top
+        size_t Keep = 0;          // entries that stay when the else closes what it ends
+        int32_t Indent = 0;       // the else's column
+        bool OfLine = false;      // paired with a then earlier on the same line
+    };
+    bool ElseInScope() const;
+    TElseTarget ElseTarget() const;
+    TElseTarget PairElse(bool AMidLine);
+
+    // --- stack ----------------------------------------------------------
+    TEntryKind TopKind() const { return FState.Stack.empty() ? TEntryKind::ekBlock : FState.Stack.back().Kind; }
+    bool TopIs(TEntryKind k) const { return !FState.Stack.empty() && FState.Stack.back().Kind == k; }
+    bool TopIsCont() const { return TopIs(TEntryKind::ekCont); }
+    int32_t TopParenDepth() const { return FState.Stack.empty() ? 0 : FState.Stack.back().ParenDepth; }
+    bool TopIsInitFinalSection() const { return TopIs(TEntryKind::ekSection) && FState.Stack.back().InitFinal; }
+    bool InClassBody() const;
+    bool OnlySections() const { return FState.Stack.Summary().Sections == FState.Stack.size(); }
+    size_t CountCodeEntries() const;
+    void Push(const TIndentEntry& e);
+    void PushBlock(int32_t Indent, int32_t ParenDepth);
+    void PushCont(int32_t Body, bool ContThen, int32_t ParenDepth, bool ContExpr);
+    void PushCase(int32_t Opener, int32_t ParenDepth);
+    void PushEntry(TEntryKind Kind, int32_t CaseOpener, int32_t Body, int32_t ParenDepth, bool InitFinal);
+    void Pop();
+    void PopTo(size_t Count);
+    void PopContinuations();
+    void PopSections(bool AUnitPart = false);
+
+    // --- token questions ------------------------------------------------
+    TTag Tag(int32_t i) const { return TTag(FTags[size_t(i)]); }
+    bool IsKw(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkKeyword && Tag(i) == t; }
+    bool IsSym(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkSymbol && Tag(i) == t; }
+    TCondDirective CondRole(int32_t i) const { return FCondRoles.empty() ? cdNone : FCondRoles[size_t(i)]; }
+    bool InSwapBranch(int32_t i) const { return FHasSwap && FSwapBranch[size_t(i)] != 0; }
+    int32_t FirstNonBlank(int32_t From, int32_t To) const;
+    int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
+    int32_t LastCodeToken(int32_t From, int32_t To) const;
+    bool IsRoutineStart(int32_t Index) const;
+    bool NextIsStructural(int32_t Index) const;
+    bool IsClassBodyOpener(int32_t Index) const;
+    bool EndsUnitPart(int32_t Index) const;
+    bool RoutineHasBody(int32_t First);
+    bool StartsWithRoutineDirective(int32_t From, int32_t To) const;
+    bool NextIsRoutineDirective(int32_t Index) const;
+    bool IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First) const;
+    int32_t ExistingIndentWidth(int32_t LineFirst, int32_t LineLast) const;
+    int64_t LeadingColumn(int32_t LineFirst, int32_t First) const;
+    int32_t LineContentEnd(int32_t First, int32_t LineLast) const;
+    std::u16string_view TextOf(int32_t Index) const;
+    void BuildBodyScan();
+    std::vector<std::pair<int32_t, int32_t>> TypeBodyEnds() const;
+
+    // --- fixed inputs ---------------------------------------------------
+    const std::vector<TToken>& FTokens;
+    mutable TTypeBodyOpeners FTypeBodyOpeners; // answers for FTokens; matches brackets once
+    TFormatterSettings FSettings;
+    std::vector<uint8_t> FTags;          // TTag per token
+    std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
+    std::vector<TCondDirective> FCondRoles; // empty when the text has no directive
+    std::vector<uint8_t> FRegionRoles;   // 1 {$REGION}, 2 its {$ENDREGION}; empty when there is none
+    std::vector<uint8_t> FSwapBranch;    // 1 for tokens of a one-line swap branch
+    bool FHasSwap = false;
+    std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
+    bool FBodyScanBuilt = false;
+    uint32_t FPushes = 0;                // entries pushed so far (never restored)
+    bool FPackage = false;               // a package file: requires and contains are its lists
+    // Visibility words re-cased on the line being written: (index, text).
+    std::vector<std::pair<int32_t, std::u16string>> FRecased;
+
+    // --- steps ----------------------------------------------------------
+    int32_t FIndentSize;
+    int32_t FTabWidth;
+    int32_t FBlockStep;
+    int32_t FCaseLabelStep;
+    int32_t FCaseContentStep;
+    int32_t FCaseElseExtra;
+    bool FCaseElseOwnBody;
+    int32_t FClassBodyStep;
+    int32_t FSectionStep;
+    int32_t FNestedSectionStep;
+    int32_t FTopRoutineStep;
+    int32_t FInnerRoutineStep;
+    bool FBeginEndOn;
+    TUnindent FLabelMode;
+    int32_t FContinuationStep;
+    int32_t FRoutineDirectiveStep;
+    int32_t FDoNotIndentAfterPos;
+
+    // --- output ---------------------------------------------------------
+    std::u16string FBreak;
+    std::u16string FForcedBreak;
+    std::u16string FOut;
+    std::vector<TOffsetAnchor> FAnchors;
+
+    // --- structural state: one value, so a conditional-compilation branch
+    // saves and restores it as a whole ---------------------------------
+    TReindentState FState;
+
+    // --- blank lines ----------------------------------------------------
+    int32_t FMaxBlanks;
+    int32_t FSepInterface = 0;
+    int32_t FSepImplementation = 0;
+    int32_t FSepSubsection = 0;
+    int32_t FSepType = 0;
+    int32_t FSepSection = 0;
+    bool FSepKeepAttached = false;
+    int32_t FSepDirectives = 0;
+    int32_t FSepVisibility = 0;
+    int32_t FSepInitFinal = 0;
+    int32_t FSepFinalEnd = 0;
+    bool FSepActive = false;
+
+    // --- verdicts and window --------------------------------------------
+    bool FBalanced = true;
+    bool FUnbalancedBrackets = false;
+    int32_t FEmitFirst;
+    int32_t FEmitLast;
+    bool FLineInWindow = true; // the line being written is kept in the output
+    bool FFragEntered = false;
+    size_t FFragEntryDepth = 0;
+    bool FFragEntryAsm = false;
+    size_t FFragExitDepth = 0;
+    bool FFragExitAsm = false;
+
+    std::vector<TCondFrame> FCondFrames;
+    std::vector<TLineSpan> FLines;
+    // The thens of the line being walked, innermost last: the stack index of
+    // the continuation each opened, -1 for one that opened none.
+    std::vector<int32_t> FLineThens;
+    // The keywords, brackets and semicolons of the line being walked.
+    struct TLineEvent {
+        int32_t Index;      // the token
+        int32_t Prev;       // the code token before it on the line, -1 for none
+        int32_t WidthAfter; // the line's width from its first token through this one
+        int32_t Depth;      // the bracket depth after it, counting the brackets open before the line
+        int32_t LineDepth;  // the same counting only the line's own brackets
+    };
+    std::vector<TLineEvent> FLineEvents;
+};
+
+// Region roles per token: 1 for a matched {$REGION}, 2 for its {$ENDREGION}.
+std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens);
+// 1 for REGION, 2 for ENDREGION, 0 otherwise (the letters after the first "$").
+int RegionDirectiveKind(std::u16string_view AText);
+
+} // namespace kavo::formatter
