@@ -23,7 +23,7 @@ constexpr TWordEntry CWords[] = {
     {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
     {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
     {u"package", TTag::Package}, {u"program", TTag::Program}, {u"unit", TTag::Unit},
-    {u"library", TTag::Library},
+    {u"library", TTag::Library}, {u"string", TTag::String}, {u"nil", TTag::Nil},
     // operator words
     {u"div", TTag::Div}, {u"mod", TTag::Mod}, {u"and", TTag::And}, {u"or", TTag::Or}, {u"xor", TTag::Xor},
     {u"shl", TTag::Shl}, {u"shr", TTag::Shr}, {u"is", TTag::Is}, {u"as", TTag::As}, {u"not", TTag::Not},

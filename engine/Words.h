@@ -19,7 +19,7 @@ enum class TTag : uint8_t {
     End, Until, Except, Finally, Begin, Asm, Try, Case, Repeat, Then, Do, Else, If, While, With, For,
     Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
     Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
-    Record, Object, Dispinterface, Exports, Of, To, In, Program, Unit, Library,
+    Record, Object, Dispinterface, Exports, Of, To, In, Program, Unit, Library, String, Nil,
     // operator words (Div to As stand between two operands)
     Div, Mod, And, Or, Xor, Shl, Shr, Is, As, Not,
     // a package file's first word and its lists (identifiers; the lists
