@@ -57,9 +57,21 @@ constexpr size_t CountReserved()
 }
 static_assert(CountReserved() == 64, "Delphi has 64 reserved words");
 
+// Canonical spellings; capFirstUp on a built-in type name restores these.
+constexpr std::u16string_view CBuiltinTypes[] = {
+    u"Integer",    u"Cardinal",      u"SmallInt",    u"ShortInt",      u"FixedInt",   u"FixedUInt",
+    u"Int8",       u"Int16",         u"Int32",       u"Int64",         u"UInt8",      u"UInt16",
+    u"UInt32",     u"UInt64",        u"Byte",        u"Word",          u"LongInt",    u"LongWord",
+    u"NativeInt",  u"NativeUInt",    u"Single",      u"Double",        u"Extended",   u"Currency",
+    u"Comp",       u"Real",          u"Real48",      u"Boolean",       u"ByteBool",   u"WordBool",
+    u"LongBool",   u"Char",          u"AnsiChar",    u"WideChar",      u"UCS2Char",   u"UCS4Char",
+    u"AnsiString", u"WideString",    u"UnicodeString", u"ShortString", u"RawByteString",
+};
+static_assert(std::size(CBuiltinTypes) == 41);
+
 } // namespace
 
-static_assert(std::size(CWords) <= 128);
+static_assert(std::size(CWords) + std::size(CBuiltinTypes) <= 255);
 
 constexpr TWordTable::TWordTable()
 {
@@ -69,10 +81,27 @@ constexpr TWordTable::TWordTable()
         std::copy(w.begin(), w.end(), e.Word);
         e.Tag = CWords[i].Tag;
         e.Reserved = CWords[i].Reserved;
-        uint8_t& cell = FCell[w.size()][w.front() - u'a'][w.back() - u'a'];
+        uint8_t& cell = FCell[w.size()][w.front() - u'a'][LastClass(w.back())];
         e.Next = cell;
         cell = uint8_t(i + 1);
     }
+    for (size_t k = 0; k < std::size(CBuiltinTypes); ++k) {
+        const std::u16string_view w = CBuiltinTypes[k];
+        const size_t i = std::size(CWords) + k;
+        TEntry& e = FEntries[i];
+        for (size_t j = 0; j < w.size(); ++j) e.Word[j] = platform::AsciiLower(w[j]);
+        e.Tag = TTag::BuiltinType;
+        e.Spelling = uint8_t(k);
+        uint8_t& cell = FCell[w.size()][e.Word[0] - u'a'][LastClass(e.Word[w.size() - 1])];
+        e.Next = cell;
+        cell = uint8_t(i + 1);
+    }
+}
+
+std::u16string_view TWordTable::BuiltinTypeSpelling(std::u16string_view text) const
+{
+    const TEntry* e = Lookup(text);
+    return e && e->Tag == TTag::BuiltinType ? CBuiltinTypes[e->Spelling] : std::u16string_view();
 }
 
 constinit const TWordTable CWordTable;

@@ -28,6 +28,8 @@ enum class TTag : uint8_t {
     Package, Requires, Contains,
     // directive words (identifiers)
     Visibility, Forward, External, OtherRoutineDirective, Operator,
+    // the names of the built-in types (identifiers)
+    BuiltinType,
     // symbols
     OpenBracket, CloseBracket, OpenSquare, CloseSquare, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
 };
@@ -53,13 +55,17 @@ public:
         return e && e->Reserved;
     }
 
+    // The canonical spelling of a built-in type's name, or an empty view.
+    std::u16string_view BuiltinTypeSpelling(std::u16string_view text) const;
+
 private:
     static constexpr size_t CMaxLen = 14;
-    static constexpr size_t CMaxWords = 128;
+    static constexpr size_t CMaxWords = 255;
     struct TEntry {
         char16_t Word[CMaxLen] = {}; // lower case
         TTag Tag = TTag::None;
         bool Reserved = false;
+        uint8_t Spelling = 0; // of a built-in type: its index among the canonical spellings
         uint8_t Next = 0; // 1-based index of the previous word of the same shape, 0 at the end
     };
 
@@ -68,19 +74,29 @@ private:
         const size_t n = s.size();
         if (n < 2 || n > CMaxLen) return nullptr;
         // c | 0x20 lands in a-z only for the ASCII letters, in either case.
-        const char16_t first = s[0] | 0x20, last = s[n - 1] | 0x20;
-        if (first < u'a' || first > u'z' || last < u'a' || last > u'z') return nullptr;
-        for (uint8_t k = FCell[n][first - u'a'][last - u'a']; k != 0; k = FEntries[k - 1].Next) {
+        const char16_t first = s[0] | 0x20;
+        const int last = LastClass(s[n - 1]);
+        if (first < u'a' || first > u'z' || last < 0) return nullptr;
+        for (uint8_t k = FCell[n][first - u'a'][last]; k != 0; k = FEntries[k - 1].Next) {
             const TEntry& e = FEntries[k - 1];
             size_t i = 1;
-            while (i < n - 1 && (s[i] | 0x20) == e.Word[i]) ++i;
+            while (i < n - 1 && platform::AsciiLower(s[i]) == e.Word[i]) ++i;
             if (i >= n - 1) return &e;
         }
         return nullptr;
     }
 
+    // The last character's column in the index: a letter in either case or
+    // a digit; -1 for any other.
+    static constexpr int LastClass(char16_t c)
+    {
+        if (c >= u'0' && c <= u'9') return 26 + (c - u'0');
+        c |= 0x20;
+        return c >= u'a' && c <= u'z' ? c - u'a' : -1;
+    }
+
     TEntry FEntries[CMaxWords];
-    uint8_t FCell[CMaxLen + 1][26][26]{}; // 1-based index of the latest word of that shape
+    uint8_t FCell[CMaxLen + 1][26][36]{}; // 1-based index of the latest word of that shape
 };
 
 // The table, built once.
@@ -91,6 +107,11 @@ extern const TWordTable CWordTable;
 inline TTag ClassifyWord(std::u16string_view text)
 {
     return CWordTable.Find(text);
+}
+
+inline std::u16string_view BuiltinTypeSpelling(std::u16string_view text)
+{
+    return CWordTable.BuiltinTypeSpelling(text);
 }
 
 inline TTag ClassifySymbol(std::u16string_view text)
