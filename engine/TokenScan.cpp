@@ -109,8 +109,7 @@ bool IsMarkerComment(const TToken& AToken)
 
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
-    return IsOneOf(AWord, {u"read", u"write", u"stored", u"default", u"nodefault", u"implements", u"index",
-                           u"dispid", u"readonly", u"writeonly"});
+    return ClassifyWord(AWord) == TTag::PropertySpecifier;
 }
 
 bool IsExprIfContext(const TToken& AToken)
@@ -207,7 +206,7 @@ bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& A
     int n = ScanFwd(ATokens, AIdx + 1, last, CSkipNonCode);
     if (isClass)
         while (n >= 0 && (ATokens[n].Kind == tkIdentifier || ATokens[n].Kind == tkKeyword) &&
-               (SameText(ATokens[n].Text, u"abstract") || SameText(ATokens[n].Text, u"sealed")))
+               (ClassifyWord(ATokens[n].Text.view()) == TTag::Abstract || ClassifyWord(ATokens[n].Text.view()) == TTag::Sealed))
             n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
 
     if (n >= 0 && IsSymbol(ATokens[n], u"(")) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
@@ -344,7 +343,7 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
                 if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
             }
         } else if (t.Kind == tkIdentifier) {
-            if (depth == 0 && SameText(t.Text, u"name")) r.SawName = true;
+            if (depth == 0 && ClassifyWord(t.Text.view()) == TTag::Name) r.SawName = true;
             else if (IsExternalWord(t)) r.SawExternal = true;
         }
     }

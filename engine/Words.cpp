@@ -40,10 +40,16 @@ constexpr TWordEntry CWords[] = {
     {u"varargs", TTag::OtherRoutineDirective, false}, {u"assembler", TTag::OtherRoutineDirective, false},
     {u"deprecated", TTag::OtherRoutineDirective, false}, {u"platform", TTag::OtherRoutineDirective, false},
     {u"experimental", TTag::OtherRoutineDirective, false}, {u"virtual", TTag::OtherRoutineDirective, false},
-    {u"override", TTag::OtherRoutineDirective, false}, {u"abstract", TTag::OtherRoutineDirective, false},
+    {u"override", TTag::OtherRoutineDirective, false}, {u"abstract", TTag::Abstract, false},
     {u"final", TTag::OtherRoutineDirective, false}, {u"reintroduce", TTag::OtherRoutineDirective, false},
     {u"static", TTag::OtherRoutineDirective, false}, {u"dynamic", TTag::OtherRoutineDirective, false},
-    {u"operator", TTag::Operator, false},
+    {u"operator", TTag::Operator, false}, {u"sealed", TTag::Sealed, false}, {u"name", TTag::Name, false},
+    // property specifiers
+    {u"read", TTag::PropertySpecifier, false}, {u"write", TTag::PropertySpecifier, false},
+    {u"stored", TTag::PropertySpecifier, false}, {u"default", TTag::PropertySpecifier, false},
+    {u"nodefault", TTag::PropertySpecifier, false}, {u"implements", TTag::PropertySpecifier, false},
+    {u"index", TTag::PropertySpecifier, false}, {u"dispid", TTag::PropertySpecifier, false},
+    {u"readonly", TTag::PropertySpecifier, false}, {u"writeonly", TTag::PropertySpecifier, false},
     // visibility words
     {u"private", TTag::Visibility, false}, {u"public", TTag::Visibility, false}, {u"protected", TTag::Visibility, false},
     {u"published", TTag::Visibility, false}, {u"automated", TTag::Visibility, false}, {u"strict", TTag::Visibility, false},

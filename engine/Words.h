@@ -27,7 +27,7 @@ enum class TTag : uint8_t {
     // tagged only in a package file)
     Package, Requires, Contains,
     // directive words (identifiers)
-    Visibility, Forward, External, OtherRoutineDirective, Operator,
+    Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
     // the names of the built-in types (identifiers)
     BuiltinType,
     // symbols
@@ -159,7 +159,7 @@ inline bool IsRoutineWord(TTag t)
 }
 inline bool IsRoutineDirectiveTag(TTag t)
 {
-    return t == TTag::Forward || t == TTag::External || t == TTag::OtherRoutineDirective;
+    return t == TTag::Forward || t == TTag::External || t == TTag::Abstract || t == TTag::OtherRoutineDirective;
 }
 // A word that stands between two operands (in, is and as included).
 inline bool IsBinaryOperatorWord(TTag t)
