@@ -12,7 +12,6 @@ namespace kavo::formatter {
 
 namespace {
 
-using kavo::platform::SameText;
 
 // Upper bounds the engine keeps whatever the settings record says.
 constexpr int32_t CMaxTabWidth = 64;
@@ -21,9 +20,9 @@ constexpr int32_t CMaxBridge = 100000;
 
 bool IsContentKind(TTokenKind AKind) { return AKind != tkWhitespace && AKind != tkLineBreak && AKind != tkEof; }
 
-bool IsKw(const TToken& AToken, std::u16string_view AWord)
+bool IsKw(const TToken& AToken, TTag AWord)
 {
-    return AToken.Kind == tkKeyword && SameText(AToken.Text.view(), AWord);
+    return AToken.Kind == tkKeyword && ClassifyWord(AToken.Text.view()) == AWord;
 }
 
 
@@ -242,7 +241,7 @@ int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind 
     if (ALine.Unsafe || !ALine.HasContent) return -1;
     if (AKind == akAssign) {
         int32_t fc = FirstContent(ALine);
-        if (fc >= 0 && IsKw(FTok[fc], u"for")) return -1;
+        if (fc >= 0 && IsKw(FTok[fc], TTag::For)) return -1;
     }
     int32_t depth = 0;
     bool seenContent = false;

@@ -1,6 +1,7 @@
 #include "engine/Caser.h"
 
 #include "engine/TokenScan.h"
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <array>
@@ -14,51 +15,6 @@ namespace {
 
 using platform::AsciiLower;
 using platform::SameText;
-
-// Canonical spellings; capFirstUp on a built-in type name restores these.
-constexpr std::u16string_view CBuiltinTypes[] = {
-    u"Integer",    u"Cardinal",      u"SmallInt",    u"ShortInt",      u"FixedInt",   u"FixedUInt",
-    u"Int8",       u"Int16",         u"Int32",       u"Int64",         u"UInt8",      u"UInt16",
-    u"UInt32",     u"UInt64",        u"Byte",        u"Word",          u"LongInt",    u"LongWord",
-    u"NativeInt",  u"NativeUInt",    u"Single",      u"Double",        u"Extended",   u"Currency",
-    u"Comp",       u"Real",          u"Real48",      u"Boolean",       u"ByteBool",   u"WordBool",
-    u"LongBool",   u"Char",          u"AnsiChar",    u"WideChar",      u"UCS2Char",   u"UCS4Char",
-    u"AnsiString", u"WideString",    u"UnicodeString", u"ShortString", u"RawByteString",
-};
-constexpr size_t CBuiltinCount = std::size(CBuiltinTypes);
-static_assert(CBuiltinCount == 41);
-
-// The table's entries grouped by length, so that most identifiers are
-// rejected by one length test and a handful of comparisons.
-constexpr size_t CMaxBuiltinLen = 16;
-struct TBuiltinIndex {
-    std::array<std::array<uint8_t, CBuiltinCount>, CMaxBuiltinLen> ByLen{};
-    std::array<uint8_t, CMaxBuiltinLen> Count{};
-};
-
-constexpr TBuiltinIndex MakeBuiltinIndex()
-{
-    TBuiltinIndex idx;
-    for (size_t i = 0; i < CBuiltinCount; ++i) {
-        size_t len = CBuiltinTypes[i].size();
-        idx.ByLen[len][idx.Count[len]++] = uint8_t(i);
-    }
-    return idx;
-}
-constexpr TBuiltinIndex CBuiltinIndex = MakeBuiltinIndex();
-
-// The table spelling of the built-in type name equal to the word without
-// regard to ASCII case, or an empty view.
-std::u16string_view FindBuiltinType(std::u16string_view AWord)
-{
-    if (AWord.size() >= CMaxBuiltinLen) return {};
-    const size_t len = AWord.size();
-    for (size_t k = 0; k < CBuiltinIndex.Count[len]; ++k) {
-        std::u16string_view name = CBuiltinTypes[CBuiltinIndex.ByLen[len][k]];
-        if (SameText(AWord, name)) return name;
-    }
-    return {};
-}
 
 // The unification table: identifiers compared without regard to ASCII case,
 // each stored once with the spelling it first had. Open addressing over a
@@ -177,7 +133,7 @@ private:
         const TCapitalization other = FSettings.OtherWordsCapitalization;
         const TCapitalization builtin = FSettings.BuiltinTypeCase;
         if (other == capAsIs && builtin == capAsIs) return;
-        std::u16string_view name = FindBuiltinType(t.Text);
+        std::u16string_view name = BuiltinTypeSpelling(t.Text.view());
         if (!name.empty()) {
             // Never handed on to OtherWordsCapitalization, whatever happens.
             if (builtin == capAsIs || prevIsDot) return;

@@ -1,6 +1,7 @@
 #include "engine/Lexer.h"
 
 #include "engine/TokenScan.h"
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -13,58 +14,6 @@ namespace {
 
 constexpr char16_t CR = 13;
 constexpr char16_t LF = 10;
-
-constexpr const char* CKeywords[64] = {
-    "and",       "array",          "as",        "asm",          "begin",   "case",      "class",     "const",
-    "constructor", "destructor",   "dispinterface", "div",      "do",      "downto",    "else",      "end",
-    "except",    "exports",        "file",      "finalization", "finally", "for",       "function",  "goto",
-    "if",        "implementation", "in",        "inherited",    "initialization", "interface", "is", "label",
-    "library",   "mod",            "nil",       "not",          "object",  "of",        "or",        "out",
-    "packed",    "procedure",      "program",   "property",     "raise",   "record",    "repeat",    "resourcestring",
-    "set",       "shl",            "shr",       "string",       "then",    "threadvar", "to",        "try",
-    "type",      "unit",           "until",     "uses",         "var",     "while",     "with",      "xor",
-};
-
-constexpr size_t CMaxKeywordLen = 14;
-
-// The reserved words indexed by length, first and last letter, so that most
-// identifiers are rejected by one table look-up and a candidate is compared
-// once. Gives exactly the answers of a case-insensitive search of the list.
-class TKeywordTable {
-public:
-    constexpr TKeywordTable()
-    {
-        for (size_t i = 0; i < std::size(CKeywords); ++i) {
-            const char* kw = CKeywords[i];
-            size_t n = std::char_traits<char>::length(kw);
-            uint8_t& cell = FCell[n][kw[0] - 'a'][kw[n - 1] - 'a'];
-            FNext[i] = cell;
-            cell = uint8_t(i + 1);
-        }
-    }
-
-    constexpr bool Contains(std::u16string_view s) const
-    {
-        size_t n = s.size();
-        if (n < 2 || n > CMaxKeywordLen) return false;
-        // c | 0x20 lands in a-z only for the ASCII letters.
-        char16_t first = s[0] | 0x20, last = s[n - 1] | 0x20;
-        if (first < u'a' || first > u'z' || last < u'a' || last > u'z') return false;
-        for (uint8_t k = FCell[n][first - u'a'][last - u'a']; k != 0; k = FNext[k - 1]) {
-            const char* kw = CKeywords[k - 1];
-            size_t i = 1;
-            while (i < n - 1 && (s[i] | 0x20) == kw[i]) ++i;
-            if (i >= n - 1) return true;
-        }
-        return false;
-    }
-
-private:
-    uint8_t FCell[CMaxKeywordLen + 1][26][26]{}; // 1-based index of the latest word of that shape
-    uint8_t FNext[std::size(CKeywords)]{};      // 1-based index of the previous one, 0 at the end
-};
-
-constexpr TKeywordTable CKeywordTable;
 
 // What the main loop does with an ASCII character.
 enum TStartClass : uint8_t {
@@ -128,7 +77,7 @@ inline bool Is(char16_t c, uint8_t cls) { return c < 128 && (CTables.Class[c] & 
 
 } // namespace
 
-bool TDelphiLexer::IsKeyword(std::u16string_view AWord) { return CKeywordTable.Contains(AWord); }
+bool TDelphiLexer::IsKeyword(std::u16string_view AWord) { return CWordTable.IsReserved(AWord); }
 
 TLexResult TDelphiLexer::Tokenize(std::u16string_view ASource)
 {

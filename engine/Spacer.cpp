@@ -59,9 +59,9 @@ bool IsSym(const TToken& AToken, std::u16string_view AText)
     return AToken.Kind == tkSymbol && AToken.Text.view() == AText;
 }
 
-bool IsKw(const TToken& AToken, std::u16string_view AWord)
+bool IsKw(const TToken& AToken, TTag AWord)
 {
-    return AToken.Kind == tkKeyword && SameText(AToken.Text.view(), AWord);
+    return AToken.Kind == tkKeyword && ClassifyWord(AToken.Text.view()) == AWord;
 }
 
 // The lexer's identifier characters: Unicode letters and digits and "_".
@@ -179,7 +179,7 @@ public:
             int p = PrevCodeIndex(i);
             if (p < 0) continue;
             const TToken& prev = FTok[p];
-            if (prev.Kind != tkIdentifier && !IsKw(prev, u"string") && !IsSym(prev, u">")) continue;
+            if (prev.Kind != tkIdentifier && !IsKw(prev, TTag::String) && !IsSym(prev, u">")) continue;
             FLog.clear();
             int closer;
             if (!ParseList(i, 0, closer)) continue;
@@ -260,7 +260,7 @@ private:
         return FElseEnd[AElse];
     }
 
-    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKw(FTok[i], u"string"); }
+    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKw(FTok[i], TTag::String); }
 
     // Whether the list opened at ALess belongs to a type in a declaration:
     // the type after the ":" of a declared name (constant, variable, field,
@@ -282,7 +282,7 @@ private:
             const int declared = PrevCodeIndex(before);
             return declared >= 0 && FTok[declared].Kind == tkIdentifier;
         }
-        return IsSym(FTok[before], u";") || IsKw(FTok[before], u"type");
+        return IsSym(FTok[before], u";") || IsKw(FTok[before], TTag::Type);
     }
 
     // A type name at AStart with dotted parts and an optional nested list;
@@ -321,7 +321,7 @@ private:
                 for (;;) {
                     int c = SkipToCode(n + 1);
                     if (c < 0) return false;
-                    if (IsKw(FTok[c], u"class") || IsKw(FTok[c], u"record") || IsKw(FTok[c], u"constructor")) {
+                    if (IsKw(FTok[c], TTag::Class) || IsKw(FTok[c], TTag::Record) || IsKw(FTok[c], TTag::Constructor)) {
                         pos = c;
                     } else if (IsTypeName(c)) {
                         if (!ParseQualified(c, ADepth, pos)) return false;
@@ -367,7 +367,7 @@ bool EndsOperand(const TToken& P)
     case tkIdentifier:
     case tkNumber:
     case tkString: return true;
-    case tkKeyword: return SameText(P.Text.view(), u"nil");
+    case tkKeyword: return ClassifyWord(P.Text.view()) == TTag::Nil;
     case tkSymbol: {
         std::u16string_view s = P.Text.view();
         return s == u")" || s == u"]" || s == u"^";
@@ -595,7 +595,7 @@ bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
         if (IsNonCode(t.Kind) || t.Kind == tkIdentifier) continue;
         if (IsSym(t, u"<")) return true;
         if (!(IsSym(t, u">") || IsSym(t, u".") || IsSym(t, u",") || IsSym(t, u":") || IsSym(t, u";") ||
-              IsKw(t, u"string") || IsKw(t, u"class") || IsKw(t, u"record") || IsKw(t, u"constructor")))
+              IsKw(t, TTag::String) || IsKw(t, TTag::Class) || IsKw(t, TTag::Record) || IsKw(t, TTag::Constructor)))
             return false;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "engine/TokenScan.h"
 
+#include "engine/Words.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -25,10 +26,8 @@ bool IsOneOf(std::u16string_view AWord, std::initializer_list<std::u16string_vie
 
 bool IsSymbol(const TToken& ATok, std::u16string_view AText) { return ATok.Kind == tkSymbol && ATok.Text == AText; }
 
-bool IsKeywordText(const TToken& ATok, std::u16string_view AWord)
-{
-    return ATok.Kind == tkKeyword && SameText(ATok.Text, AWord);
-}
+// The word table's tag of a keyword token, None for any other token.
+TTag KeywordTag(const TToken& ATok) { return ATok.Kind == tkKeyword ? ClassifyWord(ATok.Text.view()) : TTag::None; }
 
 bool IsBlankOrComment(TTokenKind AKind) { return AKind == tkComment || AKind == tkWhitespace; }
 
@@ -98,7 +97,7 @@ int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds 
 
 bool IsVisibilityWord(std::u16string_view AWord)
 {
-    return IsOneOf(AWord, {u"private", u"public", u"protected", u"published", u"automated", u"strict"});
+    return ClassifyWord(AWord) == TTag::Visibility;
 }
 
 bool IsMarkerComment(const TToken& AToken)
@@ -110,8 +109,7 @@ bool IsMarkerComment(const TToken& AToken)
 
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
-    return IsOneOf(AWord, {u"read", u"write", u"stored", u"default", u"nodefault", u"implements", u"index",
-                           u"dispid", u"readonly", u"writeonly"});
+    return ClassifyWord(AWord) == TTag::PropertySpecifier;
 }
 
 bool IsExprIfContext(const TToken& AToken)
@@ -121,8 +119,11 @@ bool IsExprIfContext(const TToken& AToken)
             if (AToken.Text == s) return true;
         return false;
     }
-    return AToken.Kind == tkKeyword &&
-           IsOneOf(AToken.Text, {u"not", u"and", u"or", u"xor", u"div", u"mod", u"shl", u"shr"});
+    switch (KeywordTag(AToken)) {
+    case TTag::Not: case TTag::And: case TTag::Or: case TTag::Xor:
+    case TTag::Div: case TTag::Mod: case TTag::Shl: case TTag::Shr: return true;
+    default: return false;
+    }
 }
 
 TCondDirective CondDirectiveKind(std::u16string_view AText)
@@ -189,31 +190,30 @@ bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& A
 {
     if (AIdx < 0 || AIdx >= int(ATokens.size())) return false;
     const TToken& tok = ATokens[AIdx];
-    if (tok.Kind != tkKeyword) return false;
-    const bool isClass = SameText(tok.Text, u"class");
-    const bool recordOrObject = SameText(tok.Text, u"record") || SameText(tok.Text, u"object");
-    if (!isClass && !recordOrObject && !SameText(tok.Text, u"interface") && !SameText(tok.Text, u"dispinterface"))
-        return false;
+    const TTag tag = KeywordTag(tok);
+    if (!IsTypeBodyWord(tag)) return false;
+    const bool isClass = tag == TTag::Class;
+    const bool recordOrObject = tag == TTag::Record || tag == TTag::Object;
 
     const int last = int(ATokens.size()) - 1;
     int p = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
     if (p < 0) return false;
     const TToken& prev = ATokens[p];
-    if (!(IsSymbol(prev, u"=") || IsSymbol(prev, u":") || IsKeywordText(prev, u"packed") ||
-          (recordOrObject && IsKeywordText(prev, u"of"))))
+    if (!(IsSymbol(prev, u"=") || IsSymbol(prev, u":") || KeywordTag(prev) == TTag::Packed ||
+          (recordOrObject && KeywordTag(prev) == TTag::Of)))
         return false;
 
     int n = ScanFwd(ATokens, AIdx + 1, last, CSkipNonCode);
     if (isClass)
         while (n >= 0 && (ATokens[n].Kind == tkIdentifier || ATokens[n].Kind == tkKeyword) &&
-               (SameText(ATokens[n].Text, u"abstract") || SameText(ATokens[n].Text, u"sealed")))
+               (ClassifyWord(ATokens[n].Text.view()) == TTag::Abstract || ClassifyWord(ATokens[n].Text.view()) == TTag::Sealed))
             n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
 
     if (n >= 0 && IsSymbol(ATokens[n], u"(")) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
     if (n < 0) return true;
     const TToken& next = ATokens[n];
     if (IsSymbol(next, u";") || IsSymbol(next, u">") || IsSymbol(next, u",")) return false;
-    if (isClass && IsKeywordText(next, u"of")) return false;
+    if (isClass && KeywordTag(next) == TTag::Of) return false;
     return true;
 }
 
@@ -275,9 +275,9 @@ namespace kavo::formatter {
 
 namespace {
 
-bool IsIdentifierText(const TToken& ATok, std::u16string_view AWord)
+bool IsExternalWord(const TToken& ATok)
 {
-    return ATok.Kind == tkIdentifier && SameText(ATok.Text, AWord);
+    return ATok.Kind == tkIdentifier && ClassifyWord(ATok.Text.view()) == TTag::External;
 }
 
 // Walks code tokens, skipping comments, directives and blanks.
@@ -297,6 +297,21 @@ struct TStatementEnd {
     bool SawDeclaration = false; // a ":" or "=" outside brackets
     bool SawExternal = false; // an identifier "external"
 };
+
+// A word that starts a block, a section or another heading; the words of a
+// declaration only outside brackets.
+bool EndsHeadingSearch(TTag ATag, int64_t ADepth)
+{
+    switch (ATag) {
+    case TTag::Begin: case TTag::End: case TTag::Asm: case TTag::Constructor: case TTag::Destructor:
+    case TTag::Property: case TTag::Type: case TTag::Label: case TTag::Threadvar: case TTag::Resourcestring:
+    case TTag::Uses: case TTag::Exports: case TTag::Implementation: case TTag::Initialization:
+    case TTag::Finalization: return true;
+    case TTag::Procedure: case TTag::Function: case TTag::Class: case TTag::Var: case TTag::Const:
+        return ADepth == 0;
+    default: return false;
+    }
+}
 
 // The first ";" outside brackets from AFrom on. A word that starts a block,
 // a section or another heading ends the search, even inside brackets left
@@ -319,19 +334,17 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
             } else if ((c == u':' || c == u'=') && depth == 0) {
                 r.SawDeclaration = true;
             }
-        } else if (t.Kind == tkKeyword &&
-                   (IsOneOf(t.Text, {u"begin", u"end", u"asm", u"constructor", u"destructor", u"property",
-                                     u"type", u"label", u"threadvar", u"resourcestring", u"uses", u"exports",
-                                     u"implementation", u"initialization", u"finalization"}) ||
-                    (depth == 0 && IsOneOf(t.Text, {u"procedure", u"function", u"class", u"var", u"const"})))) {
-            break;
-        } else if (t.Kind == tkKeyword && IsOneOf(t.Text, {u"procedure", u"function"})) {
-            // A heading, not a procedural type, inside brackets left open.
-            const int next = walk.Next(i + 1);
-            if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
+        } else if (t.Kind == tkKeyword) {
+            const TTag tag = ClassifyWord(t.Text.view());
+            if (EndsHeadingSearch(tag, depth)) break;
+            if (tag == TTag::Procedure || tag == TTag::Function) {
+                // A heading, not a procedural type, inside brackets left open.
+                const int next = walk.Next(i + 1);
+                if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
+            }
         } else if (t.Kind == tkIdentifier) {
-            if (depth == 0 && SameText(t.Text, u"name")) r.SawName = true;
-            else if (SameText(t.Text, u"external")) r.SawExternal = true;
+            if (depth == 0 && ClassifyWord(t.Text.view()) == TTag::Name) r.SawName = true;
+            else if (IsExternalWord(t)) r.SawExternal = true;
         }
     }
     r.Stop = i;
@@ -342,12 +355,13 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
 
 TAsmBlock::TStep TAsmBlock::FollowWord(std::u16string_view AText)
 {
+    const TTag tag = ClassifyWord(AText);
     if (!Inside) {
-        if (!SameText(AText, u"asm")) return asNone;
+        if (tag != TTag::Asm) return asNone;
         Inside = true;
         return asOpens;
     }
-    if (!SameText(AText, u"end")) return asNone;
+    if (tag != TTag::End) return asNone;
     Inside = false;
     return asCloses;
 }
@@ -373,13 +387,14 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     const TToken& t = ATokens[size_t(AIdx)];
     // Most tokens fail on kind or length: exports, function, procedure.
     if (t.Kind != tkKeyword || t.Text.size() < 7 || t.Text.size() > 9) return AIdx + 1;
-    if (SameText(t.Text, u"exports")) {
+    const TTag tag = ClassifyWord(t.Text.view());
+    if (tag == TTag::Exports) {
         const TStatementEnd end = StatementEnd(ATokens, AIdx + 1);
         for (int k = AIdx + 1; k < end.Stop; ++k)
             if (ATokens[size_t(k)].Kind == tkIdentifier) ANames.push_back(k);
         return end.Stop;
     }
-    if (!SameText(t.Text, u"procedure") && !SameText(t.Text, u"function")) return AIdx + 1;
+    if (tag != TTag::Procedure && tag != TTag::Function) return AIdx + 1;
     // The name: the last part of a dotted name right after the keyword.
     const TCodeWalk walk(ATokens);
     int name = walk.Next(AIdx + 1);
@@ -406,7 +421,7 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     auto firstSemi = [&](int AFrom, bool& AExternal) {
         for (int k = AFrom; k < limit; ++k) {
             if (IsSymbol(ATokens[size_t(k)], u";")) return k;
-            AExternal = AExternal || IsIdentifierText(ATokens[size_t(k)], u"external");
+            AExternal = AExternal || IsExternalWord(ATokens[size_t(k)]);
         }
         return -1;
     };
@@ -433,7 +448,7 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
                 if (semi >= 0) next = TStatementEnd{semi, limit, false, false, external};
             }
         }
-        const bool isExternal = SameText(ATokens[size_t(d)].Text, u"external") || next.SawExternal;
+        const bool isExternal = IsExternalWord(ATokens[size_t(d)]) || next.SawExternal;
         if (next.SawDeclaration && !isExternal) break;
         end = next;
         unnamedExternal = unnamedExternal || (isExternal && !end.SawName);

@@ -1,5 +1,7 @@
 #include "engine/Words.h"
 
+#include <iterator>
+
 namespace kavo::formatter {
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 struct TWordEntry {
     std::u16string_view Word; // lower case
     TTag Tag;
+    bool Reserved = true; // the lexer makes it a keyword
 };
 
 constexpr TWordEntry CWords[] = {
@@ -21,40 +24,90 @@ constexpr TWordEntry CWords[] = {
     {u"destructor", TTag::Destructor}, {u"class", TTag::Class}, {u"initialization", TTag::Initialization},
     {u"finalization", TTag::Finalization}, {u"property", TTag::Property}, {u"out", TTag::Out},
     {u"record", TTag::Record}, {u"object", TTag::Object}, {u"dispinterface", TTag::Dispinterface},
-    {u"exports", TTag::Exports}, {u"requires", TTag::Requires}, {u"contains", TTag::Contains},
-    {u"package", TTag::Package}, {u"program", TTag::Program}, {u"unit", TTag::Unit},
-    {u"library", TTag::Library},
+    {u"exports", TTag::Exports}, {u"requires", TTag::Requires, false}, {u"contains", TTag::Contains, false},
+    {u"package", TTag::Package, false}, {u"program", TTag::Program}, {u"unit", TTag::Unit},
+    {u"library", TTag::Library}, {u"string", TTag::String}, {u"nil", TTag::Nil}, {u"array", TTag::Array},
+    {u"downto", TTag::Downto}, {u"file", TTag::File}, {u"goto", TTag::Goto}, {u"inherited", TTag::Inherited},
+    {u"packed", TTag::Packed}, {u"raise", TTag::Raise}, {u"set", TTag::Set},
     // operator words
     {u"div", TTag::Div}, {u"mod", TTag::Mod}, {u"and", TTag::And}, {u"or", TTag::Or}, {u"xor", TTag::Xor},
     {u"shl", TTag::Shl}, {u"shr", TTag::Shr}, {u"is", TTag::Is}, {u"as", TTag::As}, {u"not", TTag::Not},
     // routine directives
-    {u"forward", TTag::Forward}, {u"external", TTag::External}, {u"inline", TTag::OtherRoutineDirective},
-    {u"overload", TTag::OtherRoutineDirective}, {u"stdcall", TTag::OtherRoutineDirective},
-    {u"cdecl", TTag::OtherRoutineDirective}, {u"register", TTag::OtherRoutineDirective},
-    {u"pascal", TTag::OtherRoutineDirective}, {u"safecall", TTag::OtherRoutineDirective},
-    {u"varargs", TTag::OtherRoutineDirective}, {u"assembler", TTag::OtherRoutineDirective},
-    {u"deprecated", TTag::OtherRoutineDirective}, {u"platform", TTag::OtherRoutineDirective},
-    {u"experimental", TTag::OtherRoutineDirective}, {u"virtual", TTag::OtherRoutineDirective},
-    {u"override", TTag::OtherRoutineDirective}, {u"abstract", TTag::OtherRoutineDirective},
-    {u"final", TTag::OtherRoutineDirective}, {u"reintroduce", TTag::OtherRoutineDirective},
-    {u"static", TTag::OtherRoutineDirective}, {u"dynamic", TTag::OtherRoutineDirective},
-    {u"operator", TTag::Operator},
+    {u"forward", TTag::Forward, false}, {u"external", TTag::External, false}, {u"inline", TTag::OtherRoutineDirective, false},
+    {u"overload", TTag::OtherRoutineDirective, false}, {u"stdcall", TTag::OtherRoutineDirective, false},
+    {u"cdecl", TTag::OtherRoutineDirective, false}, {u"register", TTag::OtherRoutineDirective, false},
+    {u"pascal", TTag::OtherRoutineDirective, false}, {u"safecall", TTag::OtherRoutineDirective, false},
+    {u"varargs", TTag::OtherRoutineDirective, false}, {u"assembler", TTag::OtherRoutineDirective, false},
+    {u"deprecated", TTag::OtherRoutineDirective, false}, {u"platform", TTag::OtherRoutineDirective, false},
+    {u"experimental", TTag::OtherRoutineDirective, false}, {u"virtual", TTag::OtherRoutineDirective, false},
+    {u"override", TTag::OtherRoutineDirective, false}, {u"abstract", TTag::Abstract, false},
+    {u"final", TTag::OtherRoutineDirective, false}, {u"reintroduce", TTag::OtherRoutineDirective, false},
+    {u"static", TTag::OtherRoutineDirective, false}, {u"dynamic", TTag::OtherRoutineDirective, false},
+    {u"operator", TTag::Operator, false}, {u"sealed", TTag::Sealed, false}, {u"name", TTag::Name, false},
+    // property specifiers
+    {u"read", TTag::PropertySpecifier, false}, {u"write", TTag::PropertySpecifier, false},
+    {u"stored", TTag::PropertySpecifier, false}, {u"default", TTag::PropertySpecifier, false},
+    {u"nodefault", TTag::PropertySpecifier, false}, {u"implements", TTag::PropertySpecifier, false},
+    {u"index", TTag::PropertySpecifier, false}, {u"dispid", TTag::PropertySpecifier, false},
+    {u"readonly", TTag::PropertySpecifier, false}, {u"writeonly", TTag::PropertySpecifier, false},
     // visibility words
-    {u"private", TTag::Visibility}, {u"public", TTag::Visibility}, {u"protected", TTag::Visibility},
-    {u"published", TTag::Visibility}, {u"automated", TTag::Visibility}, {u"strict", TTag::Visibility},
+    {u"private", TTag::Visibility, false}, {u"public", TTag::Visibility, false}, {u"protected", TTag::Visibility, false},
+    {u"published", TTag::Visibility, false}, {u"automated", TTag::Visibility, false}, {u"strict", TTag::Visibility, false},
 };
+
+constexpr size_t CountReserved()
+{
+    size_t n = 0;
+    for (const auto& w : CWords) n += w.Reserved;
+    return n;
+}
+static_assert(CountReserved() == 64, "Delphi has 64 reserved words");
+
+// Canonical spellings; capFirstUp on a built-in type name restores these.
+constexpr std::u16string_view CBuiltinTypes[] = {
+    u"Integer",    u"Cardinal",      u"SmallInt",    u"ShortInt",      u"FixedInt",   u"FixedUInt",
+    u"Int8",       u"Int16",         u"Int32",       u"Int64",         u"UInt8",      u"UInt16",
+    u"UInt32",     u"UInt64",        u"Byte",        u"Word",          u"LongInt",    u"LongWord",
+    u"NativeInt",  u"NativeUInt",    u"Single",      u"Double",        u"Extended",   u"Currency",
+    u"Comp",       u"Real",          u"Real48",      u"Boolean",       u"ByteBool",   u"WordBool",
+    u"LongBool",   u"Char",          u"AnsiChar",    u"WideChar",      u"UCS2Char",   u"UCS4Char",
+    u"AnsiString", u"WideString",    u"UnicodeString", u"ShortString", u"RawByteString",
+};
+static_assert(std::size(CBuiltinTypes) == 41);
 
 } // namespace
 
+static_assert(std::size(CWords) + std::size(CBuiltinTypes) <= 255);
+
 constexpr TWordTable::TWordTable()
 {
-    for (const auto& w : CWords) {
-        size_t i = Hash(w.Word.data(), w.Word.size()) & CMask;
-        while (FSlots[i].Len != 0) i = (i + 1) & CMask;
-        FSlots[i].Len = uint8_t(w.Word.size());
-        FSlots[i].Tag = w.Tag;
-        std::copy(w.Word.begin(), w.Word.end(), FSlots[i].Word);
+    for (size_t i = 0; i < std::size(CWords); ++i) {
+        const std::u16string_view w = CWords[i].Word;
+        TEntry& e = FEntries[i];
+        std::copy(w.begin(), w.end(), e.Word);
+        e.Tag = CWords[i].Tag;
+        e.Reserved = CWords[i].Reserved;
+        uint8_t& cell = FCell[w.size()][w.front() - u'a'][LastClass(w.back())];
+        e.Next = cell;
+        cell = uint8_t(i + 1);
     }
+    for (size_t k = 0; k < std::size(CBuiltinTypes); ++k) {
+        const std::u16string_view w = CBuiltinTypes[k];
+        const size_t i = std::size(CWords) + k;
+        TEntry& e = FEntries[i];
+        for (size_t j = 0; j < w.size(); ++j) e.Word[j] = platform::AsciiLower(w[j]);
+        e.Tag = TTag::BuiltinType;
+        e.Spelling = uint8_t(k);
+        uint8_t& cell = FCell[w.size()][e.Word[0] - u'a'][LastClass(e.Word[w.size() - 1])];
+        e.Next = cell;
+        cell = uint8_t(i + 1);
+    }
+}
+
+std::u16string_view TWordTable::BuiltinTypeSpelling(std::u16string_view text) const
+{
+    const TEntry* e = Lookup(text);
+    return e && e->Tag == TTag::BuiltinType ? CBuiltinTypes[e->Spelling] : std::u16string_view();
 }
 
 constinit const TWordTable CWordTable;

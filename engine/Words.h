@@ -19,20 +19,24 @@ enum class TTag : uint8_t {
     End, Until, Except, Finally, Begin, Asm, Try, Case, Repeat, Then, Do, Else, If, While, With, For,
     Interface, Implementation, Type, Var, Const, Threadvar, Resourcestring, Label, Uses,
     Procedure, Function, Constructor, Destructor, Class, Initialization, Finalization, Property, Out,
-    Record, Object, Dispinterface, Exports, Of, To, In, Program, Unit, Library,
+    Record, Object, Dispinterface, Exports, Of, To, In, Program, Unit, Library, String, Nil,
+    Array, Downto, File, Goto, Inherited, Packed, Raise, Set,
     // operator words (Div to As stand between two operands)
     Div, Mod, And, Or, Xor, Shl, Shr, Is, As, Not,
     // a package file's first word and its lists (identifiers; the lists
     // tagged only in a package file)
     Package, Requires, Contains,
     // directive words (identifiers)
-    Visibility, Forward, External, OtherRoutineDirective, Operator,
+    Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
+    // the names of the built-in types (identifiers)
+    BuiltinType,
     // symbols
     OpenBracket, CloseBracket, OpenSquare, CloseSquare, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
 };
 
-// Open-addressing table over the lower-cased words: every identifier and
-// keyword of the text is looked up once, so a miss must be cheap.
+// The words indexed by length, first and last letter: every identifier and
+// keyword of the text is looked up, so most must be turned away by one
+// look-up, and a candidate is compared once.
 class TWordTable {
 public:
     // Built at compile time, so no pass can find it unbuilt.
@@ -40,37 +44,59 @@ public:
 
     TTag Find(std::u16string_view text) const
     {
-        const size_t n = text.size();
-        if (n < 2 || n > CMaxLen) return TTag::None;
-        char16_t low[CMaxLen];
-        for (size_t i = 0; i < n; ++i) {
-            const char16_t ch = text[i];
-            if (ch > 127) return TTag::None;
-            low[i] = platform::AsciiLower(ch);
-        }
-        for (size_t i = Hash(low, n) & CMask; FSlots[i].Len != 0; i = (i + 1) & CMask)
-            if (FSlots[i].Len == n && std::equal(low, low + n, FSlots[i].Word)) return FSlots[i].Tag;
-        return TTag::None;
+        const TEntry* e = Lookup(text);
+        return e ? e->Tag : TTag::None;
     }
+
+    // One of the reserved words, which the lexer makes keywords.
+    bool IsReserved(std::u16string_view text) const
+    {
+        const TEntry* e = Lookup(text);
+        return e && e->Reserved;
+    }
+
+    // The canonical spelling of a built-in type's name, or an empty view.
+    std::u16string_view BuiltinTypeSpelling(std::u16string_view text) const;
 
 private:
     static constexpr size_t CMaxLen = 14;
-    static constexpr size_t CSlots = 256;
-    static constexpr size_t CMask = CSlots - 1;
-    struct TSlot {
-        char16_t Word[CMaxLen] = {};
-        uint8_t Len = 0;
+    static constexpr size_t CMaxWords = 255;
+    struct TEntry {
+        char16_t Word[CMaxLen] = {}; // lower case
         TTag Tag = TTag::None;
+        bool Reserved = false;
+        uint8_t Spelling = 0; // of a built-in type: its index among the canonical spellings
+        uint8_t Next = 0; // 1-based index of the previous word of the same shape, 0 at the end
     };
 
-    static constexpr uint32_t Hash(const char16_t* w, size_t n)
+    const TEntry* Lookup(std::u16string_view s) const
     {
-        uint32_t h = 2166136261u;
-        for (size_t i = 0; i < n; ++i) h = (h ^ w[i]) * 16777619u;
-        return h ^ (h >> 15);
+        const size_t n = s.size();
+        if (n < 2 || n > CMaxLen) return nullptr;
+        // c | 0x20 lands in a-z only for the ASCII letters, in either case.
+        const char16_t first = s[0] | 0x20;
+        const int last = LastClass(s[n - 1]);
+        if (first < u'a' || first > u'z' || last < 0) return nullptr;
+        for (uint8_t k = FCell[n][first - u'a'][last]; k != 0; k = FEntries[k - 1].Next) {
+            const TEntry& e = FEntries[k - 1];
+            size_t i = 1;
+            while (i < n - 1 && platform::AsciiLower(s[i]) == e.Word[i]) ++i;
+            if (i >= n - 1) return &e;
+        }
+        return nullptr;
     }
 
-    TSlot FSlots[CSlots];
+    // The last character's column in the index: a letter in either case or
+    // a digit; -1 for any other.
+    static constexpr int LastClass(char16_t c)
+    {
+        if (c >= u'0' && c <= u'9') return 26 + (c - u'0');
+        c |= 0x20;
+        return c >= u'a' && c <= u'z' ? c - u'a' : -1;
+    }
+
+    TEntry FEntries[CMaxWords];
+    uint8_t FCell[CMaxLen + 1][26][36]{}; // 1-based index of the latest word of that shape
 };
 
 // The table, built once.
@@ -81,6 +107,11 @@ extern const TWordTable CWordTable;
 inline TTag ClassifyWord(std::u16string_view text)
 {
     return CWordTable.Find(text);
+}
+
+inline std::u16string_view BuiltinTypeSpelling(std::u16string_view text)
+{
+    return CWordTable.BuiltinTypeSpelling(text);
 }
 
 inline TTag ClassifySymbol(std::u16string_view text)
@@ -128,7 +159,7 @@ inline bool IsRoutineWord(TTag t)
 }
 inline bool IsRoutineDirectiveTag(TTag t)
 {
-    return t == TTag::Forward || t == TTag::External || t == TTag::OtherRoutineDirective;
+    return t == TTag::Forward || t == TTag::External || t == TTag::Abstract || t == TTag::OtherRoutineDirective;
 }
 // A word that stands between two operands (in, is and as included).
 inline bool IsBinaryOperatorWord(TTag t)
