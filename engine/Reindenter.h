@@ -1,7 +1,7 @@
 #pragma once
 // The working object of the re-indentation pass, shared by its units: the
 // per-line rule (ReindentLine.cpp), emission, conditional-compilation frames,
-// the window and Run (Rewriter.cpp), and the blank-line separators
+// the window and Run (ReindentEmit.cpp), and the blank-line separators
 // (ReindentSeparators.cpp).
 
 #include "engine/ConfigTypes.h"

@@ -1,0 +1,361 @@
+// The re-indenter's working object at run time: its creation, the emission
+// of lines (indentation, tokens, anchors, line ends), conditional-compilation
+// frames, the window and Run.
+
+#include "engine/Reindenter.h"
+
+namespace kavo::formatter {
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
+                         int32_t AEmitFirst, int32_t AEmitLast)
+    : FTokens(ATokens), FTypeBodyOpeners(ATokens), FSettings(ClampSettings(ASettings)), FEmitFirst(AEmitFirst),
+      FEmitLast(AEmitLast)
+{
+    const TFormatterSettings& s = FSettings;
+    FIndentSize = std::max(1, s.IndentSize);
+    FTabWidth = std::max(1, s.TabWidth);
+    FBlockStep = s.IndentBlockContents ? FIndentSize : 0;
+    FCaseLabelStep = FBlockStep > 0 && s.IndentCaseLabels ? FIndentSize : 0;
+    FCaseContentStep = FBlockStep > 0 && s.IndentCaseContents ? FIndentSize : 0;
+    FCaseElseExtra = FBlockStep > 0 && s.ExtraIndentAfterElseInCase ? FIndentSize : 0;
+    FCaseElseOwnBody = s.IndentCaseElseContents;
+    FClassBodyStep = FBlockStep;
+    FSectionStep = FBlockStep;
+    FNestedSectionStep = s.IndentNestedSections ? FBlockStep : 0;
+    FTopRoutineStep = s.IndentFunctionImplementationBody ? FIndentSize : 0;
+    FInnerRoutineStep = s.IndentInnerFunctionImplementation ? FIndentSize : 0;
+    FBeginEndOn = s.IndentBeginAndEnd;
+    FLabelMode = s.DecreaseLabelsIndent;
+    FContinuationStep = std::max(0, s.ContinuationIndent);
+    FRoutineDirectiveStep = s.IndentRoutineDirectives ? FContinuationStep : 0;
+    FDoNotIndentAfterPos = s.DoNotIndentAfterPos;
+
+    FMaxBlanks = std::max(0, s.MaxConsecutiveBlankLines);
+    if (!s.KeepUserLinebreaks || s.ApplyBlankLineSeparators) {
+        FSepInterface = std::max(0, s.BlankLinesInterfaceSection);
+        FSepImplementation = std::max(0, s.BlankLinesImplementationSection);
+        FSepSubsection = std::max(0, s.BlankLinesBeforeSubsection);
+        FSepType = std::max(0, s.BlankLinesBeforeType);
+        FSepSection = std::max(0, s.BlankLinesAroundSection);
+        FSepDirectives = std::max(0, s.BlankLinesAroundDirectives);
+        FSepVisibility = std::max(0, s.BlankLinesBeforeVisibility);
+        FSepInitFinal = std::max(0, s.BlankLinesAroundInitialization);
+        FSepFinalEnd = std::max(0, s.BlankLinesBeforeFinalEnd);
+        FSepKeepAttached = s.BlankLinesKeepAttached;
+    }
+    FSepActive = int64_t(FSepInterface) + FSepImplementation + FSepSubsection + FSepType + FSepSection +
+                     FSepDirectives + FSepVisibility + FSepInitFinal + FSepFinalEnd > 0;
+
+    // One pass classifies the words and symbols and links every token to
+    // the next code token.
+    const size_t n = FTokens.size();
+    FTags.assign(n, uint8_t(TTag::None));
+    FNextCode.resize(n);
+    size_t waiting = 0; // tokens from here on still wait for their next code token
+    bool anyDirective = false, anyRegion = false;
+    for (size_t i = 0; i < n; ++i) {
+        const TToken& t = FTokens[i];
+        if (IsWordKind(t.Kind))
+            FTags[i] = uint8_t(ClassifyWord(t.Text.view()));
+        else if (t.Kind == tkSymbol)
+            FTags[i] = uint8_t(ClassifySymbol(t.Text.view()));
+        else if (t.Kind == tkDirective) {
+            anyDirective = true;
+            anyRegion = anyRegion || RegionDirectiveKind(t.Text.view()) == 1;
+        }
+        if (IsCodeToken(t.Kind)) {
+            for (size_t j = waiting; j < i; ++j) FNextCode[j] = int32_t(i);
+            waiting = i;
+        }
+    }
+    for (size_t j = waiting; j < n; ++j) FNextCode[j] = -1;
+
+    // "requires" and "contains" are lists only in a package file, which
+    // starts with "package" and the package's name.
+    const int32_t first = n > 0 && IsCodeToken(FTokens[0].Kind) ? 0 : (n > 0 ? FNextCode[0] : -1);
+    if (first >= 0 && FTokens[size_t(first)].Kind == tkIdentifier && Tag(first) == TTag::Package) {
+        const int32_t name = FNextCode[size_t(first)];
+        FPackage = name >= 0 && FTokens[size_t(name)].Kind == tkIdentifier;
+    }
+    if (!FPackage)
+        for (uint8_t& tag : FTags)
+            if (tag == uint8_t(TTag::Requires) || tag == uint8_t(TTag::Contains)) tag = uint8_t(TTag::None);
+
+    if (anyDirective) FCondRoles = MapCondRegions(FTokens);
+    if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
+    FHasSwap = std::find(FCondRoles.begin(), FCondRoles.end(), cdSwapElse) != FCondRoles.end();
+    if (FHasSwap) {
+        // A token belongs to a swap branch when, walking back over its line,
+        // a swap else comes before a swap end.
+        FSwapBranch.assign(n, 0);
+        bool inBranch = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (FTokens[i].Kind == tkLineBreak) {
+                inBranch = false;
+                continue;
+            }
+            FSwapBranch[i] = inBranch ? 1 : 0;
+            if (FCondRoles[i] == cdSwapElse)
+                inBranch = true;
+            else if (FCondRoles[i] == cdSwapEnd)
+                inBranch = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Emission
+
+// A blank line: its blanks (unless trimmed) and its break, nothing else.
+void TReindenter::EmitBlankLine(const TLineFacts& f)
+{
+    if (!FSettings.TrimTrailingWhitespace)
+        for (int32_t i = f.LineFirst; i <= f.LineLast; ++i)
+            if (FTokens[size_t(i)].Kind == tkWhitespace) EmitToken(i);
+    AppendBreak(f.Break, f.LineFirst);
+}
+
+// Writes the line at its place (capped) and records the shift it made.
+void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
+{
+    int64_t eff = p.Indent;
+    if (p.Reindent) {
+        if (FDoNotIndentAfterPos >= 1) eff = std::min<int64_t>(eff, FDoNotIndentAfterPos);
+        eff = std::min<int64_t>(eff, CMaxWrittenIndent);
+    }
+    p.Effective = Sat(eff);
+
+    const bool directive = f.Kind == tkDirective;
+    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
+    int32_t shift = FState.LastIndentShift;
+    if (role == 2 && !FState.RegionShifts.empty()) {
+        shift = FState.RegionShifts.back();
+        FState.RegionShifts.pop_back();
+    }
+    const bool needLeading = (!p.Reindent && directive && shift != 0) || role == 1 || (f.IsCode && p.Reindent);
+    const int64_t leading = needLeading ? LeadingColumn(f.LineFirst, f.First) : 0;
+
+    if (p.Reindent)
+        AppendIndent(p.Effective);
+    else if (!directive || shift == 0)
+        for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
+    else {
+        AppendIndent(std::max<int64_t>(0, leading + shift));
+        // A line that keeps its own place has moved with the code: blocks it
+        // opens start from where it now stands, as they will when the output
+        // is formatted again.
+        if (p.OwnPlace) p.Indent = p.Effective = Sat(std::max<int64_t>(0, leading + shift));
+    }
+
+    // A line outside the window stays as written in the output, so it moved
+    // nothing that a directive line after it could move with.
+    if (role == 1)
+        FState.RegionShifts.push_back(!FLineInWindow ? 0 : p.Reindent ? Sat(p.Effective - leading) : shift);
+    if (f.IsCode && p.Reindent) FState.LastIndentShift = FLineInWindow ? Sat(p.Effective - leading) : 0;
+
+    const int32_t end = LineContentEnd(f.First, f.LineLast);
+    for (int32_t i = f.First; i <= end; ++i)
+        if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
+    FOut.append(f.Break);
+}
+
+void TReindenter::AppendIndent(int64_t Width)
+{
+    if (Width < 1) return;
+    if (FSettings.IndentStyle == idtTab) {
+        FOut.append(size_t(Width / FTabWidth), u'\t');
+        FOut.append(size_t(Width % FTabWidth), u' ');
+    } else {
+        FOut.append(size_t(Width), u' ');
+    }
+}
+
+// A line break that starts a line of its own (a blank line). Written right
+// after a lone CR, a LF would join it into one CR LF break and the line would
+// be lost, so that the next run sees one line less; it is written as CR
+// instead. In a window the text before the first line is the source's.
+void TReindenter::AppendBreak(std::u16string_view ABreak, int32_t ALineFirst)
+{
+    bool afterCR = false;
+    if (!FOut.empty())
+        afterCR = FOut.back() == u'\r';
+    else if (FEmitFirst >= 0 && ALineFirst > 0)
+        afterCR = FTokens[size_t(ALineFirst) - 1].Kind == tkLineBreak && FTokens[size_t(ALineFirst) - 1].Text == u"\r";
+    FOut.append(afterCR && ABreak == u"\n" ? std::u16string_view(u"\r") : ABreak);
+}
+
+void TReindenter::EmitToken(int32_t Index)
+{
+    const TToken& t = FTokens[size_t(Index)];
+    std::u16string_view text = FRecased.empty() ? t.Text.view() : TextOf(Index);
+    if (t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof) {
+        TOffsetAnchor a;
+        a.SourceOffset = t.Offset;
+        a.SourceLen = t.Len;
+        a.OutputOffset = Sat(int64_t(FOut.size()) + 1);
+        a.OutputLen = Sat(int64_t(text.size()));
+        FAnchors.push_back(a);
+    }
+    FOut.append(text);
+}
+
+void TReindenter::EmitVerbatim(const TLineFacts& f)
+{
+    for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
+    const int32_t end = LineContentEnd(f.First, f.LineLast);
+    for (int32_t i = f.First; i <= end; ++i)
+        if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
+    FOut.append(f.Break);
+}
+
+TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) const
+{
+    // A directive with a frame role stands alone on its line, comments aside.
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (k == tkWhitespace || k == tkComment) continue;
+        if (k != tkDirective) return cdNone;
+        const TCondDirective r = CondRole(i);
+        if (r == cdIf || r == cdElse || r == cdEnd) return r;
+    }
+    return cdNone;
+}
+
+void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
+{
+    const TCondDirective role = LineCondRole(LineFirst, LineLast);
+    if (role == cdIf) {
+        TCondFrame f;
+        f.Entry = FState;
+        FCondFrames.push_back(std::move(f));
+    } else if (role == cdElse && !FCondFrames.empty()) {
+        TCondFrame& f = FCondFrames.back();
+        if (!f.HaveChosen) {
+            f.Chosen = FState;
+            f.HaveChosen = true;
+        }
+        FState = f.Entry;
+    } else if (role == cdEnd && !FCondFrames.empty()) {
+        TCondFrame f = std::move(FCondFrames.back());
+        FCondFrames.pop_back();
+        TReindentState after = f.HaveChosen ? std::move(f.Chosen) : FState;
+        FState = f.Entry;
+        ReindentLine(LineFirst, LineLast, Break);
+        FState = std::move(after);
+        return;
+    }
+    ReindentLine(LineFirst, LineLast, Break);
+}
+
+// ---------------------------------------------------------------------------
+// Run
+
+std::u16string TReindenter::Run()
+{
+    const size_t n = FTokens.size();
+    FBreak = u"\r\n";
+    for (const auto& t : FTokens)
+        if (t.Kind == tkLineBreak) {
+            FBreak = t.Text.str();
+            break;
+        }
+    switch (FSettings.LineEnding) {
+    case leCRLF: FForcedBreak = u"\r\n"; break;
+    case leLF: FForcedBreak = u"\n"; break;
+    case leCR: FForcedBreak = u"\r"; break;
+    default: FForcedBreak.clear(); break;
+    }
+    if (!FForcedBreak.empty()) FBreak = FForcedBreak;
+
+    FLines.clear();
+    for (size_t i = 0; i < n;) {
+        size_t e = i;
+        while (e < n && FTokens[e].Kind != tkLineBreak) ++e;
+        FLines.push_back({int32_t(i), int32_t(e) - 1, e < n ? int32_t(e) : -1});
+        i = e + 1;
+        if (e + 1 == n) FLines.push_back({int32_t(n), int32_t(n) - 1, -1}); // after a final break
+    }
+    if (!FTokens.empty()) FOut.reserve(size_t(std::max(0, FTokens.back().Offset)) * 9 / 8 + 16);
+    // One anchor per emitted source token other than blanks and line breaks:
+    // reserving exactly spares a large text the copy of a grown array.
+    size_t anchored = 0;
+    const size_t emitFrom = FEmitFirst < 0 ? 0 : size_t(FEmitFirst);
+    const size_t emitTo = FEmitFirst < 0 ? n : std::min(n, size_t(std::max(FEmitLast, FEmitFirst)) + 1);
+    for (size_t i = emitFrom; i < emitTo; ++i) {
+        const TToken& t = FTokens[i];
+        anchored += t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof ? 1 : 0;
+    }
+    FAnchors.reserve(anchored);
+
+    int32_t blankRun = 0;
+
+    for (size_t li = 0; li < FLines.size(); ++li) {
+        const TLineSpan& line = FLines[li];
+        const size_t outBefore = FOut.size();
+        const bool inWindow = FEmitFirst < 0 || (FEmitFirst <= line.First && line.First <= FEmitLast);
+        FLineInWindow = inWindow;
+        if (inWindow && FEmitFirst >= 0 && !FFragEntered) {
+            FFragEntered = true;
+            FFragEntryDepth = FState.Stack.size();
+            FFragEntryAsm = FState.Asm.Inside;
+        }
+        std::u16string_view brk;
+        if (line.BreakIdx >= 0)
+            brk = FForcedBreak.empty() ? FTokens[size_t(line.BreakIdx)].Text.view() : std::u16string_view(FForcedBreak);
+        const bool blank = FirstNonBlank(line.First, line.Last) < 0 && !FState.Asm.Inside;
+
+        if (!blank) {
+            if (!FSepActive || FState.Asm.Inside)
+                EmitLine(line.First, line.Last, brk);
+            else
+                EmitSeparatedLine(li, brk, blankRun, inWindow);
+            blankRun = 0;
+        } else {
+            if (blankRun < FMaxBlanks) {
+                EmitLine(line.First, line.Last, brk);
+                ++blankRun;
+            }
+            // A blank line ends a run of lines attached to a header.
+            FSepWalk.AttachedHeader = -1;
+        }
+
+        if (FEmitFirst >= 0) {
+            if (!inWindow) {
+                FOut.resize(outBefore);
+                while (!FAnchors.empty() && int64_t(FAnchors.back().OutputOffset) > int64_t(outBefore))
+                    FAnchors.pop_back();
+            } else {
+                FFragExitDepth = FState.Stack.size();
+                FFragExitAsm = FState.Asm.Inside;
+            }
+        }
+    }
+
+    if (FState.Asm.Inside || !OnlySections()) FBalanced = false;
+    if (FState.BracketDepth > 0) {
+        FBalanced = false;
+        FUnbalancedBrackets = true;
+    }
+
+    int32_t last = -1;
+    for (size_t i = n; i-- > 0;)
+        if (FTokens[i].Kind != tkEof) {
+            last = int32_t(i);
+            break;
+        }
+    if (FSettings.InsertFinalNewline && !FOut.empty() && (FEmitFirst < 0 || FEmitLast >= last) &&
+        FOut.back() != u'\n' && FOut.back() != u'\r')
+        FOut.append(FBreak);
+    return std::move(FOut);
+}
+
+bool TReindenter::IsFragmentBalanced() const
+{
+    if (!FFragEntered) return true;
+    return FFragEntryDepth == FFragExitDepth && FFragEntryAsm == FFragExitAsm;
+}
+
+} // namespace kavo::formatter
