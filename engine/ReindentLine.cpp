@@ -345,7 +345,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     TrackCondition(f, p);
     TrackAssignment(f, p);
     TrackCaseBranch(f, p);
-    TrackExpressionIfs();
+    TrackExpressionIfs(f);
     TrackBrackets(p);
     TrackStatementCont(f, p);
 }
@@ -452,7 +452,7 @@ TReindenter::TLineFacts TReindenter::ReadLine(int32_t LineFirst, int32_t LineLas
 // there is paired here (ElseTarget).
 void TReindenter::CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p)
 {
-    p.ElseInScope = f.IsCode && f.Kw == TTag::Else && ElseInScope();
+    p.ElseInScope = f.IsCode && f.Kw == TTag::Else && ElseInScope(FState.BracketDepth, FState.BareExprIfs);
     p.ElseIndent = -1;
     if (p.ElseInScope) {
         const TElseTarget target = PairElse(false);
@@ -484,14 +484,15 @@ TReindenter::TElseTarget TReindenter::PairElse(bool AMidLine)
     return target;
 }
 
-// An else at this point is a statement's else: neither inside brackets
-// opened after the innermost entry nor the else of a conditional expression
-// that opened no continuation.
-bool TReindenter::ElseInScope() const
+// An else met at bracket depth ADepth with AExprIfs conditional expressions
+// open is a statement's else: neither inside brackets opened after the
+// innermost entry nor the else of a conditional expression that opened no
+// continuation. Alike for an else that starts its line and one in mid-line.
+bool TReindenter::ElseInScope(int32_t ADepth, int32_t AExprIfs) const
 {
-    const bool exprElse = FState.BareExprIfs > 0;
+    const bool exprElse = AExprIfs > 0;
     const bool contExprAbove = exprElse && FState.Stack.Summary().ContExprInRun;
-    return FState.BracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
+    return ADepth <= TopParenDepth() && (!exprElse || contExprAbove);
 }
 
 // The innermost if whose then is open in the run of continuations on top
@@ -654,7 +655,7 @@ void TReindenter::OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p)
     int32_t n = NextCode(f.First);
     if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
     // The comment lines up with the else, except or finally it stands above.
-    if (IsKw(n, TTag::Else) && ElseInScope())
+    if (IsKw(n, TTag::Else) && ElseInScope(FState.BracketDepth, FState.BareExprIfs))
         p.Indent = ElseTarget().Indent;
     else if (!IsKw(n, TTag::Else) && TopIsCont() && FState.Stack.Summary().OwnerIndex >= 0)
         p.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
@@ -823,6 +824,10 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
     int32_t absDepth = FState.BracketDepth; // counted from the brackets open before the line
     int64_t width = 0;
     bool opened = false;
+    // The conditional expressions open at statement depth, one rule for
+    // every step that asks.
+    const int32_t stmtDepth = TopParenDepth();
+    int32_t exprIfs = FState.BareExprIfs, carried = exprIfs;
     f.Last = -1;
     FLineEvents.clear();
     for (int32_t i = f.First; i <= f.LineLast; ++i) {
@@ -841,8 +846,11 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             FollowBracket(t, depth);
             FollowBracket(t, absDepth);
         }
-        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon)))
-            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth});
+        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon))) {
+            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth, exprIfs});
+            exprIfs = FollowExprIfs(i, prev, absDepth <= stmtDepth, exprIfs);
+            carried = std::min(carried, exprIfs);
+        }
         prev = i;
         if (k == tkKeyword) {
             if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
@@ -854,6 +862,30 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             }
         }
     }
+    f.ExprIfsEnd = exprIfs;
+    f.ExprIfsCarried = carried;
+}
+
+// The count of open conditional expressions after keyword or symbol I (Prev:
+// the code token before it; AtStmt: outside the brackets the innermost entry
+// is not inside). An if after an operator, ":=" or "," opens one, and so does
+// an if after the then of an open one; an else closes the innermost unless an
+// if follows (an else-if chain is one); a ";" and the words that open or
+// close a block close them all.
+int32_t TReindenter::FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t AOpen) const
+{
+    const TTokenKind k = FTokens[size_t(I)].Kind;
+    const TTag t = Tag(I);
+    if (k == tkSymbol) return t == TTag::Semicolon && AtStmt ? 0 : AOpen;
+    if (t == TTag::End || t == TTag::Until || t == TTag::Begin) return 0;
+    if (t == TTag::If && AtStmt && Prev >= 0 &&
+        (IsExprIfContext(FTokens[size_t(Prev)]) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
+        return Add(AOpen, 1);
+    if (t == TTag::Else && AtStmt && AOpen >= 1) {
+        const int32_t n = NextCode(I);
+        if (!(n >= 0 && IsKw(n, TTag::If))) return AOpen - 1;
+    }
+    return AOpen;
 }
 
 // A condition starts on the line when an if, while, with or for at the
@@ -938,7 +970,6 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         const int32_t n = NextCode(f.TopColonAt);
         if (n >= 0 && n <= f.LineLast && IsKw(n, TTag::If)) p.ContBase = FState.Stack.back().Body;
     }
-    bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
         p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
@@ -946,7 +977,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
     };
     int32_t depth = FState.BracketDepth;
     for (const TLineEvent& e : FLineEvents) {
-        const int32_t i = e.Index, before = e.Prev;
+        const int32_t i = e.Index;
         const TTokenKind k = FTokens[size_t(i)].Kind;
         depth = e.Depth;
         // The statement after the then or do of a condition spread over
@@ -968,29 +999,26 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             if (stmtDepth) {
                 FLineThens.clear();
                 dropClosed();
-                exprIf = false; // an if after the ";" starts a statement
             }
             continue;
         }
         if (k != tkKeyword) continue;
         switch (Tag(i)) {
-        case TTag::If:
-            if (depth <= TopParenDepth() && before >= 0 && IsExprIfContext(FTokens[size_t(before)])) exprIf = true;
-            break;
         case TTag::Then:
             if (i == f.Last || depth > TopParenDepth()) break;
-            if (exprIf) {
+            if (e.ExprIfs > 0) {
                 FLineThens.push_back(-1);
             } else {
-                PushCont(Add(p.ContBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
+                PushCont(Add(p.ContBase, FContinuationStep), true, depth, false);
                 MarkEndElse(p, false);
                 FLineThens.push_back(int32_t(FState.Stack.size()) - 1);
             }
             break;
         case TTag::Else:
-            // An else first on its line was paired before the line was indented.
+            // An else first on its line was paired before the line was
+            // indented; one in mid-line takes a then of its line first.
             if (i == f.Lead || depth > TopParenDepth()) break;
-            if (!FLineThens.empty() || !exprIf) {
+            if (!FLineThens.empty() || ElseInScope(depth, e.ExprIfs)) {
                 const TElseTarget target = PairElse(true);
                 p.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == f.Last;
                 // "end else": the branch goes on one step in from this line,
@@ -1125,7 +1153,7 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !p.CaseElse &&
                p.DepthEnd <= TopParenDepth()) {
-        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, FState.BareExprIfs > 0);
+        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, f.ExprIfsCarried > 0);
         MarkEndElse(p, Tag(l) == TTag::Else);
     } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
                IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
@@ -1212,28 +1240,10 @@ void TReindenter::TrackCaseBranch(const TLineFacts& f, TLinePlace& p)
     }
 }
 
-// Counts the conditional expressions left open at the end of the line.
-void TReindenter::TrackExpressionIfs()
+// The conditional expressions left open at the end of the line.
+void TReindenter::TrackExpressionIfs(const TLineFacts& f)
 {
-    const int32_t p = TopParenDepth();
-    for (const TLineEvent& e : FLineEvents) {
-        const int32_t i = e.Index, prev = e.Prev, b = e.Depth;
-        const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (k == tkSymbol) {
-            if (Tag(i) == TTag::Semicolon && b <= p) FState.BareExprIfs = 0;
-        } else if (k == tkKeyword) {
-            const TTag t = Tag(i);
-            if (t == TTag::End || t == TTag::Until || t == TTag::Begin) {
-                FState.BareExprIfs = 0;
-            } else if (t == TTag::If && b <= p && prev >= 0) {
-                if (IsExprIfContext(FTokens[size_t(prev)]) || (FState.BareExprIfs > 0 && IsKw(prev, TTag::Then)))
-                    FState.BareExprIfs = Add(FState.BareExprIfs, 1);
-            } else if (t == TTag::Else && b <= p && FState.BareExprIfs >= 1) {
-                const int32_t n = NextCode(i);
-                if (!(n >= 0 && IsKw(n, TTag::If))) --FState.BareExprIfs;
-            }
-        }
-    }
+    FState.BareExprIfs = f.ExprIfsEnd;
 }
 
 // Opens and closes the line's brackets. Each bracket keeps the column of its
