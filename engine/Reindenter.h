@@ -59,9 +59,6 @@ public:
     std::vector<TOffsetAnchor> TakeAnchors() { return std::move(FAnchors); }
 
 private:
-    // What a line that continues an earlier one continues.
-    enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
-
     // The facts of a line, computed once before its steps (its class and the
     // one walk over its tokens) and only read after that.
     struct TLineFacts {
