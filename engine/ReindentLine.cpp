@@ -830,10 +830,6 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
     int32_t absDepth = FState.BracketDepth; // counted from the brackets open before the line
     int64_t width = 0;
     bool opened = false;
-    // The conditional expressions open at statement depth, one rule for
-    // every step that asks.
-    const int32_t stmtDepth = TopParenDepth();
-    int32_t exprIfs = FState.BareExprIfs, carried = exprIfs;
     f.Last = -1;
     FLineEvents.clear();
     for (int32_t i = f.First; i <= f.LineLast; ++i) {
@@ -853,9 +849,7 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             FollowBracket(t, absDepth);
         }
         if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon))) {
-            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth, exprIfs});
-            exprIfs = FollowExprIfs(i, prev, absDepth <= stmtDepth, exprIfs);
-            carried = std::min(carried, exprIfs);
+            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth, 0});
         }
         prev = i;
         if (k == tkKeyword) {
@@ -866,6 +860,19 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
                 if (blocks > 0) --blocks;
                 if (opened && blocks == 0) f.OpensAndCloses = true;
             }
+        }
+    }
+    // The conditional expressions open at statement depth when each event is
+    // met, one rule for every step that asks.
+    const int32_t stmtDepth = TopParenDepth();
+    int32_t exprIfs = FState.BareExprIfs, carried = exprIfs;
+    for (TLineEvent& e : FLineEvents) {
+        e.ExprIfs = exprIfs;
+        const TTag t = Tag(e.Index);
+        if (t == TTag::If || t == TTag::Else || (exprIfs > 0 && (t == TTag::Semicolon || t == TTag::End ||
+                                                                 t == TTag::Until || t == TTag::Begin))) {
+            exprIfs = FollowExprIfs(e.Index, e.Prev, e.Depth <= stmtDepth, exprIfs);
+            carried = std::min(carried, exprIfs);
         }
     }
     f.ExprIfsEnd = exprIfs;
