@@ -345,7 +345,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     TrackCondition(f, p);
     TrackAssignment(f, p);
     TrackCaseBranch(f, p);
-    TrackExpressionIfs();
+    TrackExpressionIfs(f);
     TrackBrackets(p);
     TrackStatementCont(f, p);
 }
@@ -392,8 +392,10 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 void TReindenter::EndStatement(bool AEndsBody)
 {
     PopContinuations();
-    FState.Cont.Cond.Open = false;
-    if (!FState.Cont.Assign.AnonPending || AEndsBody) EndAssignment();
+    TExprConts& open = FState.Cont.Expr;
+    open.Close(TContBy::Condition);
+    const TExprCont* assign = open.Of(TContBy::Assignment);
+    if (assign && (!assign->AnonPending || AEndsBody)) EndAssignment();
     FState.Cont.Stmt.Open = false;
     FState.BareExprIfs = 0;
     if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel && !FState.Stack.back().InElse)
@@ -404,10 +406,11 @@ void TReindenter::EndStatement(bool AEndsBody)
 // method it assigns.
 void TReindenter::EndAssignment()
 {
-    if (FState.Cont.Assign.AnonPending)
-        while (TopIs(EK::ekSection) && FState.Stack.size() > FState.Cont.Assign.StackSize) Pop();
-    FState.Cont.Assign.Open = false;
-    FState.Cont.Assign.AnonPending = false;
+    const TExprCont* assign = FState.Cont.Expr.Of(TContBy::Assignment);
+    if (!assign) return;
+    if (assign->AnonPending)
+        while (TopIs(EK::ekSection) && FState.Stack.size() > assign->StackSize) Pop();
+    FState.Cont.Expr.Close(TContBy::Assignment);
 }
 
 // The facts of a line, before any of its steps: its class by its lead token
@@ -452,7 +455,7 @@ TReindenter::TLineFacts TReindenter::ReadLine(int32_t LineFirst, int32_t LineLas
 // there is paired here (ElseTarget).
 void TReindenter::CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p)
 {
-    p.ElseInScope = f.IsCode && f.Kw == TTag::Else && ElseInScope();
+    p.ElseInScope = f.IsCode && f.Kw == TTag::Else && ElseInScope(FState.BracketDepth, FState.BareExprIfs);
     p.ElseIndent = -1;
     if (p.ElseInScope) {
         const TElseTarget target = PairElse(false);
@@ -484,14 +487,15 @@ TReindenter::TElseTarget TReindenter::PairElse(bool AMidLine)
     return target;
 }
 
-// An else at this point is a statement's else: neither inside brackets
-// opened after the innermost entry nor the else of a conditional expression
-// that opened no continuation.
-bool TReindenter::ElseInScope() const
+// An else met at bracket depth ADepth with AExprIfs conditional expressions
+// open is a statement's else: neither inside brackets opened after the
+// innermost entry nor the else of a conditional expression that opened no
+// continuation. Alike for an else that starts its line and one in mid-line.
+bool TReindenter::ElseInScope(int32_t ADepth, int32_t AExprIfs) const
 {
-    const bool exprElse = FState.BareExprIfs > 0;
+    const bool exprElse = AExprIfs > 0;
     const bool contExprAbove = exprElse && FState.Stack.Summary().ContExprInRun;
-    return FState.BracketDepth <= TopParenDepth() && (!exprElse || contExprAbove);
+    return ADepth <= TopParenDepth() && (!exprElse || contExprAbove);
 }
 
 // The innermost if whose then is open in the run of continuations on top
@@ -541,8 +545,9 @@ void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
     if (FState.AnonDeclDepth > 0 && FState.BracketDepth < FState.AnonDeclDepth) FState.AnonDeclDepth = 0;
     // Anonymous method scopes: their sections end at their begin.
     const bool anonHere = FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth;
+    const TExprCont* assign = FState.Cont.Expr.Of(TContBy::Assignment);
     const bool assignAnonHere =
-        FState.Cont.Assign.AnonPending && level0 && FState.Stack.size() <= FState.Cont.Assign.StackSize + 1;
+        assign && assign->AnonPending && level0 && FState.Stack.size() <= assign->StackSize + 1;
     if ((anonHere || assignAnonHere) && f.IsCode && f.KwLike) {
         const bool section = IsNonUnitSectionWord(f.Kw);
         const bool bodyWord = f.Kw == TTag::Begin || f.Kw == TTag::Asm || f.Kw == TTag::End;
@@ -550,7 +555,7 @@ void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
             if (anonHere)
                 while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth >= 1) Pop();
             else
-                while (TopIs(EK::ekSection) && FState.Stack.size() > FState.Cont.Assign.StackSize) Pop();
+                while (TopIs(EK::ekSection) && FState.Stack.size() > assign->StackSize) Pop();
             if (bodyWord) FState.AnonDeclDepth = 0;
         }
     }
@@ -654,7 +659,7 @@ void TReindenter::OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p)
     int32_t n = NextCode(f.First);
     if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
     // The comment lines up with the else, except or finally it stands above.
-    if (IsKw(n, TTag::Else) && ElseInScope())
+    if (IsKw(n, TTag::Else) && ElseInScope(FState.BracketDepth, FState.BareExprIfs))
         p.Indent = ElseTarget().Indent;
     else if (!IsKw(n, TTag::Else) && TopIsCont() && FState.Stack.Summary().OwnerIndex >= 0)
         p.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
@@ -705,40 +710,42 @@ void TReindenter::IndentBracketLine(const TLineFacts& f, TLinePlace& p)
     }
 }
 
-// A line that continues an earlier one: the one rule that places it. What
-// the line continues is decided once, in this order: a condition spread over
-// lines, then an assignment spread over lines, then the declaration or
-// statement the code line before left open. A comment line between such
-// lines is placed with them when the code after it continues them too.
+// A line that continues an earlier one: the one rule that places it. The
+// innermost open continuation that still applies places it: a condition or
+// an assignment spread over lines (a condition inside an assignment first),
+// else the declaration or statement the code line before left open. A
+// comment line between such lines is placed with them when the code after
+// it continues them too.
 void TReindenter::IndentContinuedLine(const TLineFacts& f, TLinePlace& p)
 {
     const TContinuation& cont = FState.Cont;
-    if (!cont.Cond.Open && !cont.Assign.Open && !cont.Stmt.Open) return;
+    if (cont.Expr.Count == 0 && !cont.Stmt.Open) return;
     // The then or do that ends a condition spread over lines stands with the
     // condition's first line when the condition starts it (also where that
     // line is a link of an else chain, one step out from the branch).
-    if (f.IsCode && FState.Cont.Cond.Open && FState.Cont.Cond.Leads && FState.BracketDepth == 0 &&
-        (f.Kw == TTag::Then || f.Kw == TTag::Do) && !f.Closer && !p.ElseInScope) {
-        p.Indent = FState.Cont.Cond.Base;
+    const TExprCont* cond = cont.Expr.Of(TContBy::Condition);
+    if (f.IsCode && cond && cond->Leads && FState.BracketDepth == 0 && (f.Kw == TTag::Then || f.Kw == TTag::Do) &&
+        !f.Closer && !p.ElseInScope) {
+        p.Indent = cond->Base;
         p.Reindent = true;
         return;
     }
-    for (const TContRule& r : CContRules) {
-        const TOpenCont& o = r.Kind == TContBy::Condition    ? static_cast<const TOpenCont&>(FState.Cont.Cond)
-                             : r.Kind == TContBy::Assignment ? static_cast<const TOpenCont&>(FState.Cont.Assign)
-                                                             : static_cast<const TOpenCont&>(FState.Cont.Stmt);
-        if (!StillApplies(r, o, f, p)) continue;
+    auto place = [&](TContBy AKind, const TOpenCont& AOpen) {
+        const TContRule& r = CContRules[size_t(AKind) - 1];
+        if (!StillApplies(r, AOpen, f, p)) return false;
         // One step, or one per open conditional expression inside it.
         const int32_t steps = r.InExpression ? std::max(1, FState.BareExprIfs) : 1;
-        p.ContBy = r.Kind;
-        p.Indent = Add(o.Base, int64_t(steps) * FContinuationStep);
+        p.ContBy = AKind;
+        p.Indent = Add(AOpen.Base, int64_t(steps) * FContinuationStep);
         p.Reindent = true;
-        return;
-    }
+        return true;
+    };
+    for (uint8_t i = cont.Expr.Count; i-- > 0;)
+        if (place(cont.Expr.Items[i].Kind, cont.Expr.Items[i])) return;
+    place(TContBy::Statement, cont.Stmt);
 }
 
-// How each kind of continuation holds on, in the order they are asked (a
-// condition inside an assignment places its lines before the assignment).
+// How each kind of continuation holds on, in the order of TContBy.
 const TReindenter::TContRule TReindenter::CContRules[] = {
     // A condition: outside every bracket, whatever opened since.
     {TContBy::Condition, true, TContRule::anyStack, false, false},
@@ -841,8 +848,9 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             FollowBracket(t, depth);
             FollowBracket(t, absDepth);
         }
-        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon)))
-            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth});
+        if (k == tkKeyword || (k == tkSymbol && (IsOpenTag(t) || IsCloseTag(t) || t == TTag::Semicolon))) {
+            FLineEvents.push_back({i, prev, Sat(width), absDepth, depth, 0});
+        }
         prev = i;
         if (k == tkKeyword) {
             if (t == TTag::Try || t == TTag::Case || t == TTag::Repeat || t == TTag::Asm || t == TTag::Begin) {
@@ -854,6 +862,43 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             }
         }
     }
+    // The conditional expressions open at statement depth when each event is
+    // met, one rule for every step that asks.
+    const int32_t stmtDepth = TopParenDepth();
+    int32_t exprIfs = FState.BareExprIfs, carried = exprIfs;
+    for (TLineEvent& e : FLineEvents) {
+        e.ExprIfs = exprIfs;
+        const TTag t = Tag(e.Index);
+        if (t == TTag::If || t == TTag::Else || (exprIfs > 0 && (t == TTag::Semicolon || t == TTag::End ||
+                                                                 t == TTag::Until || t == TTag::Begin))) {
+            exprIfs = FollowExprIfs(e.Index, e.Prev, e.Depth <= stmtDepth, exprIfs);
+            carried = std::min(carried, exprIfs);
+        }
+    }
+    f.ExprIfsEnd = exprIfs;
+    f.ExprIfsCarried = carried;
+}
+
+// The count of open conditional expressions after keyword or symbol I (Prev:
+// the code token before it; AtStmt: outside the brackets the innermost entry
+// is not inside). An if after an operator, ":=" or "," opens one, and so does
+// an if after the then of an open one; an else closes the innermost unless an
+// if follows (an else-if chain is one); a ";" and the words that open or
+// close a block close them all.
+int32_t TReindenter::FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t AOpen) const
+{
+    const TTokenKind k = FTokens[size_t(I)].Kind;
+    const TTag t = Tag(I);
+    if (k == tkSymbol) return t == TTag::Semicolon && AtStmt ? 0 : AOpen;
+    if (t == TTag::End || t == TTag::Until || t == TTag::Begin) return 0;
+    if (t == TTag::If && AtStmt && Prev >= 0 &&
+        (IsExprIfContext(FTokens[size_t(Prev)]) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
+        return Add(AOpen, 1);
+    if (t == TTag::Else && AtStmt && AOpen >= 1) {
+        const int32_t n = NextCode(I);
+        if (!(n >= 0 && IsKw(n, TTag::If))) return AOpen - 1;
+    }
+    return AOpen;
 }
 
 // A condition starts on the line when an if, while, with or for at the
@@ -930,15 +975,17 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
     // here, so that the else that pairs with it, on this line or a later
     // one, finds it. The thens and elses of conditional expressions open and
     // close nothing.
-    p.ContBase = FState.Cont.Cond.Open ? FState.Cont.Cond.Base : p.Indent;
+    const TExprCont* cond = FState.Cont.Expr.Of(TContBy::Condition);
+    const bool condOpen = cond != nullptr;
+    const int32_t condBase = condOpen ? cond->Base : 0;
+    p.ContBase = condOpen ? condBase : p.Indent;
     // An if written on a case label's line stands as if it began a line of
     // its own in the branch: its else one step in from the label, so that
     // it cannot be read as the case's own else.
-    if (!FState.Cont.Cond.Open && p.CaseLabel && f.TopColonAt >= 0) {
+    if (!condOpen && p.CaseLabel && f.TopColonAt >= 0) {
         const int32_t n = NextCode(f.TopColonAt);
         if (n >= 0 && n <= f.LineLast && IsKw(n, TTag::If)) p.ContBase = FState.Stack.back().Body;
     }
-    bool exprIf = FState.BareExprIfs > 0;
     FLineThens.clear();
     auto dropClosed = [&] {
         p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
@@ -946,7 +993,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
     };
     int32_t depth = FState.BracketDepth;
     for (const TLineEvent& e : FLineEvents) {
-        const int32_t i = e.Index, before = e.Prev;
+        const int32_t i = e.Index;
         const TTokenKind k = FTokens[size_t(i)].Kind;
         depth = e.Depth;
         // The statement after the then or do of a condition spread over
@@ -954,7 +1001,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         // indented from there, as on a one-line if.
         if (k == tkKeyword && (IsKw(i, TTag::Then) || IsKw(i, TTag::Do)) && e.LineDepth == 0) {
             if (p.ContBy == TContBy::Condition)
-                cur = FState.Cont.Cond.Base;
+                cur = condBase;
             else if (p.ContBy == TContBy::Statement)
                 cur = FState.Cont.Stmt.Base;
         }
@@ -968,29 +1015,26 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             if (stmtDepth) {
                 FLineThens.clear();
                 dropClosed();
-                exprIf = false; // an if after the ";" starts a statement
             }
             continue;
         }
         if (k != tkKeyword) continue;
         switch (Tag(i)) {
-        case TTag::If:
-            if (depth <= TopParenDepth() && before >= 0 && IsExprIfContext(FTokens[size_t(before)])) exprIf = true;
-            break;
         case TTag::Then:
             if (i == f.Last || depth > TopParenDepth()) break;
-            if (exprIf) {
+            if (e.ExprIfs > 0) {
                 FLineThens.push_back(-1);
             } else {
-                PushCont(Add(p.ContBase, FContinuationStep), true, depth, FState.BareExprIfs > 0);
+                PushCont(Add(p.ContBase, FContinuationStep), true, depth, false);
                 MarkEndElse(p, false);
                 FLineThens.push_back(int32_t(FState.Stack.size()) - 1);
             }
             break;
         case TTag::Else:
-            // An else first on its line was paired before the line was indented.
+            // An else first on its line was paired before the line was
+            // indented; one in mid-line takes a then of its line first.
             if (i == f.Lead || depth > TopParenDepth()) break;
-            if (!FLineThens.empty() || !exprIf) {
+            if (!FLineThens.empty() || ElseInScope(depth, e.ExprIfs)) {
                 const TElseTarget target = PairElse(true);
                 p.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == f.Last;
                 // "end else": the branch goes on one step in from this line,
@@ -1068,10 +1112,11 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
     if (!f.IsCode || !f.KwLike || (f.TypeContinues && IsTypeBodyWord(f.Kw))) return;
     const bool level0 = FState.BracketDepth == 0;
     const TTag kw = f.Kw;
+    const TExprCont* assign = FState.Cont.Expr.Of(TContBy::Assignment);
     bool pushed = false;
     if (IsNonUnitSectionWord(kw) && FSectionStep >= 1 &&
         ((FState.AnonDeclDepth > 0 && FState.BracketDepth == FState.AnonDeclDepth) ||
-         (FState.Cont.Assign.AnonPending && level0 && FState.Stack.size() <= FState.Cont.Assign.StackSize))) {
+         (assign && assign->AnonPending && level0 && FState.Stack.size() <= assign->StackSize))) {
         PushEntry(EK::ekSection, p.Indent, Add(p.Indent, FSectionStep), FState.BracketDepth, false);
         pushed = true;
     }
@@ -1125,7 +1170,7 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !p.CaseElse &&
                p.DepthEnd <= TopParenDepth()) {
-        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, FState.BareExprIfs > 0);
+        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, f.ExprIfsCarried > 0);
         MarkEndElse(p, Tag(l) == TTag::Else);
     } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
                IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
@@ -1142,7 +1187,8 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
 void TReindenter::MarkEndElse(const TLinePlace& p, bool AEndsInElse)
 {
     const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndElse);
-    const bool afterEnd = p.EndElse || (FState.Cont.Cond.Open && FState.Cont.Cond.AfterEndElse);
+    const TExprCont* cond = FState.Cont.Expr.Of(TContBy::Condition);
+    const bool afterEnd = p.EndElse || (cond && cond->AfterEndElse);
     if (chain || afterEnd)
         FState.Stack.ChangeBack([&](TIndentEntry& e) {
             e.ElseChain = chain;
@@ -1156,22 +1202,25 @@ void TReindenter::TrackCondition(const TLineFacts& f, TLinePlace& p)
     // Also a line that starts with a comment: its code may end the condition.
     const int32_t l = f.Last;
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
+    TExprConts& open = FState.Cont.Expr;
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) {
-        FState.Cont.Cond.Open = false;
+        open.Close(TContBy::Condition);
         return;
     }
     // A then or do ends the condition also when the line goes on after it
     // (then begin, do begin).
-    if (f.Closer || p.ElseInScope || f.CondEnds) FState.Cont.Cond.Open = false;
+    if (f.Closer || p.ElseInScope || f.CondEnds) open.Close(TContBy::Condition);
     // A condition may start after an else (else if A and), after the end of
     // a block (end else if A and) or after a label.
-    if (!FState.Cont.Cond.Open && !FState.Stack.empty() && f.CondOpens) {
-        FState.Cont.Cond.Open = true;
-        FState.Cont.Cond.Base = p.ContBase;
-        FState.Cont.Cond.AfterEndElse = p.EndElse;
+    if (!open.Of(TContBy::Condition) && !FState.Stack.empty() && f.CondOpens) {
+        TExprCont c;
+        c.Kind = TContBy::Condition;
+        c.Base = p.ContBase;
+        c.AfterEndElse = p.EndElse;
         // Its then or do stands with it when it starts the line or follows
         // "end else".
-        FState.Cont.Cond.Leads = f.CondStartsLine || (p.EndElse && f.CondAfterElse);
+        c.Leads = f.CondStartsLine || (p.EndElse && f.CondAfterElse);
+        open.Open(c);
     }
 }
 
@@ -1181,16 +1230,20 @@ void TReindenter::TrackAssignment(const TLineFacts& f, TLinePlace& p)
 {
     const int32_t l = f.Last;
     if (l < 0) return; // a directive line with code may end the assignment
-    if (f.IsCode && FState.Cont.Assign.Open && FState.BracketDepth == 0 && IsRoutineStart(f.Lead))
-        FState.Cont.Assign.AnonPending = true;
-    // (A ";" ended the statement where it stands, and starts nothing.)
-    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || f.Closer || p.ElseInScope)
+    TExprConts& open = FState.Cont.Expr;
+    TExprCont* assign = open.Of(TContBy::Assignment);
+    if (f.IsCode && assign && FState.BracketDepth == 0 && IsRoutineStart(f.Lead)) assign->AnonPending = true;
+    // (A ";" ended the statement where it stands, and starts nothing.) An
+    // assignment never opens inside a condition.
+    if ((FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l))) || f.Closer || p.ElseInScope) {
         EndAssignment();
-    else if (!IsSym(l, TTag::Semicolon) && f.IsCode && !FState.Cont.Assign.Open && !FState.Cont.Cond.Open && !FState.Stack.empty() && !IsConditionWord(f.Kw) &&
-               f.TopAssign) {
-        FState.Cont.Assign.Open = true;
-        FState.Cont.Assign.Base = p.Indent;
-        FState.Cont.Assign.StackSize = FState.Stack.size();
+    } else if (!IsSym(l, TTag::Semicolon) && f.IsCode && open.Count == 0 && !FState.Stack.empty() &&
+               !IsConditionWord(f.Kw) && f.TopAssign) {
+        TExprCont a;
+        a.Kind = TContBy::Assignment;
+        a.Base = p.Indent;
+        a.StackSize = FState.Stack.size();
+        open.Open(a);
     }
 }
 
@@ -1212,28 +1265,10 @@ void TReindenter::TrackCaseBranch(const TLineFacts& f, TLinePlace& p)
     }
 }
 
-// Counts the conditional expressions left open at the end of the line.
-void TReindenter::TrackExpressionIfs()
+// The conditional expressions left open at the end of the line.
+void TReindenter::TrackExpressionIfs(const TLineFacts& f)
 {
-    const int32_t p = TopParenDepth();
-    for (const TLineEvent& e : FLineEvents) {
-        const int32_t i = e.Index, prev = e.Prev, b = e.Depth;
-        const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (k == tkSymbol) {
-            if (Tag(i) == TTag::Semicolon && b <= p) FState.BareExprIfs = 0;
-        } else if (k == tkKeyword) {
-            const TTag t = Tag(i);
-            if (t == TTag::End || t == TTag::Until || t == TTag::Begin) {
-                FState.BareExprIfs = 0;
-            } else if (t == TTag::If && b <= p && prev >= 0) {
-                if (IsExprIfContext(FTokens[size_t(prev)]) || (FState.BareExprIfs > 0 && IsKw(prev, TTag::Then)))
-                    FState.BareExprIfs = Add(FState.BareExprIfs, 1);
-            } else if (t == TTag::Else && b <= p && FState.BareExprIfs >= 1) {
-                const int32_t n = NextCode(i);
-                if (!(n >= 0 && IsKw(n, TTag::If))) --FState.BareExprIfs;
-            }
-        }
-    }
+    FState.BareExprIfs = f.ExprIfsEnd;
 }
 
 // Opens and closes the line's brackets. Each bracket keeps the column of its

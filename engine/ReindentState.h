@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace kavo::formatter {
 
@@ -100,6 +101,9 @@ struct TBottomValue {
 using TIndentStack = TSharedStack<TIndentEntry, TEntrySummary>;
 using TNumberStack = TSharedStack<int32_t, TBottomValue>;
 
+// What a line that continues an earlier one continues.
+enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
+
 // One open continuation: a later line that continues it stands a step in
 // from Base, as long as the stack is where it was when it opened (how
 // strictly depends on its kind).
@@ -110,15 +114,44 @@ struct TOpenCont {
     uint32_t TopSerial = 0; // the top entry then
 };
 
-// A condition of if, while, with or for spread over lines.
-struct TCondCont : TOpenCont {
-    bool AfterEndElse = false; // it started on an "end else if" line
-    bool Leads = false;        // its if, while, with or for starts the line or follows "end else"
+// A condition of if, while, with or for, or an assignment, spread over lines.
+struct TExprCont : TOpenCont {
+    TContBy Kind = TContBy::None; // Condition or Assignment
+    bool AfterEndElse = false;    // a condition that started on an "end else if" line
+    bool Leads = false;           // a condition whose if, while, with or for starts the line or follows "end else"
+    bool AnonPending = false;     // an assignment inside which an anonymous method started
 };
 
-// An assignment spread over lines.
-struct TAssignCont : TOpenCont {
-    bool AnonPending = false; // an anonymous method started inside it
+// The conditions and assignments open, innermost last: at most two, as a
+// condition opens inside an assignment (in the anonymous method it assigns)
+// but an assignment never opens inside an open condition.
+struct TExprConts {
+    TExprCont Items[2];
+    uint8_t Count = 0;
+
+    const TExprCont* Of(TContBy AKind) const
+    {
+        for (uint8_t i = 0; i < Count; ++i)
+            if (Items[i].Kind == AKind) return &Items[i];
+        return nullptr;
+    }
+    TExprCont* Of(TContBy AKind) { return const_cast<TExprCont*>(std::as_const(*this).Of(AKind)); }
+    void Open(const TExprCont& ACont)
+    {
+        if (Count >= 2) return;
+        Items[Count] = ACont;
+        Items[Count++].Open = true;
+    }
+    // Closes the one of that kind; the other keeps its place.
+    void Close(TContBy AKind)
+    {
+        for (uint8_t i = 0; i < Count; ++i)
+            if (Items[i].Kind == AKind) {
+                if (i + 1 < Count) Items[i] = Items[i + 1];
+                --Count;
+                return;
+            }
+    }
 };
 
 // The declaration or statement that the last code line left open.
@@ -128,13 +161,12 @@ struct TStatementCont : TOpenCont {
     bool TypeFollows = false; // the last code line ended in "=", ":" or "to": a type may follow
 };
 
-// What the next line may continue: a condition or an assignment spread over
-// lines, or the declaration or statement the last code line left open. One
-// rule decides which of them places a line (the condition first, then the
-// assignment, then the statement), alike in both line-break modes.
+// What the next line may continue: the conditions and assignments spread
+// over lines, innermost first, and then the declaration or statement the
+// last code line left open. One rule decides which of them places a line,
+// alike in both line-break modes.
 struct TContinuation {
-    TCondCont Cond;
-    TAssignCont Assign;
+    TExprConts Expr;
     TStatementCont Stmt;
 };
 

@@ -59,9 +59,6 @@ public:
     std::vector<TOffsetAnchor> TakeAnchors() { return std::move(FAnchors); }
 
 private:
-    // What a line that continues an earlier one continues.
-    enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
-
     // The facts of a line, computed once before its steps (its class and the
     // one walk over its tokens) and only read after that.
     struct TLineFacts {
@@ -90,6 +87,10 @@ private:
         bool CondEnds = false;        // a then or do at the line's own depth
         bool CondStartsLine = false;  // the condition that opens starts the line
         bool CondAfterElse = false;   // it follows an else
+        int32_t ExprIfsEnd = 0;       // conditional expressions open after the line
+        // Those of the ones open before the line that are still open at its
+        // end: a then ending the line continues one of them.
+        int32_t ExprIfsCarried = 0;
     };
 
     // What the steps decide for a line: its place, and what its walk met.
@@ -162,7 +163,8 @@ private:
     void TrackCondition(const TLineFacts& f, TLinePlace& p);
     void TrackAssignment(const TLineFacts& f, TLinePlace& p);
     void TrackCaseBranch(const TLineFacts& f, TLinePlace& p);
-    void TrackExpressionIfs();
+    void TrackExpressionIfs(const TLineFacts& f);
+    int32_t FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t AOpen) const;
     void TrackBrackets(TLinePlace& p);
     void TrackStatementCont(const TLineFacts& f, TLinePlace& p);
     bool LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const;
@@ -203,7 +205,7 @@ private:
         int32_t Indent = 0;       // the else's column
         bool OfLine = false;      // paired with a then earlier on the same line
     };
-    bool ElseInScope() const;
+    bool ElseInScope(int32_t ADepth, int32_t AExprIfs) const;
     TElseTarget ElseTarget() const;
     TElseTarget PairElse(bool AMidLine);
 
@@ -334,6 +336,7 @@ private:
         int32_t WidthAfter; // the line's width from its first token through this one
         int32_t Depth;      // the bracket depth after it, counting the brackets open before the line
         int32_t LineDepth;  // the same counting only the line's own brackets
+        int32_t ExprIfs;    // conditional expressions open when it is met
     };
     std::vector<TLineEvent> FLineEvents;
 };
