@@ -33,8 +33,8 @@ bool IsManualRun(const TToken& AGap, const TToken& ANext)
     if (AGap.Text.size() < 2) return false;
     for (char16_t c : AGap.Text)
         if (c != u' ' && c != u'\t') return false;
-    return ANext.Kind == tkComment ||
-           (ANext.Kind == tkSymbol && (ANext.Text.view() == u"=" || ANext.Text.view() == u":"));
+    const TTag s = SymbolTag(ANext);
+    return ANext.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
 }
 
 constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }
@@ -149,9 +149,9 @@ void TAlignerImpl::ClassifySections()
 
         int64_t parens = 0;
         for (int32_t i = line.First; i <= line.Last; ++i) {
-            if (FTok[i].Kind != tkSymbol || FTok[i].Text.size() != 1) continue;
-            if (FTok[i].Text[0] == u'(') ++parens;
-            else if (FTok[i].Text[0] == u')') --parens;
+            const TTag s = SymbolTag(FTok[i]);
+            if (s == TTag::OpenParen) ++parens;
+            else if (s == TTag::CloseParen) --parens;
         }
 
         if (skipDepth == 0) openParens = std::max<int64_t>(0, openParens + parens);
@@ -215,13 +215,9 @@ void TAlignerImpl::ClassifySections()
 // bracket away from them, and the next run would indent them anew.
 bool TAlignerImpl::OpensHangingBracket(const TLineInfo& ALine, int32_t AFrom) const
 {
-    int64_t depth = 0;
-    for (int32_t i = AFrom; i <= ALine.Last; ++i) {
-        if (FTok[i].Kind != tkSymbol) continue;
-        const std::u16string_view s = FTok[i].Text.view();
-        if (s == u"(" || s == u"[" || s == u"(.") ++depth;
-        else if ((s == u")" || s == u"]" || s == u".)") && depth > 0) --depth;
-    }
+    int32_t depth = 0;
+    for (int32_t i = AFrom; i <= ALine.Last; ++i)
+        if (FTok[i].Kind == tkSymbol) FollowBracket(ClassifySymbol(FTok[i].Text.view()), depth);
     return depth > 0;
 }
 
@@ -248,21 +244,19 @@ int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind 
     for (int32_t i = ALine.First; i <= ALine.Last; ++i) {
         const TToken& t = FTok[i];
         if (t.Kind == tkSymbol) {
-            std::u16string_view s = t.Text.view();
-            if (s == u"(" || s == u"[" || s == u"(.") {
-                ++depth;
-            } else if (s == u")" || s == u"]" || s == u".)") {
-                if (depth > 0) --depth;
+            const TTag s = ClassifySymbol(t.Text.view());
+            if (IsOpenTag(s) || IsCloseTag(s)) {
+                FollowBracket(s, depth);
             } else if (seenContent && depth == 0) {
                 switch (AKind) {
                 case akAssign:
-                    if (s == u":=" && FTok[i - 1].Kind == tkWhitespace) return i - 1;
+                    if (s == TTag::Assign && FTok[i - 1].Kind == tkWhitespace) return i - 1;
                     break;
                 case akEquals:
-                    if (s == u"=" && FTok[i - 1].Kind == tkWhitespace) return i - 1;
+                    if (s == TTag::Equals && FTok[i - 1].Kind == tkWhitespace) return i - 1;
                     break;
                 case akColon:
-                    if (s == u":" && i + 2 <= ALine.Last && FTok[i + 1].Kind == tkWhitespace &&
+                    if (s == TTag::Colon && i + 2 <= ALine.Last && FTok[i + 1].Kind == tkWhitespace &&
                         IsContentKind(FTok[i + 2].Kind))
                         return i + 1;
                     break;

@@ -100,7 +100,7 @@ public:
                 CaseToken(t, prevIsDot);
             }
             while (nextKeep < keep.size() && size_t(keep[nextKeep]) <= i) ++nextKeep;
-            if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = t.Text == u".";
+            if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = IsSymbol(t, TTag::Dot);
         }
     }
 

@@ -30,8 +30,10 @@ enum class TTag : uint8_t {
     Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
     // the names of the built-in types (identifiers)
     BuiltinType,
-    // symbols
-    OpenBracket, CloseBracket, OpenSquare, CloseSquare, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
+    // symbols; OpenDot and CloseDot are "(." and ".)", which stand for the
+    // square brackets
+    OpenParen, CloseParen, OpenSquare, CloseSquare, OpenDot, CloseDot, Semicolon, Comma, Colon, Assign, Dot,
+    Range, Equals, NotEqual, Less, Greater, LessEq, GreaterEq, Plus, Minus, Star, Slash, Caret, At, OtherSymbol
 };
 
 // The words indexed by length, first and last letter: every identifier and
@@ -118,23 +120,47 @@ inline TTag ClassifySymbol(std::u16string_view text)
 {
     if (text.size() == 1) {
         switch (text[0]) {
-        case u'(': return TTag::OpenBracket;
-        case u')': return TTag::CloseBracket;
+        case u'(': return TTag::OpenParen;
+        case u')': return TTag::CloseParen;
         case u'[': return TTag::OpenSquare;
         case u']': return TTag::CloseSquare;
         case u';': return TTag::Semicolon;
         case u',': return TTag::Comma;
-        case u'=': return TTag::Equals;
         case u':': return TTag::Colon;
         case u'.': return TTag::Dot;
+        case u'=': return TTag::Equals;
+        case u'<': return TTag::Less;
+        case u'>': return TTag::Greater;
+        case u'+': return TTag::Plus;
+        case u'-': return TTag::Minus;
+        case u'*': return TTag::Star;
+        case u'/': return TTag::Slash;
+        case u'^': return TTag::Caret;
+        case u'@': return TTag::At;
         default: return TTag::OtherSymbol;
         }
     }
-    if (text == u"(.") return TTag::OpenBracket;
-    if (text == u".)") return TTag::CloseBracket;
-    if (text == u":=") return TTag::Assign;
+    if (text.size() == 2) {
+        const char16_t d = text[1];
+        switch (text[0]) {
+        case u'(': return d == u'.' ? TTag::OpenDot : TTag::OtherSymbol;
+        case u'.': return d == u')' ? TTag::CloseDot : d == u'.' ? TTag::Range : TTag::OtherSymbol;
+        case u':': return d == u'=' ? TTag::Assign : TTag::OtherSymbol;
+        case u'<': return d == u'>' ? TTag::NotEqual : d == u'=' ? TTag::LessEq : TTag::OtherSymbol;
+        case u'>': return d == u'=' ? TTag::GreaterEq : TTag::OtherSymbol;
+        default: return TTag::OtherSymbol;
+        }
+    }
     return TTag::OtherSymbol;
 }
+
+// The tag of a symbol token; None for a token of any other kind.
+inline TTag SymbolTag(const TToken& ATok)
+{
+    return ATok.Kind == tkSymbol ? ClassifySymbol(ATok.Text.view()) : TTag::None;
+}
+
+inline bool IsSymbol(const TToken& ATok, TTag ATag) { return SymbolTag(ATok) == ATag; }
 
 // Code token: anything but comments, directives, whitespace, line breaks and the end marker.
 inline bool IsCodeToken(TTokenKind k)
@@ -173,8 +199,10 @@ inline bool IsTypeBodyWord(TTag t)
 }
 inline bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
 
-inline bool IsOpenTag(TTag t) { return t == TTag::OpenBracket || t == TTag::OpenSquare; }
-inline bool IsCloseTag(TTag t) { return t == TTag::CloseBracket || t == TTag::CloseSquare; }
+inline bool IsOpenTag(TTag t) { return t == TTag::OpenParen || t == TTag::OpenSquare || t == TTag::OpenDot; }
+inline bool IsCloseTag(TTag t) { return t == TTag::CloseParen || t == TTag::CloseSquare || t == TTag::CloseDot; }
+// The operators "<>", "<=" and ">=".
+inline bool IsTwoCharComparison(TTag t) { return t == TTag::NotEqual || t == TTag::LessEq || t == TTag::GreaterEq; }
 
 // Follows the bracket depth over one symbol: never below 0.
 inline void FollowBracket(TTag t, int32_t& depth)

@@ -30,6 +30,51 @@ TEST(Words, TagsIgnoreAsciiCaseOnly)
     for (const auto& c : cases) EXPECT_EQ(ClassifyWord(c.Text), c.Tag) << ToUtf8(c.Text);
 }
 
+TEST(Words, SymbolsAreTaggedByTheirWholeText)
+{
+    const struct {
+        std::u16string Text;
+        TTag Tag;
+    } cases[] = {
+        {u"(", TTag::OpenParen},   {u"(.", TTag::OpenDot},      {u")", TTag::CloseParen},  {u".)", TTag::CloseDot},
+        {u"[", TTag::OpenSquare},  {u"]", TTag::CloseSquare},   {u".", TTag::Dot},         {u"..", TTag::Range},
+        {u":", TTag::Colon},       {u":=", TTag::Assign},       {u"=", TTag::Equals},      {u"<>", TTag::NotEqual},
+        {u"<", TTag::Less},        {u"<=", TTag::LessEq},       {u">", TTag::Greater},     {u">=", TTag::GreaterEq},
+        {u"+", TTag::Plus},        {u"-", TTag::Minus},         {u"*", TTag::Star},        {u"/", TTag::Slash},
+        {u"^", TTag::Caret},       {u"@", TTag::At},            {u";", TTag::Semicolon},   {u",", TTag::Comma},
+        // the pairs the other way round, a third character, and what no
+        // operator is
+        {u"=:", TTag::OtherSymbol}, {u"=<", TTag::OtherSymbol}, {u"=>", TTag::OtherSymbol}, {u"><", TTag::OtherSymbol},
+        {u".(", TTag::OtherSymbol}, {u").", TTag::OtherSymbol}, {u"(*", TTag::OtherSymbol}, {u"...", TTag::OtherSymbol},
+        {u":==", TTag::OtherSymbol}, {u"#", TTag::OtherSymbol}, {u"&", TTag::OtherSymbol}, {u"", TTag::OtherSymbol},
+        // a character one bit away from a symbol's
+        {u"\x08", TTag::OtherSymbol}, {u"\x08.", TTag::OtherSymbol}, {u"\u0128", TTag::OtherSymbol},
+        {u"\x1a=", TTag::OtherSymbol}, {u"<\x1d", TTag::OtherSymbol}, {u"\u012e.", TTag::OtherSymbol},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClassifySymbol(c.Text), c.Tag) << ToUtf8(c.Text);
+}
+
+// The digraphs of the square brackets open and close like them; the text of
+// a token that is no symbol says nothing.
+TEST(Words, BracketsAndTokensOfOtherKinds)
+{
+    for (TTag t : {TTag::OpenParen, TTag::OpenSquare, TTag::OpenDot}) EXPECT_TRUE(IsOpenTag(t));
+    for (TTag t : {TTag::CloseParen, TTag::CloseSquare, TTag::CloseDot}) EXPECT_TRUE(IsCloseTag(t));
+    EXPECT_FALSE(IsOpenTag(TTag::Less));
+    EXPECT_FALSE(IsCloseTag(TTag::Greater));
+    int32_t depth = 0;
+    for (TTag t : {TTag::OpenDot, TTag::OpenParen, TTag::CloseDot, TTag::CloseSquare, TTag::CloseParen}) FollowBracket(t, depth);
+    EXPECT_EQ(depth, 0);
+
+    TToken sym{tkSymbol, u".", 1, 1, 1, 1};
+    EXPECT_EQ(SymbolTag(sym), TTag::Dot);
+    EXPECT_TRUE(IsSymbol(sym, TTag::Dot));
+    for (TTokenKind k : {tkString, tkComment, tkIdentifier, tkDirective}) {
+        const TToken other{k, u".", 1, 1, 1, 1};
+        EXPECT_EQ(SymbolTag(other), TTag::None) << int(k);
+    }
+}
+
 TEST(Words, BuiltinTypesGiveTheirCanonicalSpelling)
 {
     EXPECT_EQ(BuiltinTypeSpelling(u"smallint"), u"SmallInt");
