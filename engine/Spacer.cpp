@@ -12,8 +12,6 @@ namespace kavo::formatter {
 
 namespace {
 
-using kavo::platform::SameText;
-
 enum TSpaceWish : uint8_t { swAsIs, swNone, swSpace };
 
 struct TWishes {
@@ -373,9 +371,7 @@ bool EndsOperand(const TToken& P)
 
 bool IsFormatRoutine(const TToken& P)
 {
-    if (P.Kind != tkIdentifier) return false;
-    std::u16string_view s = P.Text.view();
-    return SameText(s, u"Write") || SameText(s, u"Writeln") || SameText(s, u"Str");
+    return P.Kind == tkIdentifier && IsFormatRoutineTag(ClassifyWord(P.Text.view()));
 }
 
 struct TContext {

@@ -107,7 +107,7 @@ bool IsMarkerComment(const TToken& AToken)
 
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
-    return ClassifyWord(AWord) == TTag::PropertySpecifier;
+    return IsPropertySpecifierTag(ClassifyWord(AWord));
 }
 
 bool IsExprIfContext(const TToken& AToken)

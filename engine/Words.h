@@ -28,6 +28,9 @@ enum class TTag : uint8_t {
     Package, Requires, Contains,
     // directive words (identifiers)
     Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
+    // the routines whose arguments take format colons (identifiers); write
+    // is a property specifier too
+    Write, FormatRoutine,
     // the names of the built-in types (identifiers)
     BuiltinType,
     // symbols; OpenDot and CloseDot are "(." and ".)", which stand for the
@@ -197,6 +200,9 @@ inline bool IsTypeBodyWord(TTag t)
     return t == TTag::Class || t == TTag::Record || t == TTag::Object || t == TTag::Interface ||
            t == TTag::Dispinterface;
 }
+inline bool IsPropertySpecifierTag(TTag t) { return t == TTag::PropertySpecifier || t == TTag::Write; }
+// Write, Writeln and Str: a ":" in their arguments sets a width or precision.
+inline bool IsFormatRoutineTag(TTag t) { return t == TTag::FormatRoutine || t == TTag::Write; }
 inline bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
 
 inline bool IsOpenTag(TTag t) { return t == TTag::OpenParen || t == TTag::OpenSquare || t == TTag::OpenDot; }

@@ -30,6 +30,27 @@ TEST(Words, TagsIgnoreAsciiCaseOnly)
     for (const auto& c : cases) EXPECT_EQ(ClassifyWord(c.Text), c.Tag) << ToUtf8(c.Text);
 }
 
+// write is both a property specifier and a routine with format colons;
+// none of the three is reserved, so the lexer keeps them identifiers.
+TEST(Words, FormatRoutinesAndPropertySpecifiers)
+{
+    const struct {
+        std::u16string Text;
+        bool Format;
+        bool Specifier;
+    } cases[] = {
+        {u"Write", true, true},    {u"WRITELN", true, false}, {u"str", true, false},   {u"Read", false, true},
+        {u"readln", false, false}, {u"writes", false, false}, {u"wroteln", false, false}, {u"sbr", false, false},
+        {u"st", false, false},     {u"Strings", false, false}, {u"writeIn", false, false},
+    };
+    for (const auto& c : cases) {
+        const TTag t = ClassifyWord(c.Text);
+        EXPECT_EQ(IsFormatRoutineTag(t), c.Format) << ToUtf8(c.Text);
+        EXPECT_EQ(IsPropertySpecifierTag(t), c.Specifier) << ToUtf8(c.Text);
+        EXPECT_FALSE(CWordTable.IsReserved(c.Text)) << ToUtf8(c.Text);
+    }
+}
+
 TEST(Words, SymbolsAreTaggedByTheirWholeText)
 {
     const struct {
