@@ -1,7 +1,6 @@
 #include "engine/TokenScan.h"
 
 #include "engine/Words.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -13,16 +12,7 @@ bool IsCodeKind(TTokenKind AKind)
            AKind == tkSymbol;
 }
 
-using platform::SameText;
-
 namespace {
-
-bool IsOneOf(std::u16string_view AWord, std::initializer_list<std::u16string_view> AWords)
-{
-    for (auto w : AWords)
-        if (SameText(AWord, w)) return true;
-    return false;
-}
 
 // The word table's tag of a keyword token, None for any other token.
 TTag KeywordTag(const TToken& ATok) { return ATok.Kind == tkKeyword ? ClassifyWord(ATok.Text.view()) : TTag::None; }
@@ -132,15 +122,12 @@ TCondDirective CondDirectiveKind(std::u16string_view AText)
     // In a braced text the `$` must open it: "{ $IFDEF }" is a comment.
     size_t dollar = AText.starts_with(u'{') ? 1 : AText.starts_with(u"(*") ? 2 : AText.find(u'$');
     if (dollar >= AText.size() || AText[dollar] != u'$') return cdNone;
-    size_t end = dollar + 1;
-    while (end < AText.size() && ((AText[end] >= u'A' && AText[end] <= u'Z') || (AText[end] >= u'a' && AText[end] <= u'z')))
-        ++end;
-    std::u16string_view word = AText.substr(dollar + 1, end - dollar - 1);
-    if (word.empty()) return cdNone;
-    if (IsOneOf(word, {u"IFDEF", u"IFNDEF", u"IF", u"IFOPT"})) return cdIf;
-    if (IsOneOf(word, {u"ELSE", u"ELSEIF"})) return cdElse;
-    if (IsOneOf(word, {u"ENDIF", u"IFEND"})) return cdEnd;
-    return cdNone;
+    switch (ClassifyWord(DirectiveNameAt(AText, dollar))) {
+    case TTag::IfDef: case TTag::IfNDef: case TTag::If: case TTag::IfOpt: return cdIf;
+    case TTag::Else: case TTag::ElseIf: return cdElse;
+    case TTag::EndIf: case TTag::IfEnd: return cdEnd;
+    default: return cdNone;
+    }
 }
 
 std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens)

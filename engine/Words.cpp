@@ -52,6 +52,10 @@ constexpr TWordEntry CWords[] = {
     {u"readonly", TTag::PropertySpecifier, false}, {u"writeonly", TTag::PropertySpecifier, false},
     // routines whose arguments take format colons (write above)
     {u"writeln", TTag::FormatRoutine, false}, {u"str", TTag::FormatRoutine, false},
+    // compiler directive names
+    {u"ifdef", TTag::IfDef, false}, {u"ifndef", TTag::IfNDef, false}, {u"ifopt", TTag::IfOpt, false},
+    {u"elseif", TTag::ElseIf, false}, {u"endif", TTag::EndIf, false}, {u"ifend", TTag::IfEnd, false},
+    {u"region", TTag::Region, false}, {u"endregion", TTag::EndRegion, false}, {u"include", TTag::Include, false},
     // visibility words
     {u"private", TTag::Visibility, false}, {u"public", TTag::Visibility, false}, {u"protected", TTag::Visibility, false},
     {u"published", TTag::Visibility, false}, {u"automated", TTag::Visibility, false}, {u"strict", TTag::Visibility, false},

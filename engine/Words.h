@@ -31,6 +31,9 @@ enum class TTag : uint8_t {
     // the routines whose arguments take format colons (identifiers); write
     // is a property specifier too
     Write, FormatRoutine,
+    // compiler directive names (identifiers in code); $IF and $ELSE take the
+    // reserved words' tags
+    IfDef, IfNDef, IfOpt, ElseIf, EndIf, IfEnd, Region, EndRegion, Include,
     // the names of the built-in types (identifiers)
     BuiltinType,
     // symbols; OpenDot and CloseDot are "(." and ".)", which stand for the
@@ -164,6 +167,18 @@ inline TTag SymbolTag(const TToken& ATok)
 }
 
 inline bool IsSymbol(const TToken& ATok, TTag ATag) { return SymbolTag(ATok) == ATag; }
+
+// The name of a compiler directive: the ASCII letters right after the "$"
+// at ADollar of its text; empty when none follow. Look it up with
+// ClassifyWord.
+inline std::u16string_view DirectiveNameAt(std::u16string_view AText, size_t ADollar)
+{
+    if (ADollar >= AText.size()) return {};
+    size_t end = ADollar + 1;
+    while (end < AText.size() && platform::AsciiLower(AText[end]) >= u'a' && platform::AsciiLower(AText[end]) <= u'z')
+        ++end;
+    return AText.substr(ADollar + 1, end - ADollar - 1);
+}
 
 // Code token: anything but comments, directives, whitespace, line breaks and the end marker.
 inline bool IsCodeToken(TTokenKind k)

@@ -20,8 +20,10 @@ TEST(Words, TagsIgnoreAsciiCaseOnly)
         {u"begin", TTag::Begin},      {u"BeGiN", TTag::Begin},         {u"STRING", TTag::String},
         {u"nil", TTag::Nil},          {u"Packed", TTag::Packed},       {u"strict", TTag::Visibility},
         {u"Int64", TTag::BuiltinType}, {u"ucs2char", TTag::BuiltinType}, {u"REAL48", TTag::BuiltinType},
+        {u"IFNDEF", TTag::IfNDef},    {u"EndRegion", TTag::EndRegion}, {u"include", TTag::Include},
         // same length, first and last letter as a word of the table
         {u"bogin", TTag::None},       {u"eld", TTag::None},            {u"Ink8", TTag::None},
+        {u"ifndaf", TTag::None},      {u"endrogion", TTag::None},
         // characters that fold onto a letter or digit by one bit only
         {u"Int\x18", TTag::None},     {u"UCS\x12" u"Char", TTag::None}, {u"b\u0131gin", TTag::None},
         {u"&begin", TTag::None},      {u"", TTag::None},               {u"a", TTag::None},
