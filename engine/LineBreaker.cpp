@@ -3,7 +3,6 @@
 #include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "engine/Words.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -13,14 +12,7 @@ namespace kavo::formatter {
 
 namespace {
 
-using platform::SameText;
-
 bool IsGapKind(TTokenKind k) { return k == tkWhitespace || k == tkLineBreak || k == tkEof; }
-
-bool IsLineComment(const TToken& t)
-{
-    return t.Kind == tkComment && t.Text.size() >= 2 && t.Text[0] == u'/' && t.Text[1] == u'/';
-}
 
 bool IsCondDirective(const TToken& t)
 {

@@ -432,8 +432,7 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
         return {};
     }
     case tkComment: {
-        std::u16string_view t = C.Text.view();
-        if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
+        if (IsLineComment(C)) {
             if (c.Trailing) return {SplitUseSpace(S.CommentStartInlineSpaces).Before, swAsIs};
             return {};
         }
@@ -521,7 +520,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         bool textChanged = false;
         if (tok.Kind == tkComment && !inAsm && !marker) {
             std::u16string_view t = tok.Text.view();
-            if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
+            if (IsLineComment(tok)) {
                 if (lineHasSignificant)
                     textChanged = NormalizeLineCommentStart(t, SplitUseSpace(S.CommentStartInlineSpaces).After, newText);
             } else {

@@ -95,6 +95,11 @@ bool IsMarkerComment(const TToken& AToken)
     return t.starts_with(u"{%") || t.starts_with(u"{.$") || t.starts_with(u"(*.$");
 }
 
+bool IsLineComment(const TToken& AToken)
+{
+    return AToken.Kind == tkComment && AToken.Text.size() >= 2 && AToken.Text[0] == u'/' && AToken.Text[1] == u'/';
+}
+
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
     return IsPropertySpecifierTag(ClassifyWord(AWord));
