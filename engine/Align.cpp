@@ -20,12 +20,6 @@ constexpr int32_t CMaxBridge = 100000;
 
 bool IsContentKind(TTokenKind AKind) { return AKind != tkWhitespace && AKind != tkLineBreak && AKind != tkEof; }
 
-bool IsKw(const TToken& AToken, TTag AWord)
-{
-    return AToken.Kind == tkKeyword && ClassifyWord(AToken.Text.view()) == AWord;
-}
-
-
 // A hand-set run that the spacer keeps in front of a comment, "=" or ":"
 // under PreserveManualColumns: two or more blanks or tabs.
 bool IsManualRun(const TToken& AGap, const TToken& ANext)
@@ -126,7 +120,7 @@ void TAlignerImpl::ClassifySections()
 
     for (TLineInfo& line : FLines) {
         int32_t fc = FirstContent(line);
-        const TTag kw = fc >= 0 && FTok[fc].Kind == tkKeyword ? ClassifyWord(FTok[fc].Text.view()) : TTag::None;
+        const TTag kw = fc >= 0 ? KeywordTag(FTok[fc]) : TTag::None;
         const bool routine = IsRoutineWord(kw);
 
         // A "var" or "const" parameter that starts a line of a wrapped
@@ -237,7 +231,7 @@ int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind 
     if (ALine.Unsafe || !ALine.HasContent) return -1;
     if (AKind == akAssign) {
         int32_t fc = FirstContent(ALine);
-        if (fc >= 0 && IsKw(FTok[fc], TTag::For)) return -1;
+        if (fc >= 0 && IsKeyword(FTok[fc], TTag::For)) return -1;
     }
     int32_t depth = 0;
     bool seenContent = false;

@@ -52,11 +52,6 @@ bool IsNonCode(TTokenKind AKind)
            AKind == tkEof;
 }
 
-bool IsKw(const TToken& AToken, TTag AWord)
-{
-    return AToken.Kind == tkKeyword && ClassifyWord(AToken.Text.view()) == AWord;
-}
-
 // The lexer's identifier characters: Unicode letters and digits and "_".
 bool IsWordChar(char16_t c)
 {
@@ -172,7 +167,7 @@ public:
             int p = PrevCodeIndex(i);
             if (p < 0) continue;
             const TToken& prev = FTok[p];
-            if (prev.Kind != tkIdentifier && !IsKw(prev, TTag::String) && !IsSymbol(prev, TTag::Greater)) continue;
+            if (prev.Kind != tkIdentifier && !IsKeyword(prev, TTag::String) && !IsSymbol(prev, TTag::Greater)) continue;
             FLog.clear();
             int closer;
             if (!ParseList(i, 0, closer)) continue;
@@ -253,7 +248,7 @@ private:
         return FElseEnd[AElse];
     }
 
-    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKw(FTok[i], TTag::String); }
+    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKeyword(FTok[i], TTag::String); }
 
     // Whether the list opened at ALess belongs to a type in a declaration:
     // the type after the ":" of a declared name (constant, variable, field,
@@ -275,7 +270,7 @@ private:
             const int declared = PrevCodeIndex(before);
             return declared >= 0 && FTok[declared].Kind == tkIdentifier;
         }
-        return IsSymbol(FTok[before], TTag::Semicolon) || IsKw(FTok[before], TTag::Type);
+        return IsSymbol(FTok[before], TTag::Semicolon) || IsKeyword(FTok[before], TTag::Type);
     }
 
     // A type name at AStart with dotted parts and an optional nested list;
@@ -314,7 +309,7 @@ private:
                 for (;;) {
                     int c = SkipToCode(n + 1);
                     if (c < 0) return false;
-                    if (IsKw(FTok[c], TTag::Class) || IsKw(FTok[c], TTag::Record) || IsKw(FTok[c], TTag::Constructor)) {
+                    if (IsKeyword(FTok[c], TTag::Class) || IsKeyword(FTok[c], TTag::Record) || IsKeyword(FTok[c], TTag::Constructor)) {
                         pos = c;
                     } else if (IsTypeName(c)) {
                         if (!ParseQualified(c, ADepth, pos)) return false;
@@ -587,7 +582,7 @@ bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
         if (IsNonCode(t.Kind) || t.Kind == tkIdentifier) continue;
         const TTag s = SymbolTag(t);
         if (s == TTag::Less) return true;
-        const TTag w = t.Kind == tkKeyword ? ClassifyWord(t.Text.view()) : TTag::None;
+        const TTag w = KeywordTag(t);
         if (!(s == TTag::Greater || s == TTag::Dot || s == TTag::Comma || s == TTag::Colon || s == TTag::Semicolon ||
               w == TTag::String || w == TTag::Class || w == TTag::Record || w == TTag::Constructor))
             return false;

@@ -14,9 +14,6 @@ bool IsCodeKind(TTokenKind AKind)
 
 namespace {
 
-// The word table's tag of a keyword token, None for any other token.
-TTag KeywordTag(const TToken& ATok) { return ATok.Kind == tkKeyword ? ClassifyWord(ATok.Text.view()) : TTag::None; }
-
 bool IsBlankOrComment(TTokenKind AKind) { return AKind == tkComment || AKind == tkWhitespace; }
 
 // From AIdx + 1 to the next line break (or the end) only comments, blanks

@@ -168,6 +168,14 @@ inline TTag SymbolTag(const TToken& ATok)
 
 inline bool IsSymbol(const TToken& ATok, TTag ATag) { return SymbolTag(ATok) == ATag; }
 
+// The tag of a keyword token; None for a token of any other kind.
+inline TTag KeywordTag(const TToken& ATok)
+{
+    return ATok.Kind == tkKeyword ? ClassifyWord(ATok.Text.view()) : TTag::None;
+}
+
+inline bool IsKeyword(const TToken& ATok, TTag ATag) { return KeywordTag(ATok) == ATag; }
+
 // The name of a compiler directive: the ASCII letters right after the "$"
 // at ADollar of its text; empty when none follow. Look it up with
 // ClassifyWord.
