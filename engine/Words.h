@@ -230,8 +230,6 @@ inline bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeywor
 
 inline bool IsOpenTag(TTag t) { return t == TTag::OpenParen || t == TTag::OpenSquare || t == TTag::OpenDot; }
 inline bool IsCloseTag(TTag t) { return t == TTag::CloseParen || t == TTag::CloseSquare || t == TTag::CloseDot; }
-// The operators "<>", "<=" and ">=".
-inline bool IsTwoCharComparison(TTag t) { return t == TTag::NotEqual || t == TTag::LessEq || t == TTag::GreaterEq; }
 
 // Follows the bracket depth over one symbol: never below 0.
 inline void FollowBracket(TTag t, int32_t& depth)
