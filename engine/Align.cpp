@@ -20,12 +20,6 @@ constexpr int32_t CMaxBridge = 100000;
 
 bool IsContentKind(TTokenKind AKind) { return AKind != tkWhitespace && AKind != tkLineBreak && AKind != tkEof; }
 
-bool IsKw(const TToken& AToken, TTag AWord)
-{
-    return AToken.Kind == tkKeyword && ClassifyWord(AToken.Text.view()) == AWord;
-}
-
-
 // A hand-set run that the spacer keeps in front of a comment, "=" or ":"
 // under PreserveManualColumns: two or more blanks or tabs.
 bool IsManualRun(const TToken& AGap, const TToken& ANext)
@@ -33,8 +27,8 @@ bool IsManualRun(const TToken& AGap, const TToken& ANext)
     if (AGap.Text.size() < 2) return false;
     for (char16_t c : AGap.Text)
         if (c != u' ' && c != u'\t') return false;
-    return ANext.Kind == tkComment ||
-           (ANext.Kind == tkSymbol && (ANext.Text.view() == u"=" || ANext.Text.view() == u":"));
+    const TTag s = SymbolTag(ANext);
+    return ANext.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
 }
 
 constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }
@@ -126,7 +120,7 @@ void TAlignerImpl::ClassifySections()
 
     for (TLineInfo& line : FLines) {
         int32_t fc = FirstContent(line);
-        const TTag kw = fc >= 0 && FTok[fc].Kind == tkKeyword ? ClassifyWord(FTok[fc].Text.view()) : TTag::None;
+        const TTag kw = fc >= 0 ? KeywordTag(FTok[fc]) : TTag::None;
         const bool routine = IsRoutineWord(kw);
 
         // A "var" or "const" parameter that starts a line of a wrapped
@@ -149,9 +143,9 @@ void TAlignerImpl::ClassifySections()
 
         int64_t parens = 0;
         for (int32_t i = line.First; i <= line.Last; ++i) {
-            if (FTok[i].Kind != tkSymbol || FTok[i].Text.size() != 1) continue;
-            if (FTok[i].Text[0] == u'(') ++parens;
-            else if (FTok[i].Text[0] == u')') --parens;
+            const TTag s = SymbolTag(FTok[i]);
+            if (s == TTag::OpenParen) ++parens;
+            else if (s == TTag::CloseParen) --parens;
         }
 
         if (skipDepth == 0) openParens = std::max<int64_t>(0, openParens + parens);
@@ -215,13 +209,9 @@ void TAlignerImpl::ClassifySections()
 // bracket away from them, and the next run would indent them anew.
 bool TAlignerImpl::OpensHangingBracket(const TLineInfo& ALine, int32_t AFrom) const
 {
-    int64_t depth = 0;
-    for (int32_t i = AFrom; i <= ALine.Last; ++i) {
-        if (FTok[i].Kind != tkSymbol) continue;
-        const std::u16string_view s = FTok[i].Text.view();
-        if (s == u"(" || s == u"[" || s == u"(.") ++depth;
-        else if ((s == u")" || s == u"]" || s == u".)") && depth > 0) --depth;
-    }
+    int32_t depth = 0;
+    for (int32_t i = AFrom; i <= ALine.Last; ++i)
+        if (FTok[i].Kind == tkSymbol) FollowBracket(ClassifySymbol(FTok[i].Text.view()), depth);
     return depth > 0;
 }
 
@@ -241,28 +231,26 @@ int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind 
     if (ALine.Unsafe || !ALine.HasContent) return -1;
     if (AKind == akAssign) {
         int32_t fc = FirstContent(ALine);
-        if (fc >= 0 && IsKw(FTok[fc], TTag::For)) return -1;
+        if (fc >= 0 && IsKeyword(FTok[fc], TTag::For)) return -1;
     }
     int32_t depth = 0;
     bool seenContent = false;
     for (int32_t i = ALine.First; i <= ALine.Last; ++i) {
         const TToken& t = FTok[i];
         if (t.Kind == tkSymbol) {
-            std::u16string_view s = t.Text.view();
-            if (s == u"(" || s == u"[" || s == u"(.") {
-                ++depth;
-            } else if (s == u")" || s == u"]" || s == u".)") {
-                if (depth > 0) --depth;
+            const TTag s = ClassifySymbol(t.Text.view());
+            if (IsOpenTag(s) || IsCloseTag(s)) {
+                FollowBracket(s, depth);
             } else if (seenContent && depth == 0) {
                 switch (AKind) {
                 case akAssign:
-                    if (s == u":=" && FTok[i - 1].Kind == tkWhitespace) return i - 1;
+                    if (s == TTag::Assign && FTok[i - 1].Kind == tkWhitespace) return i - 1;
                     break;
                 case akEquals:
-                    if (s == u"=" && FTok[i - 1].Kind == tkWhitespace) return i - 1;
+                    if (s == TTag::Equals && FTok[i - 1].Kind == tkWhitespace) return i - 1;
                     break;
                 case akColon:
-                    if (s == u":" && i + 2 <= ALine.Last && FTok[i + 1].Kind == tkWhitespace &&
+                    if (s == TTag::Colon && i + 2 <= ALine.Last && FTok[i + 1].Kind == tkWhitespace &&
                         IsContentKind(FTok[i + 2].Kind))
                         return i + 1;
                     break;

@@ -100,7 +100,7 @@ public:
                 CaseToken(t, prevIsDot);
             }
             while (nextKeep < keep.size() && size_t(keep[nextKeep]) <= i) ++nextKeep;
-            if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = t.Text == u".";
+            if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = IsSymbol(t, TTag::Dot);
         }
     }
 
@@ -158,18 +158,15 @@ private:
         std::u16string_view text = t.Text;
         size_t dollar = text.find(u'$');
         if (dollar == std::u16string_view::npos) return;
-        size_t start = dollar + 1, end = start;
-        while (end < text.size() && IsAsciiLetter(text[end])) ++end;
-        if (end == start) return;
-        FScratch.assign(text.substr(start, end - start));
+        const std::u16string_view name = DirectiveNameAt(text, dollar);
+        if (name.empty()) return;
+        FScratch.assign(name);
         ApplyCapitalizationInPlace(FScratch, cap);
-        if (FScratch == text.substr(start, end - start)) return;
-        FScratch.insert(0, text.substr(0, start));
-        FScratch.append(text.substr(end));
+        if (FScratch == name) return;
+        FScratch.insert(0, text.substr(0, dollar + 1));
+        FScratch.append(text.substr(dollar + 1 + name.size()));
         t.Text = FScratch;
     }
-
-    static bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
     // Whether re-casing would change the word; most words are already right.
     static bool NeedsRecase(std::u16string_view w, TCapitalization cap)

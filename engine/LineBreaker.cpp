@@ -3,7 +3,6 @@
 #include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "engine/Words.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -13,48 +12,7 @@ namespace kavo::formatter {
 
 namespace {
 
-using platform::SameText;
-
-// The symbols the rules look at.
-enum TSym : uint8_t {
-    sNone, sSemi, sComma, sColon, sAssign, sEq, sOpenParen, sOpenBracket, sOpenDot,
-    sCloseParen, sCloseBracket, sCloseDot, sLess, sGreater, sDot, sGreaterEq
-};
-
-TSym ClassifyLbSymbol(std::u16string_view text)
-{
-    if (text.size() == 1) {
-        switch (text[0]) {
-        case u';': return sSemi;
-        case u',': return sComma;
-        case u':': return sColon;
-        case u'=': return sEq;
-        case u'(': return sOpenParen;
-        case u'[': return sOpenBracket;
-        case u')': return sCloseParen;
-        case u']': return sCloseBracket;
-        case u'<': return sLess;
-        case u'>': return sGreater;
-        case u'.': return sDot;
-        default: return sNone;
-        }
-    }
-    if (text == u":=") return sAssign;
-    if (text == u"(.") return sOpenDot;
-    if (text == u">=") return sGreaterEq;
-    if (text == u".)") return sCloseDot;
-    return sNone;
-}
-
-bool IsOpen(TSym s) { return s == sOpenParen || s == sOpenBracket || s == sOpenDot; }
-bool IsClose(TSym s) { return s == sCloseParen || s == sCloseBracket || s == sCloseDot; }
-
 bool IsGapKind(TTokenKind k) { return k == tkWhitespace || k == tkLineBreak || k == tkEof; }
-
-bool IsLineComment(const TToken& t)
-{
-    return t.Kind == tkComment && t.Text.size() >= 2 && t.Text[0] == u'/' && t.Text[1] == u'/';
-}
 
 bool IsCondDirective(const TToken& t)
 {
@@ -94,7 +52,7 @@ struct TTokInfo {
     int32_t Index = -1;
     TTokenKind Kind = tkUnknown;
     TTag Word = TTag::None; // keywords only
-    TSym Sym = sNone;   // symbols only
+    TTag Sym = TTag::None; // symbols only
     // Not glued to a "." before it (a member named like a keyword): the
     // structure words count wherever else they stand. A gap that the spacer
     // closes or opens (";end", ":=initialization") must not change how a
@@ -219,7 +177,7 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
         }
 
         TTokInfo C = Describe(i);
-        if (C.Sym == sGreaterEq && !AGenericGe) AGenericGe = MayCloseGeneric(T, size_t(i));
+        if (C.Sym == TTag::GreaterEq && !AGenericGe) AGenericGe = MayCloseGeneric(T, size_t(i));
 
         if (!Conds.empty() && tok.Kind == tkDirective) EnterConditional(i);
 
@@ -230,7 +188,7 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
 
         const TBreakWish wish = Veto(Decide(C, inExec, inExpr), C, gapHasLineBreak);
         const bool startsLine = !HaveP || wish == bwSplit || (gapHasLineBreak && wish != bwJoin);
-        if (wish == bwJoin && gapHasLineBreak && S.JoinWrappedAssignment && P.Sym == sAssign) {
+        if (wish == bwJoin && gapHasLineBreak && S.JoinWrappedAssignment && P.Sym == TTag::Assign) {
             // The join after ":=" waits for the statement's ";": it holds only
             // if no further line break stands in the statement as written.
             if (pending.Semi < 0) pending = TPendingJoin{gapFirst, i, JoinsAssignment(P), false};
@@ -274,9 +232,9 @@ TTokInfo TLineBreakRun::Describe(int32_t i) const
     c.Index = i;
     c.Kind = tok.Kind;
     if (tok.Kind == tkKeyword) c.Word = ClassifyWord(tok.Text);
-    else if (tok.Kind == tkSymbol) c.Sym = ClassifyLbSymbol(tok.Text);
+    else if (tok.Kind == tkSymbol) c.Sym = ClassifySymbol(tok.Text);
     c.AfterBlank = i == 0 || T[i - 1].Kind == tkWhitespace || T[i - 1].Kind == tkLineBreak;
-    c.FollowsGap = c.AfterBlank || !(HaveP && P.Index == i - 1 && P.Sym == sDot);
+    c.FollowsGap = c.AfterBlank || !(HaveP && P.Index == i - 1 && P.Sym == TTag::Dot);
     c.AfterVarWord = HaveP && (P.Word == TTag::Var || P.Word == TTag::Const || P.Word == TTag::Out || P.Word == TTag::Threadvar);
     return c;
 }
@@ -329,9 +287,9 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == TTag::End && C.Word == TTag::Else && !TopBlock().IsCase &&
         !TopBlock().InExcept)
         return bwJoin;
-    if (S.JoinWrappedAssignment && P.Sym == sAssign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
+    if (S.JoinWrappedAssignment && P.Sym == TTag::Assign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
-    if (C.Word == TTag::Begin && !inExec && P.Sym == sSemi && S.NewLineBeforeBegin == lfYes) return bwSplit;
+    if (C.Word == TTag::Begin && !inExec && P.Sym == TTag::Semicolon && S.NewLineBeforeBegin == lfYes) return bwSplit;
     if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End) return bwSplit;
     if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == TTag::Else && C.Word == TTag::If && !inExpr)
         return LfToWish(S.NewLineBetweenElseAndIf);
@@ -342,24 +300,24 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
         (pThenElseDo || P.Word == TTag::Except || P.Word == TTag::Finally) && C.Word != TTag::Begin &&
         !(P.Word == TTag::Else && C.Word == TTag::If) && !inExpr)
         return LfToWish(S.NewLineBeforeSimpleInstruction);
-    if (S.NewLineAfterSemicolon != lfAsIs && St.ParenDepth == 0 && inExec && P.Sym == sSemi &&
+    if (S.NewLineAfterSemicolon != lfAsIs && St.ParenDepth == 0 && inExec && P.Sym == TTag::Semicolon &&
         !(C.Word == TTag::Asm && C.FollowsGap) && !AsmJustClosed)
         return LfToWish(S.NewLineAfterSemicolon);
-    if (S.NewLineForEachUseElement != lfAsIs && St.InUses && St.ParenDepth == 0 && P.Sym == sComma)
+    if (S.NewLineForEachUseElement != lfAsIs && St.InUses && St.ParenDepth == 0 && P.Sym == TTag::Comma)
         return LfToWish(S.NewLineForEachUseElement);
     if (S.NewLineForEachVarAndConstElement != lfAsIs && St.InVarConst && !inExec && St.ParenDepth == 0 &&
-        P.Sym == sComma)
+        P.Sym == TTag::Comma)
         return LfToWish(S.NewLineForEachVarAndConstElement);
-    if (S.NewLineForEachLabelElement != lfAsIs && St.InLabel && !inExec && St.ParenDepth == 0 && P.Sym == sComma)
+    if (S.NewLineForEachLabelElement != lfAsIs && St.InLabel && !inExec && St.ParenDepth == 0 && P.Sym == TTag::Comma)
         return LfToWish(S.NewLineForEachLabelElement);
     if (LabelColon && S.NewLineAfterLabel != lfAsIs) return LfToWish(S.NewLineAfterLabel);
     const TLbParen top = TopParen();
-    if (S.NewLineParamTypesInFunction != lfAsIs && top.Kind == pkCall && P.Sym == sComma)
+    if (S.NewLineParamTypesInFunction != lfAsIs && top.Kind == pkCall && P.Sym == TTag::Comma)
         return LfToWish(S.NewLineParamTypesInFunction);
-    if (S.NewLineParamValuesInFunction != lfAsIs && top.Kind == pkDef && P.Sym == sSemi)
+    if (S.NewLineParamValuesInFunction != lfAsIs && top.Kind == pkDef && P.Sym == TTag::Semicolon)
         return LfToWish(S.NewLineParamValuesInFunction);
-    if (S.NewLineInClassInheritances != lxAsIs && top.Kind == pkInherit && P.Sym == sComma) return top.Wish;
-    if (S.FormatArrayInitialization != lxAsIs && top.Kind == pkArray && P.Sym == sComma) return top.Wish;
+    if (S.NewLineInClassInheritances != lxAsIs && top.Kind == pkInherit && P.Sym == TTag::Comma) return top.Wish;
+    if (S.FormatArrayInitialization != lxAsIs && top.Kind == pkArray && P.Sym == TTag::Comma) return top.Wish;
     if (ReturnTypeColon && S.NewLineFunctionType != lfAsIs) return LfToWish(S.NewLineFunctionType);
     return bwKeep;
 }
@@ -438,40 +396,40 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         PopBlock();
     }
 
-    AsmJustClosed = closedAsm || (AsmJustClosed && C.Sym == sSemi);
+    AsmJustClosed = closedAsm || (AsmJustClosed && C.Sym == TTag::Semicolon);
 
     // Routine headings.
     if (kw && (C.Word == TTag::Procedure || C.Word == TTag::Function || C.Word == TTag::Constructor || C.Word == TTag::Destructor))
         St.RoutineHeaderPending = true;
-    else if (C.Kind != tkIdentifier && C.Sym != sDot && C.Sym != sOpenParen)
+    else if (C.Kind != tkIdentifier && C.Sym != TTag::Dot && C.Sym != TTag::OpenParen)
         St.RoutineHeaderPending = false;
 
     // Brackets.
-    if (sym && IsOpen(C.Sym)) {
+    if (sym && IsOpenTag(C.Sym)) {
         TParenKind kind = pkGroup;
         TBreakWish wish = bwKeep;
-        if (C.Sym == sOpenParen) {
+        if (C.Sym == TTag::OpenParen) {
             if (St.RoutineHeaderPending) kind = pkDef;
             else if (HaveP && (P.Word == TTag::Class || P.Word == TTag::Interface || P.Word == TTag::Dispinterface)) kind = pkInherit;
-            else if (HaveP && P.Sym == sEq) kind = pkArray;
-            else if (HaveP && (P.Kind == tkIdentifier || IsClose(P.Sym))) kind = pkCall;
+            else if (HaveP && P.Sym == TTag::Equals) kind = pkArray;
+            else if (HaveP && (P.Kind == tkIdentifier || IsCloseTag(P.Sym))) kind = pkCall;
         }
         if (kind == pkInherit) wish = BracketWish(S.NewLineInClassInheritances, C);
         else if (kind == pkArray) wish = BracketWish(S.FormatArrayInitialization, C);
         PushParen(kind, wish);
         St.RoutineHeaderPending = false;
-    } else if (sym && IsClose(C.Sym)) {
+    } else if (sym && IsCloseTag(C.Sym)) {
         PopParen();
     }
 
     // Uses clauses; "in" clauses do not end them.
     if (kw && C.Word == TTag::Uses) St.InUses = true;
-    else if (St.InUses && St.ParenDepth == 0 && ((sym && C.Sym == sSemi) || (kw && C.Word != TTag::In)))
+    else if (St.InUses && St.ParenDepth == 0 && ((sym && C.Sym == TTag::Semicolon) || (kw && C.Word != TTag::In)))
         St.InUses = false;
 
     // Property declarations.
     if (kw && C.Word == TTag::Property) St.InProperty = true;
-    else if (sym && C.Sym == sSemi && St.ParenDepth == 0) St.InProperty = false;
+    else if (sym && C.Sym == TTag::Semicolon && St.ParenDepth == 0) St.InProperty = false;
 
     // Declaration sections.
     if (kw && St.ParenDepth == 0) {
@@ -510,12 +468,12 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     // Expression-ifs.
     if (St.ParenDepth == blockParen) {
         if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(T[P.Index])) ++St.ExprIfs;
-        else if (sym && C.Sym == sSemi) St.ExprIfs = 0;
+        else if (sym && C.Sym == TTag::Semicolon) St.ExprIfs = 0;
     }
     if (kw && (C.Word == TTag::End || C.Word == TTag::Until) && C.FollowsGap) St.ExprIfs = 0;
 
     // Statement labels.
-    LabelColon = inExec && St.ParenDepth == 0 && C.Sym == sColon && HaveP && P.Kind == tkIdentifier &&
+    LabelColon = inExec && St.ParenDepth == 0 && C.Sym == TTag::Colon && HaveP && P.Kind == tkIdentifier &&
                  P.FirstOnLine && !P.AfterVarWord && !St.Blocks.empty() && !St.Blocks.back().IsCase;
 
     // Function headings and their result type.
@@ -527,14 +485,14 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         if (kw && C.Word == TTag::Begin) {
             St.InFuncHeader = false;
         } else if (sym && St.ParenDepth == 0) {
-            if (C.Sym == sLess) {
+            if (C.Sym == TTag::Less) {
                 ++St.FuncAngle;
-            } else if (C.Sym == sGreater && St.FuncAngle >= 1) {
+            } else if (C.Sym == TTag::Greater && St.FuncAngle >= 1) {
                 --St.FuncAngle;
-            } else if (C.Sym == sColon && St.FuncAngle == 0) {
+            } else if (C.Sym == TTag::Colon && St.FuncAngle == 0) {
                 returnType = true;
                 St.InFuncHeader = false;
-            } else if (C.Sym == sSemi) {
+            } else if (C.Sym == TTag::Semicolon) {
                 St.InFuncHeader = false;
             }
         }
@@ -576,10 +534,10 @@ int32_t TLineBreakRun::JoinsAssignment(const TTokInfo& assign) const
         width += int64_t(t.Text.size()) + 1;
         if (width > limit) return -1;
         if (t.Kind == tkSymbol) {
-            TSym s = ClassifyLbSymbol(t.Text);
-            if (IsOpen(s)) ++depth;
-            else if (IsClose(s)) depth = std::max(0, depth - 1);
-            else if (s == sSemi && depth == 0) return int32_t(j);
+            TTag s = ClassifySymbol(t.Text);
+            if (IsOpenTag(s)) ++depth;
+            else if (IsCloseTag(s)) depth = std::max(0, depth - 1);
+            else if (s == TTag::Semicolon && depth == 0) return int32_t(j);
         }
     }
     return -1;
@@ -597,9 +555,9 @@ int64_t TLineBreakRun::BracketLineWidth(const TTokInfo& open, int64_t limit)
         std::vector<int32_t> stack;
         for (int32_t j = 0; j < int32_t(T.size()); ++j) {
             if (T[j].Kind != tkSymbol) continue;
-            TSym s = ClassifyLbSymbol(T[j].Text);
-            if (IsOpen(s)) stack.push_back(j);
-            else if (IsClose(s) && !stack.empty()) {
+            TTag s = ClassifySymbol(T[j].Text);
+            if (IsOpenTag(s)) stack.push_back(j);
+            else if (IsCloseTag(s) && !stack.empty()) {
                 Match[stack.back()] = j;
                 stack.pop_back();
             }

@@ -2,8 +2,7 @@
 // directive helpers the engine shares (include directives, region roles).
 
 #include "engine/Reindenter.h"
-
-#include "platform/Text.h"
+#include "engine/Words.h"
 
 namespace kavo::formatter {
 
@@ -12,24 +11,24 @@ namespace kavo::formatter {
 
 int RegionDirectiveKind(std::u16string_view AText)
 {
-    size_t p = AText.find(u'$');
+    const size_t p = AText.find(u'$');
     if (p == std::u16string_view::npos) return 0;
-    size_t e = p + 1;
-    while (e < AText.size() && ((AText[e] >= u'A' && AText[e] <= u'Z') || (AText[e] >= u'a' && AText[e] <= u'z'))) ++e;
-    std::u16string_view run = AText.substr(p + 1, e - p - 1);
-    if (platform::SameText(run, u"ENDREGION")) return 2;
-    if (platform::SameText(run, u"REGION")) return 1;
-    return 0;
+    switch (ClassifyWord(DirectiveNameAt(AText, p))) {
+    case TTag::Region: return 1;
+    case TTag::EndRegion: return 2;
+    default: return 0;
+    }
 }
 
 bool IsIncludeDirective(std::u16string_view AText)
 {
     if (AText.size() < 2 || AText[0] != u'{' || AText[1] != u'$') return false;
-    std::u16string_view rest = AText.substr(2);
-    if (rest.size() >= 7 && platform::SameText(rest.substr(0, 7), u"INCLUDE")) return true;
-    // {$I+} and {$I-} switch I/O checking; only a blank or tab after the I
+    const std::u16string_view name = DirectiveNameAt(AText, 1);
+    if (ClassifyWord(name) == TTag::Include) return true;
+    // The short name is one letter, below the word table's shortest. {$I+}
+    // and {$I-} switch I/O checking; only a blank or tab after the I
     // introduces a file name.
-    return rest.size() >= 2 && (rest[0] == u'I' || rest[0] == u'i') && (rest[1] == u' ' || rest[1] == u'\t');
+    return (name == u"I" || name == u"i") && AText.size() > 3 && (AText[3] == u' ' || AText[3] == u'\t');
 }
 
 std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens)

@@ -12,8 +12,6 @@ namespace kavo::formatter {
 
 namespace {
 
-using kavo::platform::SameText;
-
 enum TSpaceWish : uint8_t { swAsIs, swNone, swSpace };
 
 struct TWishes {
@@ -52,16 +50,6 @@ bool IsNonCode(TTokenKind AKind)
 {
     return AKind == tkComment || AKind == tkDirective || AKind == tkWhitespace || AKind == tkLineBreak ||
            AKind == tkEof;
-}
-
-bool IsSym(const TToken& AToken, std::u16string_view AText)
-{
-    return AToken.Kind == tkSymbol && AToken.Text.view() == AText;
-}
-
-bool IsKw(const TToken& AToken, TTag AWord)
-{
-    return AToken.Kind == tkKeyword && ClassifyWord(AToken.Text.view()) == AWord;
 }
 
 // The lexer's identifier characters: Unicode letters and digits and "_".
@@ -175,17 +163,17 @@ public:
     {
         bool split = false;
         for (int i = 0; i < FCount; ++i) {
-            if (FMarks[i] != gmNone || !IsSym(FTok[i], u"<")) continue;
+            if (FMarks[i] != gmNone || !IsSymbol(FTok[i], TTag::Less)) continue;
             int p = PrevCodeIndex(i);
             if (p < 0) continue;
             const TToken& prev = FTok[p];
-            if (prev.Kind != tkIdentifier && !IsKw(prev, TTag::String) && !IsSym(prev, u">")) continue;
+            if (prev.Kind != tkIdentifier && !IsKeyword(prev, TTag::String) && !IsSymbol(prev, TTag::Greater)) continue;
             FLog.clear();
             int closer;
             if (!ParseList(i, 0, closer)) continue;
             // Split only where a type is declared; in an expression the
             // ">=" is the comparison it was written as.
-            if (FTok[closer].Text.size() == 2 && !InDeclarationPosition(i)) continue;
+            if (IsSymbol(FTok[closer], TTag::GreaterEq) && !InDeclarationPosition(i)) continue;
             int q = NextCodeIndex(closer + 1);
             if (q >= 0) {
                 const TToken& next = FTok[q];
@@ -260,7 +248,7 @@ private:
         return FElseEnd[AElse];
     }
 
-    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKw(FTok[i], TTag::String); }
+    bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKeyword(FTok[i], TTag::String); }
 
     // Whether the list opened at ALess belongs to a type in a declaration:
     // the type after the ":" of a declared name (constant, variable, field,
@@ -271,18 +259,18 @@ private:
         if (name < 0 || !IsTypeName(name)) return false;
         for (;;) {
             const int dot = PrevCodeIndex(name);
-            if (dot < 0 || !IsSym(FTok[dot], u".")) break;
+            if (dot < 0 || !IsSymbol(FTok[dot], TTag::Dot)) break;
             const int part = PrevCodeIndex(dot);
             if (part < 0 || !IsTypeName(part)) return false;
             name = part;
         }
         const int before = PrevCodeIndex(name);
         if (before < 0) return false;
-        if (IsSym(FTok[before], u":")) {
+        if (IsSymbol(FTok[before], TTag::Colon)) {
             const int declared = PrevCodeIndex(before);
             return declared >= 0 && FTok[declared].Kind == tkIdentifier;
         }
-        return IsSym(FTok[before], u";") || IsKw(FTok[before], TTag::Type);
+        return IsSymbol(FTok[before], TTag::Semicolon) || IsKeyword(FTok[before], TTag::Type);
     }
 
     // A type name at AStart with dotted parts and an optional nested list;
@@ -293,12 +281,12 @@ private:
         int n;
         for (;;) {
             n = SkipToCode(APos + 1);
-            if (n < 0 || !IsSym(FTok[n], u".")) break;
+            if (n < 0 || !IsSymbol(FTok[n], TTag::Dot)) break;
             int m = SkipToCode(n + 1);
             if (m < 0 || !IsTypeName(m)) return false;
             APos = m;
         }
-        if (n >= 0 && IsSym(FTok[n], u"<")) {
+        if (n >= 0 && IsSymbol(FTok[n], TTag::Less)) {
             int closer;
             if (!ParseList(n, ADepth + 1, closer)) return false;
             APos = closer;
@@ -317,11 +305,11 @@ private:
             if (!ParseQualified(t, ADepth, pos)) return false;
             int n = SkipToCode(pos + 1);
             if (n < 0) return false;
-            if (IsSym(FTok[n], u":")) {
+            if (IsSymbol(FTok[n], TTag::Colon)) {
                 for (;;) {
                     int c = SkipToCode(n + 1);
                     if (c < 0) return false;
-                    if (IsKw(FTok[c], TTag::Class) || IsKw(FTok[c], TTag::Record) || IsKw(FTok[c], TTag::Constructor)) {
+                    if (IsKeyword(FTok[c], TTag::Class) || IsKeyword(FTok[c], TTag::Record) || IsKeyword(FTok[c], TTag::Constructor)) {
                         pos = c;
                     } else if (IsTypeName(c)) {
                         if (!ParseQualified(c, ADepth, pos)) return false;
@@ -330,22 +318,22 @@ private:
                     }
                     n = SkipToCode(pos + 1);
                     if (n < 0) return false;
-                    if (!IsSym(FTok[n], u",")) break;
+                    if (!IsSymbol(FTok[n], TTag::Comma)) break;
                 }
-                if (IsSym(FTok[n], u";")) {
+                if (IsSymbol(FTok[n], TTag::Semicolon)) {
                     pos = n;
                     continue;
                 }
-            } else if (IsSym(FTok[n], u",")) {
+            } else if (IsSymbol(FTok[n], TTag::Comma)) {
                 pos = n;
                 continue;
             }
-            if (IsSym(FTok[n], u">")) {
+            if (IsSymbol(FTok[n], TTag::Greater)) {
                 FLog.emplace_back(n, gmCloser);
                 ACloser = n;
                 return true;
             }
-            if (IsSym(FTok[n], u">=")) {
+            if (IsSymbol(FTok[n], TTag::GreaterEq)) {
                 FLog.emplace_back(n, gmSplitCloser);
                 ACloser = n;
                 return true;
@@ -369,8 +357,8 @@ bool EndsOperand(const TToken& P)
     case tkString: return true;
     case tkKeyword: return ClassifyWord(P.Text.view()) == TTag::Nil;
     case tkSymbol: {
-        std::u16string_view s = P.Text.view();
-        return s == u")" || s == u"]" || s == u"^";
+        const TTag s = ClassifySymbol(P.Text.view());
+        return s == TTag::CloseParen || s == TTag::CloseSquare || s == TTag::Caret;
     }
     default: return false;
     }
@@ -378,9 +366,7 @@ bool EndsOperand(const TToken& P)
 
 bool IsFormatRoutine(const TToken& P)
 {
-    if (P.Kind != tkIdentifier) return false;
-    std::u16string_view s = P.Text.view();
-    return SameText(s, u"Write") || SameText(s, u"Writeln") || SameText(s, u"Str");
+    return P.Kind == tkIdentifier && IsFormatRoutineTag(ClassifyWord(P.Text.view()));
 }
 
 struct TContext {
@@ -402,50 +388,46 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
 {
     const TFormatterSettings& S = c.S;
     switch (C.Kind) {
-    case tkSymbol: {
-        std::u16string_view s = C.Text.view();
-        if (s.size() == 1) {
-            switch (s[0]) {
-            case u',': return SplitUseSpace(S.CommaSpaces);
-            case u';': return SplitUseSpace(S.SemicolonSpaces);
-            case u'*':
-            case u'/':
-            case u'=': return SplitUseSpace(S.MathOperatorSpaces);
-            case u'+':
-            case u'-':
-                if (c.P && EndsOperand(*c.P)) return SplitUseSpace(S.MathOperatorSpaces);
-                return UnaryWishes(c);
-            case u'@': return UnaryWishes(c);
-            case u'(':
-                return {(c.P && c.P->Kind == tkIdentifier) ? BoolToWish(S.SpaceAfterFunction) : swAsIs,
-                        BoolToWish(S.BracketSpaces)};
-            case u')': return {BoolToWish(S.BracketSpaces), swAsIs};
-            case u'[': return {swAsIs, BoolToWish(S.SquareBracketSpaces)};
-            case u']': return {BoolToWish(S.SquareBracketSpaces), swAsIs};
-            case u'<':
-                if (c.Mark == gmOpener) return {swNone, BoolToWish(S.TemplateBracketSpaces)};
-                return SplitUseSpace(S.MathOperatorSpaces);
-            case u'>':
-                if (c.Mark == gmCloser || c.Mark == gmSplitCloser) return {BoolToWish(S.TemplateBracketSpaces), swAsIs};
-                return SplitUseSpace(S.MathOperatorSpaces);
-            case u':': return SplitUseSpace(c.InFormat ? S.ColonInFormatSpaces : S.ColonSpaces);
-            default: return {};
-            }
+    case tkSymbol:
+        switch (ClassifySymbol(C.Text.view())) {
+        case TTag::Comma: return SplitUseSpace(S.CommaSpaces);
+        case TTag::Semicolon: return SplitUseSpace(S.SemicolonSpaces);
+        case TTag::Star:
+        case TTag::Slash:
+        case TTag::Equals:
+        case TTag::NotEqual:
+        case TTag::LessEq:
+        case TTag::GreaterEq: return SplitUseSpace(S.MathOperatorSpaces);
+        case TTag::Plus:
+        case TTag::Minus:
+            if (c.P && EndsOperand(*c.P)) return SplitUseSpace(S.MathOperatorSpaces);
+            return UnaryWishes(c);
+        case TTag::At: return UnaryWishes(c);
+        case TTag::OpenParen:
+            return {(c.P && c.P->Kind == tkIdentifier) ? BoolToWish(S.SpaceAfterFunction) : swAsIs,
+                    BoolToWish(S.BracketSpaces)};
+        case TTag::CloseParen: return {BoolToWish(S.BracketSpaces), swAsIs};
+        case TTag::OpenSquare: return {swAsIs, BoolToWish(S.SquareBracketSpaces)};
+        case TTag::CloseSquare: return {BoolToWish(S.SquareBracketSpaces), swAsIs};
+        case TTag::Less:
+            if (c.Mark == gmOpener) return {swNone, BoolToWish(S.TemplateBracketSpaces)};
+            return SplitUseSpace(S.MathOperatorSpaces);
+        case TTag::Greater:
+            if (c.Mark == gmCloser || c.Mark == gmSplitCloser) return {BoolToWish(S.TemplateBracketSpaces), swAsIs};
+            return SplitUseSpace(S.MathOperatorSpaces);
+        case TTag::Colon: return SplitUseSpace(c.InFormat ? S.ColonInFormatSpaces : S.ColonSpaces);
+        case TTag::Assign: return SplitUseSpace(S.AssignSpaces);
+        default: return {};
         }
-        if (s == u":=") return SplitUseSpace(S.AssignSpaces);
-        if (s == u"<>" || s == u"<=" || s == u">=") return SplitUseSpace(S.MathOperatorSpaces);
-        return {};
-    }
     case tkKeyword: {
-        if (c.P && IsSym(*c.P, u".")) return {};
+        if (c.P && IsSymbol(*c.P, TTag::Dot)) return {};
         const TTag w = ClassifyWord(C.Text.view());
         if (IsBinaryOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
         if (w == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
         return {};
     }
     case tkComment: {
-        std::u16string_view t = C.Text.view();
-        if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
+        if (IsLineComment(C)) {
             if (c.Trailing) return {SplitUseSpace(S.CommentStartInlineSpaces).Before, swAsIs};
             return {};
         }
@@ -456,7 +438,11 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     }
 }
 
-bool IsColumnToken(const TToken& t) { return t.Kind == tkComment || IsSym(t, u"=") || IsSym(t, u":"); }
+bool IsColumnToken(const TToken& t)
+{
+    const TTag s = SymbolTag(t);
+    return t.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
+}
 
 // Splits every ">=" marked as a generic closer into ">" and "=".
 std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const std::vector<uint8_t>& AMarks)
@@ -529,7 +515,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         bool textChanged = false;
         if (tok.Kind == tkComment && !inAsm && !marker) {
             std::u16string_view t = tok.Text.view();
-            if (t.size() >= 2 && t[0] == u'/' && t[1] == u'/') {
+            if (IsLineComment(tok)) {
                 if (lineHasSignificant)
                     textChanged = NormalizeLineCommentStart(t, SplitUseSpace(S.CommentStartInlineSpaces).After, newText);
             } else {
@@ -575,9 +561,10 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         prevAfter = wishes.After;
         lineHasSignificant = true;
 
-        if (!inAsm && tok.Kind == tkSymbol && tok.Text.size() == 1) {
-            if (tok.Text[0] == u'(') formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
-            else if (tok.Text[0] == u')' && !formatStack.empty()) formatStack.pop_back();
+        if (!inAsm && tok.Kind == tkSymbol) {
+            const TTag s = ClassifySymbol(tok.Text.view());
+            if (s == TTag::OpenParen) formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
+            else if (s == TTag::CloseParen && !formatStack.empty()) formatStack.pop_back();
         }
         if (IsCodeKind(tok.Kind)) prevCode = &tok;
         if (tok.Kind == tkKeyword) asmBlock.Follow(T, i);
@@ -593,9 +580,11 @@ bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
     for (size_t i = AIdx; i-- > 0;) {
         const TToken& t = ATokens[i];
         if (IsNonCode(t.Kind) || t.Kind == tkIdentifier) continue;
-        if (IsSym(t, u"<")) return true;
-        if (!(IsSym(t, u">") || IsSym(t, u".") || IsSym(t, u",") || IsSym(t, u":") || IsSym(t, u";") ||
-              IsKw(t, TTag::String) || IsKw(t, TTag::Class) || IsKw(t, TTag::Record) || IsKw(t, TTag::Constructor)))
+        const TTag s = SymbolTag(t);
+        if (s == TTag::Less) return true;
+        const TTag w = KeywordTag(t);
+        if (!(s == TTag::Greater || s == TTag::Dot || s == TTag::Comma || s == TTag::Colon || s == TTag::Semicolon ||
+              w == TTag::String || w == TTag::Class || w == TTag::Record || w == TTag::Constructor))
             return false;
     }
     return false;

@@ -1,7 +1,6 @@
 #include "engine/TokenScan.h"
 
 #include "engine/Words.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -13,21 +12,7 @@ bool IsCodeKind(TTokenKind AKind)
            AKind == tkSymbol;
 }
 
-using platform::SameText;
-
 namespace {
-
-bool IsOneOf(std::u16string_view AWord, std::initializer_list<std::u16string_view> AWords)
-{
-    for (auto w : AWords)
-        if (SameText(AWord, w)) return true;
-    return false;
-}
-
-bool IsSymbol(const TToken& ATok, std::u16string_view AText) { return ATok.Kind == tkSymbol && ATok.Text == AText; }
-
-// The word table's tag of a keyword token, None for any other token.
-TTag KeywordTag(const TToken& ATok) { return ATok.Kind == tkKeyword ? ClassifyWord(ATok.Text.view()) : TTag::None; }
 
 bool IsBlankOrComment(TTokenKind AKind) { return AKind == tkComment || AKind == tkWhitespace; }
 
@@ -107,17 +92,25 @@ bool IsMarkerComment(const TToken& AToken)
     return t.starts_with(u"{%") || t.starts_with(u"{.$") || t.starts_with(u"(*.$");
 }
 
+bool IsLineComment(const TToken& AToken)
+{
+    return AToken.Kind == tkComment && AToken.Text.size() >= 2 && AToken.Text[0] == u'/' && AToken.Text[1] == u'/';
+}
+
 bool IsPropertySpecifier(std::u16string_view AWord)
 {
-    return ClassifyWord(AWord) == TTag::PropertySpecifier;
+    return IsPropertySpecifierTag(ClassifyWord(AWord));
 }
 
 bool IsExprIfContext(const TToken& AToken)
 {
     if (AToken.Kind == tkSymbol) {
-        for (std::u16string_view s : {u":=", u"=", u"+", u"-", u"*", u"/", u"<", u">", u"<=", u">=", u"<>", u","})
-            if (AToken.Text == s) return true;
-        return false;
+        switch (ClassifySymbol(AToken.Text.view())) {
+        case TTag::Assign: case TTag::Equals: case TTag::Plus: case TTag::Minus: case TTag::Star: case TTag::Slash:
+        case TTag::Less: case TTag::Greater: case TTag::LessEq: case TTag::GreaterEq: case TTag::NotEqual:
+        case TTag::Comma: return true;
+        default: return false;
+        }
     }
     switch (KeywordTag(AToken)) {
     case TTag::Not: case TTag::And: case TTag::Or: case TTag::Xor:
@@ -131,15 +124,12 @@ TCondDirective CondDirectiveKind(std::u16string_view AText)
     // In a braced text the `$` must open it: "{ $IFDEF }" is a comment.
     size_t dollar = AText.starts_with(u'{') ? 1 : AText.starts_with(u"(*") ? 2 : AText.find(u'$');
     if (dollar >= AText.size() || AText[dollar] != u'$') return cdNone;
-    size_t end = dollar + 1;
-    while (end < AText.size() && ((AText[end] >= u'A' && AText[end] <= u'Z') || (AText[end] >= u'a' && AText[end] <= u'z')))
-        ++end;
-    std::u16string_view word = AText.substr(dollar + 1, end - dollar - 1);
-    if (word.empty()) return cdNone;
-    if (IsOneOf(word, {u"IFDEF", u"IFNDEF", u"IF", u"IFOPT"})) return cdIf;
-    if (IsOneOf(word, {u"ELSE", u"ELSEIF"})) return cdElse;
-    if (IsOneOf(word, {u"ENDIF", u"IFEND"})) return cdEnd;
-    return cdNone;
+    switch (ClassifyWord(DirectiveNameAt(AText, dollar))) {
+    case TTag::IfDef: case TTag::IfNDef: case TTag::If: case TTag::IfOpt: return cdIf;
+    case TTag::Else: case TTag::ElseIf: return cdElse;
+    case TTag::EndIf: case TTag::IfEnd: return cdEnd;
+    default: return cdNone;
+    }
 }
 
 std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens)
@@ -199,7 +189,8 @@ bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& A
     int p = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
     if (p < 0) return false;
     const TToken& prev = ATokens[p];
-    if (!(IsSymbol(prev, u"=") || IsSymbol(prev, u":") || KeywordTag(prev) == TTag::Packed ||
+    const TTag prevSym = SymbolTag(prev);
+    if (!(prevSym == TTag::Equals || prevSym == TTag::Colon || KeywordTag(prev) == TTag::Packed ||
           (recordOrObject && KeywordTag(prev) == TTag::Of)))
         return false;
 
@@ -209,10 +200,11 @@ bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& A
                (ClassifyWord(ATokens[n].Text.view()) == TTag::Abstract || ClassifyWord(ATokens[n].Text.view()) == TTag::Sealed))
             n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
 
-    if (n >= 0 && IsSymbol(ATokens[n], u"(")) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
+    if (n >= 0 && IsSymbol(ATokens[n], TTag::OpenParen)) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
     if (n < 0) return true;
     const TToken& next = ATokens[n];
-    if (IsSymbol(next, u";") || IsSymbol(next, u">") || IsSymbol(next, u",")) return false;
+    const TTag nextSym = SymbolTag(next);
+    if (nextSym == TTag::Semicolon || nextSym == TTag::Greater || nextSym == TTag::Comma) return false;
     if (isClass && KeywordTag(next) == TTag::Of) return false;
     return true;
 }
@@ -225,8 +217,9 @@ bool IsTypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx)
         const int last = int(ATokens.size()) - 1;
         int depth = 1, j = n + 1;
         for (; j <= last && depth >= 1; ++j) {
-            if (IsSymbol(ATokens[j], u"(")) ++depth;
-            else if (IsSymbol(ATokens[j], u")")) --depth;
+            const TTag s = SymbolTag(ATokens[j]);
+            if (s == TTag::OpenParen) ++depth;
+            else if (s == TTag::CloseParen) --depth;
         }
         return j;
     });
@@ -242,8 +235,9 @@ bool TTypeBodyOpeners::At(int AIdx)
             constexpr int CShortScan = 64;
             int depth = 1, j = n + 1;
             for (; j <= last && j <= n + CShortScan && depth >= 1; ++j) {
-                if (IsSymbol(FTokens[j], u"(")) ++depth;
-                else if (IsSymbol(FTokens[j], u")")) --depth;
+                const TTag s = SymbolTag(FTokens[j]);
+                if (s == TTag::OpenParen) ++depth;
+                else if (s == TTag::CloseParen) --depth;
             }
             if (depth == 0 || j > last) return j;
             // Each ")" closes the innermost open "("; a ")" with none open
@@ -252,11 +246,11 @@ bool TTypeBodyOpeners::At(int AIdx)
             std::vector<size_t> open; // positions in FPairs
             for (size_t i = 0; i < FTokens.size(); ++i) {
                 const TToken& t = FTokens[i];
-                if (t.Kind != tkSymbol || t.Text.size() != 1) continue;
-                if (t.Text[0] == u'(') {
+                const TTag s = SymbolTag(t);
+                if (s == TTag::OpenParen) {
                     open.push_back(FPairs.size());
                     FPairs.push_back({int32_t(i), -1});
-                } else if (t.Text[0] == u')' && !open.empty()) {
+                } else if (s == TTag::CloseParen && !open.empty()) {
                     FPairs[open.back()].Closer = int32_t(i);
                     open.pop_back();
                 }
@@ -324,14 +318,14 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
     int i = std::max(AFrom, 0);
     for (; i < int(ATokens.size()); ++i) {
         const TToken& t = ATokens[size_t(i)];
-        if (t.Kind == tkSymbol && t.Text.size() == 1) {
-            const char16_t c = t.Text[0];
-            if (c == u'(' || c == u'[') ++depth;
-            else if ((c == u')' || c == u']') && depth > 0) --depth;
-            else if (c == u';' && depth == 0) {
+        if (t.Kind == tkSymbol) {
+            const TTag s = ClassifySymbol(t.Text.view());
+            if (s == TTag::OpenParen || s == TTag::OpenSquare) ++depth;
+            else if ((s == TTag::CloseParen || s == TTag::CloseSquare) && depth > 0) --depth;
+            else if (s == TTag::Semicolon && depth == 0) {
                 r.Semi = i;
                 break;
-            } else if ((c == u':' || c == u'=') && depth == 0) {
+            } else if ((s == TTag::Colon || s == TTag::Equals) && depth == 0) {
                 r.SawDeclaration = true;
             }
         } else if (t.Kind == tkKeyword) {
@@ -401,7 +395,7 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     if (name < 0 || ATokens[size_t(name)].Kind != tkIdentifier) return AIdx + 1;
     for (;;) {
         const int dot = walk.Next(name + 1);
-        if (dot < 0 || !IsSymbol(ATokens[size_t(dot)], u".")) break;
+        if (dot < 0 || !IsSymbol(ATokens[size_t(dot)], TTag::Dot)) break;
         const int part = walk.Next(dot + 1);
         if (part < 0 || ATokens[size_t(part)].Kind != tkIdentifier) break;
         name = part;
@@ -420,7 +414,7 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     int limit = -1; // the stop of an unclosed region, or -1
     auto firstSemi = [&](int AFrom, bool& AExternal) {
         for (int k = AFrom; k < limit; ++k) {
-            if (IsSymbol(ATokens[size_t(k)], u";")) return k;
+            if (IsSymbol(ATokens[size_t(k)], TTag::Semicolon)) return k;
             AExternal = AExternal || IsExternalWord(ATokens[size_t(k)]);
         }
         return -1;

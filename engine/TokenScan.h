@@ -72,6 +72,8 @@ bool IsVisibilityWord(std::u16string_view AWord);
 // by a dot ({.$define X}, (*.$IFDEF X*)), which deleting the dot switches
 // back on. Neither its text nor the gaps on either side of it may change.
 bool IsMarkerComment(const TToken& AToken);
+// A "//" comment, which the line break ends.
+bool IsLineComment(const TToken& AToken);
 // read, write, stored, default, nodefault, implements, index, dispid,
 // readonly, writeonly.
 bool IsPropertySpecifier(std::u16string_view AWord);

@@ -45,11 +45,17 @@ constexpr TWordEntry CWords[] = {
     {u"static", TTag::OtherRoutineDirective, false}, {u"dynamic", TTag::OtherRoutineDirective, false},
     {u"operator", TTag::Operator, false}, {u"sealed", TTag::Sealed, false}, {u"name", TTag::Name, false},
     // property specifiers
-    {u"read", TTag::PropertySpecifier, false}, {u"write", TTag::PropertySpecifier, false},
+    {u"read", TTag::PropertySpecifier, false}, {u"write", TTag::Write, false},
     {u"stored", TTag::PropertySpecifier, false}, {u"default", TTag::PropertySpecifier, false},
     {u"nodefault", TTag::PropertySpecifier, false}, {u"implements", TTag::PropertySpecifier, false},
     {u"index", TTag::PropertySpecifier, false}, {u"dispid", TTag::PropertySpecifier, false},
     {u"readonly", TTag::PropertySpecifier, false}, {u"writeonly", TTag::PropertySpecifier, false},
+    // routines whose arguments take format colons (write above)
+    {u"writeln", TTag::FormatRoutine, false}, {u"str", TTag::FormatRoutine, false},
+    // compiler directive names
+    {u"ifdef", TTag::IfDef, false}, {u"ifndef", TTag::IfNDef, false}, {u"ifopt", TTag::IfOpt, false},
+    {u"elseif", TTag::ElseIf, false}, {u"endif", TTag::EndIf, false}, {u"ifend", TTag::IfEnd, false},
+    {u"region", TTag::Region, false}, {u"endregion", TTag::EndRegion, false}, {u"include", TTag::Include, false},
     // visibility words
     {u"private", TTag::Visibility, false}, {u"public", TTag::Visibility, false}, {u"protected", TTag::Visibility, false},
     {u"published", TTag::Visibility, false}, {u"automated", TTag::Visibility, false}, {u"strict", TTag::Visibility, false},

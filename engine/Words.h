@@ -28,10 +28,18 @@ enum class TTag : uint8_t {
     Package, Requires, Contains,
     // directive words (identifiers)
     Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
+    // the routines whose arguments take format colons (identifiers); write
+    // is a property specifier too
+    Write, FormatRoutine,
+    // compiler directive names (identifiers in code); $IF and $ELSE take the
+    // reserved words' tags
+    IfDef, IfNDef, IfOpt, ElseIf, EndIf, IfEnd, Region, EndRegion, Include,
     // the names of the built-in types (identifiers)
     BuiltinType,
-    // symbols
-    OpenBracket, CloseBracket, OpenSquare, CloseSquare, Semicolon, Comma, Equals, Colon, Assign, Dot, OtherSymbol
+    // symbols; OpenDot and CloseDot are "(." and ".)", which stand for the
+    // square brackets
+    OpenParen, CloseParen, OpenSquare, CloseSquare, OpenDot, CloseDot, Semicolon, Comma, Colon, Assign, Dot,
+    Range, Equals, NotEqual, Less, Greater, LessEq, GreaterEq, Plus, Minus, Star, Slash, Caret, At, OtherSymbol
 };
 
 // The words indexed by length, first and last letter: every identifier and
@@ -118,22 +126,66 @@ inline TTag ClassifySymbol(std::u16string_view text)
 {
     if (text.size() == 1) {
         switch (text[0]) {
-        case u'(': return TTag::OpenBracket;
-        case u')': return TTag::CloseBracket;
+        case u'(': return TTag::OpenParen;
+        case u')': return TTag::CloseParen;
         case u'[': return TTag::OpenSquare;
         case u']': return TTag::CloseSquare;
         case u';': return TTag::Semicolon;
         case u',': return TTag::Comma;
-        case u'=': return TTag::Equals;
         case u':': return TTag::Colon;
         case u'.': return TTag::Dot;
+        case u'=': return TTag::Equals;
+        case u'<': return TTag::Less;
+        case u'>': return TTag::Greater;
+        case u'+': return TTag::Plus;
+        case u'-': return TTag::Minus;
+        case u'*': return TTag::Star;
+        case u'/': return TTag::Slash;
+        case u'^': return TTag::Caret;
+        case u'@': return TTag::At;
         default: return TTag::OtherSymbol;
         }
     }
-    if (text == u"(.") return TTag::OpenBracket;
-    if (text == u".)") return TTag::CloseBracket;
-    if (text == u":=") return TTag::Assign;
+    if (text.size() == 2) {
+        const char16_t d = text[1];
+        switch (text[0]) {
+        case u'(': return d == u'.' ? TTag::OpenDot : TTag::OtherSymbol;
+        case u'.': return d == u')' ? TTag::CloseDot : d == u'.' ? TTag::Range : TTag::OtherSymbol;
+        case u':': return d == u'=' ? TTag::Assign : TTag::OtherSymbol;
+        case u'<': return d == u'>' ? TTag::NotEqual : d == u'=' ? TTag::LessEq : TTag::OtherSymbol;
+        case u'>': return d == u'=' ? TTag::GreaterEq : TTag::OtherSymbol;
+        default: return TTag::OtherSymbol;
+        }
+    }
     return TTag::OtherSymbol;
+}
+
+// The tag of a symbol token; None for a token of any other kind.
+inline TTag SymbolTag(const TToken& ATok)
+{
+    return ATok.Kind == tkSymbol ? ClassifySymbol(ATok.Text.view()) : TTag::None;
+}
+
+inline bool IsSymbol(const TToken& ATok, TTag ATag) { return SymbolTag(ATok) == ATag; }
+
+// The tag of a keyword token; None for a token of any other kind.
+inline TTag KeywordTag(const TToken& ATok)
+{
+    return ATok.Kind == tkKeyword ? ClassifyWord(ATok.Text.view()) : TTag::None;
+}
+
+inline bool IsKeyword(const TToken& ATok, TTag ATag) { return KeywordTag(ATok) == ATag; }
+
+// The name of a compiler directive: the ASCII letters right after the "$"
+// at ADollar of its text; empty when none follow. Look it up with
+// ClassifyWord.
+inline std::u16string_view DirectiveNameAt(std::u16string_view AText, size_t ADollar)
+{
+    if (ADollar >= AText.size()) return {};
+    size_t end = ADollar + 1;
+    while (end < AText.size() && platform::AsciiLower(AText[end]) >= u'a' && platform::AsciiLower(AText[end]) <= u'z')
+        ++end;
+    return AText.substr(ADollar + 1, end - ADollar - 1);
 }
 
 // Code token: anything but comments, directives, whitespace, line breaks and the end marker.
@@ -171,10 +223,13 @@ inline bool IsTypeBodyWord(TTag t)
     return t == TTag::Class || t == TTag::Record || t == TTag::Object || t == TTag::Interface ||
            t == TTag::Dispinterface;
 }
+inline bool IsPropertySpecifierTag(TTag t) { return t == TTag::PropertySpecifier || t == TTag::Write; }
+// Write, Writeln and Str: a ":" in their arguments sets a width or precision.
+inline bool IsFormatRoutineTag(TTag t) { return t == TTag::FormatRoutine || t == TTag::Write; }
 inline bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
 
-inline bool IsOpenTag(TTag t) { return t == TTag::OpenBracket || t == TTag::OpenSquare; }
-inline bool IsCloseTag(TTag t) { return t == TTag::CloseBracket || t == TTag::CloseSquare; }
+inline bool IsOpenTag(TTag t) { return t == TTag::OpenParen || t == TTag::OpenSquare || t == TTag::OpenDot; }
+inline bool IsCloseTag(TTag t) { return t == TTag::CloseParen || t == TTag::CloseSquare || t == TTag::CloseDot; }
 
 // Follows the bracket depth over one symbol: never below 0.
 inline void FollowBracket(TTag t, int32_t& depth)

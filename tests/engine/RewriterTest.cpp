@@ -1,6 +1,7 @@
 // Indentation rules of the re-indentation pass, by construct.
 
 #include "RewriterHarness.h"
+#include "engine/Reindenter.h"
 
 using namespace kavo::formatter;
 using namespace kavo::formatter::testing;
@@ -597,6 +598,24 @@ TEST(Reindent, IncludeDirectiveEndsTheBodyScan)
     EXPECT_FALSE(IsIncludeDirective(u"{$I-}"));
     EXPECT_FALSE(IsIncludeDirective(u"{$IFDEF X}"));
     EXPECT_FALSE(IsIncludeDirective(u"(*$I x*)"));
+    EXPECT_TRUE(IsIncludeDirective(u"{$Include'body.inc'}"));
+    // A search path, no text of its own.
+    EXPECT_FALSE(IsIncludeDirective(u"{$INCLUDEPATH ../inc}"));
+    for (const char16_t* s : {u"{$INC x}", u"{$Ix}", u"{$I}", u"{$ I x}", u"{$IN x}", u"{$"})
+        EXPECT_FALSE(IsIncludeDirective(s)) << kavo::platform::ToUtf8(s);
+}
+
+TEST(Reindent, RegionDirectiveKinds)
+{
+    const struct {
+        const char16_t* Text;
+        int Kind;
+    } cases[] = {
+        {u"{$REGION 'a'}", 1}, {u"{$region}", 1},     {u"(*$EndRegion*)", 2}, {u"{$ENDREGION 'a'}", 2},
+        {u"{$REGIONS}", 0},    {u"{$REGIO}", 0},      {u"{$ENDREGIONX}", 0},  {u"{$END}", 0},
+        {u"{$IFDEF X}", 0},    {u"{$ REGION}", 0},    {u"{$}", 0},            {u"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RegionDirectiveKind(c.Text), c.Kind) << kavo::platform::ToUtf8(c.Text);
 }
 
 // A line that continues the code line before it (that line ended without

@@ -110,6 +110,9 @@ TEST(TokenScan, CondDirectiveKind)
         {u"{$I inc.inc}", cdNone}, {u"{ $IFDEF }", cdNone}, {u"{$}", cdNone}, {u"{$ IFDEF X}", cdNone},
         {u"{x $ENDIF}", cdNone}, {u"(* $IF X *)", cdNone}, {u"{", cdNone}, {u"(*", cdNone}, {u"", cdNone},
         {u"$IFDEF X", cdIf}, {u"x $ENDIF", cdEnd},
+        // other words of the word table, and names of the same shape
+        {u"{$END}", cdNone}, {u"{$THEN}", cdNone}, {u"{$ENDREGION}", cdNone}, {u"{$INCLUDE x}", cdNone},
+        {u"{$ELSEX}", cdNone}, {u"{$IFDEN}", cdNone}, {u"{$eNdIf}", cdEnd}, {u"{$iFeNd}", cdEnd},
     };
     for (const auto& c : cases) EXPECT_EQ(CondDirectiveKind(c.text), c.expected) << ToUtf8(c.text);
 }
