@@ -93,9 +93,9 @@ private:
         return St.Blocks.empty() ? none : St.Blocks.back();
     }
     TLbParen TopParen() const { return St.Parens.empty() ? TLbParen{} : St.Parens.back(); }
-    void PushBlock(bool isExec, bool isCase)
+    void PushBlock(bool isExec, bool isCase, bool afterElse = false)
     {
-        St.Blocks.push_back(TLbBlock{isExec, isCase, St.ParenDepth, St.ExprIfs});
+        St.Blocks.push_back(TLbBlock{isExec, isCase, St.ParenDepth, St.ExprIfs, false, afterElse});
         St.ExprIfs = 0;
     }
     void PopBlock()
@@ -283,9 +283,11 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
         C.Kind == tkIdentifier && IsPropertySpecifier(ctok.Text))
         return bwSplit;
     // The else of a case or of exception handlers pairs with no if: joined
-    // onto the end before it, it would read as an if's else.
+    // onto the end before it, it would read as an if's else. Nor does an
+    // else after the end of an else branch belong to that branch's if:
+    // joined, it would read as the else of the inner if.
     if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == TTag::End && C.Word == TTag::Else && !TopBlock().IsCase &&
-        !TopBlock().InExcept)
+        !TopBlock().InExcept && !St.EndClosedElseBranch)
         return bwJoin;
     if (S.JoinWrappedAssignment && P.Sym == TTag::Assign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
@@ -369,7 +371,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         case TTag::Begin:
         case TTag::Try:
         case TTag::Repeat:
-            PushBlock(true, false);
+            PushBlock(true, false, C.Word == TTag::Begin && HaveP && P.Word == TTag::Else);
             break;
         case TTag::Case:
             // A case inside a record is its variant part.
@@ -377,7 +379,10 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
             break;
         case TTag::End:
         case TTag::Until:
-            if (C.FollowsGap) PopBlock();
+            if (C.FollowsGap) {
+                St.EndClosedElseBranch = TopBlock().AfterElse;
+                PopBlock();
+            }
             break;
         case TTag::Except:
             if (!St.Blocks.empty()) St.Blocks.ChangeBack([](TLbBlock& b) { b.InExcept = true; });
