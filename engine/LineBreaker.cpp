@@ -102,6 +102,7 @@ private:
     {
         if (St.Blocks.empty()) return;
         St.ExprIfs = St.Blocks.back().ExprIfs;
+        St.EndClosedElseBranch = St.Blocks.back().AfterElse;
         St.Blocks.pop_back();
     }
     void PushParen(TParenKind kind, TBreakWish wish)
@@ -364,25 +365,24 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         kw && (C.Word == TTag::Asm || C.Word == TTag::End) &&
         St.Asm.Follow(true, T[size_t(C.Index)].Text.view(), C.AfterBlank) == TAsmBlock::asCloses;
 
-    // Blocks.
+    // Blocks. A block that is an else branch is noted: the else after its
+    // end is an outer if's.
     if (kw && !asmBefore) {
+        const bool afterElse = HaveP && P.Word == TTag::Else;
         switch (C.Word) {
         case TTag::Asm:
         case TTag::Begin:
         case TTag::Try:
         case TTag::Repeat:
-            PushBlock(true, false, C.Word == TTag::Begin && HaveP && P.Word == TTag::Else);
+            PushBlock(true, false, afterElse);
             break;
         case TTag::Case:
             // A case inside a record is its variant part.
-            if (St.Blocks.empty() || St.Blocks.back().IsExec) PushBlock(true, true);
+            if (St.Blocks.empty() || St.Blocks.back().IsExec) PushBlock(true, true, afterElse);
             break;
         case TTag::End:
         case TTag::Until:
-            if (C.FollowsGap) {
-                St.EndClosedElseBranch = TopBlock().AfterElse;
-                PopBlock();
-            }
+            if (C.FollowsGap) PopBlock();
             break;
         case TTag::Except:
             if (!St.Blocks.empty()) St.Blocks.ChangeBack([](TLbBlock& b) { b.InExcept = true; });

@@ -37,7 +37,7 @@ struct TLbBlock {
     int32_t Paren = 0;    // bracket depth when the block was opened
     int32_t ExprIfs = 0;  // open expression-ifs of the enclosing block
     bool InExcept = false; // a try block past its except
-    bool AfterElse = false; // a begin right after else: an else after its end is an outer if's
+    bool AfterElse = false; // opened right after else: an else after its end is an outer if's
 };
 
 struct TLbParen {
@@ -62,7 +62,7 @@ struct TLbState {
     bool InFuncHeader = false;
     int32_t FuncAngle = 0; // open "<" of generic parameters in a function heading
     bool InInitFinal = false;
-    bool EndClosedElseBranch = false; // the last end closed a block that followed an else
+    bool EndClosedElseBranch = false; // the block closed last followed an else
 };
 
 // One open conditional-compilation region: every branch starts from Entry;

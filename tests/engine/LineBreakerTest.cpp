@@ -97,6 +97,21 @@ TEST(LineBreaker, Rules)
          u"if a then begin\n  x;\nend\n\nelse y;", u"if a then begin\n  x;\nend else y;"},
         {"else joins an end that follows a semicolon directly", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin if a then begin x;end\nelse y; end", u"begin if a then begin x;end else y; end"},
+        // The else after the end of an else branch is an outer if's.
+        {"else stays off the end of a begin that is an else branch", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then if b then x\nelse begin y; end\nelse z; end",
+         u"begin if a then if b then x\nelse begin y; end\nelse z; end"},
+        {"else stays off the end of a try, case or asm that is an else branch",
+         [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then if b then x\nelse try y; finally w; end\nelse z;\n"
+         u"if a then if b then x\nelse case n of 1: y; end\nelse z;\n"
+         u"if a then if b then x\nelse asm nop end\nelse z; end",
+         u"begin if a then if b then x\nelse try y; finally w; end\nelse z;\n"
+         u"if a then if b then x\nelse case n of 1: y; end\nelse z;\n"
+         u"if a then if b then x\nelse asm nop end\nelse z; end"},
+        {"else joins the end of an asm block after an else branch closed", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then x\nelse begin y; end;\nif b then asm nop end\nelse z; end",
+         u"begin if a then x\nelse begin y; end;\nif b then asm nop end else z; end"},
         {"else stays off an end that names a member", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin if a then x.end\nelse y; end", u"begin if a then x.end\nelse y; end"},
         {"begin after then, else, do moves down", [](auto& s) { s.NewLineBeforeBegin = lfYes; },

@@ -32,6 +32,35 @@ U;
 end
 else
 T;
+if F then
+if G then
+X
+else
+try
+Y;
+finally
+Z;
+end
+else
+W;
+if P then
+if Q then
+X
+else
+case N of
+1: Y;
+end
+else
+Z;
+if H then
+if J then
+X
+else
+asm
+nop
+end
+else
+V;
 end;
 
 end.
