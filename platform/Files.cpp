@@ -410,8 +410,9 @@ enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile };
 // Whether the copy at this name holds old text of the file (which must then
 // wait), of another one (gone or replaced; it blocks nothing), or there is
 // none. A copy without a readable record is taken for the file's own: its
-// name ties it to the file, and guessing wrong would lose text.
-TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string& absolute,
+// name ties it to the file, and guessing wrong would lose text. `path` is
+// the file's, made absolute only where a record is to be matched by name.
+TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string& path,
                  std::optional<TRecord>* record = nullptr)
 {
     struct stat c;
@@ -424,7 +425,8 @@ TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string
         else if (r->Id.HasBirth && id.HasBirth)
             result = r->Id.SameFile(id) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
         else  // no birth time: the same inode at its path or at another of its links
-            result = r->Path == absolute || OriginStillThere(*r) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
+            result = r->Path == AbsoluteNative(path) || OriginStillThere(*r) ? TCopyFor::ThisFile
+                                                                               : TCopyFor::AnotherFile;
     }
     if (record) *record = std::move(r);
     return result;
@@ -882,11 +884,10 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     // Such a copy is for the user to compare, never to be rewritten.
     if (std::string_view(resolved).ends_with(kOldTextSuffix) || std::string_view(resolved).ends_with(kRecordSuffix))
         throw EFileLeftUntouched(u"holds the old text an interrupted run left");
-    const std::string absolute = AbsoluteNative(resolved);
     stamp = {};
     std::optional<TRecord> record;
     const std::string beside = CopyBeside(resolved);
-    switch (CopyFor(beside, id, absolute, &record)) {
+    switch (CopyFor(beside, id, resolved, &record)) {
     case TCopyFor::ThisFile: throw InterruptedRun(beside);
     case TCopyFor::AnotherFile:
         stamp.StaleCopy = FromNativePath(beside);
@@ -896,7 +897,7 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     }
     // One in the state directory made for another file is named by the
     // review of that directory.
-    if (const std::string copy = CopyInStateDirectory(id); CopyFor(copy, id, absolute) == TCopyFor::ThisFile)
+    if (const std::string copy = CopyInStateDirectory(id); CopyFor(copy, id, resolved) == TCopyFor::ThisFile)
         throw InterruptedRun(copy);
     stamp.Resolved = std::move(resolved);
     stamp.Dev = st.st_dev;
