@@ -845,6 +845,10 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
     const int32_t lh = LineHeight(canvas);
     const std::u16string_view text(aText);
     int64_t blank = -1;
+    // Only a painted blank under underline or strike-out shows, and so needs
+    // its font; the style stays the same across the text.
+    const TFontStyles style = canvas.Font()->Style();
+    const bool blanksShow = aWalk.Paint && (style.Contains(fsUnderline) || style.Contains(fsStrikeOut));
     size_t start = 0;
     while (start < text.size()) {
         // A word up to the next space; the space waits as a blank.
@@ -856,9 +860,8 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
         if (space < text.size()) {
             if (blank < 0)
                 blank = Width(canvas, u" ");
-            const TFontStyles style = canvas.Font()->Style();
             std::optional<TFontState> shows;
-            if (style.Contains(fsUnderline) || style.Contains(fsStrikeOut))
+            if (blanksShow)
                 shows.emplace(*canvas.Font());
             aWalk.Blanks.push_back({blank, lh, std::move(shows)});
         }
