@@ -319,9 +319,10 @@ std::string StateDirectory(std::u16string* why = nullptr)
     return base + "kavo-formatter/";
 }
 
-std::string CopyInStateDirectory(const TIdentity& id)
+// The copy's name in the state directory `dir` (from StateDirectory), or
+// empty without one.
+std::string CopyInStateDirectory(const std::string& dir, const TIdentity& id)
 {
-    const std::string dir = StateDirectory();
     if (dir.empty()) return {};
     char key[40];
     std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(id.Dev),
@@ -527,24 +528,18 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
     const std::string absolute = AbsoluteNative(target);
     const std::string record = RecordText(id, absolute);
     const bool linked = st.st_nlink > 1;
+    std::u16string stateWhy;
+    const std::string stateDir = StateDirectory(&stateWhy);
     for (const bool beside : {!linked, linked}) {
-        std::u16string stateWhy;
-        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(id);
+        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(stateDir, id);
         const std::u16string place = beside ? u"beside it" : u"in the state directory";
         if (copy.empty()) {
-            if (beside) {
-                note(place, u"the name is too long");
-            } else {
-                StateDirectory(&stateWhy);
-                note(place, stateWhy.empty() ? u"none" : stateWhy);
-            }
+            note(place, beside ? u"the name is too long" : stateWhy);
             continue;
         }
         const std::string dir = DirOf(copy);
         if (!beside) {
-            std::u16string problem;
-            if (StateDirectory(&stateWhy).empty()) problem = stateWhy;
-            else problem = PrepareStateDirectory(dir);
+            const std::u16string problem = PrepareStateDirectory(dir);
             if (!problem.empty()) {
                 note(place, problem);
                 continue;
@@ -897,7 +892,8 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     }
     // One in the state directory made for another file is named by the
     // review of that directory.
-    if (const std::string copy = CopyInStateDirectory(id); CopyFor(copy, id, resolved) == TCopyFor::ThisFile)
+    if (const std::string copy = CopyInStateDirectory(StateDirectory(), id);
+        CopyFor(copy, id, resolved) == TCopyFor::ThisFile)
         throw InterruptedRun(copy);
     stamp.Resolved = std::move(resolved);
     stamp.Dev = st.st_dev;
