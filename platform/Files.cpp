@@ -117,13 +117,22 @@ int ResolveLinks(const std::string& start, std::string& p, struct stat* last = n
     }
 }
 
+// Seeded apart from any other process making names at the same moment.
+std::mt19937_64 SeededRng() { return std::mt19937_64(std::random_device{}() ^ std::uint64_t(::getpid())); }
+
+// n digits and lower-case letters, for a name no other file has yet.
+std::string RandomChars(std::mt19937_64& rng, int n)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string chars;
+    for (int i = 0; i < n; ++i) chars += digits[rng() % 36];
+    return chars;
+}
+
 // A short name, so that a target name near the length limit still works.
 std::string TempNameIn(const std::string& dirWithSlash, std::mt19937_64& rng)
 {
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = dirWithSlash + ".~kavo-";
-    for (int i = 0; i < 12; ++i) name += digits[rng() % 36];
-    return name + ".tmp";
+    return dirWithSlash + ".~kavo-" + RandomChars(rng, 12) + ".tmp";
 }
 
 // Writes the whole buffer at the descriptor's offset, or at `offset` when
@@ -164,7 +173,7 @@ int SyncFile(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
 // "/", empty for the current one); returns its descriptor or -errno.
 int CreateTempIn(const std::string& dirWithSlash, mode_t mode, std::string& name)
 {
-    std::mt19937_64 rng(std::random_device{}() ^ std::uint64_t(::getpid()));
+    std::mt19937_64 rng = SeededRng();
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TempNameIn(dirWithSlash, rng);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -556,10 +565,9 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
                 note(place, FromNativePath(copy) + u" holds the old text of another file");
                 continue;
             } else {
-                std::mt19937_64 rng(std::random_device{}());
-                const std::string aside = TempNameIn(DirOf(copy), rng);
+                std::mt19937_64 rng = SeededRng();
                 const std::string movedCopy = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." +
-                                              aside.substr(aside.size() - 16, 12) + std::string(kOldTextSuffix);
+                                              RandomChars(rng, 12) + std::string(kOldTextSuffix);
                 if (RenameNoReplace(RecordOf(copy), RecordOf(movedCopy)) != 0 || RenameNoReplace(copy, movedCopy) != 0) {
                     note(place, FromNativePath(copy) + u" holds the old text of another file");
                     continue;
