@@ -406,13 +406,21 @@ bool OriginStillThere(const TRecord& r)
            now.SameFile(r.Id);
 }
 
+// absolute(p).lexically_normal(), symlinks not resolved; fails when the
+// current directory is unavailable (and for an empty path).
+std::string AbsoluteNative(const std::string& p, std::error_code& ec)
+{
+    const fs::path absolute = fs::absolute(fs::path(p), ec);
+    return ec ? std::string() : absolute.lexically_normal().native();
+}
+
+// The same, or the path as given when it cannot be made absolute.
 std::string AbsoluteNative(const std::string& p)
 {
-    try {
-        return fs::absolute(fs::path(p)).lexically_normal().native();
-    } catch (const fs::filesystem_error&) {
-        return p;
-    }
+    std::error_code ec;
+    std::string absolute = AbsoluteNative(p, ec);
+    if (ec) return p;
+    return absolute;
 }
 
 enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile };
@@ -1104,11 +1112,10 @@ std::u16string JoinPath(std::u16string_view dir, std::u16string_view name)
 std::u16string ExpandFileName(std::u16string_view path)
 {
     if (path.empty()) return {};
-    try {
-        return FromNativePath(fs::absolute(fs::path(ToNativePath(path))).lexically_normal().native());
-    } catch (const fs::filesystem_error& e) {
-        throw FileError<EInOutError>(u"Cannot expand file name ", path, e.code().value());
-    }
+    std::error_code ec;
+    const std::string absolute = AbsoluteNative(ToNativePath(path), ec);
+    if (ec) throw FileError<EInOutError>(u"Cannot expand file name ", path, ec.value());
+    return FromNativePath(absolute);
 }
 
 void ForceDirectories(std::u16string_view path)
