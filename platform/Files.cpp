@@ -920,9 +920,6 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     stamp.CTimeSec = st.st_ctim.tv_sec;
     stamp.CTimeNsec = st.st_ctim.tv_nsec;
     stamp.Mode = st.st_mode;
-    stamp.HasBirth = id.HasBirth;
-    stamp.BirthSec = id.BirthSec;
-    stamp.BirthNsec = id.BirthNsec;
     return ReadOpened(fd.get(), st, path);
 }
 
