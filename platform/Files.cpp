@@ -12,9 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <mutex>
 #include <random>
-#include <set>
 #include <ctime>
 #include <system_error>
 
@@ -170,14 +168,18 @@ int ReadFully(int fd, Bytes& data)
 int SyncFile(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
 
 // Creates a file of a fresh name in the directory (given with its trailing
-// "/", empty for the current one); returns its descriptor or -errno.
+// "/", empty for the current one); returns its descriptor or -errno. Only a
+// file made here is named in `name`: a name tried in vain may be another's.
 int CreateTempIn(const std::string& dirWithSlash, mode_t mode, std::string& name)
 {
     std::mt19937_64 rng = SeededRng();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TempNameIn(dirWithSlash, rng);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return fd;
+        std::string tried = TempNameIn(dirWithSlash, rng);
+        const int fd = ::open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            name = std::move(tried);
+            return fd;
+        }
         if (errno != EEXIST) return -errno;
     }
     return -EEXIST;
@@ -203,11 +205,9 @@ public:
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() { Remove(); }
-    void Remove()
+    ~TempFile()
     {
         if (!name.empty()) ::unlink(name.c_str());
-        name.clear();
     }
     void Keep() { name.clear(); }
     std::string name;
@@ -513,10 +513,7 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
 int WriteTemp(const std::string& dir, ByteView bytes, bool sync, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
-    if (raw < 0) {
-        temp.name.clear();
-        return -raw;
-    }
+    if (raw < 0) return -raw;
     Fd fd(raw);
     if (like) {
         if (::fchown(fd.get(), like->st_uid, like->st_gid) != 0) (void)::fchown(fd.get(), uid_t(-1), like->st_gid);
@@ -1020,7 +1017,6 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
     if (!exists || old.st_nlink == 1) {
         TempFile temp;
         const int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp.name);
-        if (raw < 0) temp.name.clear();
         if (raw < 0 && (!exists || !IsPermissionError(-raw))) throw directoryError(-raw);
         if (raw >= 0) {
             Fd fd(raw);
