@@ -460,8 +460,6 @@ struct TMdRenderer::TWalk {
             blanks += b.Width;
         if (X > 0 && X + blanks + aWidth > MaxWidth)
             NewLine(aLineHeight);
-        else
-            SettleBlanks();
     }
     void NewLine(int32_t aLineHeight)
     {
@@ -499,9 +497,10 @@ struct TMdRenderer::TWalk {
                 AddChar(u" ", X0 + X, 0, b.LineHeight);
         Blanks.clear();
     }
-    // A piece is placed at the pen.
+    // A piece is placed at the pen, after the blanks before it on its line.
     void Land()
     {
+        SettleBlanks();
         for (TLanding* l = Landing; l && !l->Landed; l = l->Outer) {
             l->Landed = true;
             l->X = X;
@@ -1009,7 +1008,6 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
     }
     if (aWalk.X > 0)
         aWalk.NewLine(aLineHeight);
-    aWalk.DropBlanks();
     aWalk.Land();
     int64_t w = graphic->Width();
     int64_t h = graphic->Height();
@@ -1029,7 +1027,6 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
 void TMdRenderer::WalkCheckbox(TWalk& aWalk, const TMdNode& aNode)
 {
     const int64_t size = Scale(14);
-    aWalk.SettleBlanks();
     aWalk.Land();
     if (aWalk.Paint) {
         TCanvas& canvas = *aWalk.Canvas;
@@ -1059,7 +1056,6 @@ void TMdRenderer::WalkFootnoteRef(TWalk& aWalk, const TMdNode& aNode)
     canvas.Font()->SetSize(int32_t(Round(FStyle->BaseFont()->Size() * 0.7)));
     canvas.Font()->SetColor(FStyle->LinkColor());
     const std::u16string mark = u"[" + aNode.FootnoteId + u"]";
-    aWalk.SettleBlanks();
     aWalk.Land();
     if (aWalk.Paint)
         DrawTextAt(canvas, aWalk.X0 + aWalk.X, aWalk.ViewY() - Scale(4), mark);
