@@ -403,7 +403,7 @@ private:
     void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
     void Emit(const TJob& job, TFileResult& r);
     void Finished(const TJob& job, TFileResult& r);
-    void SyncDirectories(std::set<std::u16string>& dirs);
+    void SyncDirectories(const std::set<std::u16string>& dirs);
     void SyncLeftDirectories();
     void PrintSummary(size_t total);
 
@@ -809,7 +809,7 @@ void TRun::Finished(const TJob& job, TFileResult& r)
     SyncDirectories(dirs);
 }
 
-void TRun::SyncDirectories(std::set<std::u16string>& dirs)
+void TRun::SyncDirectories(const std::set<std::u16string>& dirs)
 {
     for (const std::u16string& dir : dirs) {
         try {
@@ -823,7 +823,6 @@ void TRun::SyncDirectories(std::set<std::u16string>& dirs)
             }
         }
     }
-    dirs.clear();
 }
 
 // Directories of a run that stopped before their last file.

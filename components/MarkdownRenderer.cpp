@@ -460,8 +460,6 @@ struct TMdRenderer::TWalk {
             blanks += b.Width;
         if (X > 0 && X + blanks + aWidth > MaxWidth)
             NewLine(aLineHeight);
-        else
-            SettleBlanks();
     }
     void NewLine(int32_t aLineHeight)
     {
@@ -499,9 +497,10 @@ struct TMdRenderer::TWalk {
                 AddChar(u" ", X0 + X, 0, b.LineHeight);
         Blanks.clear();
     }
-    // A piece is placed at the pen.
+    // A piece is placed at the pen, after the blanks before it on its line.
     void Land()
     {
+        SettleBlanks();
         for (TLanding* l = Landing; l && !l->Landed; l = l->Outer) {
             l->Landed = true;
             l->X = X;
@@ -845,6 +844,10 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
     const int32_t lh = LineHeight(canvas);
     const std::u16string_view text(aText);
     int64_t blank = -1;
+    // Only a painted blank under underline or strike-out shows, and so needs
+    // its font; the style stays the same across the text.
+    const TFontStyles style = canvas.Font()->Style();
+    const bool blanksShow = aWalk.Paint && (style.Contains(fsUnderline) || style.Contains(fsStrikeOut));
     size_t start = 0;
     while (start < text.size()) {
         // A word up to the next space; the space waits as a blank.
@@ -856,9 +859,8 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
         if (space < text.size()) {
             if (blank < 0)
                 blank = Width(canvas, u" ");
-            const TFontStyles style = canvas.Font()->Style();
             std::optional<TFontState> shows;
-            if (style.Contains(fsUnderline) || style.Contains(fsStrikeOut))
+            if (blanksShow)
                 shows.emplace(*canvas.Font());
             aWalk.Blanks.push_back({blank, lh, std::move(shows)});
         }
@@ -1006,7 +1008,6 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
     }
     if (aWalk.X > 0)
         aWalk.NewLine(aLineHeight);
-    aWalk.DropBlanks();
     aWalk.Land();
     int64_t w = graphic->Width();
     int64_t h = graphic->Height();
@@ -1026,7 +1027,6 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
 void TMdRenderer::WalkCheckbox(TWalk& aWalk, const TMdNode& aNode)
 {
     const int64_t size = Scale(14);
-    aWalk.SettleBlanks();
     aWalk.Land();
     if (aWalk.Paint) {
         TCanvas& canvas = *aWalk.Canvas;
@@ -1056,7 +1056,6 @@ void TMdRenderer::WalkFootnoteRef(TWalk& aWalk, const TMdNode& aNode)
     canvas.Font()->SetSize(int32_t(Round(FStyle->BaseFont()->Size() * 0.7)));
     canvas.Font()->SetColor(FStyle->LinkColor());
     const std::u16string mark = u"[" + aNode.FootnoteId + u"]";
-    aWalk.SettleBlanks();
     aWalk.Land();
     if (aWalk.Paint)
         DrawTextAt(canvas, aWalk.X0 + aWalk.X, aWalk.ViewY() - Scale(4), mark);

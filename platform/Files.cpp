@@ -12,9 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <mutex>
 #include <random>
-#include <set>
 #include <ctime>
 #include <system_error>
 
@@ -117,13 +115,22 @@ int ResolveLinks(const std::string& start, std::string& p, struct stat* last = n
     }
 }
 
+// Seeded apart from any other process making names at the same moment.
+std::mt19937_64 SeededRng() { return std::mt19937_64(std::random_device{}() ^ std::uint64_t(::getpid())); }
+
+// n digits and lower-case letters, for a name no other file has yet.
+std::string RandomChars(std::mt19937_64& rng, int n)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string chars;
+    for (int i = 0; i < n; ++i) chars += digits[rng() % 36];
+    return chars;
+}
+
 // A short name, so that a target name near the length limit still works.
 std::string TempNameIn(const std::string& dirWithSlash, std::mt19937_64& rng)
 {
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = dirWithSlash + ".~kavo-";
-    for (int i = 0; i < 12; ++i) name += digits[rng() % 36];
-    return name + ".tmp";
+    return dirWithSlash + ".~kavo-" + RandomChars(rng, 12) + ".tmp";
 }
 
 // Writes the whole buffer at the descriptor's offset, or at `offset` when
@@ -161,14 +168,18 @@ int ReadFully(int fd, Bytes& data)
 int SyncFile(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
 
 // Creates a file of a fresh name in the directory (given with its trailing
-// "/", empty for the current one); returns its descriptor or -errno.
+// "/", empty for the current one); returns its descriptor or -errno. Only a
+// file made here is named in `name`: a name tried in vain may be another's.
 int CreateTempIn(const std::string& dirWithSlash, mode_t mode, std::string& name)
 {
-    std::mt19937_64 rng(std::random_device{}() ^ std::uint64_t(::getpid()));
+    std::mt19937_64 rng = SeededRng();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TempNameIn(dirWithSlash, rng);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return fd;
+        std::string tried = TempNameIn(dirWithSlash, rng);
+        const int fd = ::open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            name = std::move(tried);
+            return fd;
+        }
         if (errno != EEXIST) return -errno;
     }
     return -EEXIST;
@@ -194,11 +205,9 @@ public:
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() { Remove(); }
-    void Remove()
+    ~TempFile()
     {
         if (!name.empty()) ::unlink(name.c_str());
-        name.clear();
     }
     void Keep() { name.clear(); }
     std::string name;
@@ -319,9 +328,10 @@ std::string StateDirectory(std::u16string* why = nullptr)
     return base + "kavo-formatter/";
 }
 
-std::string CopyInStateDirectory(const TIdentity& id)
+// The copy's name in the state directory `dir` (from StateDirectory), or
+// empty without one.
+std::string CopyInStateDirectory(const std::string& dir, const TIdentity& id)
 {
-    const std::string dir = StateDirectory();
     if (dir.empty()) return {};
     char key[40];
     std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(id.Dev),
@@ -396,13 +406,21 @@ bool OriginStillThere(const TRecord& r)
            now.SameFile(r.Id);
 }
 
+// absolute(p).lexically_normal(), symlinks not resolved; fails when the
+// current directory is unavailable (and for an empty path).
+std::string AbsoluteNative(const std::string& p, std::error_code& ec)
+{
+    const fs::path absolute = fs::absolute(fs::path(p), ec);
+    return ec ? std::string() : absolute.lexically_normal().native();
+}
+
+// The same, or the path as given when it cannot be made absolute.
 std::string AbsoluteNative(const std::string& p)
 {
-    try {
-        return fs::absolute(fs::path(p)).lexically_normal().native();
-    } catch (const fs::filesystem_error&) {
-        return p;
-    }
+    std::error_code ec;
+    std::string absolute = AbsoluteNative(p, ec);
+    if (ec) return p;
+    return absolute;
 }
 
 enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile };
@@ -410,8 +428,9 @@ enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile };
 // Whether the copy at this name holds old text of the file (which must then
 // wait), of another one (gone or replaced; it blocks nothing), or there is
 // none. A copy without a readable record is taken for the file's own: its
-// name ties it to the file, and guessing wrong would lose text.
-TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string& absolute,
+// name ties it to the file, and guessing wrong would lose text. `path` is
+// the file's, made absolute only where a record is to be matched by name.
+TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string& path,
                  std::optional<TRecord>* record = nullptr)
 {
     struct stat c;
@@ -424,7 +443,8 @@ TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string
         else if (r->Id.HasBirth && id.HasBirth)
             result = r->Id.SameFile(id) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
         else  // no birth time: the same inode at its path or at another of its links
-            result = r->Path == absolute || OriginStillThere(*r) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
+            result = r->Path == AbsoluteNative(path) || OriginStillThere(*r) ? TCopyFor::ThisFile
+                                                                               : TCopyFor::AnotherFile;
     }
     if (record) *record = std::move(r);
     return result;
@@ -493,10 +513,7 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
 int WriteTemp(const std::string& dir, ByteView bytes, bool sync, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
-    if (raw < 0) {
-        temp.name.clear();
-        return -raw;
-    }
+    if (raw < 0) return -raw;
     Fd fd(raw);
     if (like) {
         if (::fchown(fd.get(), like->st_uid, like->st_gid) != 0) (void)::fchown(fd.get(), uid_t(-1), like->st_gid);
@@ -525,24 +542,18 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
     const std::string absolute = AbsoluteNative(target);
     const std::string record = RecordText(id, absolute);
     const bool linked = st.st_nlink > 1;
+    std::u16string stateWhy;
+    const std::string stateDir = StateDirectory(&stateWhy);
     for (const bool beside : {!linked, linked}) {
-        std::u16string stateWhy;
-        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(id);
+        const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(stateDir, id);
         const std::u16string place = beside ? u"beside it" : u"in the state directory";
         if (copy.empty()) {
-            if (beside) {
-                note(place, u"the name is too long");
-            } else {
-                StateDirectory(&stateWhy);
-                note(place, stateWhy.empty() ? u"none" : stateWhy);
-            }
+            note(place, beside ? u"the name is too long" : stateWhy);
             continue;
         }
         const std::string dir = DirOf(copy);
         if (!beside) {
-            std::u16string problem;
-            if (StateDirectory(&stateWhy).empty()) problem = stateWhy;
-            else problem = PrepareStateDirectory(dir);
+            const std::u16string problem = PrepareStateDirectory(dir);
             if (!problem.empty()) {
                 note(place, problem);
                 continue;
@@ -559,10 +570,9 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
                 note(place, FromNativePath(copy) + u" holds the old text of another file");
                 continue;
             } else {
-                std::mt19937_64 rng(std::random_device{}());
-                const std::string aside = TempNameIn(DirOf(copy), rng);
+                std::mt19937_64 rng = SeededRng();
                 const std::string movedCopy = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." +
-                                              aside.substr(aside.size() - 16, 12) + std::string(kOldTextSuffix);
+                                              RandomChars(rng, 12) + std::string(kOldTextSuffix);
                 if (RenameNoReplace(RecordOf(copy), RecordOf(movedCopy)) != 0 || RenameNoReplace(copy, movedCopy) != 0) {
                     note(place, FromNativePath(copy) + u" holds the old text of another file");
                     continue;
@@ -882,11 +892,10 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     // Such a copy is for the user to compare, never to be rewritten.
     if (std::string_view(resolved).ends_with(kOldTextSuffix) || std::string_view(resolved).ends_with(kRecordSuffix))
         throw EFileLeftUntouched(u"holds the old text an interrupted run left");
-    const std::string absolute = AbsoluteNative(resolved);
     stamp = {};
     std::optional<TRecord> record;
     const std::string beside = CopyBeside(resolved);
-    switch (CopyFor(beside, id, absolute, &record)) {
+    switch (CopyFor(beside, id, resolved, &record)) {
     case TCopyFor::ThisFile: throw InterruptedRun(beside);
     case TCopyFor::AnotherFile:
         stamp.StaleCopy = FromNativePath(beside);
@@ -896,7 +905,8 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     }
     // One in the state directory made for another file is named by the
     // review of that directory.
-    if (const std::string copy = CopyInStateDirectory(id); CopyFor(copy, id, absolute) == TCopyFor::ThisFile)
+    if (const std::string copy = CopyInStateDirectory(StateDirectory(), id);
+        CopyFor(copy, id, resolved) == TCopyFor::ThisFile)
         throw InterruptedRun(copy);
     stamp.Resolved = std::move(resolved);
     stamp.Dev = st.st_dev;
@@ -907,9 +917,6 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     stamp.CTimeSec = st.st_ctim.tv_sec;
     stamp.CTimeNsec = st.st_ctim.tv_nsec;
     stamp.Mode = st.st_mode;
-    stamp.HasBirth = id.HasBirth;
-    stamp.BirthSec = id.BirthSec;
-    stamp.BirthNsec = id.BirthNsec;
     return ReadOpened(fd.get(), st, path);
 }
 
@@ -1010,7 +1017,6 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
     if (!exists || old.st_nlink == 1) {
         TempFile temp;
         const int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp.name);
-        if (raw < 0) temp.name.clear();
         if (raw < 0 && (!exists || !IsPermissionError(-raw))) throw directoryError(-raw);
         if (raw >= 0) {
             Fd fd(raw);
@@ -1099,11 +1105,10 @@ std::u16string JoinPath(std::u16string_view dir, std::u16string_view name)
 std::u16string ExpandFileName(std::u16string_view path)
 {
     if (path.empty()) return {};
-    try {
-        return FromNativePath(fs::absolute(fs::path(ToNativePath(path))).lexically_normal().native());
-    } catch (const fs::filesystem_error& e) {
-        throw FileError<EInOutError>(u"Cannot expand file name ", path, e.code().value());
-    }
+    std::error_code ec;
+    const std::string absolute = AbsoluteNative(ToNativePath(path), ec);
+    if (ec) throw FileError<EInOutError>(u"Cannot expand file name ", path, ec.value());
+    return FromNativePath(absolute);
 }
 
 void ForceDirectories(std::u16string_view path)

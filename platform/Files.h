@@ -30,16 +30,12 @@ Bytes ReadAllBytes(std::u16string_view path);
 // Which file a read found at a path, so that a later write replaces only
 // that file: the path after the symlinks that stood at it, device, inode,
 // size, modification and change time (the change time catches chmod, chown,
-// attribute and link-count changes), and the birth time where the file
-// system keeps one, which tells the file from a later one with its inode.
+// attribute and link-count changes).
 struct TFileStamp {
     std::string Resolved;
     std::uint64_t Dev = 0, Ino = 0;
     std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0, CTimeSec = 0, CTimeNsec = 0;
     std::uint32_t Mode = 0;  // st_mode as read
-    bool HasBirth = false;
-    std::int64_t BirthSec = 0;
-    std::uint32_t BirthNsec = 0;
     // A copy of old text beside the file that was made for another file
     // (one since gone or replaced at this path): the copy and what to say.
     std::u16string StaleCopy, StaleCopyNote;
@@ -82,7 +78,7 @@ struct TWriteOptions {
 // ".<name>.~kavo-old" (with the file's owner and group where we may give
 // them), or in the per-user state directory ($XDG_STATE_HOME or
 // ~/.local/state, the user's own and never a tmpfs) under
-// kavo-formatter/<device>-<inode>[-<birth>].~kavo-old where the directory
+// kavo-formatter/<device>-<inode>.~kavo-old (in hex) where the directory
 // refuses it or the file has several links (so every link finds it). Next to
 // it a ".~kavo-from" record names the file it was taken from. The file is
 // checked for changes again once the copy is synced, right before the first

@@ -626,7 +626,7 @@ TEST_F(CrashSafeWrite, NeverWritesIntoAnotherUsersHome)
     Put("src/a.pas", kOld);
     fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
     TRunOptions o = Options(false, {{"HOME", P("home")}});
-    o.Env.erase(o.Env.begin());  // no XDG_STATE_HOME
+    std::erase_if(o.Env, [](const auto& e) { return e.first == "XDG_STATE_HOME"; });
     o.Unset = {"XDG_STATE_HOME"};
     const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), o);
     EXPECT_EQ(r.Out, "  fmt   " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
