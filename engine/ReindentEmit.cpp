@@ -155,16 +155,21 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
     if (role == 1)
         FState.RegionShifts.push_back(!FLineInWindow ? 0 : p.Reindent ? Sat(p.Effective - leading) : shift);
     if (f.IsCode && p.Reindent) FState.LastIndentShift = FLineInWindow ? Sat(p.Effective - leading) : 0;
+    EmitContent(f);
+}
 
+// The line from its first token on, and its break.
+void TReindenter::EmitContent(const TLineFacts& f)
+{
     const int32_t end = LineContentEnd(f.First, f.LineLast);
     for (int32_t i = f.First; i <= end; ++i)
         if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
-    FOut.append(f.Break);
+    if (FLineInWindow) FOut.append(f.Break);
 }
 
 void TReindenter::AppendIndent(int64_t Width)
 {
-    if (Width < 1) return;
+    if (Width < 1 || !FLineInWindow) return;
     if (FSettings.IndentStyle == idtTab) {
         FOut.append(size_t(Width / FTabWidth), u'\t');
         FOut.append(size_t(Width % FTabWidth), u' ');
@@ -179,6 +184,7 @@ void TReindenter::AppendIndent(int64_t Width)
 // instead. In a window the text before the first line is the source's.
 void TReindenter::AppendBreak(std::u16string_view ABreak, int32_t ALineFirst)
 {
+    if (!FLineInWindow) return;
     bool afterCR = false;
     if (!FOut.empty())
         afterCR = FOut.back() == u'\r';
@@ -189,6 +195,7 @@ void TReindenter::AppendBreak(std::u16string_view ABreak, int32_t ALineFirst)
 
 void TReindenter::EmitToken(int32_t Index)
 {
+    if (!FLineInWindow) return;
     const TToken& t = FTokens[size_t(Index)];
     std::u16string_view text = FRecased.empty() ? t.Text.view() : TextOf(Index);
     if (t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof) {
@@ -205,10 +212,7 @@ void TReindenter::EmitToken(int32_t Index)
 void TReindenter::EmitVerbatim(const TLineFacts& f)
 {
     for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
-    const int32_t end = LineContentEnd(f.First, f.LineLast);
-    for (int32_t i = f.First; i <= end; ++i)
-        if (FTokens[size_t(i)].Kind != tkEof) EmitToken(i);
-    FOut.append(f.Break);
+    EmitContent(f);
 }
 
 TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) const
@@ -294,7 +298,8 @@ std::u16string TReindenter::Run()
 
     for (size_t li = 0; li < FLines.size(); ++li) {
         const TLineSpan& line = FLines[li];
-        const size_t outBefore = FOut.size();
+        // A line outside the window is walked for the state it leaves and
+        // writes nothing.
         const bool inWindow = FEmitFirst < 0 || (FEmitFirst <= line.First && line.First <= FEmitLast);
         FLineInWindow = inWindow;
         if (inWindow && FEmitFirst >= 0 && !FFragEntered) {
@@ -322,15 +327,9 @@ std::u16string TReindenter::Run()
             FSepWalk.AttachedHeader = -1;
         }
 
-        if (FEmitFirst >= 0) {
-            if (!inWindow) {
-                FOut.resize(outBefore);
-                while (!FAnchors.empty() && int64_t(FAnchors.back().OutputOffset) > int64_t(outBefore))
-                    FAnchors.pop_back();
-            } else {
-                FFragExitDepth = FState.Stack.size();
-                FFragExitAsm = FState.Asm.Inside;
-            }
+        if (FEmitFirst >= 0 && inWindow) {
+            FFragExitDepth = FState.Stack.size();
+            FFragExitAsm = FState.Asm.Inside;
         }
     }
 

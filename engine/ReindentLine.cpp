@@ -93,6 +93,13 @@ void TReindenter::PopContinuations()
     while (TopIs(EK::ekCont)) Pop();
 }
 
+// Pops the sections on top that stand above the first ACount entries (those
+// of an anonymous method an assignment assigns).
+void TReindenter::PopSectionsAbove(size_t ACount)
+{
+    while (TopIs(EK::ekSection) && FState.Stack.size() > ACount) Pop();
+}
+
 // Pops the declaration sections on top; a unit part's entry stays open
 // across its sections unless AUnitPart asks for it too.
 void TReindenter::PopSections(bool AUnitPart)
@@ -160,11 +167,16 @@ bool TReindenter::EndsUnitPart(int32_t Index) const
 {
     if (Index < 0 || FTokens[size_t(Index)].Kind != tkKeyword) return false;
     const TTag t = Tag(Index);
-    if (t == TTag::End) {
-        const int32_t n = NextCode(Index);
-        return n >= 0 && IsSym(n, TTag::Dot);
-    }
+    if (t == TTag::End) return IsFinalEnd(Index);
     return IsUnitSectionWord(t) || t == TTag::Initialization || t == TTag::Finalization;
+}
+
+// The keyword end followed by ".".
+bool TReindenter::IsFinalEnd(int32_t Index) const
+{
+    if (!IsKw(Index, TTag::End)) return false;
+    const int32_t n = NextCode(Index);
+    return n >= 0 && IsSym(n, TTag::Dot);
 }
 
 bool TReindenter::IsClassBodyOpener(int32_t Index) const
@@ -263,14 +275,8 @@ bool TReindenter::IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First
 {
     if (FLabelMode == unNo || FTokens[size_t(First)].Kind != tkIdentifier) return false;
     if (TopKind() != EK::ekBlock && TopKind() != EK::ekCont) return false;
-    int32_t next = -1;
-    for (int32_t i = First + 1; i <= LineLast; ++i) {
-        TTokenKind k = FTokens[size_t(i)].Kind;
-        if (k == tkComment || k == tkDirective || k == tkWhitespace || k == tkLineBreak || k == tkEof) continue;
-        next = i;
-        break;
-    }
-    if (next < 0 || !IsSym(next, TTag::Colon)) return false;
+    const int32_t next = NextCode(First);
+    if (next < 0 || next > LineLast || !IsSym(next, TTag::Colon)) return false;
     for (int32_t i = LineFirst - 1; i >= 0; --i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
         if (k == tkComment || k == tkWhitespace || k == tkLineBreak) continue;
@@ -371,17 +377,26 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
     // after it on the line close what they close.
     Pop();
     if (TopIs(EK::ekRoutine)) Pop();
-    for (int32_t j = closer + 1; j <= f.LineLast; ++j) {
-        if (!(IsKw(j, TTag::End) || IsKw(j, TTag::Until))) continue;
-        PopContinuations();
-        bool wasBlock = TopIs(EK::ekBlock);
-        Pop();
-        if (wasBlock && TopIs(EK::ekRoutine)) Pop();
-    }
+    for (int32_t j = closer + 1; j <= f.LineLast; ++j)
+        if (IsKw(j, TTag::End) || IsKw(j, TTag::Until)) CloseBlockAtEnd(false, 0);
     // The end that closes the block, followed by ";", ends a statement as
     // any other (an anonymous method whose body the block was ends with it).
     const int32_t last = LastCodeToken(f.First, f.LineLast);
     if (last >= 0 && IsSym(last, TTag::Semicolon)) EndStatement(true);
+}
+
+// An end or until closes the continuations on top and the entry below them;
+// a routine whose body that block was closes with it, unless the block was
+// opened on the routine's own header line (AHeaderLine, pushes after
+// APushesBefore): the routine entry below it then belongs to an enclosing
+// routine and stays open.
+void TReindenter::CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore)
+{
+    PopContinuations();
+    const bool wasBlock = TopIs(EK::ekBlock);
+    const bool pushedHere = AHeaderLine && !FState.Stack.empty() && FState.Stack.back().Serial > APushesBefore;
+    Pop();
+    if (wasBlock && TopIs(EK::ekRoutine) && !pushedHere) Pop();
 }
 
 // What a ";" at statement depth ends: the continuations of the statement's
@@ -409,7 +424,7 @@ void TReindenter::EndAssignment()
     const TExprCont* assign = FState.Cont.Expr.Of(TContBy::Assignment);
     if (!assign) return;
     if (assign->AnonPending)
-        while (TopIs(EK::ekSection) && FState.Stack.size() > assign->StackSize) Pop();
+        PopSectionsAbove(assign->StackSize);
     FState.Cont.Expr.Close(TContBy::Assignment);
 }
 
@@ -438,7 +453,6 @@ TReindenter::TLineFacts TReindenter::ReadLine(int32_t LineFirst, int32_t LineLas
     // The lists of a package file stand like uses.
     if (FPackage && f.Kind == tkIdentifier && (Tag(f.Lead) == TTag::Requires || Tag(f.Lead) == TTag::Contains))
         f.Kw = Tag(f.Lead);
-    f.KwLike = f.Kind == tkKeyword || f.Kw != TTag::None;
     ScanLineFacts(f);
     f.NonCodeIndented = (f.Kind == tkComment && FSettings.IndentComments != icNo) ||
                         (f.Kind == tkDirective && FSettings.IndentCompilerDirectives);
@@ -548,20 +562,20 @@ void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
     const TExprCont* assign = FState.Cont.Expr.Of(TContBy::Assignment);
     const bool assignAnonHere =
         assign && assign->AnonPending && level0 && FState.Stack.size() <= assign->StackSize + 1;
-    if ((anonHere || assignAnonHere) && f.IsCode && f.KwLike) {
+    if ((anonHere || assignAnonHere) && f.IsCode) {
         const bool section = IsNonUnitSectionWord(f.Kw);
         const bool bodyWord = f.Kw == TTag::Begin || f.Kw == TTag::Asm || f.Kw == TTag::End;
         if (section || bodyWord) {
             if (anonHere)
                 while (TopIs(EK::ekSection) && FState.Stack.back().ParenDepth >= 1) Pop();
             else
-                while (TopIs(EK::ekSection) && FState.Stack.size() > assign->StackSize) Pop();
+                PopSectionsAbove(assign->StackSize);
             if (bodyWord) FState.AnonDeclDepth = 0;
         }
     }
     // A section word ends the open sections; a routine header, begin, end,
     // initialization or finalization does too.
-    const bool base = FSectionStep >= 1 && level0 && f.IsCode && f.KwLike;
+    const bool base = FSectionStep >= 1 && level0 && f.IsCode;
     // ("TFoo =" then "interface" on the next line is a type, no unit part.)
     if (base && IsSectionWord(f.Kw) && !(f.TypeContinues && IsTypeBodyWord(f.Kw)) &&
         (FState.Stack.empty() || TopIs(EK::ekSection) || (FNestedSectionStep >= 1 && TopIs(EK::ekClassBody))) &&
@@ -587,11 +601,11 @@ void TReindenter::CloseEntriesBeforeIndent(const TLineFacts& f)
 void TReindenter::ComputeIndent(const TLineFacts& f, TLinePlace& p)
 {
     const bool level0 = FState.BracketDepth == 0;
-    p.InCase = TopIs(EK::ekCase);
+    const bool inCase = TopIs(EK::ekCase);
     p.StmtLevel = FState.BracketDepth <= TopParenDepth();
-    p.CaseLabel = p.InCase && FState.Stack.back().ExpectingLabel && !p.ElseInScope;
+    p.CaseLabel = inCase && FState.Stack.back().ExpectingLabel && !p.ElseInScope;
     p.CaseEntry = FState.Stack.Summary().NearestCase;
-    p.CaseElse = p.ElseInScope && p.InCase && !p.ElsePairsWithIf;
+    p.CaseElse = p.ElseInScope && inCase && !p.ElsePairsWithIf;
 
     if (FState.Stack.empty()) {
         if (f.IsCode && level0) {
@@ -693,16 +707,13 @@ void TReindenter::IndentBracketLine(const TLineFacts& f, TLinePlace& p)
     }
     const bool inner = k > 0 && TopParenDepth() >= k;
     if (!keep || !FSettings.IndentBrackets) {
-        const size_t kk = size_t(k);
-        if (k > 0 && kk <= FState.BracketOpenIndent.size() && !inner) {
-            const int32_t openCol = kk <= FState.BracketOpenCol.size() ? FState.BracketOpenCol.At(kk - 1) : 0;
-            if (FSettings.AlignAtOpenBracket && openCol > 0)
-                p.Indent = openCol;
-            else
-                p.Indent = Add(FState.BracketOpenIndent.At(kk - 1), FContinuationStep);
-            p.Reindent = true;
-        } else if (!FState.BracketOpenIndent.empty() && !inner) {
-            p.Indent = FState.BracketOpenIndent.Summary().Bottom;
+        if (!inner) {
+            if (k > 0) {
+                const TOpenBracket& b = FState.Brackets.At(size_t(k) - 1);
+                p.Indent = FSettings.AlignAtOpenBracket && b.Col > 0 ? b.Col : Add(b.Indent, FContinuationStep);
+            } else {
+                p.Indent = FState.Brackets.Summary().Bottom;
+            }
             p.Reindent = true;
         }
     } else if (k > 0) {
@@ -773,9 +784,7 @@ bool TReindenter::StillApplies(const TContRule& R, const TOpenCont& O, const TLi
     if (R.OutsideBrackets ? FState.BracketDepth != 0 : !p.StmtLevel) return false;
     const size_t n = FState.Stack.size();
     if (R.Anchor == TContRule::notDeeper && n > O.StackSize) return false;
-    if (R.Anchor == TContRule::sameStack &&
-        (n != O.StackSize || (!FState.Stack.empty() && FState.Stack.back().Serial != O.TopSerial)))
-        return false;
+    if (R.Anchor == TContRule::sameStack && !StackUnchangedSince(O)) return false;
     if (f.Kind == tkKeyword && IsThenDoElse(f.Kw) &&
         !(R.InExpression && FState.BareExprIfs >= 1 && (f.Kw == TTag::Then || f.Kw == TTag::Else)))
         return false;
@@ -814,16 +823,24 @@ bool TReindenter::IsContinuationHead(int32_t I) const
 bool TReindenter::ContinuesWithType() const
 {
     const TStatementCont& sc = FState.Cont.Stmt;
-    return sc.Open && sc.TypeFollows && FState.Stack.size() == sc.StackSize &&
-           (FState.Stack.empty() || FState.Stack.back().Serial == sc.TopSerial);
+    return sc.Open && sc.TypeFollows && StackUnchangedSince(sc);
+}
+
+// Nothing has opened or closed since the continuation was noted.
+bool TReindenter::StackUnchangedSince(const TOpenCont& AOpen) const
+{
+    return FState.Stack.size() == AOpen.StackSize &&
+           (FState.Stack.empty() || FState.Stack.back().Serial == AOpen.TopSerial);
 }
 
 // The facts of the line that the steps ask about, from the one walk over its
 // tokens (swap-branch tokens skipped): its last code token, whether ":=" or
 // ":" stands outside its brackets, whether a block opens and closes again on
-// it (a routine whose whole body is on its heading line), and the list of its
-// keywords, brackets and semicolons with the code token before each and the
-// width of the line up to it, which the later steps walk instead of the line.
+// it (a routine whose whole body is on its heading line), where a condition
+// opens or ends, and the list of its keywords, brackets and semicolons with
+// the code token before each, the width of the line up to it, its bracket
+// depth and the conditional expressions open there, which the later steps
+// walk instead of the line.
 void TReindenter::ScanLineFacts(TLineFacts& f)
 {
     int32_t depth = 0, blocks = 0, prev = -1;
@@ -841,10 +858,7 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
         if (k == tkKeyword && depth == 0) NoteCondition(f, i, prev);
         if (k == tkSymbol) {
             if (depth == 0 && t == TTag::Assign) f.TopAssign = true;
-            if (depth == 0 && t == TTag::Colon && !f.TopColon) {
-                f.TopColon = true;
-                f.TopColonAt = i;
-            }
+            if (depth == 0 && t == TTag::Colon && f.TopColonAt < 0) f.TopColonAt = i;
             FollowBracket(t, depth);
             FollowBracket(t, absDepth);
         }
@@ -963,13 +977,12 @@ void TReindenter::RecaseVisibilityWords(const TLineFacts& f)
     }
 }
 
-// Walks the line's tokens: opens and closes blocks, pairs an else in mid-line
-// with its then (the pairing at a line start is ElseTarget), and notes where
-// a condition starts or ends.
+// Walks the line's events: opens and closes blocks, pairs an else in
+// mid-line with its then (the pairing at a line start is ElseTarget), and
+// ends the statement at a ";" at statement depth.
 void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
 {
     int32_t cur = p.Indent;
-    p.WalkFloor = FState.Stack.size();
     const bool routineHeader = f.IsCode && IsRoutineStart(f.Lead);
     // A then followed by more on its line opens the continuation of its if
     // here, so that the else that pairs with it, on this line or a later
@@ -988,7 +1001,6 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
     }
     FLineThens.clear();
     auto dropClosed = [&] {
-        p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
         while (!FLineThens.empty() && FLineThens.back() >= int32_t(FState.Stack.size())) FLineThens.pop_back();
     };
     int32_t depth = FState.BracketDepth;
@@ -1045,19 +1057,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             break;
         case TTag::End:
         case TTag::Until: {
-            PopContinuations();
-            p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
-            const bool wasBlock = TopIs(EK::ekBlock);
-            const bool pushedHere = !FState.Stack.empty() && FState.Stack.size() - 1 >= p.WalkFloor;
-            Pop();
-            p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
-            // A block opened and closed on a routine header line is that
-            // routine's whole body; the routine entry below it belongs to an
-            // enclosing routine and stays open.
-            if (wasBlock && TopIs(EK::ekRoutine) && !(routineHeader && pushedHere)) {
-                Pop();
-                p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
-            }
+            CloseBlockAtEnd(routineHeader, f.PushesBefore);
             cur = std::max(p.Indent, Add(cur, -int64_t(FBlockStep)));
             if (FState.Asm.Inside) FState.Asm.Follow(FTokens, size_t(i));
             dropClosed();
@@ -1109,7 +1109,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
 // implementation open a unit part that stays open across their sections.
 void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
 {
-    if (!f.IsCode || !f.KwLike || (f.TypeContinues && IsTypeBodyWord(f.Kw))) return;
+    if (!f.IsCode || (f.TypeContinues && IsTypeBodyWord(f.Kw))) return;
     const bool level0 = FState.BracketDepth == 0;
     const TTag kw = f.Kw;
     const TExprCont* assign = FState.Cont.Expr.Of(TContBy::Assignment);
@@ -1152,14 +1152,13 @@ void TReindenter::OpenRoutine(const TLineFacts& f, TLinePlace& p)
     const int32_t step = CountCodeEntries() > 0 ? FInnerRoutineStep : FTopRoutineStep;
     // Blocks the header line itself opened (a begin after the header) belong
     // inside the routine: its entry goes below them.
-    const size_t floor = std::min(p.WalkFloor, FState.Stack.size());
     std::vector<TIndentEntry> above;
-    while (FState.Stack.size() > floor) {
-        above.insert(above.begin(), FState.Stack.back());
+    while (!FState.Stack.empty() && FState.Stack.back().Serial > f.PushesBefore) {
+        above.push_back(FState.Stack.back());
         Pop();
     }
     PushEntry(EK::ekRoutine, p.Indent, Add(p.Indent, step), 0, false);
-    for (const auto& e : above) Push(e);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) Push(*it);
 }
 
 // A line ending in then, do or else opens the continuation of its statement;
@@ -1260,7 +1259,7 @@ void TReindenter::TrackCaseBranch(const TLineFacts& f, TLinePlace& p)
             x.InElse = true;
             x.ExpectingLabel = false;
         });
-    } else if (FState.Stack.back().ExpectingLabel && !endsSemi && f.TopColon) {
+    } else if (FState.Stack.back().ExpectingLabel && !endsSemi && f.TopColonAt >= 0) {
         FState.Stack.ChangeBack([](TIndentEntry& x) { x.ExpectingLabel = false; });
     }
 }
@@ -1284,19 +1283,13 @@ void TReindenter::TrackBrackets(TLinePlace& p)
         const TTag t = Tag(e.Index);
         if (IsOpenTag(t)) {
             FState.BracketDepth = Add(FState.BracketDepth, 1);
-            FState.BracketOpenIndent.push_back(p.Effective);
             // The output column just after the bracket.
-            FState.BracketOpenCol.push_back(p.Reindent ? Add(p.Effective, e.WidthAfter) : 0);
-            FState.BracketStmtBase.push_back(base);
+            FState.Brackets.push_back({p.Effective, p.Reindent ? Add(p.Effective, e.WidthAfter) : 0, base});
         } else if (IsCloseTag(t)) {
             if (FState.BracketDepth > 0) {
                 --FState.BracketDepth;
-                if (!FState.BracketOpenIndent.empty()) FState.BracketOpenIndent.pop_back();
-                if (!FState.BracketOpenCol.empty()) FState.BracketOpenCol.pop_back();
-                if (!FState.BracketStmtBase.empty()) {
-                    if (FState.BracketDepth < startDepth) base = p.ClosedBase = FState.BracketStmtBase.back();
-                    FState.BracketStmtBase.pop_back();
-                }
+                if (FState.BracketDepth < startDepth) base = p.ClosedBase = FState.Brackets.back().StmtBase;
+                FState.Brackets.pop_back();
             } else {
                 // A closing bracket with none open: the brackets do not balance.
                 FUnbalancedBrackets = true;

@@ -32,8 +32,7 @@ TLineClass TReindenter::ClassifyLine(int32_t LineFirst, int32_t LineLast) const
         r.IsType = tag == TTag::Type;
         r.IsRoutine = IsRoutineStart(f) && !ContinuesWithType(); // "TFunc =" then "function(...)" is a type
         r.IsInitFinal = tag == TTag::Initialization || tag == TTag::Finalization;
-        const int32_t n = NextCode(f);
-        r.IsFinalEnd = tag == TTag::End && n >= 0 && IsSym(n, TTag::Dot);
+        r.IsFinalEnd = IsFinalEnd(f);
     } else if (t.Kind == tkIdentifier) {
         r.IsVisibility = Tag(f) == TTag::Visibility;
     }

@@ -33,7 +33,7 @@ struct TIndentEntry {
     bool UnitSection = false; // ekSection of interface or implementation: open across its sections
     bool ContThen = false;   // ekCont opened by then
     bool ContExpr = false;   // ekCont opened while an expression if was open
-    bool ElseChain = false;  // ekCont opened by an else that ends a line holding its if's then
+    bool ElseChain = false;  // ekCont opened by an else that ends a line holding its if's then, or an "end else" line
     // ekCont opened on a line that starts with the end of the block before
     // its else ("end else", "end else if B then"): a begin on the next line
     // stands at that line's column, so joined branches never climb.
@@ -99,6 +99,22 @@ struct TBottomValue {
 };
 
 using TIndentStack = TSharedStack<TIndentEntry, TEntrySummary>;
+
+// An open bracket: where a line inside it stands.
+struct TOpenBracket {
+    int32_t Indent = 0;   // the column of the line it opened on
+    int32_t Col = 0;      // the output column just after it (0: the line kept its own place)
+    int32_t StmtBase = 0; // where the statement it stands in started
+};
+
+// The indentation of the line the outermost open bracket opened on.
+struct TBottomIndent {
+    int32_t Bottom = 0;
+    static TBottomIndent Of(const TBottomIndent* ABelow, const TOpenBracket& AValue, size_t)
+    {
+        return ABelow ? *ABelow : TBottomIndent{AValue.Indent};
+    }
+};
 using TNumberStack = TSharedStack<int32_t, TBottomValue>;
 
 // What a line that continues an earlier one continues.
@@ -174,9 +190,7 @@ struct TContinuation {
 // conditional-compilation branch saves and restores it by copying it.
 struct TReindentState {
     TIndentStack Stack;
-    TNumberStack BracketOpenIndent;
-    TNumberStack BracketOpenCol;
-    TNumberStack BracketStmtBase; // per open bracket, where the statement it stands in started
+    TSharedStack<TOpenBracket, TBottomIndent> Brackets; // one per open bracket, innermost last
     TAsmBlock Asm; // the asm block whose lines pass through as written
     int32_t AsmLineIndent = 0; // the column of the line that opened the asm block
     int32_t BracketDepth = 0;

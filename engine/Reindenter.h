@@ -77,11 +77,9 @@ private:
         bool Closer = false;
         bool CommentCont = false;     // a comment line whose next code token may continue the line before
         bool TopAssign = false;       // ":=" outside the line's brackets
-        bool TopColon = false;        // ":" outside the line's brackets
         bool OpensAndCloses = false;  // a block opens and closes again on the line
         bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
-        bool KwLike = false;          // First is a keyword, or a word that stands like one (Kw)
         uint32_t PushesBefore = 0;    // pushes made before the line's own
         bool CondOpens = false;       // the line starts a condition that goes on past it
         bool CondEnds = false;        // a then or do at the line's own depth
@@ -98,7 +96,6 @@ private:
         bool ElseInScope = false;
         bool ElsePairsWithIf = false; // an else in scope closes an if, not a case or a try
         int32_t ElseIndent = -1;
-        bool InCase = false;
         int32_t CaseEntry = -1;       // stack index of the nearest case entry when indented
         bool CaseElse = false;
         int32_t Indent = 0;
@@ -114,7 +111,6 @@ private:
         bool CaseLabel = false;       // a case label was expected at its start
         bool OpensBody = false;       // the line holds a type body's opening word
         int32_t DepthEnd = 0;         // bracket depth after the keyword walk
-        size_t WalkFloor = 0;         // entries at or above this index were pushed by this line
     };
 
     // One physical line of the token array.
@@ -124,12 +120,13 @@ private:
         int32_t BreakIdx; // the tkLineBreak token, -1 for the last line
     };
 
-    // --- the per-line rule, in its order -------------------------------
+    // --- the per-line rule: its steps and what they share --------------
     void ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     TLineFacts ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitBlankLine(const TLineFacts& f);
     void PassAsmLine(const TLineFacts& f, TLinePlace& p);
     void EndStatement(bool AEndsBody);
+    void CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
     void EndAssignment();
     void CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p);
     void ScanLineFacts(TLineFacts& f);
@@ -197,6 +194,7 @@ private:
     void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
     void EmitToken(int32_t Index);
     void EmitVerbatim(const TLineFacts& f);
+    void EmitContent(const TLineFacts& f);
 
     // Where an else at this point belongs, as the compiler reads it.
     struct TElseTarget {
@@ -241,6 +239,9 @@ private:
     bool NextIsStructural(int32_t Index) const;
     bool IsClassBodyOpener(int32_t Index) const;
     bool EndsUnitPart(int32_t Index) const;
+    bool IsFinalEnd(int32_t Index) const;
+    bool StackUnchangedSince(const TOpenCont& AOpen) const;
+    void PopSectionsAbove(size_t ACount);
     bool RoutineHasBody(int32_t First);
     bool StartsWithRoutineDirective(int32_t From, int32_t To) const;
     bool NextIsRoutineDirective(int32_t Index) const;

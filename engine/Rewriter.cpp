@@ -1,5 +1,5 @@
-// The re-indentation pass as others call it: its entry points and the
-// directive helpers the engine shares (include directives, region roles).
+// The re-indentation pass as others call it: its entry points, and the
+// directive helpers of its units (include directives, region roles).
 
 #include "engine/Reindenter.h"
 #include "engine/Words.h"
