@@ -343,6 +343,12 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     IndentRoutineDirective(f, p);
     RecaseVisibilityWords(f);
     WriteLine(f, p);
+    FollowLine(f, p);
+}
+
+// What a written line opens and closes, and what it leaves for the next.
+void TReindenter::FollowLine(const TLineFacts& f, TLinePlace& p)
+{
     WalkBlockKeywords(f, p);
     OpenSections(f, p);
     NoteAnonymousHeader(f);
@@ -356,9 +362,9 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     TrackStatementCont(f, p);
 }
 
-// A line inside an asm block goes out as written; its ends close the block.
-// The end that closes the block, first on its line, stands at the column of
-// the line that opened it.
+// A line inside an asm block goes out as written. The end that closes the
+// block, first on its line, stands at the column of the line that opened it;
+// from that end on, the line is followed as any other ("end else begin").
 void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 {
     if (IsKw(f.First, TTag::End)) {
@@ -367,22 +373,21 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
         WriteLine(f, p);
     } else {
         EmitVerbatim(f);
+        p.Indent = p.Effective = ExistingIndentWidth(f.LineFirst, f.LineLast);
     }
     int32_t closer = -1;
     for (int32_t i = f.LineFirst; i <= f.LineLast && closer < 0; ++i)
         if (FTokens[size_t(i)].Kind == tkKeyword && FState.Asm.Follow(FTokens, size_t(i)) == TAsmBlock::asCloses)
             closer = i;
     if (closer < 0) return;
-    // The block's entry closes, and a routine whose body it was; the ends
-    // after it on the line close what they close.
-    Pop();
-    if (TopIs(EK::ekRoutine)) Pop();
-    for (int32_t j = closer + 1; j <= f.LineLast; ++j)
-        if (IsKw(j, TTag::End) || IsKw(j, TTag::Until)) CloseBlockAtEnd(false, 0);
-    // The end that closes the block, followed by ";", ends a statement as
-    // any other (an anonymous method whose body the block was ends with it).
-    const int32_t last = LastCodeToken(f.First, f.LineLast);
-    if (last >= 0 && IsSym(last, TTag::Semicolon)) EndStatement(true);
+    TLineFacts rest = f;
+    rest.First = rest.Lead = closer;
+    rest.Kind = tkKeyword;
+    rest.Kw = TTag::End;
+    rest.IsCode = rest.Closer = true;
+    ScanLineFacts(rest);
+    p.StmtLevel = FState.BracketDepth <= TopParenDepth();
+    FollowLine(rest, p);
 }
 
 // An end or until closes the continuations on top and the entry below them;
@@ -401,16 +406,16 @@ void TReindenter::CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore)
 
 // What a ";" at statement depth ends: the continuations of the statement's
 // thens, dos and elses, a condition or an assignment spread over lines (an
-// assignment of an anonymous method only when its body ended: AEndsBody),
+// assignment of an anonymous method ends with its body's end instead),
 // the declaration or statement left open, the conditional expressions; and
 // a case branch, so that the next line of the case is a label.
-void TReindenter::EndStatement(bool AEndsBody)
+void TReindenter::EndStatement()
 {
     PopContinuations();
     TExprConts& open = FState.Cont.Expr;
     open.Close(TContBy::Condition);
     const TExprCont* assign = open.Of(TContBy::Assignment);
-    if (assign && (!assign->AnonPending || AEndsBody)) EndAssignment();
+    if (assign && !assign->AnonPending) EndAssignment();
     FState.Cont.Stmt.Open = false;
     FState.BareExprIfs = 0;
     if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel && !FState.Stack.back().InElse)
@@ -1023,7 +1028,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             // A ";" that ends the line inside brackets ends what the line
             // continued too (a field of a variant part, a parameter).
             const bool stmtDepth = depth <= TopParenDepth() && !FState.Asm.Inside;
-            if (stmtDepth || i == f.Last) EndStatement(false);
+            if (stmtDepth || i == f.Last) EndStatement();
             if (stmtDepth) {
                 FLineThens.clear();
                 dropClosed();

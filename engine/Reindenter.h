@@ -125,7 +125,8 @@ private:
     TLineFacts ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitBlankLine(const TLineFacts& f);
     void PassAsmLine(const TLineFacts& f, TLinePlace& p);
-    void EndStatement(bool AEndsBody);
+    void FollowLine(const TLineFacts& f, TLinePlace& p);
+    void EndStatement();
     void CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
     void EndAssignment();
     void CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p);
