@@ -88,10 +88,9 @@ public:
         bool prevIsDot = false; // the previous token that is no blank or line break is "."
         for (size_t i = 0; i < ATokens.size(); ++i) {
             TToken& t = ATokens[i];
-            const bool followsGap = i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak;
             if (find && t.Kind == tkKeyword && int(i) >= findFrom) findFrom = NamesLeavingFrom(ATokens, int(i), found);
             // Of an asm block only the asm and the closing end change.
-            const bool asmWord = asmBlock.Follow(t.Kind == tkKeyword, t.Text.view(), followsGap) != TAsmBlock::asNone;
+            const bool asmWord = asmBlock.Follow(ATokens, i) != TAsmBlock::asNone;
             if (asmWord || asmBlock.Inside) {
                 if (asmWord) Recase(t, FSettings.KeywordCase);
             } else if (nextKeep < keep.size() && size_t(keep[nextKeep]) == i) {

@@ -360,9 +360,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
     // Asm blocks.
     const bool asmBefore = St.Asm.Inside;
-    const bool closedAsm =
-        kw && (C.Word == TTag::Asm || C.Word == TTag::End) &&
-        St.Asm.Follow(true, T[size_t(C.Index)].Text.view(), C.AfterBlank) == TAsmBlock::asCloses;
+    const bool closedAsm = kw && St.Asm.Follow(C.Word, C.AfterBlank) == TAsmBlock::asCloses;
 
     // Blocks.
     if (kw && !asmBefore) {

@@ -364,7 +364,8 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
     }
     int32_t closer = -1;
     for (int32_t i = f.LineFirst; i <= f.LineLast && closer < 0; ++i)
-        if (FTokens[size_t(i)].Kind == tkKeyword && FState.Asm.Follow(FTokens, size_t(i)) == TAsmBlock::asCloses)
+        if (FTokens[size_t(i)].Kind == tkKeyword &&
+            FState.Asm.Follow(Tag(i), TAsmBlock::FollowsGap(FTokens, size_t(i))) == TAsmBlock::asCloses)
             closer = i;
     if (closer < 0) return;
     // The block's entry closes, and a routine whose body it was; the ends
@@ -1059,7 +1060,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
                 p.WalkFloor = std::min(p.WalkFloor, FState.Stack.size());
             }
             cur = std::max(p.Indent, Add(cur, -int64_t(FBlockStep)));
-            if (FState.Asm.Inside) FState.Asm.Follow(FTokens, size_t(i));
+            if (FState.Asm.Inside) FState.Asm.Follow(TTag::End, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             dropClosed();
             break;
         }
@@ -1071,7 +1072,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         case TTag::Asm:
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
-            FState.Asm.Follow(FTokens, size_t(i));
+            FState.Asm.Follow(TTag::Asm, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             FState.AsmLineIndent = p.Indent;
             break;
         case TTag::Begin:

@@ -347,23 +347,12 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
 
 } // namespace
 
-TAsmBlock::TStep TAsmBlock::FollowWord(std::u16string_view AText)
-{
-    const TTag tag = ClassifyWord(AText);
-    if (!Inside) {
-        if (tag != TTag::Asm) return asNone;
-        Inside = true;
-        return asOpens;
-    }
-    if (tag != TTag::End) return asNone;
-    Inside = false;
-    return asCloses;
-}
-
 TAsmBlock::TStep TAsmBlock::Follow(const std::vector<TToken>& ATokens, size_t AIndex)
 {
-    const bool gap = AIndex == 0 || ATokens[AIndex - 1].Kind == tkWhitespace || ATokens[AIndex - 1].Kind == tkLineBreak;
-    return Follow(ATokens[AIndex].Kind == tkKeyword, ATokens[AIndex].Text.view(), gap);
+    const TToken& t = ATokens[AIndex];
+    // Both words have three letters: most tokens are turned away here.
+    if (t.Kind != tkKeyword || t.Text.size() != 3) return asNone;
+    return Follow(ClassifyWord(t.Text.view()), FollowsGap(ATokens, AIndex));
 }
 
 bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)

@@ -5,6 +5,7 @@
 // symbols exactly.
 
 #include "engine/Tokens.h"
+#include "engine/Words.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -134,19 +135,23 @@ struct TAsmBlock {
     enum TStep : uint8_t { asNone, asOpens, asCloses };
     bool Inside = false;
 
-    // Follows a token: whether it is a keyword, its text, and whether a
-    // blank or a line break stands right before it (or nothing does).
-    TStep Follow(bool AKeyword, std::u16string_view AText, bool AFollowsGap)
+    // Follows a token: its tag when it is a keyword (None for any other
+    // token), and whether it follows a gap (FollowsGap).
+    TStep Follow(TTag AKeywordTag, bool AFollowsGap)
     {
-        // Both words have three letters: most tokens are turned away here.
-        if (!AKeyword || AText.size() != 3 || (Inside && !AFollowsGap)) return asNone;
-        return FollowWord(AText);
+        if (Inside ? !AFollowsGap || AKeywordTag != TTag::End : AKeywordTag != TTag::Asm) return asNone;
+        Inside = !Inside;
+        return Inside ? asOpens : asCloses;
     }
     // The same for the token at AIndex of ATokens.
     TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex);
-
-private:
-    TStep FollowWord(std::u16string_view AText);
+    // Whether a blank or a line break stands right before the token at
+    // AIndex, or nothing does; AIndex may be the size, for a token about to
+    // be appended.
+    static bool FollowsGap(const std::vector<TToken>& ATokens, size_t AIndex)
+    {
+        return AIndex == 0 || ATokens[AIndex - 1].Kind == tkWhitespace || ATokens[AIndex - 1].Kind == tkLineBreak;
+    }
 };
 
 // Whether the token at AIdx lies inside an asm block (TAsmBlock). Linear in

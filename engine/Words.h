@@ -56,12 +56,15 @@ public:
         return e ? e->Tag : TTag::None;
     }
 
-    // One of the reserved words, which the lexer makes keywords.
-    bool IsReserved(std::u16string_view text) const
+    // The tag of one of the reserved words, which the lexer makes keywords;
+    // None for any other text.
+    TTag ReservedTag(std::u16string_view text) const
     {
         const TEntry* e = Lookup(text);
-        return e && e->Reserved;
+        return e && e->Reserved ? e->Tag : TTag::None;
     }
+
+    bool IsReserved(std::u16string_view text) const { return ReservedTag(text) != TTag::None; }
 
     // The canonical spelling of a built-in type's name, or an empty view.
     std::u16string_view BuiltinTypeSpelling(std::u16string_view text) const;
