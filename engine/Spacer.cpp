@@ -349,17 +349,23 @@ private:
     std::vector<int32_t> FElseEnd;
 };
 
-bool EndsOperand(const TToken& P)
+// The tag the walk keeps of a token: of a keyword or a symbol; None for any
+// other token (an identifier is looked up only where a rule asks).
+TTag WalkTag(const TToken& t)
 {
-    switch (P.Kind) {
+    if (t.Kind == tkSymbol) return ClassifySymbol(t.Text.view());
+    return t.Kind == tkKeyword ? ClassifyWord(t.Text.view()) : TTag::None;
+}
+
+// A code token of kind AKind and walk tag ATag ends an operand.
+bool EndsOperand(TTokenKind AKind, TTag ATag)
+{
+    switch (AKind) {
     case tkIdentifier:
     case tkNumber:
     case tkString: return true;
-    case tkKeyword: return ClassifyWord(P.Text.view()) == TTag::Nil;
-    case tkSymbol: {
-        const TTag s = ClassifySymbol(P.Text.view());
-        return s == TTag::CloseParen || s == TTag::CloseSquare || s == TTag::Caret;
-    }
+    case tkKeyword: return ATag == TTag::Nil;
+    case tkSymbol: return ATag == TTag::CloseParen || ATag == TTag::CloseSquare || ATag == TTag::Caret;
     default: return false;
     }
 }
@@ -371,7 +377,9 @@ bool IsFormatRoutine(const TToken& P)
 
 struct TContext {
     const TFormatterSettings& S;
+    TTag Tag;         // walk tag of the current token
     const TToken* P;  // previous code token, or null
+    TTag PTag;        // its walk tag
     uint8_t Mark;     // generic mark of the current token
     bool InFormat;    // innermost "(" belongs to Write, Writeln or Str
     bool Trailing;    // another significant token stands before it on its line
@@ -389,7 +397,7 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     const TFormatterSettings& S = c.S;
     switch (C.Kind) {
     case tkSymbol:
-        switch (ClassifySymbol(C.Text.view())) {
+        switch (c.Tag) {
         case TTag::Comma: return SplitUseSpace(S.CommaSpaces);
         case TTag::Semicolon: return SplitUseSpace(S.SemicolonSpaces);
         case TTag::Star:
@@ -400,7 +408,7 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
         case TTag::GreaterEq: return SplitUseSpace(S.MathOperatorSpaces);
         case TTag::Plus:
         case TTag::Minus:
-            if (c.P && EndsOperand(*c.P)) return SplitUseSpace(S.MathOperatorSpaces);
+            if (c.P && EndsOperand(c.P->Kind, c.PTag)) return SplitUseSpace(S.MathOperatorSpaces);
             return UnaryWishes(c);
         case TTag::At: return UnaryWishes(c);
         case TTag::OpenParen:
@@ -420,10 +428,9 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
         default: return {};
         }
     case tkKeyword: {
-        if (c.P && IsSymbol(*c.P, TTag::Dot)) return {};
-        const TTag w = ClassifyWord(C.Text.view());
-        if (IsBinaryOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
-        if (w == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
+        if (c.P && c.PTag == TTag::Dot) return {};
+        if (IsBinaryOperatorWord(c.Tag)) return SplitUseSpace(S.MathOperatorSpaces);
+        if (c.Tag == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
         return {};
     }
     case tkComment: {
@@ -438,10 +445,10 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     }
 }
 
-bool IsColumnToken(const TToken& t)
+// ATag: the symbol's tag, None for a token of any other kind.
+bool IsColumnToken(TTokenKind AKind, TTag ATag)
 {
-    const TTag s = SymbolTag(t);
-    return t.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
+    return AKind == tkComment || ATag == TTag::Equals || ATag == TTag::Colon;
 }
 
 // Splits every ">=" marked as a generic closer into ">" and "=".
@@ -484,6 +491,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     size_t prevSig = 0;       // index of the previous significant token
     // The previous code token; tokens only move once the walk is done.
     const TToken* prevCode = AWindow && AWindow->PrevCode ? &*AWindow->PrevCode : nullptr;
+    TTag prevTag = prevCode ? WalkTag(*prevCode) : TTag::None;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
     TAsmBlock asmBlock;
     asmBlock.Inside = AWindow && AWindow->StartsInAsm;
@@ -507,7 +515,8 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         }
 
         const bool inAsm = asmBlock.Inside;
-        TContext ctx{S, prevCode, AMarks[i],
+        const TTag tag = WalkTag(tok);
+        TContext ctx{S, tag, prevCode, prevTag, AMarks[i],
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
 
@@ -533,7 +542,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
                 // Also a gap kept as written after a generic closer: the
                 // halves of a split ">=" had none.
                 gap = swSpace;
-            } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok)) {
+            } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok.Kind, tag)) {
                 size_t width = 0;
                 for (size_t k = 0; k < gapLen; ++k) width += T[gapStart + k].Text.size();
                 if (width >= 2) gap = swAsIs;
@@ -561,13 +570,15 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         prevAfter = wishes.After;
         lineHasSignificant = true;
 
-        if (!inAsm && tok.Kind == tkSymbol) {
-            const TTag s = ClassifySymbol(tok.Text.view());
-            if (s == TTag::OpenParen) formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
-            else if (s == TTag::CloseParen && !formatStack.empty()) formatStack.pop_back();
+        if (!inAsm) {
+            if (tag == TTag::OpenParen) formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
+            else if (tag == TTag::CloseParen && !formatStack.empty()) formatStack.pop_back();
         }
-        if (IsCodeKind(tok.Kind)) prevCode = &tok;
-        if (tok.Kind == tkKeyword) asmBlock.Follow(T, i);
+        if (IsCodeKind(tok.Kind)) {
+            prevCode = &tok;
+            prevTag = tag;
+        }
+        if (tok.Kind == tkKeyword) asmBlock.Follow(tag, TAsmBlock::FollowsGap(T, i));
     }
     SpliceTokens(T, splices, {MakeSpaceToken()});
     return std::move(T);
