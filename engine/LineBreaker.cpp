@@ -12,8 +12,6 @@ namespace kavo::formatter {
 
 namespace {
 
-bool IsGapKind(TTokenKind k) { return k == tkWhitespace || k == tkLineBreak || k == tkEof; }
-
 bool IsCondDirective(const TToken& t)
 {
     return t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) != cdNone;

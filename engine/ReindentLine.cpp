@@ -123,7 +123,7 @@ int32_t TReindenter::LastCodeToken(int32_t From, int32_t To) const
 {
     for (int32_t i = To; i >= From; --i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
-        if (IsCodeToken(k) && k != tkUnknown && !InSwapBranch(i)) return i;
+        if (IsCodeKind(k) && !InSwapBranch(i)) return i;
     }
     return -1;
 }
@@ -266,7 +266,7 @@ bool TReindenter::IsLabelLine(int32_t LineFirst, int32_t LineLast, int32_t First
     int32_t next = -1;
     for (int32_t i = First + 1; i <= LineLast; ++i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
-        if (k == tkComment || k == tkDirective || k == tkWhitespace || k == tkLineBreak || k == tkEof) continue;
+        if (!IsCodeToken(k)) continue;
         next = i;
         break;
     }

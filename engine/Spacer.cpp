@@ -46,12 +46,6 @@ enum : uint8_t { gmNone, gmOpener, gmCloser, gmSplitCloser };
 // recursion on hostile input such as thousands of "a<" in a row.
 constexpr int CMaxGenericDepth = 32;
 
-bool IsNonCode(TTokenKind AKind)
-{
-    return AKind == tkComment || AKind == tkDirective || AKind == tkWhitespace || AKind == tkLineBreak ||
-           AKind == tkEof;
-}
-
 // The lexer's identifier characters: Unicode letters and digits and "_".
 bool IsWordChar(char16_t c)
 {
@@ -193,14 +187,14 @@ private:
     int PrevCodeIndex(int i) const
     {
         for (int j = i - 1; j >= 0; --j)
-            if (!IsNonCode(FTok[j].Kind)) return j;
+            if (IsCodeToken(FTok[j].Kind)) return j;
         return -1;
     }
 
     int NextCodeIndex(int i) const
     {
         for (int j = i; j < FCount; ++j)
-            if (!IsNonCode(FTok[j].Kind)) return j;
+            if (IsCodeToken(FTok[j].Kind)) return j;
         return -1;
     }
 
@@ -210,7 +204,7 @@ private:
     {
         while (i < FCount) {
             const TToken& t = FTok[i];
-            if (!IsNonCode(t.Kind)) return i;
+            if (IsCodeToken(t.Kind)) return i;
             if (t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) == cdElse) {
                 int end = ElseEnd(i);
                 if (end < 0) return -1;
@@ -590,7 +584,7 @@ bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
 {
     for (size_t i = AIdx; i-- > 0;) {
         const TToken& t = ATokens[i];
-        if (IsNonCode(t.Kind) || t.Kind == tkIdentifier) continue;
+        if (!IsCodeToken(t.Kind) || t.Kind == tkIdentifier) continue;
         const TTag s = SymbolTag(t);
         if (s == TTag::Less) return true;
         const TTag w = KeywordTag(t);

@@ -6,12 +6,6 @@
 
 namespace kavo::formatter {
 
-bool IsCodeKind(TTokenKind AKind)
-{
-    return AKind == tkIdentifier || AKind == tkKeyword || AKind == tkNumber || AKind == tkString ||
-           AKind == tkSymbol;
-}
-
 namespace {
 
 bool IsBlankOrComment(TTokenKind AKind) { return AKind == tkComment || AKind == tkWhitespace; }

@@ -45,6 +45,16 @@ private:
 
 // Everything that is not code: the skip set most callers use.
 inline constexpr TTokenKinds CSkipNonCode{tkComment, tkDirective, tkWhitespace, tkLineBreak, tkEof};
+// What stands between the written tokens: blanks, line breaks, the end marker.
+inline constexpr TTokenKinds CGapKinds{tkWhitespace, tkLineBreak, tkEof};
+
+// Anything but comments, directives, blanks, line breaks and the end marker.
+constexpr bool IsCodeToken(TTokenKind AKind) { return !CSkipNonCode.Contains(AKind); }
+// Identifiers, keywords, numbers, strings and symbols: what the compiler
+// reads (IsCodeToken without tkUnknown, which no lexed token has).
+constexpr bool IsCodeKind(TTokenKind AKind) { return IsCodeToken(AKind) && AKind != tkUnknown; }
+constexpr bool IsWordKind(TTokenKind AKind) { return AKind == tkIdentifier || AKind == tkKeyword; }
+constexpr bool IsGapKind(TTokenKind AKind) { return CGapKinds.Contains(AKind); }
 
 enum TCondDirective : uint8_t {
     cdNone,     // not a conditional directive, or not part of a usable region
@@ -64,9 +74,6 @@ int ScanFwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds 
 int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip);
 
 // private, public, protected, published, automated, strict.
-// Identifiers, keywords, numbers, strings and symbols: what the compiler reads.
-bool IsCodeKind(TTokenKind AKind);
-
 bool IsVisibilityWord(std::u16string_view AWord);
 // A comment that tools read as it stands: "{%" markers of the IDE and other
 // tools ({%H-}, {%CLASSGROUP ...}, {%REGION}) and a directive switched off

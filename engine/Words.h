@@ -191,12 +191,6 @@ inline std::u16string_view DirectiveNameAt(std::u16string_view AText, size_t ADo
     return AText.substr(ADollar + 1, end - ADollar - 1);
 }
 
-// Code token: anything but comments, directives, whitespace, line breaks and the end marker.
-inline bool IsCodeToken(TTokenKind k)
-{
-    return k != tkComment && k != tkDirective && k != tkWhitespace && k != tkLineBreak && k != tkEof;
-}
-
 inline bool IsCloserWord(TTag t) { return t == TTag::End || t == TTag::Until || t == TTag::Except || t == TTag::Finally; }
 inline bool IsThenDoElse(TTag t) { return t == TTag::Then || t == TTag::Do || t == TTag::Else; }
 inline bool IsConditionWord(TTag t) { return t == TTag::If || t == TTag::While || t == TTag::With || t == TTag::For; }
@@ -229,7 +223,6 @@ inline bool IsTypeBodyWord(TTag t)
 inline bool IsPropertySpecifierTag(TTag t) { return t == TTag::PropertySpecifier || t == TTag::Write; }
 // Write, Writeln and Str: a ":" in their arguments sets a width or precision.
 inline bool IsFormatRoutineTag(TTag t) { return t == TTag::FormatRoutine || t == TTag::Write; }
-inline bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
 
 inline bool IsOpenTag(TTag t) { return t == TTag::OpenParen || t == TTag::OpenSquare || t == TTag::OpenDot; }
 inline bool IsCloseTag(TTag t) { return t == TTag::CloseParen || t == TTag::CloseSquare || t == TTag::CloseDot; }

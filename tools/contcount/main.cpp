@@ -25,6 +25,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Lexer.h"
+#include "engine/TokenScan.h"
 #include "platform/Text.h"
 #include "testing/LexerCorpus.h"
 
@@ -50,11 +51,6 @@ struct TSrcLine {
     bool OpensBlock = false;
     int32_t Number = 0;      // 1-based source line
 };
-
-bool IsCodeKind(TTokenKind k)
-{
-    return k == tkIdentifier || k == tkKeyword || k == tkNumber || k == tkString || k == tkSymbol;
-}
 
 bool Is(const TToken& t, std::u16string_view w)
 {
