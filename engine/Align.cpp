@@ -1,6 +1,7 @@
 #include "engine/Align.h"
 
 #include "engine/Lexer.h"
+#include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "engine/Words.h"
 #include "platform/Text.h"
@@ -18,15 +19,14 @@ constexpr int32_t CMaxTabWidth = 64;
 constexpr int32_t CMaxAlignColumn = 100000;
 constexpr int32_t CMaxBridge = 100000;
 
-// A hand-set run that the spacer keeps in front of a comment, "=" or ":"
-// under PreserveManualColumns: two or more blanks or tabs.
+// A hand-set run that the spacer keeps in front of a column token
+// (IsColumnToken) under PreserveManualColumns: two or more blanks or tabs.
 bool IsManualRun(const TToken& AGap, const TToken& ANext)
 {
     if (AGap.Text.size() < 2) return false;
     for (char16_t c : AGap.Text)
         if (c != u' ' && c != u'\t') return false;
-    const TTag s = SymbolTag(ANext);
-    return ANext.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
+    return IsColumnToken(ANext.Kind, SymbolTag(ANext));
 }
 
 constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }

@@ -439,12 +439,6 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     }
 }
 
-// ATag: the symbol's tag, None for a token of any other kind.
-bool IsColumnToken(TTokenKind AKind, TTag ATag)
-{
-    return AKind == tkComment || ATag == TTag::Equals || ATag == TTag::Colon;
-}
-
 // Splits every ">=" marked as a generic closer into ">" and "=".
 std::vector<TToken> SplitGenericCloses(const std::vector<TToken>& ATokens, const std::vector<uint8_t>& AMarks)
 {
@@ -579,6 +573,11 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 }
 
 } // namespace
+
+bool IsColumnToken(TTokenKind AKind, TTag ATag)
+{
+    return AKind == tkComment || ATag == TTag::Equals || ATag == TTag::Colon;
+}
 
 bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
 {
