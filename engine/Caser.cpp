@@ -132,11 +132,11 @@ private:
         const TCapitalization other = FSettings.OtherWordsCapitalization;
         const TCapitalization builtin = FSettings.BuiltinTypeCase;
         if (other == capAsIs && builtin == capAsIs) return;
-        std::u16string_view name = BuiltinTypeSpelling(t.Text.view());
-        if (!name.empty()) {
+        const TTag tag = ClassifyWord(t.Text.view());
+        if (tag == TTag::BuiltinType) {
             // Never handed on to OtherWordsCapitalization, whatever happens.
             if (builtin == capAsIs || prevIsDot) return;
-            if (builtin == capFirstUp) SetText(t, name);
+            if (builtin == capFirstUp) SetText(t, BuiltinTypeSpelling(t.Text.view()));
             else Recase(t, builtin);
             return;
         }
@@ -144,7 +144,7 @@ private:
             Recase(t, other);
             return;
         }
-        if (IsVisibilityWord(t.Text)) return;
+        if (tag == TTag::Visibility) return;
         const TTokenText& first = FFirstSpellings.Unify(t.Text);
         if (first != t.Text) t.Text = first;
     }
