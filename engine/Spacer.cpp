@@ -343,15 +343,8 @@ private:
     std::vector<int32_t> FElseEnd;
 };
 
-// The tag the walk keeps of a token: of a keyword or a symbol; None for any
-// other token (an identifier is looked up only where a rule asks).
-TTag WalkTag(const TToken& t)
-{
-    if (t.Kind == tkSymbol) return ClassifySymbol(t.Text.view());
-    return t.Kind == tkKeyword ? ClassifyWord(t.Text.view()) : TTag::None;
-}
-
-// A code token of kind AKind and walk tag ATag ends an operand.
+// A code token of kind AKind and tag ATag (KeywordOrSymbolTag) ends an
+// operand.
 bool EndsOperand(TTokenKind AKind, TTag ATag)
 {
     switch (AKind) {
@@ -369,11 +362,13 @@ bool IsFormatRoutine(const TToken& P)
     return P.Kind == tkIdentifier && IsFormatRoutineTag(ClassifyWord(P.Text.view()));
 }
 
+// Tags are KeywordOrSymbolTag: an identifier is looked up only where a rule
+// asks.
 struct TContext {
     const TFormatterSettings& S;
-    TTag Tag;         // walk tag of the current token
+    TTag Tag;         // tag of the current token
     const TToken* P;  // previous code token, or null
-    TTag PTag;        // its walk tag
+    TTag PTag;        // its KeywordOrSymbolTag
     uint8_t Mark;     // generic mark of the current token
     bool InFormat;    // innermost "(" belongs to Write, Writeln or Str
     bool Trailing;    // another significant token stands before it on its line
@@ -479,7 +474,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     size_t prevSig = 0;       // index of the previous significant token
     // The previous code token; tokens only move once the walk is done.
     const TToken* prevCode = AWindow && AWindow->PrevCode ? &*AWindow->PrevCode : nullptr;
-    TTag prevTag = prevCode ? WalkTag(*prevCode) : TTag::None;
+    TTag prevTag = prevCode ? KeywordOrSymbolTag(*prevCode) : TTag::None;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
     TAsmBlock asmBlock;
     asmBlock.Inside = AWindow && AWindow->StartsInAsm;
@@ -503,7 +498,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         }
 
         const bool inAsm = asmBlock.Inside;
-        const TTag tag = WalkTag(tok);
+        const TTag tag = KeywordOrSymbolTag(tok);
         TContext ctx{S, tag, prevCode, prevTag, AMarks[i],
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);

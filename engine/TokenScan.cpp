@@ -183,16 +183,18 @@ bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& A
     int p = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
     if (p < 0) return false;
     const TToken& prev = ATokens[p];
-    const TTag prevSym = SymbolTag(prev);
-    if (!(prevSym == TTag::Equals || prevSym == TTag::Colon || KeywordTag(prev) == TTag::Packed ||
-          (recordOrObject && KeywordTag(prev) == TTag::Of)))
+    const TTag prevTag = KeywordOrSymbolTag(prev);
+    if (!(prevTag == TTag::Equals || prevTag == TTag::Colon || prevTag == TTag::Packed ||
+          (recordOrObject && prevTag == TTag::Of)))
         return false;
 
     int n = ScanFwd(ATokens, AIdx + 1, last, CSkipNonCode);
     if (isClass)
-        while (n >= 0 && (ATokens[n].Kind == tkIdentifier || ATokens[n].Kind == tkKeyword) &&
-               (ClassifyWord(ATokens[n].Text.view()) == TTag::Abstract || ClassifyWord(ATokens[n].Text.view()) == TTag::Sealed))
+        while (n >= 0 && IsWordKind(ATokens[n].Kind)) {
+            const TTag word = ClassifyWord(ATokens[n].Text.view());
+            if (word != TTag::Abstract && word != TTag::Sealed) break;
             n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
+        }
 
     if (n >= 0 && IsSymbol(ATokens[n], TTag::OpenParen)) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
     if (n < 0) return true;
@@ -331,8 +333,9 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
                 if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
             }
         } else if (t.Kind == tkIdentifier) {
-            if (depth == 0 && ClassifyWord(t.Text.view()) == TTag::Name) r.SawName = true;
-            else if (IsExternalWord(t)) r.SawExternal = true;
+            const TTag tag = ClassifyWord(t.Text.view());
+            if (depth == 0 && tag == TTag::Name) r.SawName = true;
+            else if (tag == TTag::External) r.SawExternal = true;
         }
     }
     r.Stop = i;
@@ -395,18 +398,21 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     // Free Pascal lets directives run on without ";" ("cdecl external 'c'"),
     // so an "external" anywhere in a segment counts.
     int limit = -1; // the stop of an unclosed region, or -1
-    auto firstSemi = [&](int AFrom, bool& AExternal) {
-        for (int k = AFrom; k < limit; ++k) {
-            if (IsSymbol(ATokens[size_t(k)], TTag::Semicolon)) return k;
-            AExternal = AExternal || IsExternalWord(ATokens[size_t(k)]);
+    // A segment of the unclosed region: its first ";" from AFrom on and
+    // whether an "external" comes before it.
+    auto regionSegment = [&](int AFrom) {
+        TStatementEnd r;
+        r.Stop = limit;
+        for (int k = AFrom; k < limit && r.Semi < 0; ++k) {
+            if (IsSymbol(ATokens[size_t(k)], TTag::Semicolon)) r.Semi = k;
+            else r.SawExternal = r.SawExternal || IsExternalWord(ATokens[size_t(k)]);
         }
-        return -1;
+        return r;
     };
     TStatementEnd end = StatementEnd(ATokens, name + 1);
     if (end.Semi < 0) {
         limit = end.Stop;
-        bool ignored = false;
-        end.Semi = firstSemi(name + 1, ignored);
+        end = regionSegment(name + 1);
     }
     bool unnamedExternal = false;
     while (end.Semi >= 0) {
@@ -414,15 +420,13 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
         if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier || (limit >= 0 && d >= limit)) break;
         TStatementEnd next;
         if (limit >= 0) {
-            next.Semi = firstSemi(d + 1, next.SawExternal);
-            next.Stop = limit;
+            next = regionSegment(d + 1);
         } else {
             next = StatementEnd(ATokens, d + 1);
             if (next.Semi < 0) {
                 limit = next.Stop;
-                bool external = false;
-                const int semi = firstSemi(d + 1, external);
-                if (semi >= 0) next = TStatementEnd{semi, limit, false, false, external};
+                const TStatementEnd segment = regionSegment(d + 1);
+                if (segment.Semi >= 0) next = segment;
             }
         }
         const bool isExternal = IsExternalWord(ATokens[size_t(d)]) || next.SawExternal;

@@ -179,6 +179,12 @@ inline TTag KeywordTag(const TToken& ATok)
 
 inline bool IsKeyword(const TToken& ATok, TTag ATag) { return KeywordTag(ATok) == ATag; }
 
+// The tag of a keyword or symbol token; None for a token of any other kind.
+inline TTag KeywordOrSymbolTag(const TToken& ATok)
+{
+    return ATok.Kind == tkSymbol ? ClassifySymbol(ATok.Text.view()) : KeywordTag(ATok);
+}
+
 // The name of a compiler directive: the ASCII letters right after the "$"
 // at ADollar of its text; empty when none follow. Look it up with
 // ClassifyWord.
