@@ -468,7 +468,8 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
     // Expression-ifs.
     if (St.ParenDepth == blockParen) {
-        if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(T[P.Index])) ++St.ExprIfs;
+        if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(P.Kind, P.Kind == tkSymbol ? P.Sym : P.Word))
+            ++St.ExprIfs;
         else if (sym && C.Sym == TTag::Semicolon) St.ExprIfs = 0;
     }
     if (kw && (C.Word == TTag::End || C.Word == TTag::Until) && C.FollowsGap) St.ExprIfs = 0;

@@ -893,7 +893,7 @@ int32_t TReindenter::FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t
     if (k == tkSymbol) return t == TTag::Semicolon && AtStmt ? 0 : AOpen;
     if (t == TTag::End || t == TTag::Until || t == TTag::Begin) return 0;
     if (t == TTag::If && AtStmt && Prev >= 0 &&
-        (IsExprIfContext(FTokens[size_t(Prev)]) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
+        (IsExprIfContext(FTokens[size_t(Prev)].Kind, Tag(Prev)) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
         return Add(AOpen, 1);
     if (t == TTag::Else && AtStmt && AOpen >= 1) {
         const int32_t n = NextCode(I);

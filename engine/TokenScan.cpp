@@ -96,17 +96,18 @@ bool IsPropertySpecifier(std::u16string_view AWord)
     return IsPropertySpecifierTag(ClassifyWord(AWord));
 }
 
-bool IsExprIfContext(const TToken& AToken)
+bool IsExprIfContext(TTokenKind AKind, TTag ATag)
 {
-    if (AToken.Kind == tkSymbol) {
-        switch (ClassifySymbol(AToken.Text.view())) {
+    if (AKind == tkSymbol) {
+        switch (ATag) {
         case TTag::Assign: case TTag::Equals: case TTag::Plus: case TTag::Minus: case TTag::Star: case TTag::Slash:
         case TTag::Less: case TTag::Greater: case TTag::LessEq: case TTag::GreaterEq: case TTag::NotEqual:
         case TTag::Comma: return true;
         default: return false;
         }
     }
-    switch (KeywordTag(AToken)) {
+    if (AKind != tkKeyword) return false;
+    switch (ATag) {
     case TTag::Not: case TTag::And: case TTag::Or: case TTag::Xor:
     case TTag::Div: case TTag::Mod: case TTag::Shl: case TTag::Shr: return true;
     default: return false;

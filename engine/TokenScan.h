@@ -85,10 +85,11 @@ bool IsLineComment(const TToken& AToken);
 // read, write, stored, default, nodefault, implements, index, dispid,
 // readonly, writeonly.
 bool IsPropertySpecifier(std::u16string_view AWord);
-// Whether an `if` right after this token starts a conditional expression:
-// after := = + - * / < > <= >= <> , and after the keywords not and or xor div
-// mod shl shr.
-bool IsExprIfContext(const TToken& AToken);
+// Whether an `if` right after a token of kind AKind and tag ATag (its
+// KeywordOrSymbolTag; a word's tag on a token of another kind is ignored)
+// starts a conditional expression: after := = + - * / < > <= >= <> , and
+// after the keywords not and or xor div mod shl shr.
+bool IsExprIfContext(TTokenKind AKind, TTag ATag);
 
 // The kind of a conditional directive from its text, by the ASCII letters
 // right after the `$` (the one that opens a text starting with `{` or `(*`,
