@@ -4,7 +4,6 @@
 #include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "engine/Words.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +11,6 @@
 namespace kavo::formatter {
 
 namespace {
-
 
 // Upper bounds the engine keeps whatever the settings record says.
 constexpr int32_t CMaxTabWidth = 64;

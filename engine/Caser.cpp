@@ -4,7 +4,6 @@
 #include "engine/Words.h"
 #include "platform/Text.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>

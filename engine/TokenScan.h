@@ -82,8 +82,8 @@ bool IsVisibilityWord(std::u16string_view AWord);
 bool IsMarkerComment(const TToken& AToken);
 // A "//" comment, which the line break ends.
 bool IsLineComment(const TToken& AToken);
-// read, write, stored, default, nodefault, implements, index, dispid,
-// readonly, writeonly.
+// Whether the word carries a property specifier's tag
+// (IsPropertySpecifierTag).
 bool IsPropertySpecifier(std::u16string_view AWord);
 // Whether an `if` right after a token of kind AKind and tag ATag (its
 // KeywordOrSymbolTag; a word's tag on a token of another kind is ignored)

@@ -5,7 +5,6 @@
 #include "engine/Tokens.h"
 #include "platform/Text.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,8 +22,9 @@ enum class TTag : uint8_t {
     Array, Downto, File, Goto, Inherited, Packed, Raise, Set,
     // operator words (Div to As stand between two operands)
     Div, Mod, And, Or, Xor, Shl, Shr, Is, As, Not,
-    // a package file's first word and its lists (identifiers; the lists
-    // tagged only in a package file)
+    // a package file's first word and its lists (identifiers; the table
+    // always tags requires and contains, the re-indenter takes them for
+    // lists only in a package file)
     Package, Requires, Contains,
     // directive words (identifiers)
     Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
@@ -113,18 +113,19 @@ private:
 // The table, built once.
 extern const TWordTable CWordTable;
 
-// The tag of an identifier's or keyword's text (ASCII case ignored), and of
-// a symbol's.
+// The tag of an identifier's or keyword's text (ASCII case ignored).
 inline TTag ClassifyWord(std::u16string_view text)
 {
     return CWordTable.Find(text);
 }
 
+// The canonical spelling of a built-in type's name, or an empty view.
 inline std::u16string_view BuiltinTypeSpelling(std::u16string_view text)
 {
     return CWordTable.BuiltinTypeSpelling(text);
 }
 
+// The tag of a symbol's text.
 inline TTag ClassifySymbol(std::u16string_view text)
 {
     if (text.size() == 1) {
@@ -241,6 +242,5 @@ inline void FollowBracket(TTag t, int32_t& depth)
     else if (IsCloseTag(t) && depth > 0)
         --depth;
 }
-
 
 } // namespace kavo::formatter

@@ -29,6 +29,7 @@
 #include "platform/Text.h"
 #include "testing/LexerCorpus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
