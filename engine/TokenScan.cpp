@@ -345,14 +345,6 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
 
 } // namespace
 
-TAsmBlock::TStep TAsmBlock::Follow(const std::vector<TToken>& ATokens, size_t AIndex)
-{
-    const TToken& t = ATokens[AIndex];
-    // Both words have three letters: most tokens are turned away here.
-    if (t.Kind != tkKeyword || t.Text.size() != 3) return asNone;
-    return Follow(ClassifyWord(t.Text.view()), FollowsGap(ATokens, AIndex));
-}
-
 bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
 {
     TAsmBlock asmBlock;

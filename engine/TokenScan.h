@@ -152,7 +152,13 @@ struct TAsmBlock {
         return Inside ? asOpens : asCloses;
     }
     // The same for the token at AIndex of ATokens.
-    TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex);
+    TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex)
+    {
+        const TToken& t = ATokens[AIndex];
+        // Both words have three letters: most tokens are turned away here.
+        if (t.Kind != tkKeyword || t.Text.size() != 3) return asNone;
+        return Follow(ClassifyWord(t.Text.view()), FollowsGap(ATokens, AIndex));
+    }
     // Whether a blank or a line break stands right before the token at
     // AIndex, or nothing does; AIndex may be the size, for a token about to
     // be appended.
