@@ -48,13 +48,18 @@ inline constexpr TTokenKinds CSkipNonCode{tkComment, tkDirective, tkWhitespace, 
 // What stands between the written tokens: blanks, line breaks, the end marker.
 inline constexpr TTokenKinds CGapKinds{tkWhitespace, tkLineBreak, tkEof};
 
+// Both sets are the kinds from one kind on to the end marker, so the tests
+// below take one comparison each on the hot paths.
+static_assert(CSkipNonCode.Mask() == ((1u << (tkEof + 1)) - (1u << tkComment)));
+static_assert(CGapKinds.Mask() == ((1u << (tkEof + 1)) - (1u << tkWhitespace)));
+
 // Anything but comments, directives, blanks, line breaks and the end marker.
-constexpr bool IsCodeToken(TTokenKind AKind) { return !CSkipNonCode.Contains(AKind); }
+constexpr bool IsCodeToken(TTokenKind AKind) { return AKind < tkComment; }
 // Identifiers, keywords, numbers, strings and symbols: what the compiler
 // reads (IsCodeToken without tkUnknown, which no lexed token has).
 constexpr bool IsCodeKind(TTokenKind AKind) { return IsCodeToken(AKind) && AKind != tkUnknown; }
 constexpr bool IsWordKind(TTokenKind AKind) { return AKind == tkIdentifier || AKind == tkKeyword; }
-constexpr bool IsGapKind(TTokenKind AKind) { return CGapKinds.Contains(AKind); }
+constexpr bool IsGapKind(TTokenKind AKind) { return AKind >= tkWhitespace; }
 
 enum TCondDirective : uint8_t {
     cdNone,     // not a conditional directive, or not part of a usable region
