@@ -1,9 +1,9 @@
 #include "engine/Align.h"
 
 #include "engine/Lexer.h"
+#include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "engine/Words.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,23 +12,19 @@ namespace kavo::formatter {
 
 namespace {
 
-
 // Upper bounds the engine keeps whatever the settings record says.
 constexpr int32_t CMaxTabWidth = 64;
 constexpr int32_t CMaxAlignColumn = 100000;
 constexpr int32_t CMaxBridge = 100000;
 
-bool IsContentKind(TTokenKind AKind) { return AKind != tkWhitespace && AKind != tkLineBreak && AKind != tkEof; }
-
-// A hand-set run that the spacer keeps in front of a comment, "=" or ":"
-// under PreserveManualColumns: two or more blanks or tabs.
+// A hand-set run that the spacer keeps in front of a column token
+// (IsColumnToken) under PreserveManualColumns: two or more blanks or tabs.
 bool IsManualRun(const TToken& AGap, const TToken& ANext)
 {
     if (AGap.Text.size() < 2) return false;
     for (char16_t c : AGap.Text)
         if (c != u' ' && c != u'\t') return false;
-    const TTag s = SymbolTag(ANext);
-    return ANext.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
+    return IsColumnToken(ANext.Kind, SymbolTag(ANext));
 }
 
 constexpr uint8_t SectionBit(TDeclSection s) { return uint8_t(1u << s); }
@@ -76,7 +72,7 @@ void TAlignerImpl::AddLine(int32_t AFirst, int32_t ALast)
     int32_t fc = -1;
     for (int32_t i = AFirst; i <= ALast; ++i) {
         const TToken& t = FTok[i];
-        if (!IsContentKind(t.Kind)) continue;
+        if (IsGapKind(t.Kind)) continue;
         if (fc < 0) fc = i;
         // Only comments and strings can hold a line break inside their text.
         if (t.Kind == tkComment || t.Kind == tkString || t.Kind == tkDirective) {
@@ -105,7 +101,7 @@ void TAlignerImpl::AddLine(int32_t AFirst, int32_t ALast)
 int32_t TAlignerImpl::FirstContent(const TLineInfo& ALine) const
 {
     for (int32_t i = ALine.First; i <= ALine.Last; ++i)
-        if (IsContentKind(FTok[i].Kind)) return i;
+        if (!IsGapKind(FTok[i].Kind)) return i;
     return -1;
 }
 
@@ -251,7 +247,7 @@ int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind 
                     break;
                 case akColon:
                     if (s == TTag::Colon && i + 2 <= ALine.Last && FTok[i + 1].Kind == tkWhitespace &&
-                        IsContentKind(FTok[i + 2].Kind))
+                        !IsGapKind(FTok[i + 2].Kind))
                         return i + 1;
                     break;
                 default: break;
@@ -260,7 +256,7 @@ int32_t TAlignerImpl::FindAlignPointAnywhere(const TLineInfo& ALine, TAlignKind 
         } else if (t.Kind == tkComment && AKind == akComment && seenContent && FTok[i - 1].Kind == tkWhitespace) {
             return i - 1;
         }
-        if (IsContentKind(t.Kind)) seenContent = true;
+        if (!IsGapKind(t.Kind)) seenContent = true;
     }
     return -1;
 }

@@ -4,7 +4,6 @@
 #include "engine/Words.h"
 #include "platform/Text.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,10 +87,9 @@ public:
         bool prevIsDot = false; // the previous token that is no blank or line break is "."
         for (size_t i = 0; i < ATokens.size(); ++i) {
             TToken& t = ATokens[i];
-            const bool followsGap = i == 0 || ATokens[i - 1].Kind == tkWhitespace || ATokens[i - 1].Kind == tkLineBreak;
             if (find && t.Kind == tkKeyword && int(i) >= findFrom) findFrom = NamesLeavingFrom(ATokens, int(i), found);
             // Of an asm block only the asm and the closing end change.
-            const bool asmWord = asmBlock.Follow(t.Kind == tkKeyword, t.Text.view(), followsGap) != TAsmBlock::asNone;
+            const bool asmWord = asmBlock.Follow(ATokens, i) != TAsmBlock::asNone;
             if (asmWord || asmBlock.Inside) {
                 if (asmWord) Recase(t, FSettings.KeywordCase);
             } else if (nextKeep < keep.size() && size_t(keep[nextKeep]) == i) {
@@ -133,11 +131,11 @@ private:
         const TCapitalization other = FSettings.OtherWordsCapitalization;
         const TCapitalization builtin = FSettings.BuiltinTypeCase;
         if (other == capAsIs && builtin == capAsIs) return;
-        std::u16string_view name = BuiltinTypeSpelling(t.Text.view());
-        if (!name.empty()) {
+        const TTag tag = ClassifyWord(t.Text.view());
+        if (tag == TTag::BuiltinType) {
             // Never handed on to OtherWordsCapitalization, whatever happens.
             if (builtin == capAsIs || prevIsDot) return;
-            if (builtin == capFirstUp) SetText(t, name);
+            if (builtin == capFirstUp) SetText(t, BuiltinTypeSpelling(t.Text.view()));
             else Recase(t, builtin);
             return;
         }
@@ -145,7 +143,7 @@ private:
             Recase(t, other);
             return;
         }
-        if (IsVisibilityWord(t.Text)) return;
+        if (tag == TTag::Visibility) return;
         const TTokenText& first = FFirstSpellings.Unify(t.Text);
         if (first != t.Text) t.Text = first;
     }

@@ -174,11 +174,9 @@ TLexResult TScanner::Run()
             }
             p = q;
             const std::u16string_view word(t + start, p - start);
-            kind = !escaped && TDelphiLexer::IsKeyword(word) ? tkKeyword : tkIdentifier;
-            if (kind == tkKeyword)
-                asmBlock.Follow(true, word,
-                                FTokens.empty() || FTokens.back().Kind == tkWhitespace ||
-                                    FTokens.back().Kind == tkLineBreak);
+            const TTag tag = escaped ? TTag::None : CWordTable.ReservedTag(word);
+            kind = tag != TTag::None ? tkKeyword : tkIdentifier;
+            if (kind == tkKeyword) asmBlock.Follow(tag, TAsmBlock::FollowsGap(FTokens, FTokens.size()));
             break;
         }
 

@@ -12,8 +12,6 @@ namespace kavo::formatter {
 
 namespace {
 
-bool IsGapKind(TTokenKind k) { return k == tkWhitespace || k == tkLineBreak || k == tkEof; }
-
 bool IsCondDirective(const TToken& t)
 {
     return t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) != cdNone;
@@ -361,9 +359,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
     // Asm blocks.
     const bool asmBefore = St.Asm.Inside;
-    const bool closedAsm =
-        kw && (C.Word == TTag::Asm || C.Word == TTag::End) &&
-        St.Asm.Follow(true, T[size_t(C.Index)].Text.view(), C.AfterBlank) == TAsmBlock::asCloses;
+    const bool closedAsm = kw && St.Asm.Follow(C.Word, C.AfterBlank) == TAsmBlock::asCloses;
 
     // Blocks. A block that is an else branch is noted: the else after its
     // end is an outer if's.
@@ -472,7 +468,8 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
 
     // Expression-ifs.
     if (St.ParenDepth == blockParen) {
-        if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(T[P.Index])) ++St.ExprIfs;
+        if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(P.Kind, P.Kind == tkSymbol ? P.Sym : P.Word))
+            ++St.ExprIfs;
         else if (sym && C.Sym == TTag::Semicolon) St.ExprIfs = 0;
     }
     if (kw && (C.Word == TTag::End || C.Word == TTag::Until) && C.FollowsGap) St.ExprIfs = 0;

@@ -198,7 +198,7 @@ void TReindenter::EmitToken(int32_t Index)
     if (!FLineInWindow) return;
     const TToken& t = FTokens[size_t(Index)];
     std::u16string_view text = FRecased.empty() ? t.Text.view() : TextOf(Index);
-    if (t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof) {
+    if (t.Offset > 0 && !IsGapKind(t.Kind)) {
         TOffsetAnchor a;
         a.SourceOffset = t.Offset;
         a.SourceLen = t.Len;
@@ -290,7 +290,7 @@ std::u16string TReindenter::Run()
     const size_t emitTo = FEmitFirst < 0 ? n : std::min(n, size_t(std::max(FEmitLast, FEmitFirst)) + 1);
     for (size_t i = emitFrom; i < emitTo; ++i) {
         const TToken& t = FTokens[i];
-        anchored += t.Offset > 0 && t.Kind != tkWhitespace && t.Kind != tkLineBreak && t.Kind != tkEof ? 1 : 0;
+        anchored += t.Offset > 0 && !IsGapKind(t.Kind) ? 1 : 0;
     }
     FAnchors.reserve(anchored);
 

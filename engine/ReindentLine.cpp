@@ -130,7 +130,7 @@ int32_t TReindenter::LastCodeToken(int32_t From, int32_t To) const
 {
     for (int32_t i = To; i >= From; --i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
-        if (IsCodeToken(k) && k != tkUnknown && !InSwapBranch(i)) return i;
+        if (IsCodeKind(k) && !InSwapBranch(i)) return i;
     }
     return -1;
 }
@@ -377,7 +377,8 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
     }
     int32_t closer = -1;
     for (int32_t i = f.LineFirst; i <= f.LineLast && closer < 0; ++i)
-        if (FTokens[size_t(i)].Kind == tkKeyword && FState.Asm.Follow(FTokens, size_t(i)) == TAsmBlock::asCloses)
+        if (FTokens[size_t(i)].Kind == tkKeyword &&
+            FState.Asm.Follow(Tag(i), TAsmBlock::FollowsGap(FTokens, size_t(i))) == TAsmBlock::asCloses)
             closer = i;
     if (closer < 0) return;
     TLineFacts rest = f;
@@ -911,7 +912,7 @@ int32_t TReindenter::FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t
     if (k == tkSymbol) return t == TTag::Semicolon && AtStmt ? 0 : AOpen;
     if (t == TTag::End || t == TTag::Until || t == TTag::Begin) return 0;
     if (t == TTag::If && AtStmt && Prev >= 0 &&
-        (IsExprIfContext(FTokens[size_t(Prev)]) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
+        (IsExprIfContext(FTokens[size_t(Prev)].Kind, Tag(Prev)) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
         return Add(AOpen, 1);
     if (t == TTag::Else && AtStmt && AOpen >= 1) {
         const int32_t n = NextCode(I);
@@ -1064,7 +1065,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         case TTag::Until: {
             CloseBlockAtEnd(routineHeader, f.PushesBefore);
             cur = std::max(p.Indent, Add(cur, -int64_t(FBlockStep)));
-            if (FState.Asm.Inside) FState.Asm.Follow(FTokens, size_t(i));
+            if (FState.Asm.Inside) FState.Asm.Follow(TTag::End, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             dropClosed();
             break;
         }
@@ -1076,7 +1077,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         case TTag::Asm:
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
-            FState.Asm.Follow(FTokens, size_t(i));
+            FState.Asm.Follow(TTag::Asm, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             FState.AsmLineIndent = p.Indent;
             break;
         case TTag::Begin:

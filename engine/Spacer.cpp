@@ -46,12 +46,6 @@ enum : uint8_t { gmNone, gmOpener, gmCloser, gmSplitCloser };
 // recursion on hostile input such as thousands of "a<" in a row.
 constexpr int CMaxGenericDepth = 32;
 
-bool IsNonCode(TTokenKind AKind)
-{
-    return AKind == tkComment || AKind == tkDirective || AKind == tkWhitespace || AKind == tkLineBreak ||
-           AKind == tkEof;
-}
-
 // The lexer's identifier characters: Unicode letters and digits and "_".
 bool IsWordChar(char16_t c)
 {
@@ -193,14 +187,14 @@ private:
     int PrevCodeIndex(int i) const
     {
         for (int j = i - 1; j >= 0; --j)
-            if (!IsNonCode(FTok[j].Kind)) return j;
+            if (IsCodeToken(FTok[j].Kind)) return j;
         return -1;
     }
 
     int NextCodeIndex(int i) const
     {
         for (int j = i; j < FCount; ++j)
-            if (!IsNonCode(FTok[j].Kind)) return j;
+            if (IsCodeToken(FTok[j].Kind)) return j;
         return -1;
     }
 
@@ -210,7 +204,7 @@ private:
     {
         while (i < FCount) {
             const TToken& t = FTok[i];
-            if (!IsNonCode(t.Kind)) return i;
+            if (IsCodeToken(t.Kind)) return i;
             if (t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) == cdElse) {
                 int end = ElseEnd(i);
                 if (end < 0) return -1;
@@ -349,17 +343,16 @@ private:
     std::vector<int32_t> FElseEnd;
 };
 
-bool EndsOperand(const TToken& P)
+// A code token of kind AKind and tag ATag (KeywordOrSymbolTag) ends an
+// operand.
+bool EndsOperand(TTokenKind AKind, TTag ATag)
 {
-    switch (P.Kind) {
+    switch (AKind) {
     case tkIdentifier:
     case tkNumber:
     case tkString: return true;
-    case tkKeyword: return ClassifyWord(P.Text.view()) == TTag::Nil;
-    case tkSymbol: {
-        const TTag s = ClassifySymbol(P.Text.view());
-        return s == TTag::CloseParen || s == TTag::CloseSquare || s == TTag::Caret;
-    }
+    case tkKeyword: return ATag == TTag::Nil;
+    case tkSymbol: return ATag == TTag::CloseParen || ATag == TTag::CloseSquare || ATag == TTag::Caret;
     default: return false;
     }
 }
@@ -369,9 +362,13 @@ bool IsFormatRoutine(const TToken& P)
     return P.Kind == tkIdentifier && IsFormatRoutineTag(ClassifyWord(P.Text.view()));
 }
 
+// Tags are KeywordOrSymbolTag: an identifier is looked up only where a rule
+// asks.
 struct TContext {
     const TFormatterSettings& S;
+    TTag Tag;         // tag of the current token
     const TToken* P;  // previous code token, or null
+    TTag PTag;        // its KeywordOrSymbolTag
     uint8_t Mark;     // generic mark of the current token
     bool InFormat;    // innermost "(" belongs to Write, Writeln or Str
     bool Trailing;    // another significant token stands before it on its line
@@ -389,7 +386,7 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     const TFormatterSettings& S = c.S;
     switch (C.Kind) {
     case tkSymbol:
-        switch (ClassifySymbol(C.Text.view())) {
+        switch (c.Tag) {
         case TTag::Comma: return SplitUseSpace(S.CommaSpaces);
         case TTag::Semicolon: return SplitUseSpace(S.SemicolonSpaces);
         case TTag::Star:
@@ -400,7 +397,7 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
         case TTag::GreaterEq: return SplitUseSpace(S.MathOperatorSpaces);
         case TTag::Plus:
         case TTag::Minus:
-            if (c.P && EndsOperand(*c.P)) return SplitUseSpace(S.MathOperatorSpaces);
+            if (c.P && EndsOperand(c.P->Kind, c.PTag)) return SplitUseSpace(S.MathOperatorSpaces);
             return UnaryWishes(c);
         case TTag::At: return UnaryWishes(c);
         case TTag::OpenParen:
@@ -420,10 +417,9 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
         default: return {};
         }
     case tkKeyword: {
-        if (c.P && IsSymbol(*c.P, TTag::Dot)) return {};
-        const TTag w = ClassifyWord(C.Text.view());
-        if (IsBinaryOperatorWord(w)) return SplitUseSpace(S.MathOperatorSpaces);
-        if (w == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
+        if (c.P && c.PTag == TTag::Dot) return {};
+        if (IsBinaryOperatorWord(c.Tag)) return SplitUseSpace(S.MathOperatorSpaces);
+        if (c.Tag == TTag::Not) return SplitUseSpace(S.UnaryPreOperatorSpaces);
         return {};
     }
     case tkComment: {
@@ -436,12 +432,6 @@ TWishes DecideSpace(const TToken& C, const TContext& c)
     }
     default: return {};
     }
-}
-
-bool IsColumnToken(const TToken& t)
-{
-    const TTag s = SymbolTag(t);
-    return t.Kind == tkComment || s == TTag::Equals || s == TTag::Colon;
 }
 
 // Splits every ">=" marked as a generic closer into ">" and "=".
@@ -484,6 +474,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
     size_t prevSig = 0;       // index of the previous significant token
     // The previous code token; tokens only move once the walk is done.
     const TToken* prevCode = AWindow && AWindow->PrevCode ? &*AWindow->PrevCode : nullptr;
+    TTag prevTag = prevCode ? KeywordOrSymbolTag(*prevCode) : TTag::None;
     std::vector<uint8_t> formatStack; // per open "(": argument list of Write, Writeln or Str
     TAsmBlock asmBlock;
     asmBlock.Inside = AWindow && AWindow->StartsInAsm;
@@ -507,7 +498,8 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         }
 
         const bool inAsm = asmBlock.Inside;
-        TContext ctx{S, prevCode, AMarks[i],
+        const TTag tag = KeywordOrSymbolTag(tok);
+        TContext ctx{S, tag, prevCode, prevTag, AMarks[i],
                      !formatStack.empty() && formatStack.back() != 0, lineHasSignificant};
         TWishes wishes = DecideSpace(tok, ctx);
 
@@ -533,7 +525,7 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
                 // Also a gap kept as written after a generic closer: the
                 // halves of a split ">=" had none.
                 gap = swSpace;
-            } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok)) {
+            } else if (S.PreserveManualColumns && gap != swAsIs && IsColumnToken(tok.Kind, tag)) {
                 size_t width = 0;
                 for (size_t k = 0; k < gapLen; ++k) width += T[gapStart + k].Text.size();
                 if (width >= 2) gap = swAsIs;
@@ -561,13 +553,15 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
         prevAfter = wishes.After;
         lineHasSignificant = true;
 
-        if (!inAsm && tok.Kind == tkSymbol) {
-            const TTag s = ClassifySymbol(tok.Text.view());
-            if (s == TTag::OpenParen) formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
-            else if (s == TTag::CloseParen && !formatStack.empty()) formatStack.pop_back();
+        if (!inAsm) {
+            if (tag == TTag::OpenParen) formatStack.push_back(prevCode && IsFormatRoutine(*prevCode));
+            else if (tag == TTag::CloseParen && !formatStack.empty()) formatStack.pop_back();
         }
-        if (IsCodeKind(tok.Kind)) prevCode = &tok;
-        if (tok.Kind == tkKeyword) asmBlock.Follow(T, i);
+        if (IsCodeKind(tok.Kind)) {
+            prevCode = &tok;
+            prevTag = tag;
+        }
+        if (tok.Kind == tkKeyword) asmBlock.Follow(tag, TAsmBlock::FollowsGap(T, i));
     }
     SpliceTokens(T, splices, {MakeSpaceToken()});
     return std::move(T);
@@ -575,11 +569,16 @@ std::vector<TToken> Walk(std::vector<TToken>& T, const std::vector<uint8_t>& AMa
 
 } // namespace
 
+bool IsColumnToken(TTokenKind AKind, TTag ATag)
+{
+    return AKind == tkComment || ATag == TTag::Equals || ATag == TTag::Colon;
+}
+
 bool MayCloseGeneric(const std::vector<TToken>& ATokens, size_t AIdx)
 {
     for (size_t i = AIdx; i-- > 0;) {
         const TToken& t = ATokens[i];
-        if (IsNonCode(t.Kind) || t.Kind == tkIdentifier) continue;
+        if (!IsCodeToken(t.Kind) || t.Kind == tkIdentifier) continue;
         const TTag s = SymbolTag(t);
         if (s == TTag::Less) return true;
         const TTag w = KeywordTag(t);

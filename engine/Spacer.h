@@ -29,6 +29,11 @@ public:
 // "TList<T>=class" as the next run will.
 std::vector<TToken> SplitDeclaredGenericCloses(std::vector<TToken> ATokens);
 
+// Whether a token of kind AKind and tag ATag is one that
+// PreserveManualColumns keeps a hand-set run of two or more blanks or tabs
+// in front of: a comment, "=" or ":".
+bool IsColumnToken(TTokenKind AKind, TTag ATag);
+
 // Whether the ">=" at AIdx may close a generic list: walking back over what
 // a list holds (names, dots, commas, colons, semicolons, angle brackets and
 // constraint words) reaches a "<". Most ">=" are comparisons and fail at

@@ -6,12 +6,6 @@
 
 namespace kavo::formatter {
 
-bool IsCodeKind(TTokenKind AKind)
-{
-    return AKind == tkIdentifier || AKind == tkKeyword || AKind == tkNumber || AKind == tkString ||
-           AKind == tkSymbol;
-}
-
 namespace {
 
 bool IsBlankOrComment(TTokenKind AKind) { return AKind == tkComment || AKind == tkWhitespace; }
@@ -102,17 +96,18 @@ bool IsPropertySpecifier(std::u16string_view AWord)
     return IsPropertySpecifierTag(ClassifyWord(AWord));
 }
 
-bool IsExprIfContext(const TToken& AToken)
+bool IsExprIfContext(TTokenKind AKind, TTag ATag)
 {
-    if (AToken.Kind == tkSymbol) {
-        switch (ClassifySymbol(AToken.Text.view())) {
+    if (AKind == tkSymbol) {
+        switch (ATag) {
         case TTag::Assign: case TTag::Equals: case TTag::Plus: case TTag::Minus: case TTag::Star: case TTag::Slash:
         case TTag::Less: case TTag::Greater: case TTag::LessEq: case TTag::GreaterEq: case TTag::NotEqual:
         case TTag::Comma: return true;
         default: return false;
         }
     }
-    switch (KeywordTag(AToken)) {
+    if (AKind != tkKeyword) return false;
+    switch (ATag) {
     case TTag::Not: case TTag::And: case TTag::Or: case TTag::Xor:
     case TTag::Div: case TTag::Mod: case TTag::Shl: case TTag::Shr: return true;
     default: return false;
@@ -189,16 +184,18 @@ bool TypeBodyOpenerAt(const std::vector<TToken>& ATokens, int AIdx, TListEnd&& A
     int p = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
     if (p < 0) return false;
     const TToken& prev = ATokens[p];
-    const TTag prevSym = SymbolTag(prev);
-    if (!(prevSym == TTag::Equals || prevSym == TTag::Colon || KeywordTag(prev) == TTag::Packed ||
-          (recordOrObject && KeywordTag(prev) == TTag::Of)))
+    const TTag prevTag = KeywordOrSymbolTag(prev);
+    if (!(prevTag == TTag::Equals || prevTag == TTag::Colon || prevTag == TTag::Packed ||
+          (recordOrObject && prevTag == TTag::Of)))
         return false;
 
     int n = ScanFwd(ATokens, AIdx + 1, last, CSkipNonCode);
     if (isClass)
-        while (n >= 0 && (ATokens[n].Kind == tkIdentifier || ATokens[n].Kind == tkKeyword) &&
-               (ClassifyWord(ATokens[n].Text.view()) == TTag::Abstract || ClassifyWord(ATokens[n].Text.view()) == TTag::Sealed))
+        while (n >= 0 && IsWordKind(ATokens[n].Kind)) {
+            const TTag word = ClassifyWord(ATokens[n].Text.view());
+            if (word != TTag::Abstract && word != TTag::Sealed) break;
             n = ScanFwd(ATokens, n + 1, last, CSkipNonCode);
+        }
 
     if (n >= 0 && IsSymbol(ATokens[n], TTag::OpenParen)) n = ScanFwd(ATokens, AListEnd(n), last, CSkipNonCode);
     if (n < 0) return true;
@@ -337,8 +334,9 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
                 if (next >= 0 && ATokens[size_t(next)].Kind == tkIdentifier) break;
             }
         } else if (t.Kind == tkIdentifier) {
-            if (depth == 0 && ClassifyWord(t.Text.view()) == TTag::Name) r.SawName = true;
-            else if (IsExternalWord(t)) r.SawExternal = true;
+            const TTag tag = ClassifyWord(t.Text.view());
+            if (depth == 0 && tag == TTag::Name) r.SawName = true;
+            else if (tag == TTag::External) r.SawExternal = true;
         }
     }
     r.Stop = i;
@@ -346,25 +344,6 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
 }
 
 } // namespace
-
-TAsmBlock::TStep TAsmBlock::FollowWord(std::u16string_view AText)
-{
-    const TTag tag = ClassifyWord(AText);
-    if (!Inside) {
-        if (tag != TTag::Asm) return asNone;
-        Inside = true;
-        return asOpens;
-    }
-    if (tag != TTag::End) return asNone;
-    Inside = false;
-    return asCloses;
-}
-
-TAsmBlock::TStep TAsmBlock::Follow(const std::vector<TToken>& ATokens, size_t AIndex)
-{
-    const bool gap = AIndex == 0 || ATokens[AIndex - 1].Kind == tkWhitespace || ATokens[AIndex - 1].Kind == tkLineBreak;
-    return Follow(ATokens[AIndex].Kind == tkKeyword, ATokens[AIndex].Text.view(), gap);
-}
 
 bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
 {
@@ -412,18 +391,21 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     // Free Pascal lets directives run on without ";" ("cdecl external 'c'"),
     // so an "external" anywhere in a segment counts.
     int limit = -1; // the stop of an unclosed region, or -1
-    auto firstSemi = [&](int AFrom, bool& AExternal) {
-        for (int k = AFrom; k < limit; ++k) {
-            if (IsSymbol(ATokens[size_t(k)], TTag::Semicolon)) return k;
-            AExternal = AExternal || IsExternalWord(ATokens[size_t(k)]);
+    // A segment of the unclosed region: its first ";" from AFrom on and
+    // whether an "external" comes before it.
+    auto regionSegment = [&](int AFrom) {
+        TStatementEnd r;
+        r.Stop = limit;
+        for (int k = AFrom; k < limit && r.Semi < 0; ++k) {
+            if (IsSymbol(ATokens[size_t(k)], TTag::Semicolon)) r.Semi = k;
+            else r.SawExternal = r.SawExternal || IsExternalWord(ATokens[size_t(k)]);
         }
-        return -1;
+        return r;
     };
     TStatementEnd end = StatementEnd(ATokens, name + 1);
     if (end.Semi < 0) {
         limit = end.Stop;
-        bool ignored = false;
-        end.Semi = firstSemi(name + 1, ignored);
+        end = regionSegment(name + 1);
     }
     bool unnamedExternal = false;
     while (end.Semi >= 0) {
@@ -431,15 +413,13 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
         if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier || (limit >= 0 && d >= limit)) break;
         TStatementEnd next;
         if (limit >= 0) {
-            next.Semi = firstSemi(d + 1, next.SawExternal);
-            next.Stop = limit;
+            next = regionSegment(d + 1);
         } else {
             next = StatementEnd(ATokens, d + 1);
             if (next.Semi < 0) {
                 limit = next.Stop;
-                bool external = false;
-                const int semi = firstSemi(d + 1, external);
-                if (semi >= 0) next = TStatementEnd{semi, limit, false, false, external};
+                const TStatementEnd segment = regionSegment(d + 1);
+                if (segment.Semi >= 0) next = segment;
             }
         }
         const bool isExternal = IsExternalWord(ATokens[size_t(d)]) || next.SawExternal;

@@ -5,6 +5,7 @@
 // symbols exactly.
 
 #include "engine/Tokens.h"
+#include "engine/Words.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -44,6 +45,21 @@ private:
 
 // Everything that is not code: the skip set most callers use.
 inline constexpr TTokenKinds CSkipNonCode{tkComment, tkDirective, tkWhitespace, tkLineBreak, tkEof};
+// What stands between the written tokens: blanks, line breaks, the end marker.
+inline constexpr TTokenKinds CGapKinds{tkWhitespace, tkLineBreak, tkEof};
+
+// Both sets are the kinds from one kind on to the end marker, so the tests
+// below take one comparison each on the hot paths.
+static_assert(CSkipNonCode.Mask() == ((1u << (tkEof + 1)) - (1u << tkComment)));
+static_assert(CGapKinds.Mask() == ((1u << (tkEof + 1)) - (1u << tkWhitespace)));
+
+// Anything but comments, directives, blanks, line breaks and the end marker.
+constexpr bool IsCodeToken(TTokenKind AKind) { return AKind < tkComment; }
+// Identifiers, keywords, numbers, strings and symbols: what the compiler
+// reads (IsCodeToken without tkUnknown, which no lexed token has).
+constexpr bool IsCodeKind(TTokenKind AKind) { return IsCodeToken(AKind) && AKind != tkUnknown; }
+constexpr bool IsWordKind(TTokenKind AKind) { return AKind == tkIdentifier || AKind == tkKeyword; }
+constexpr bool IsGapKind(TTokenKind AKind) { return AKind >= tkWhitespace; }
 
 enum TCondDirective : uint8_t {
     cdNone,     // not a conditional directive, or not part of a usable region
@@ -63,9 +79,6 @@ int ScanFwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds 
 int ScanBwd(const std::vector<TToken>& ATokens, int AFrom, int ATo, TTokenKinds ASkip);
 
 // private, public, protected, published, automated, strict.
-// Identifiers, keywords, numbers, strings and symbols: what the compiler reads.
-bool IsCodeKind(TTokenKind AKind);
-
 bool IsVisibilityWord(std::u16string_view AWord);
 // A comment that tools read as it stands: "{%" markers of the IDE and other
 // tools ({%H-}, {%CLASSGROUP ...}, {%REGION}) and a directive switched off
@@ -74,13 +87,14 @@ bool IsVisibilityWord(std::u16string_view AWord);
 bool IsMarkerComment(const TToken& AToken);
 // A "//" comment, which the line break ends.
 bool IsLineComment(const TToken& AToken);
-// read, write, stored, default, nodefault, implements, index, dispid,
-// readonly, writeonly.
+// Whether the word carries a property specifier's tag
+// (IsPropertySpecifierTag).
 bool IsPropertySpecifier(std::u16string_view AWord);
-// Whether an `if` right after this token starts a conditional expression:
-// after := = + - * / < > <= >= <> , and after the keywords not and or xor div
-// mod shl shr.
-bool IsExprIfContext(const TToken& AToken);
+// Whether an `if` right after a token of kind AKind and tag ATag (its
+// KeywordOrSymbolTag; a word's tag on a token of another kind is ignored)
+// starts a conditional expression: after := = + - * / < > <= >= <> , and
+// after the keywords not and or xor div mod shl shr.
+bool IsExprIfContext(TTokenKind AKind, TTag ATag);
 
 // The kind of a conditional directive from its text, by the ASCII letters
 // right after the `$` (the one that opens a text starting with `{` or `(*`,
@@ -134,19 +148,29 @@ struct TAsmBlock {
     enum TStep : uint8_t { asNone, asOpens, asCloses };
     bool Inside = false;
 
-    // Follows a token: whether it is a keyword, its text, and whether a
-    // blank or a line break stands right before it (or nothing does).
-    TStep Follow(bool AKeyword, std::u16string_view AText, bool AFollowsGap)
+    // Follows a token: its tag when it is a keyword (None for any other
+    // token), and whether it follows a gap (FollowsGap).
+    TStep Follow(TTag AKeywordTag, bool AFollowsGap)
     {
-        // Both words have three letters: most tokens are turned away here.
-        if (!AKeyword || AText.size() != 3 || (Inside && !AFollowsGap)) return asNone;
-        return FollowWord(AText);
+        if (Inside ? !AFollowsGap || AKeywordTag != TTag::End : AKeywordTag != TTag::Asm) return asNone;
+        Inside = !Inside;
+        return Inside ? asOpens : asCloses;
     }
     // The same for the token at AIndex of ATokens.
-    TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex);
-
-private:
-    TStep FollowWord(std::u16string_view AText);
+    TStep Follow(const std::vector<TToken>& ATokens, size_t AIndex)
+    {
+        const TToken& t = ATokens[AIndex];
+        // Both words have three letters: most tokens are turned away here.
+        if (t.Kind != tkKeyword || t.Text.size() != 3) return asNone;
+        return Follow(ClassifyWord(t.Text.view()), FollowsGap(ATokens, AIndex));
+    }
+    // Whether a blank or a line break stands right before the token at
+    // AIndex, or nothing does; AIndex may be the size, for a token about to
+    // be appended.
+    static bool FollowsGap(const std::vector<TToken>& ATokens, size_t AIndex)
+    {
+        return AIndex == 0 || ATokens[AIndex - 1].Kind == tkWhitespace || ATokens[AIndex - 1].Kind == tkLineBreak;
+    }
 };
 
 // Whether the token at AIdx lies inside an asm block (TAsmBlock). Linear in

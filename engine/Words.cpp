@@ -1,5 +1,6 @@
 #include "engine/Words.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace kavo::formatter {

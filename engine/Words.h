@@ -5,7 +5,6 @@
 #include "engine/Tokens.h"
 #include "platform/Text.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,8 +22,9 @@ enum class TTag : uint8_t {
     Array, Downto, File, Goto, Inherited, Packed, Raise, Set,
     // operator words (Div to As stand between two operands)
     Div, Mod, And, Or, Xor, Shl, Shr, Is, As, Not,
-    // a package file's first word and its lists (identifiers; the lists
-    // tagged only in a package file)
+    // a package file's first word and its lists (identifiers; the table
+    // always tags requires and contains, the re-indenter takes them for
+    // lists only in a package file)
     Package, Requires, Contains,
     // directive words (identifiers)
     Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
@@ -56,12 +56,15 @@ public:
         return e ? e->Tag : TTag::None;
     }
 
-    // One of the reserved words, which the lexer makes keywords.
-    bool IsReserved(std::u16string_view text) const
+    // The tag of one of the reserved words, which the lexer makes keywords;
+    // None for any other text.
+    TTag ReservedTag(std::u16string_view text) const
     {
         const TEntry* e = Lookup(text);
-        return e && e->Reserved;
+        return e && e->Reserved ? e->Tag : TTag::None;
     }
+
+    bool IsReserved(std::u16string_view text) const { return ReservedTag(text) != TTag::None; }
 
     // The canonical spelling of a built-in type's name, or an empty view.
     std::u16string_view BuiltinTypeSpelling(std::u16string_view text) const;
@@ -110,18 +113,19 @@ private:
 // The table, built once.
 extern const TWordTable CWordTable;
 
-// The tag of an identifier's or keyword's text (ASCII case ignored), and of
-// a symbol's.
+// The tag of an identifier's or keyword's text (ASCII case ignored).
 inline TTag ClassifyWord(std::u16string_view text)
 {
     return CWordTable.Find(text);
 }
 
+// The canonical spelling of a built-in type's name, or an empty view.
 inline std::u16string_view BuiltinTypeSpelling(std::u16string_view text)
 {
     return CWordTable.BuiltinTypeSpelling(text);
 }
 
+// The tag of a symbol's text.
 inline TTag ClassifySymbol(std::u16string_view text)
 {
     if (text.size() == 1) {
@@ -176,6 +180,12 @@ inline TTag KeywordTag(const TToken& ATok)
 
 inline bool IsKeyword(const TToken& ATok, TTag ATag) { return KeywordTag(ATok) == ATag; }
 
+// The tag of a keyword or symbol token; None for a token of any other kind.
+inline TTag KeywordOrSymbolTag(const TToken& ATok)
+{
+    return ATok.Kind == tkSymbol ? ClassifySymbol(ATok.Text.view()) : KeywordTag(ATok);
+}
+
 // The name of a compiler directive: the ASCII letters right after the "$"
 // at ADollar of its text; empty when none follow. Look it up with
 // ClassifyWord.
@@ -186,12 +196,6 @@ inline std::u16string_view DirectiveNameAt(std::u16string_view AText, size_t ADo
     while (end < AText.size() && platform::AsciiLower(AText[end]) >= u'a' && platform::AsciiLower(AText[end]) <= u'z')
         ++end;
     return AText.substr(ADollar + 1, end - ADollar - 1);
-}
-
-// Code token: anything but comments, directives, whitespace, line breaks and the end marker.
-inline bool IsCodeToken(TTokenKind k)
-{
-    return k != tkComment && k != tkDirective && k != tkWhitespace && k != tkLineBreak && k != tkEof;
 }
 
 inline bool IsCloserWord(TTag t) { return t == TTag::End || t == TTag::Until || t == TTag::Except || t == TTag::Finally; }
@@ -226,7 +230,6 @@ inline bool IsTypeBodyWord(TTag t)
 inline bool IsPropertySpecifierTag(TTag t) { return t == TTag::PropertySpecifier || t == TTag::Write; }
 // Write, Writeln and Str: a ":" in their arguments sets a width or precision.
 inline bool IsFormatRoutineTag(TTag t) { return t == TTag::FormatRoutine || t == TTag::Write; }
-inline bool IsWordKind(TTokenKind k) { return k == tkIdentifier || k == tkKeyword; }
 
 inline bool IsOpenTag(TTag t) { return t == TTag::OpenParen || t == TTag::OpenSquare || t == TTag::OpenDot; }
 inline bool IsCloseTag(TTag t) { return t == TTag::CloseParen || t == TTag::CloseSquare || t == TTag::CloseDot; }
@@ -239,6 +242,5 @@ inline void FollowBracket(TTag t, int32_t& depth)
     else if (IsCloseTag(t) && depth > 0)
         --depth;
 }
-
 
 } // namespace kavo::formatter

@@ -93,10 +93,13 @@ TEST(TokenScan, IsExprIfContext)
         {u"(", false}, {u"[", false}, {u":", false}, {u";", false}, {u"then", false}, {u"else", false},
         {u"x", false}, {u"1", false}, {u"{=}", false}, {u"'='", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsExprIfContext(Lex(c.source)[0]), c.expected) << ToUtf8(c.source);
-    // An identifier spelled like an operator keyword is no operator.
-    TToken id{tkIdentifier, u"and", 1, 1, 1, 3};
-    EXPECT_FALSE(IsExprIfContext(id));
+    for (const auto& c : cases) {
+        const TToken t = Lex(c.source)[0];
+        EXPECT_EQ(IsExprIfContext(t.Kind, KeywordOrSymbolTag(t)), c.expected) << ToUtf8(c.source);
+    }
+    // A word's tag on an identifier (the re-indenter tags identifiers too)
+    // makes no operator.
+    EXPECT_FALSE(IsExprIfContext(tkIdentifier, TTag::And));
 }
 
 TEST(TokenScan, CondDirectiveKind)

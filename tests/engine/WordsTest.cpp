@@ -32,6 +32,21 @@ TEST(Words, TagsIgnoreAsciiCaseOnly)
     for (const auto& c : cases) EXPECT_EQ(ClassifyWord(c.Text), c.Tag) << ToUtf8(c.Text);
 }
 
+// The lexer's one look-up: a keyword's tag, nothing for the words that stay
+// identifiers.
+TEST(Words, ReservedTagOnlyForReservedWords)
+{
+    const struct {
+        std::u16string Text;
+        TTag Tag;
+    } cases[] = {
+        {u"BeGiN", TTag::Begin}, {u"ASM", TTag::Asm},     {u"end", TTag::End},        {u"shr", TTag::Shr},
+        {u"strict", TTag::None}, {u"Int64", TTag::None},  {u"requires", TTag::None},  {u"external", TTag::None},
+        {u"&end", TTag::None},   {u"", TTag::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CWordTable.ReservedTag(c.Text), c.Tag) << ToUtf8(c.Text);
+}
+
 // write is both a property specifier and a routine with format colons;
 // none of the three is reserved, so the lexer keeps them identifiers.
 TEST(Words, FormatRoutinesAndPropertySpecifiers)

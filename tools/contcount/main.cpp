@@ -25,9 +25,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Lexer.h"
+#include "engine/TokenScan.h"
 #include "platform/Text.h"
 #include "testing/LexerCorpus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -50,11 +52,6 @@ struct TSrcLine {
     bool OpensBlock = false;
     int32_t Number = 0;      // 1-based source line
 };
-
-bool IsCodeKind(TTokenKind k)
-{
-    return k == tkIdentifier || k == tkKeyword || k == tkNumber || k == tkString || k == tkSymbol;
-}
 
 bool Is(const TToken& t, std::u16string_view w)
 {
