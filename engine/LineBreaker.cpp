@@ -190,7 +190,12 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
         if (wish == bwJoin && gapHasLineBreak && S.JoinWrappedAssignment && P.Sym == TTag::Assign) {
             // The join after ":=" waits for the statement's ";": it holds only
             // if no further line break stands in the statement as written.
-            if (pending.Semi < 0) pending = TPendingJoin{gapFirst, i, JoinsAssignment(P), false};
+            // A second ":=" wrapped in the same statement keeps its break, so
+            // the statement stays on more than one line and neither joins.
+            if (pending.Semi < 0)
+                pending = TPendingJoin{gapFirst, i, JoinsAssignment(P), false};
+            else
+                pending.Broken = true;
         } else if (wish == bwJoin && gapHasLineBreak) {
             edits.push_back(TGapEdit{gapFirst, i, false});
         } else if (wish == bwSplit && !gapHasLineBreak) {

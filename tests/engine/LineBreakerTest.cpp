@@ -309,6 +309,10 @@ TEST(LineBreaker, Measurements)
         {"a comment after := keeps the break", join(120), u"begin\n  x := // c\n    1;\nend",
          u"begin\n  x := // c\n    1;\nend"},
         {"no semicolon at all", join(120), u"x :=\n  1", u"x :=\n  1"},
+        // Joining only the first would leave a statement on two lines that
+        // the next run joins.
+        {"two := wrapped in one statement", join(120), u"begin\n  x :=\n    a + y :=\n    b;\nend",
+         u"begin\n  x :=\n    a + y :=\n    b;\nend"},
         // Measured on the line as this run writes it: a statement moved to
         // a line of its own is joined as the next run would join it.
         {"assignment on a line of its own after a split",
