@@ -97,26 +97,82 @@ std::vector<std::u16string_view> Lines(std::u16string_view content)
 
 namespace {
 
-// A fault of a texts file: its 1-based line and what is wrong there.
+// A fault of a texts file: its 1-based line (and column, for a character
+// that most editors do not show) and what is wrong there.
 struct TTextsFault {
     int Line = 0;
+    int Column = 0;  // 0: the line as a whole
     std::string What;
 };
+
+// "3" or "3:14", as a compiler names a place.
+std::string PlaceOf(const TTextsFault& AFault)
+{
+    return std::to_string(AFault.Line) + (AFault.Column ? ":" + std::to_string(AFault.Column) : std::string());
+}
+
+// The 1-based line and column (in characters, a surrogate pair counting as
+// one) of the code unit at AOffset.
+TTextsFault PositionOf(std::u16string_view AContent, size_t AOffset)
+{
+    TTextsFault at{1, 1, {}};
+    for (size_t i = 0; i < AOffset; ++i) {
+        if (AContent[i] == u'\n') {
+            ++at.Line;
+            at.Column = 1;
+        } else if (!(AContent[i] >= 0xDC00 && AContent[i] <= 0xDFFF && i > 0 && AContent[i - 1] >= 0xD800
+                       && AContent[i - 1] <= 0xDBFF)) {
+            ++at.Column;
+        }
+    }
+    return at;
+}
+
+std::string HexByte(unsigned AValue)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", AValue & 0xFFu);
+    return text;
+}
+
+// A character that the file may not hold although it is valid UTF-8: a CR
+// that ends no line, a second byte-order mark, a control character (a NUL
+// would cut the text short where the plug-in reads it).
+std::optional<TTextsFault> StrayCharacter(std::u16string_view AContent)
+{
+    for (size_t i = 0; i < AContent.size(); ++i) {
+        const char16_t c = AContent[i];
+        std::string what;
+        if (c == u'\r' && (i + 1 == AContent.size() || AContent[i + 1] != u'\n'))
+            what = "a line ends in CR alone; save the file with LF or CR LF line breaks";
+        else if (c == u'\uFEFF')
+            what = i == 0 ? "the file starts with two byte-order marks; save it with one or none"
+                          : "a byte-order mark (U+FEFF) inside the text; remove it";
+        else if (c == 0)
+            what = "a NUL character (U+0000); remove it";
+        else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F)
+            what = "a control character (U+00" + HexByte(c).substr(2) + "); remove it";
+        if (what.empty())
+            continue;
+        TTextsFault fault = PositionOf(AContent, i);
+        if (c == u'\r')
+            fault.Column = 0;
+        fault.What = std::move(what);
+        return fault;
+    }
+    return std::nullopt;
+}
 
 std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TTextEntry>& AEntries)
 {
     AEntries.clear();
     auto fail = [](size_t index, std::string what) {
-        return std::optional<TTextsFault>(TTextsFault{int(index + 1), std::move(what)});
+        return std::optional<TTextsFault>(TTextsFault{int(index + 1), 0, std::move(what)});
     };
     if (AContent.starts_with(u'\uFEFF'))
         AContent.remove_prefix(1);  // the byte-order mark some editors write
-    for (size_t i = 0, line = 0; i < AContent.size(); ++i) {
-        if (AContent[i] == u'\n')
-            ++line;
-        else if (AContent[i] == u'\r' && (i + 1 == AContent.size() || AContent[i + 1] != u'\n'))
-            return fail(line, "a line ends in CR alone; save the file with LF or CR LF line breaks");
-    }
+    if (std::optional<TTextsFault> stray = StrayCharacter(AContent))
+        return stray;
     std::set<std::u16string> seen;  // keys in capitals
     const std::vector<std::u16string_view> lines = Lines(AContent);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -148,6 +204,10 @@ std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TText
         } else if (eq != std::u16string_view::npos) {
             entry.Key = TrimBlanks(line.substr(0, eq));
             std::u16string_view value = TrimBlanks(line.substr(eq + 1));
+            if (value == u"<<<")
+                return fail(i, "the value of \"" + platform::ToUtf8(entry.Key) + "\" is \"<<<\": a block opens with \""
+                                   + platform::ToUtf8(entry.Key) + " <<<\", without \"=\" (the text \"<<<\" itself "
+                                   "is written in double quotes)");
             if (QuoteLeftOpen(value))
                 return fail(i, "the value of \"" + platform::ToUtf8(entry.Key)
                                    + "\" opens a quote that it does not close");
@@ -174,12 +234,42 @@ std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TText
     return std::nullopt;
 }
 
+// Where the bytes stop being UTF-8: the first byte that begins no
+// well-formed sequence, with its line and column, so that a translator
+// finds the one letter an editor saved in another encoding.
+std::optional<TTextsFault> NotUtf8(std::string_view ABytes)
+{
+    if (ABytes.starts_with("\xFF\xFE") || ABytes.starts_with("\xFE\xFF"))
+        return TTextsFault{1, 0, "the file is UTF-16; save it as UTF-8"};
+    // Each byte that is not UTF-8 comes back as U+DC00 + the byte, a low
+    // surrogate without its high one, which no well-formed sequence gives.
+    const std::optional<std::u16string> decoded = platform::DecodeUtf8(ABytes, platform::Utf8Fallback::EscapeByte);
+    if (!decoded)
+        return std::nullopt;  // escaping never fails
+    std::u16string_view text = *decoded;
+    if (text.starts_with(u'\uFEFF'))
+        text.remove_prefix(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            ++i;  // a supplementary character: its low surrogate belongs to it
+            continue;
+        }
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            TTextsFault fault = PositionOf(text, i);
+            fault.What = "not UTF-8 (the byte " + HexByte(c) + "); save the file as UTF-8";
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError)
 {
     const std::optional<TTextsFault> fault = Parse(AContent, AEntries);
-    AError = fault ? "line " + std::to_string(fault->Line) + ": " + fault->What : std::string();
+    AError = fault ? "line " + PlaceOf(*fault) + ": " + fault->What : std::string();
     return !fault;
 }
 
@@ -236,7 +326,7 @@ std::u16string FormatTextEntry(const TTextEntry& AEntry)
     if (AEntry.Text.find(u'\n') != std::u16string::npos)
         return AEntry.Key + u" <<<\n" + AEntry.Text + u"\n>>>\n";
     const std::u16string_view text = AEntry.Text;
-    const bool quote = TrimBlanks(text).size() != text.size() || text.starts_with(u'"');
+    const bool quote = TrimBlanks(text).size() != text.size() || text.starts_with(u'"') || text == u"<<<";
     return AEntry.Key + u" = " + (quote ? u"\"" + AEntry.Text + u"\"" : AEntry.Text) + u"\n";
 }
 
@@ -273,13 +363,13 @@ std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const T
     std::vector<std::string> faults;
     auto read = [&](const TNamedBytes& file, TTextsFile& texts) {
         texts.Name = file.Name;
-        const std::optional<std::u16string> content = platform::DecodeUtf8Strict(platform::AsBytes(file.Bytes));
-        if (!content) {
-            faults.push_back(file.Name + ":1: not UTF-8");
-            return;
+        std::optional<TTextsFault> fault = NotUtf8(file.Bytes);
+        if (!fault) {
+            const std::optional<std::u16string> content = platform::DecodeUtf8(file.Bytes, platform::Utf8Fallback::Fail);
+            fault = Parse(*content, texts.Entries);
         }
-        if (const std::optional<TTextsFault> fault = Parse(*content, texts.Entries))
-            faults.push_back(file.Name + ":" + std::to_string(fault->Line) + ": " + fault->What);
+        if (fault)
+            faults.push_back(file.Name + ":" + PlaceOf(*fault) + ": " + fault->What);
     };
     read(AEnglishFile, AEnglish);
     read(AGermanFile, AGerman);

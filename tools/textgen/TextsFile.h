@@ -18,8 +18,12 @@
 // for a line break as the plug-in shows it. A value after "<<<" is every
 // following line, verbatim and joined by LF, up to a line that holds only
 // ">>>"; nothing else ends it, so a line of code that looks like an entry
-// stays text. The file is UTF-8, with or without a byte-order mark; lines end
-// in LF or CR LF (a CR alone is a fault).
+// stays text; "key = <<<" is a fault, not a block (the text "<<<" itself is
+// written quoted). The file is UTF-8, with or without a byte-order mark; lines
+// end in LF or CR LF (a CR alone is a fault). It holds no control character
+// but the tab (a NUL would cut a text short) and no second byte-order mark;
+// such a character, and a byte that is not UTF-8, is named with its line and
+// column ("de.texts:65:12: ..."), as an editor shows neither.
 //
 // Keys consist of letters, digits, "_" and "." and hold at least one "."; a
 // key appears once in a file, also when letter case is ignored (the plug-in

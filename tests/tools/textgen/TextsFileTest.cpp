@@ -6,6 +6,7 @@
 
 using namespace kavo;
 using kavo::tools::TTextEntry;
+using namespace std::string_literals;
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(TextsFile, WrittenEntriesReadBack)
 {
     const std::u16string texts[] = {
         u"plain", u" leading", u"trailing - ", u"\"quoted\"", u"\"half", u"\"", u"half\"", u"a = b", u"x <<<",
-        u"### Hint\n\n| Value | Effect |\n|---|---|\n\n> Default: On.", u"\u00fcber \U0001F600",
+        u"### Hint\n\n| Value | Effect |\n|---|---|\n\n> Default: On.", u"\u00fcber \U0001F600", u"<<<",
     };
     for (const std::u16string& text : texts) {
         const TTextEntry entry{u"k.ey", text, 1};
@@ -182,7 +183,28 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + twoKeys, twoKeys, {}},
         {"a file with CR line breaks only", twoKeys, "k.a = A\rk.hint <<<\r### Hint\r>>>\r",
          {"de.texts:1: a line ends in CR alone; save the file with LF or CR LF line breaks"}},
-        {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys, {"en.texts:1: not UTF-8"}},
+        {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys,
+         {"en.texts:1:7: not UTF-8 (the byte 0xFC); save the file as UTF-8"}},
+        // Columns count characters: a letter of two bytes, one of four
+        // (a surrogate pair in the text) and the byte-order mark do not
+        // shift the place.
+        {"one Windows-1252 letter far down a file", twoKeys,
+         "\xEF\xBB\xBFk.a = A\nk.hint <<<\n### \xC3\x9C" "ber \xF0\x9F\x98\x80 Gr\xFCn\n>>>\n",
+         {"de.texts:3:14: not UTF-8 (the byte 0xFC); save the file as UTF-8"}},
+        {"a byte that no UTF-8 sequence starts with", twoKeys, "k.a = A\nk.hint <<<\nx \x80\n>>>\n",
+         {"de.texts:3:3: not UTF-8 (the byte 0x80); save the file as UTF-8"}},
+        {"a file saved as UTF-16", "\xFF\xFEk\0.\0a\0"s, twoKeys, {"en.texts:1: the file is UTF-16; save it as UTF-8"}},
+        {"a NUL inside a caption", twoKeys, "k.a = Tab\0width\nk.hint <<<\nx\n>>>\n"s,
+         {"de.texts:1:10: a NUL character (U+0000); remove it"}},
+        {"a control character inside a hint", twoKeys, "k.a = A\nk.hint <<<\n### \x1AHint\n>>>\n",
+         {"de.texts:3:5: a control character (U+001A); remove it"}},
+        {"a block opener written with \"=\"", "k.a = A\nk.hint = <<<\n### Hint\n>>>\n", twoKeys,
+         {"en.texts:2: the value of \"k.hint\" is \"<<<\": a block opens with \"k.hint <<<\", without \"=\" (the text "
+          "\"<<<\" itself is written in double quotes)"}},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + twoKeys, twoKeys,
+         {"en.texts:1:1: the file starts with two byte-order marks; save it with one or none"}},
+        {"a byte-order mark inside the text", "k.a = A\xEF\xBB\xBF\nk.hint <<<\n### Hint\n>>>\n", twoKeys,
+         {"en.texts:1:8: a byte-order mark (U+FEFF) inside the text; remove it"}},
     };
     for (const auto& c : cases) {
         tools::TTextsFile english, german;
