@@ -151,12 +151,46 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
     const std::string twoKeys = "k.a = A\nk.hint <<<\n### Hint\n>>>\n";
     const std::string source = "void Show()\n{\n    Message(Tr(u\"k.a\"));\n    Message(Tr(u\"dlg.no.such\"));\n"
                                "    auto key = u\"val.missing\";\n}\n";
+    // An option frame's controls ask for texts under keys built at run time.
+    const std::string frame = "#pragma once\n"
+                              "// A page {with a brace} in a comment: \"}\".\n"
+                              "class TFmtPageFrame : public TFmtBaseFrame {\n"
+                              "public:\n"
+                              "    String ClassName() const override { return u\"TFmtPageFrame\"; }\n"
+                              "    void Build()\n"
+                              "    {\n"
+                              "        platform::vcl::TLabel* lblLocal = nullptr;\n"
+                              "    }\n"
+                              "\n"
+                              "    platform::vcl::TLabel* lblWidth = nullptr;\n"
+                              "    platform::vcl::TGroupBox* gbMain = nullptr;\n"
+                              "    platform::vcl::TButton* btnReset = nullptr;\n"
+                              "    platform::vcl::TCheckBox* chkTrim = nullptr;\n"
+                              "    platform::vcl::TCheckBox* chkPlain = nullptr;  // no hint: a switch\n"
+                              "    platform::vcl::TRadioGroup* rgStyle = nullptr;\n"
+                              "    platform::vcl::TComboBox* cmbEnding = nullptr;\n"
+                              "    platform::vcl::TEdit* edtSize = nullptr;\n"
+                              "    platform::vcl::TPanel* pnlRow = nullptr;\n"
+                              "\n"
+                              "private:\n"
+                              "    TFieldBindings FBindings;\n"
+                              "    platform::vcl::TLabel* FLabel = nullptr;\n"
+                              "};\n"
+                              "\n"
+                              "class TPageOptionsPage : public TFormatterOptionsPage {\n"
+                              "    platform::vcl::TLabel* lblNotOnAFrame = nullptr;\n"
+                              "};\n";
+    auto askedAt = [](int line, const std::string& key) {
+        return "Frame.h:" + std::to_string(line) + ": \"TFmtPageFrame." + key
+            + "\" is asked for, but neither en.texts nor de.texts holds it";
+    };
     const struct {
         const char* Name;
         std::string English;
         std::string German;
         std::vector<std::string> Faults;
         std::string Source = "";
+        const char* SourceName = "Frame.cpp";
     } cases[] = {
         {"the files match", twoKeys, twoKeys, {}},
         {"a line of a block that reads like an entry",
@@ -205,12 +239,21 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
          {"en.texts:1:1: the file starts with two byte-order marks; save it with one or none"}},
         {"a byte-order mark inside the text", "k.a = A\xEF\xBB\xBF\nk.hint <<<\n### Hint\n>>>\n", twoKeys,
          {"en.texts:1:8: a byte-order mark (U+FEFF) inside the text; remove it"}},
+        // By kind: a caption, a hint (unless declared without one) and list
+        // items up to the last one a file holds; a gap would end the list.
+        {"texts of a frame's controls that neither file holds", twoKeys + "TFmtPageFrame.cmbEnding.Item3 = CR\n",
+         twoKeys + "TFmtPageFrame.cmbEnding.Item3 = CR\n",
+         {askedAt(11, "lblWidth"), askedAt(12, "gbMain"), askedAt(13, "btnReset"), askedAt(14, "chkTrim"),
+          askedAt(14, "chkTrim.Hint"), askedAt(15, "chkPlain"), askedAt(16, "rgStyle"), askedAt(16, "rgStyle.Hint"),
+          askedAt(16, "rgStyle.Item0"), askedAt(17, "cmbEnding.Hint"), askedAt(17, "cmbEnding.Item0"),
+          askedAt(17, "cmbEnding.Item1"), askedAt(17, "cmbEnding.Item2"), askedAt(18, "edtSize.Hint")},
+         frame, "Frame.h"},
     };
     for (const auto& c : cases) {
         tools::TTextsFile english, german;
         std::vector<tools::TNamedBytes> sources;
         if (!c.Source.empty())
-            sources.push_back({"Frame.cpp", c.Source});
+            sources.push_back({c.SourceName, c.Source});
         EXPECT_EQ(tools::ReadTextsFiles({"en.texts", c.English}, {"de.texts", c.German}, sources, english, german),
             c.Faults)
             << c.Name;
