@@ -1058,6 +1058,13 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
                 // "end else": the branch goes on one step in from this line,
                 // as after an else of its own line.
                 if (!target.OfLine && target.PairsWithIf && f.Closer) p.EndElse = true;
+                // "X := 1 else" in a then branch: the else branch stands with
+                // the then branch, one step in from the if it pairs with, and
+                // an if after it is the next link of a flat chain.
+                if (!target.OfLine && target.PairsWithIf && !f.Closer) {
+                    p.ContBase = target.Indent;
+                    p.EndsInElseOfIfAbove = i == f.Last;
+                }
             }
             dropClosed();
             break;
@@ -1186,12 +1193,12 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
 }
 
 // Marks the continuation just pushed for the line: an else at the line's end
-// that closes an if (of this line, or after "end") is followed by the next
-// link of a chain; on an "end else" line (or a condition it started) a begin
-// on the next line stands at the line's column.
+// that closes an if (of this line, of a line above, or after "end") is
+// followed by the next link of a chain; on an "end else" line (or a
+// condition it started) a begin on the next line stands at the line's column.
 void TReindenter::MarkEndElse(const TLinePlace& p, bool AEndsInElse)
 {
-    const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndElse);
+    const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndsInElseOfIfAbove || p.EndElse);
     const TExprCont* cond = FState.Cont.Expr.Of(TContBy::Condition);
     const bool afterEnd = p.EndElse || (cond && cond->AfterEndElse);
     if (chain || afterEnd)

@@ -105,6 +105,7 @@ private:
         TContBy ContBy = TContBy::None; // what the line was placed as continuing
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
+        bool EndsInElseOfIfAbove = false; // ... with a then of a line above, the line being no closer
         bool EndElse = false;         // the line closes a block and goes on with the else of its if
         int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed
         bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
