@@ -1149,11 +1149,25 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
     }
 }
 
-// A routine heading inside brackets starts an anonymous method there.
+// A routine heading inside brackets starts an anonymous method there, also
+// in mid-line ("Foo(1, function: Integer"): its declarations follow up to its
+// begin. A ";", begin, asm or end at the heading's depth later on the line
+// (a field of a procedural type in a variant part, a body on the line), or
+// the close of its bracket, leaves no heading open.
 void TReindenter::NoteAnonymousHeader(const TLineFacts& f)
 {
-    if (!f.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(f.Lead)) return;
-    if (f.Last < 0 || !IsSym(f.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
+    if (!f.IsCode) return;
+    int32_t open = 0;
+    for (const TLineEvent& e : FLineEvents) {
+        const int32_t i = e.Index;
+        if (e.Depth >= 1 && IsRoutineStart(i))
+            open = e.Depth;
+        else if (e.Depth < open ||
+                 (e.Depth == open && (IsSym(i, TTag::Semicolon) || IsKw(i, TTag::Begin) || IsKw(i, TTag::Asm) ||
+                                      IsKw(i, TTag::End))))
+            open = 0;
+    }
+    if (open > 0) FState.AnonDeclDepth = open;
 }
 
 // A routine heading whose body follows opens the routine.
@@ -1184,11 +1198,12 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
                p.DepthEnd <= TopParenDepth()) {
         PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, f.ExprIfsCarried > 0);
         MarkEndElse(p, Tag(l) == TTag::Else);
-    } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
+    } else if (FSectionStep > 0 && FState.BracketDepth <= TopParenDepth() && FTokens[size_t(l)].Kind == tkKeyword &&
                IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
-        // An inline declaration section inside a statement block.
-        PushCont(Add(p.Indent, FSectionStep), false, 0, false);
+        // An inline declaration section inside a statement block (also of an
+        // anonymous method among a call's arguments).
+        PushCont(Add(p.Indent, FSectionStep), false, FState.BracketDepth, false);
     }
 }
 
