@@ -163,7 +163,6 @@ private:
     void TrackAssignment(const TLineFacts& f, TLinePlace& p);
     void TrackCaseBranch(const TLineFacts& f, TLinePlace& p);
     void TrackExpressionIfs(const TLineFacts& f);
-    int32_t FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t AOpen) const;
     void TrackBrackets(TLinePlace& p);
     void TrackStatementCont(const TLineFacts& f, TLinePlace& p);
     bool LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const;
@@ -206,8 +205,8 @@ private:
         bool OfLine = false;      // paired with a then earlier on the same line
     };
     bool ElseInScope(int32_t ADepth, int32_t AExprIfs) const;
-    TElseTarget ElseTarget() const;
-    TElseTarget PairElse(bool AMidLine);
+    TElseTarget ElseTarget(int32_t AExprIfs) const;
+    TElseTarget PairElse(bool AMidLine, int32_t AExprIfs);
 
     // --- stack ----------------------------------------------------------
     TEntryKind TopKind() const { return FState.Stack.empty() ? TEntryKind::ekBlock : FState.Stack.back().Kind; }
