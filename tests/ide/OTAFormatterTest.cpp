@@ -35,14 +35,6 @@ protected:
         EXPECT_EQ(TInterfacedObject::LiveCount(), FLive);
     }
 
-    // An IDE with the formatter registered, confirmation off, and one file open.
-    TSimBuffer& OpenWithFormatter(const std::string& name, const std::string& content, TSimConfig config = {})
-    {
-        Start(std::move(config));
-        EXPECT_TRUE(InstallOTAFormatter());
-        TFormatterIDESettingsStore::SetConfirmation(false);
-        return *Ide().Open(PathOf(name), content).Buffer;
-    }
     IPtr<IOTACodeFormatter> Formatter() { return Ide().Formatters().at(0); }
     IPtr<IOTAModule> Module() { return Ide().Current()->Module; }
     void EnableFormatOnType()
