@@ -130,6 +130,17 @@ std::optional<TFileId> FileIdOf(std::u16string_view path)
     return TFileId{st->st_dev, st->st_ino};
 }
 
+// Why a name cannot be made a full path, or empty when it can: a relative
+// name needs a working directory that still exists.
+std::u16string NoFullPathCause(std::u16string_view name)
+{
+    if (name.starts_with(u'/')) return {};
+    std::error_code ec;
+    (void)std::filesystem::current_path(ec);
+    if (!ec) return {};
+    return ec.value() == ENOENT ? u"the working directory no longer exists" : FromUtf8(ec.message());
+}
+
 // Why a path named on the command line gives no file (or no directory), in
 // the words the user needs: "file not found" only when nothing is there.
 std::u16string NotThereCause(std::u16string_view path, bool wantDirectory)
@@ -335,7 +346,8 @@ private:
     void Finished(const TJob& job, TFileResult& r);
     void SyncDirectories(const std::set<std::u16string>& dirs);
     void SyncLeftDirectories();
-    void PrintSummary(size_t total);
+    // `total` files were listed, `sources` of them taken as sources.
+    void PrintSummary(size_t total, size_t sources);
 
     // Once the output is gone nothing more is printed, and the run stops.
     void Print(std::string_view text)
@@ -453,6 +465,11 @@ bool TRun::Prepare()
 
 void TRun::ExpandArgument(const std::u16string& arg)
 {
+    if (const std::u16string why = NoFullPathCause(arg); !why.empty()) {
+        Line(u"ERROR: cannot make a full path (" + why + u"): " + E(arg));
+        NoteExitCode(2);
+        return;
+    }
     if (arg.find_first_of(u"*?") != std::u16string::npos) {
         size_t slash = arg.rfind(u'/');
         std::u16string dir = slash == std::u16string::npos ? u"." : arg.substr(0, slash + 1);
@@ -952,7 +969,7 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
     }
 }
 
-void TRun::PrintSummary(size_t total)
+void TRun::PrintSummary(size_t total, size_t sources)
 {
     if (!FNotSources.empty()) {
         // Most frequent first; equal counts in the order met.
@@ -975,9 +992,10 @@ void TRun::PrintSummary(size_t total)
         Line(u"ERROR: a directory written into could not be synced");
         NoteExitCode(2);
     }
-    // A check that checked nothing would pass a script with a mistyped mask.
-    if (FCheck && total == 0 && !StopReason()) {
-        Line(u"ERROR: --check found no file to check");
+    // A check that checked nothing would pass a script with a mistyped mask,
+    // or one whose sources moved away and left only forms and projects.
+    if (FCheck && sources == 0 && !StopReason()) {
+        Line(total == 0 ? u"ERROR: --check found no file to check" : u"ERROR: --check found no Delphi source to check");
         NoteExitCode(2);
     }
     Line(u"");
@@ -1004,8 +1022,8 @@ void TRun::PrintSummary(size_t total)
 
 int TRun::Execute(const std::vector<std::u16string>& args)
 {
-    if (ParseArguments(args) == TParse::End) return FExitCode;
     try {
+        if (ParseArguments(args) == TParse::End) return FExitCode;
         if (FHasConfig && !FileExists(FConfigPath)) {
             const std::u16string cause = NotThereCause(FConfigPath, false);
             Line(cause == u"file not found" ? u"ERROR: --config file not found: " + E(FConfigPath)
@@ -1023,7 +1041,8 @@ int TRun::Execute(const std::vector<std::u16string>& args)
         if (Stopping()) NoteExitCode(2);
         // Before the summary: once it is printed, every write has outlived a power cut.
         SyncLeftDirectories();
-        PrintSummary(jobs.size());
+        PrintSummary(jobs.size(), size_t(std::count_if(jobs.begin(), jobs.end(),
+                                                       [](const TJob& j) { return j.Skip == TSkip::None; })));
     } catch (const std::exception& e) {
         Line(u"EXCEPTION: " + ClassNameOf(e) + u": " + E(MessageOf(e)));
         return 2;

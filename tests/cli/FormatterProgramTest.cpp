@@ -89,9 +89,13 @@ protected:
 
 TEST_F(FormatterProgram, CommandLineErrors)
 {
+    Put("a.pas", kChanging);
+    const std::string noFullPath = "ERROR: cannot make a full path (the working directory no longer exists): ";
     struct Case {
         std::vector<std::string> args;
         std::string out;
+        // Run from a working directory removed after the program entered it.
+        bool gone = false;
     } cases[] = {
         {{}, Usage()},
         {{"-x"}, "ERROR: unknown option: -x\r\n\r\n" + Usage()},
@@ -101,9 +105,22 @@ TEST_F(FormatterProgram, CommandLineErrors)
         {{"a.pas", "--config"}, "ERROR: --config requires a file argument.\r\n\r\n" + Usage()},
         {{"--check", "-r"}, Usage()},
         {{"--config", "missing.config", "a.pas"}, "ERROR: --config file not found: missing.config\r\n"},
+        // The output directory is made a full path before any file is touched.
+        {{"--out", "outdir", P("a.pas")},
+         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+        {{"--check", "--out", "outdir", P("a.pas")},
+         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+        // A name is an error of its own; the others go on.
+        {{"--check", "rel.pas", P("a.pas"), "*.pas"},
+         noFullPath + "rel.pas\r\n" + noFullPath + "*.pas\r\n  DIFF  " + P("a.pas") +
+             "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n",
+         true},
     };
     for (const auto& c : cases) {
-        TRunResult r = Run(c.args);
+        kavo::testrun::TRunOptions gone;
+        gone.WorkingDirectoryGone = true;
+        fs::create_directories(dir_ / "gone");
+        TRunResult r = c.gone ? kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), c.args, P("gone"), gone) : Run(c.args);
         EXPECT_EQ(r.Out, c.out) << testing::PrintToString(c.args);
         EXPECT_EQ(r.Code, 2) << testing::PrintToString(c.args);
     }
