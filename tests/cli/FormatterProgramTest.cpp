@@ -14,12 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace fs = std::filesystem;
 using kavo::platform::ToUtf8;
@@ -135,13 +133,18 @@ TEST_F(FormatterProgram, InPlaceThenUnchanged)
     const std::string formatted = Get("a.pas");
     EXPECT_NE(formatted, kChanging);
 
-    const auto before = fs::last_write_time(dir_ / "a.pas");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A rename gives the path another inode, a write in place or any change
+    // of the inode a new change time.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(P("a.pas").c_str(), &before), 0);
     r = Run({"a.pas"});
     EXPECT_EQ(r.Out, "  ok    " + P("a.pas") + "\r\n\r\n--- 1 file(s): 0 formatted, 1 unchanged, 0 skipped ---\r\n");
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(Get("a.pas"), formatted);
-    EXPECT_EQ(fs::last_write_time(dir_ / "a.pas"), before) << "an unchanged file is not rewritten";
+    ASSERT_EQ(::stat(P("a.pas").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged file is not replaced";
+    EXPECT_TRUE(after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
+        << "an unchanged file is not rewritten";
 }
 
 TEST_F(FormatterProgram, CheckReportsAndWritesNothing)
