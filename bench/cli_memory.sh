@@ -55,7 +55,8 @@ peak() {
   )
   code=$?
   set -e
-  read -r kb secs < stats
+  # time puts "Command exited with non-zero status N" before its figures.
+  read -r kb secs < <(tail -n 1 stats)
   md5sum < report.txt > "digest-$1"
   cat src/*.pas | md5sum >> "digest-$1"
   printf '%-12s peak: %7.1f MB  seconds: %6.2f  exit code: %d  (%s)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" \
