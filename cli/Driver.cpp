@@ -917,7 +917,7 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
         }
         const bool hadWorkers = !pool.empty();
         endWorkers();
-        ::malloc_trim(0);
+        if (hadWorkers || job.Weight >= CTrimAfterBytes) ::malloc_trim(0);
         TFileResult r = RunJob(job, m);
         paused = false;
         if (hadWorkers && next < jobs.size() && !Stopping()) startWorkers();
