@@ -14,12 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace fs = std::filesystem;
 using kavo::platform::ToUtf8;
@@ -89,9 +87,13 @@ protected:
 
 TEST_F(FormatterProgram, CommandLineErrors)
 {
+    Put("a.pas", kChanging);
+    const std::string noFullPath = "ERROR: cannot make a full path (the working directory no longer exists): ";
     struct Case {
         std::vector<std::string> args;
         std::string out;
+        // Run from a working directory removed after the program entered it.
+        bool gone = false;
     } cases[] = {
         {{}, Usage()},
         {{"-x"}, "ERROR: unknown option: -x\r\n\r\n" + Usage()},
@@ -101,9 +103,22 @@ TEST_F(FormatterProgram, CommandLineErrors)
         {{"a.pas", "--config"}, "ERROR: --config requires a file argument.\r\n\r\n" + Usage()},
         {{"--check", "-r"}, Usage()},
         {{"--config", "missing.config", "a.pas"}, "ERROR: --config file not found: missing.config\r\n"},
+        // The output directory is made a full path before any file is touched.
+        {{"--out", "outdir", P("a.pas")},
+         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+        {{"--check", "--out", "outdir", P("a.pas")},
+         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+        // A name is an error of its own; the others go on.
+        {{"--check", "rel.pas", P("a.pas"), "*.pas"},
+         noFullPath + "rel.pas\r\n" + noFullPath + "*.pas\r\n  DIFF  " + P("a.pas") +
+             "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n",
+         true},
     };
     for (const auto& c : cases) {
-        TRunResult r = Run(c.args);
+        kavo::testrun::TRunOptions gone;
+        gone.WorkingDirectoryGone = true;
+        fs::create_directories(dir_ / "gone");
+        TRunResult r = c.gone ? kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), c.args, P("gone"), gone) : Run(c.args);
         EXPECT_EQ(r.Out, c.out) << testing::PrintToString(c.args);
         EXPECT_EQ(r.Code, 2) << testing::PrintToString(c.args);
     }
@@ -118,13 +133,18 @@ TEST_F(FormatterProgram, InPlaceThenUnchanged)
     const std::string formatted = Get("a.pas");
     EXPECT_NE(formatted, kChanging);
 
-    const auto before = fs::last_write_time(dir_ / "a.pas");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A rename gives the path another inode, a write in place or any change
+    // of the inode a new change time.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(P("a.pas").c_str(), &before), 0);
     r = Run({"a.pas"});
     EXPECT_EQ(r.Out, "  ok    " + P("a.pas") + "\r\n\r\n--- 1 file(s): 0 formatted, 1 unchanged, 0 skipped ---\r\n");
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(Get("a.pas"), formatted);
-    EXPECT_EQ(fs::last_write_time(dir_ / "a.pas"), before) << "an unchanged file is not rewritten";
+    ASSERT_EQ(::stat(P("a.pas").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged file is not replaced";
+    EXPECT_TRUE(after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
+        << "an unchanged file is not rewritten";
 }
 
 TEST_F(FormatterProgram, CheckReportsAndWritesNothing)
