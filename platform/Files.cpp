@@ -474,24 +474,6 @@ std::u16string RecordlessNote()
            u"it with the file it may be of, keep what you need and delete it";
 }
 
-// A copy at the name where a file's copy belongs that a record shows to be
-// another file's moves aside under a name of its own, where a review still
-// names it. Its record goes first (a link, so that it is never missing at
-// either name); returns 0 or an errno.
-int MoveCopyAside(const std::string& copy)
-{
-    std::mt19937_64 rng = SeededRng();
-    const std::string moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) +
-                              std::string(kOldTextSuffix);
-    if (::link(RecordOf(copy).c_str(), RecordOf(moved).c_str()) != 0) return errno;
-    if (const int err = RenameNoReplace(copy, moved)) {
-        ::unlink(RecordOf(moved).c_str());
-        return err;
-    }
-    ::unlink(RecordOf(copy).c_str());
-    return 0;
-}
-
 EFileLeftUntouched ChangedMeanwhile() { return EFileLeftUntouched(u"changed while being formatted"); }
 
 // Removes a copy and its record; returns 0 or the errno of removing the copy.
@@ -552,26 +534,85 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
     return {};
 }
 
+// Lets one more user read the file through an access list entry of its
+// own, where the file system keeps such lists; the mode's classes stay.
+void GrantRead(int fd, uid_t user, mode_t mode)
+{
+    constexpr std::uint32_t kVersion = 2, kNoId = std::uint32_t(-1);
+    constexpr std::uint16_t kRead = 4, kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+    const std::uint16_t group = (mode >> 3) & 7;
+    const struct {
+        std::uint16_t Tag, Perm;
+        std::uint32_t Id;
+    } entries[] = {{kOwner, std::uint16_t((mode >> 6) & 7), kNoId},
+                   {kUser, kRead, std::uint32_t(user)},
+                   {kGroup, group, kNoId},
+                   {kMask, std::uint16_t(group | kRead), kNoId},
+                   {kOther, std::uint16_t(mode & 7), kNoId}};
+    // Little-endian, as the kernel reads it.
+    std::string acl;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += char((v >> (8 * i)) & 0xFF);
+    };
+    put(kVersion, 4);
+    for (const auto& e : entries) {
+        put(e.Tag, 2);
+        put(e.Perm, 2);
+        put(e.Id, 4);
+    }
+    (void)::fsetxattr(fd, "system.posix_acl_access", acl.data(), acl.size(), 0);
+}
+
 // Writes a small file of a fresh name in the directory, for a rename into
 // place; returns 0 or an errno. Beside the user's file it gets the file's
 // owner and group where we may give them, and is read as the file is: by
 // its group only when it has the file's group, by everyone else when they
-// may read the file (so its owner, where the copy cannot be theirs, reads
-// it as they would read the file through the group or as anyone).
+// may read the file, and by the file's owner, where the copy cannot be
+// theirs, through the group, as anyone, or through an entry of their own.
 int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
     if (raw < 0) return -raw;
     Fd fd(raw);
     if (like) {
-        const bool group = ::fchown(fd.get(), like->st_uid, like->st_gid) == 0 ||
-                           ::fchown(fd.get(), uid_t(-1), like->st_gid) == 0;
-        (void)::fchmod(fd.get(), 0600 | (like->st_mode & 0004) | (group ? like->st_mode & 0040 : 0));
+        const bool owner = ::fchown(fd.get(), like->st_uid, like->st_gid) == 0;
+        const bool group = owner || ::fchown(fd.get(), uid_t(-1), like->st_gid) == 0;
+        const mode_t mode = 0600 | (like->st_mode & 0004) | (group ? like->st_mode & 0040 : 0);
+        (void)::fchmod(fd.get(), mode);
+        if (!owner && like->st_uid != ::geteuid() && (like->st_mode & 0400) && !(like->st_mode & 0004))
+            GrantRead(fd.get(), like->st_uid, mode);
     }
     int err = WriteFully(fd.get(), bytes.data(), bytes.size());
     if (!err) err = SyncFile(fd.get());
     if (const int closed = fd.Close(); !err) err = closed;
     return err;
+}
+
+// A copy at the name where a file's copy belongs that its record shows to
+// be another file's moves aside under a name of its own, where a review
+// still names it. The record goes first, and on disk, so that the copy is
+// never without it at either name; returns 0 or an errno.
+int MoveCopyAside(const std::string& copy, const TRecord& record)
+{
+    std::mt19937_64 rng = SeededRng();
+    const std::string moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) +
+                              std::string(kOldTextSuffix);
+    const std::string dir = DirOf(copy);
+    struct stat was;
+    TempFile temp;
+    int err = ::lstat(RecordOf(copy).c_str(), &was) != 0 ? errno : 0;
+    if (!err) err = WriteTemp(dir, AsBytes(RecordText(record.Id, record.Path)), &was, temp);
+    if (!err) err = RenameNoReplace(temp.name, RecordOf(moved));
+    if (err) return err;
+    temp.Keep();
+    err = SyncDirectory(dir);
+    if (!err) err = RenameNoReplace(copy, moved);
+    if (err) {
+        ::unlink(RecordOf(moved).c_str());
+        return err;
+    }
+    ::unlink(RecordOf(copy).c_str());
+    return 0;
 }
 
 // A synced copy of the old bytes, beside the file or else in the state
@@ -620,7 +661,7 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
         switch (CopyFor(copy, id, absolute, &found)) {
         case TCopyFor::ThisFile: throw InterruptedRun(copy, found.has_value());
         case TCopyFor::AnotherFile:
-            if (const int err = MoveCopyAside(copy)) {
+            if (const int err = MoveCopyAside(copy, *found)) {
                 note(place, FromNativePath(copy) + u" holds the old text of another file and cannot be moved aside (" +
                                 ErrnoText(err) + u")");
                 continue;

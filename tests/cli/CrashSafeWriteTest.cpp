@@ -43,6 +43,14 @@ std::string LeftoverLine(const std::string& path, const std::string& copy)
            "untouched\r\n";
 }
 
+// What a copy of a file since gone is said to hold.
+std::string StaleNote(const std::string& origin)
+{
+    return "old text of " + origin +
+           ", a file since gone or replaced, that an interrupted run left; it blocks nothing - compare, keep what you "
+           "need and delete it";
+}
+
 std::string HookExe() { return kavo::testrun::RunnableByAnyone(std::string(KAVO_BINARY_DIR) + "/Formatter-testhook"); }
 
 bool StraceWorks()
@@ -137,10 +145,32 @@ protected:
     // The copy of the old text an interrupted run left, if any.
     std::optional<std::string> Leftover()
     {
-        if (fs::exists(root_ / "src/.a.pas.~kavo-old")) return P("src/.a.pas.~kavo-old");
+        if (fs::exists(root_ / "src/.a.pas.~kavo-old") && Get("src/.a.pas.~kavo-old") != kStaleText)
+            return P("src/.a.pas.~kavo-old");
         for (const auto& n : Names("state/kavo-formatter"))
             if (n.ends_with(".~kavo-old")) return P("state/kavo-formatter/" + n);
         return std::nullopt;
+    }
+    // A copy of old text of a file since gone, at the name of a.pas's copy.
+    static constexpr const char* kStaleText = "old text of a file since gone";
+    void PutStaleCopy()
+    {
+        Put("src/.a.pas.~kavo-old", kStaleText);
+        Put("src/.a.pas.~kavo-from", "old text of: " + P("src/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    }
+    // The names of the stale copy in src/ (one, unless it got lost or
+    // doubled), each checked to have its record.
+    std::vector<std::string> StaleCopies()
+    {
+        std::vector<std::string> found;
+        for (const auto& n : Names("src")) {
+            if (!n.starts_with(".a.pas.") || !n.ends_with(".~kavo-old") || Get("src/" + n) != kStaleText) continue;
+            found.push_back(n);
+            EXPECT_EQ(Get("src/" + n.substr(0, n.size() - 10) + ".~kavo-from").rfind("old text of: " + P("src/gone.pas"), 0),
+                      0u)
+                << n;
+        }
+        return found;
     }
 
     fs::path root_;
@@ -171,6 +201,7 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
         mode_t dirMode;      // of its directory (owned by root)
         bool copyBeside;     // where the copy of the old text goes
         bool out = false;    // --out over a file that has another name
+        bool stale = false;  // a copy of a file since gone stands where the copy goes
     };
     std::vector<Path> paths = {
         {"rename", false, false, 0, 0755, false},
@@ -182,6 +213,8 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
         paths.push_back({"another user's file: in place, copy beside", false, true, 4242, 0777, true});
         paths.push_back({"a directory that takes no new file: in place, copy in the state directory", false, true,
                          kRunner, 0755, false});
+        paths.push_back(
+            {"another user's file, a stale copy beside it: moved aside, copy beside", false, true, 4242, 0777, true, false, true});
     }
     const char* calls[] = {"openat", "write",  "pwrite64", "fsync",  "ftruncate", "fallocate", "rename", "renameat2",
                            "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close"};
@@ -209,6 +242,7 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                     Put("elsewhere/a.pas", kSaved);
                     fs::create_hard_link(P("elsewhere/a.pas"), P("out/a.pas"));
                 }
+                if (path.stale) PutStaleCopy();
                 ASSERT_EQ(::chown(P("src/a.pas").c_str(), path.owner, path.owner), 0);
                 ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0666), 0);
                 ASSERT_EQ(::chmod(P("src").c_str(), path.dirMode), 0);
@@ -235,11 +269,19 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                     EXPECT_EQ(Get("elsewhere/a.pas"), kSaved);
                 }
                 const std::optional<std::string> copy = Leftover();
+                // What the next run names before the file: temporary files,
+                // and the stale copy once it is moved aside.
                 std::string named;
                 for (const char* dir : {"src", "out"})
-                    for (const auto& name : Names(dir))
-                        if (name.starts_with(".~kavo-") && name.ends_with(".tmp"))
-                            named += TemporaryFileLine(P(std::string(dir) + "/" + name));
+                    for (const auto& name : Names(dir)) {
+                        const std::string at = P(std::string(dir) + "/" + name);
+                        if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) named += TemporaryFileLine(at);
+                        if (name.starts_with(".a.pas.") && name != ".a.pas.~kavo-old" && name.ends_with(".~kavo-old"))
+                            named += "  WARN  " + at + ": holds " + StaleNote(P("src/gone.pas")) + "\r\n";
+                    }
+                if (path.stale) {
+                    EXPECT_EQ(StaleCopies().size(), 1u);
+                }
                 const std::string name = path.linked ? "b.pas" : "a.pas";
                 std::vector<std::string> nextArgs = args;
                 nextArgs.back() = name;
@@ -267,6 +309,9 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                 if (path.out) {
                     EXPECT_EQ(Get("src/a.pas"), kOld);
                     EXPECT_EQ(Get("elsewhere/a.pas"), kSaved);
+                }
+                if (path.stale) {
+                    EXPECT_EQ(StaleCopies().size(), 1u);
                 }
             }
         }
@@ -567,13 +612,6 @@ struct TMountedTmpfs {
     bool Mounted = false;
 };
 
-std::string StaleNote(const std::string& origin)
-{
-    return "old text of " + origin +
-           ", a file since gone or replaced, that an interrupted run left; it blocks nothing - compare, keep what you "
-           "need and delete it";
-}
-
 } // namespace
 
 // A copy of old text names the file it was taken from: once that file is
@@ -639,6 +677,20 @@ TEST_F(CrashSafeWrite, CopyOfAGoneFileBlocksNothing)
         << r.Out;
 }
 
+// Whether the file system at the path keeps POSIX access lists: a minimal
+// one (owner, group, others) is set on a file made there.
+bool TakesAccessLists(const std::string& probe)
+{
+    std::ofstream(probe) << "";
+    const unsigned char acl[] = {2, 0, 0, 0,                                   // version
+                                 1, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF,          // owner rw
+                                 4, 0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF,          // group r
+                                 0x20, 0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF};      // others r
+    const bool takes = ::setxattr(probe.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
+    fs::remove(probe);
+    return takes;
+}
+
 // A copy beside another user's file is read as the file is: its owner and
 // its people can read it. Once the file is replaced (an editor's save) the
 // copy is named with the file, blocks nothing and moves aside when the place
@@ -648,15 +700,19 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
     constexpr uid_t kOwner = 4242;
+    constexpr gid_t kTeam = 4545;  // a group the file's owner is not in
     struct Case {
         const char* what;
         mode_t fileMode;
+        gid_t fileGroup;
         bool member;  // the runner is in the file's group
         gid_t copyGroup;
         mode_t copyMode;
     } cases[] = {
-        {"the group may write it", 0660, true, kOwner, 0640},
-        {"anyone may write it", 0666, false, kRunner, 0604},
+        {"the group may write it", 0660, kOwner, true, kOwner, 0640},
+        {"anyone may write it", 0666, kOwner, false, kRunner, 0604},
+        // Read through an access list entry where the file system has them.
+        {"a group its owner is not in may write it", 0660, kTeam, true, kTeam, 0640},
     };
     const std::string copy = P("src/.a.pas.~kavo-old");
     for (const Case& c : cases) {
@@ -667,13 +723,13 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
         auto putOwned = [&](const std::string& text) {
             Put("src/a.pas.new", text);
             fs::rename(P("src/a.pas.new"), P("src/a.pas"));
-            ASSERT_EQ(::chown(P("src/a.pas").c_str(), kOwner, kOwner), 0);
+            ASSERT_EQ(::chown(P("src/a.pas").c_str(), kOwner, c.fileGroup), 0);
             ASSERT_EQ(::chmod(P("src/a.pas").c_str(), c.fileMode), 0);
         };
         putOwned(kOld);
         ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
         TRunOptions runner = Options(true);
-        if (c.member) runner.Groups = {kOwner};
+        if (c.member) runner.Groups = {c.fileGroup};
         const TRunResult killed =
             RunProgram("/usr/bin/strace",
                        {"-f", "-qq", "-o", "/dev/null", "-e", "trace=ftruncate", "-e",
@@ -687,7 +743,9 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
         TRunOptions owner;
         owner.Uid = kOwner;
         owner.Gid = kOwner;
-        EXPECT_EQ(RunProgram("/bin/cat", {copy}, "/", owner).Out, kOld);
+        if (c.fileGroup != kTeam || TakesAccessLists(P("probe"))) {
+            EXPECT_EQ(RunProgram("/bin/cat", {copy}, "/", owner).Out, kOld);
+        }
 
         // No state directory to fall back on: the copy's place is needed.
         putOwned(kOld);
