@@ -204,10 +204,10 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
         bool stale = false;  // a copy of a file since gone stands where the copy goes
     };
     std::vector<Path> paths = {
-        {"rename", false, false, 0, 0755, false},
+        {"rename", false, false, ::geteuid(), 0755, false},
         // Found through every link, so the next run goes through the other one.
-        {"hard-linked: in place, copy in the state directory", true, false, 0, 0755, false},
-        {"--out over a hard-linked file: a new file", false, false, 0, 0755, false, true},
+        {"hard-linked: in place, copy in the state directory", true, false, ::geteuid(), 0755, false},
+        {"--out over a hard-linked file: a new file", false, false, ::geteuid(), 0755, false, true},
     };
     if (::geteuid() == 0) {
         paths.push_back({"another user's file: in place, copy beside", false, true, 4242, 0777, true});
@@ -243,7 +243,9 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                     fs::create_hard_link(P("elsewhere/a.pas"), P("out/a.pas"));
                 }
                 if (path.stale) PutStaleCopy();
-                ASSERT_EQ(::chown(P("src/a.pas").c_str(), path.owner, path.owner), 0);
+                if (path.owner != ::geteuid()) {
+                    ASSERT_EQ(::chown(P("src/a.pas").c_str(), path.owner, path.owner), 0);
+                }
                 ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0666), 0);
                 ASSERT_EQ(::chmod(P("src").c_str(), path.dirMode), 0);
 
