@@ -90,13 +90,6 @@ std::u16string MessageOf(const std::exception& e)
     return FromUtf8(e.what());
 }
 
-bool SameFileOnDisk(std::u16string_view a, std::u16string_view b)
-{
-    if (PathKey(a) == PathKey(b)) return true;
-    std::error_code ec;
-    return std::filesystem::equivalent(ToNativePath(a), ToNativePath(b), ec) && !ec;
-}
-
 std::atomic<int> GStopReason{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
@@ -253,6 +246,8 @@ struct TJob {
     // The directory it is written into, by its index in the run's list
     // (SIZE_MAX when nothing is written).
     size_t Directory = SIZE_MAX;
+    // The file on disk, as planned.
+    std::optional<TFileId> Id = std::nullopt;
 };
 
 struct TListed {
@@ -387,6 +382,14 @@ private:
     std::mutex FDirectoriesLock;
     std::map<std::u16string, std::u16string> FSyncErrors;
     std::atomic<bool> FSyncFailed{false};
+    // The files of the run's sources (no output may be one of them), and
+    // the directories they and the output are in.
+    std::map<TFileId, std::u16string> FSources;
+    std::vector<std::u16string> FSourceDirectories;
+    // Files left untouched under one name, with why: under every other name
+    // they are left too.
+    std::map<TFileId, std::u16string> FLeftUntouched;
+    std::mutex FLeftUntouchedLock;
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -522,8 +525,13 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     std::u16string target;
     if (mode == omOut) {
         target = JoinPath(FOutDir, ExtractFileName(path));
-        // The output directory must never overwrite a source.
-        if (SameFileOnDisk(target, path)) throw EFCreateError(u"--out target is the source file itself");
+        // The output directory must never overwrite a source, by any name.
+        if (const std::optional<TFileId> id = FileIdOf(target)) {
+            if (id == FileIdOf(path)) throw EFCreateError(u"--out target is the source file itself");
+            if (const auto source = FSources.find(*id); source != FSources.end())
+                throw EFCreateError(u"--out target is another name of the source file " + source->second +
+                                    u" - remove that name from the output directory or choose another one");
+        }
     }
 
     TSourceEncoding encoding;
@@ -587,7 +595,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         std::u16string warning;
         r.WriteThenLine((f.Changed ? u"  fmt   " : u"  ok    ") + p + u" -> " + E(target) + note, [&] {
             WriteSourceFile(target, f.Output, encoding, hasBom,
-                            {.ReplaceLink = true, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
+                            {.NewFile = true, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
         });
         ++(f.Changed ? r.Counts.Formatted : r.Counts.Unchanged);
         r.WrittenBut(p, warning);
@@ -641,7 +649,11 @@ std::vector<TJob> TRun::PlanJobs()
     };
 
     std::vector<TJob> jobs;
-    std::unordered_set<std::u16string> seen;
+    std::unordered_set<std::u16string> seen, reviewed;
+    if (mode == omOut) {
+        reviewed.insert(FOutDir);
+        FSourceDirectories.push_back(FOutDir);
+    }
     std::unordered_map<std::u16string, size_t> directories;
     for (const auto& f : FFiles) {
         const std::u16string key = PathKey(f.Path);
@@ -658,8 +670,13 @@ std::vector<TJob> TRun::PlanJobs()
                 job.Skip = TSkip::NotDelphiSource;
         }
         if (job.Skip == TSkip::None) {
+            job.Id = id;
+            if (id) FSources.try_emplace(*id, job.Path);
+            if (std::u16string dir = ExtractFileDir(job.Path); reviewed.insert(dir).second)
+                FSourceDirectories.push_back(std::move(dir));
+            // A file refused under one name waits for its turn under another.
+            job.Ordered = share(job.Path, id);
             if (mode != omCheck) {
-                job.Ordered = share(job.Path, id);
                 const std::u16string dir = mode == omOut ? FOutDir : ExtractFileDir(job.Path);
                 const auto [at, added] = directories.try_emplace(dir, FDirectories.size());
                 if (added) FDirectories.emplace_back();
@@ -718,14 +735,33 @@ TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
     }
     case TSkip::None: break;
     }
+    auto leftUntouched = [&](const std::u16string& why) {
+        r.Line(u"  ERROR " + E(job.Path) + u": " + E(why) + u" - file left untouched");
+        ++r.Counts.Skipped;
+        r.NoteExitCode(2);
+    };
+    // Only a file that shares its file with an earlier one can have been left.
+    if (job.Ordered && job.Id) {
+        std::optional<std::u16string> why;
+        {
+            std::lock_guard guard(FLeftUntouchedLock);
+            if (const auto left = FLeftUntouched.find(*job.Id); left != FLeftUntouched.end()) why = left->second;
+        }
+        if (why) {
+            leftUntouched(*why);
+            return r;
+        }
+    }
     try {
         ProcessFile(job.Path, r, mirror);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const EFileLeftUntouched& e) {
-        r.Line(u"  ERROR " + E(job.Path) + u": " + E(e.Message()) + u" - file left untouched");
-        ++r.Counts.Skipped;
-        r.NoteExitCode(2);
+        leftUntouched(e.Message());
+        if (job.Id) {
+            std::lock_guard guard(FLeftUntouchedLock);
+            FLeftUntouched.try_emplace(*job.Id, e.Message());
+        }
     } catch (const std::exception& e) {
         r.Line(u"  ERROR " + E(job.Path) + u": " + ClassNameOf(e) + u": " + E(MessageOf(e)) + u" - skipped");
         ++r.Counts.Skipped;
@@ -1034,9 +1070,11 @@ int TRun::Execute(const std::vector<std::u16string>& args)
         for (const auto& a : FArgs)
             if (!Stopping()) ExpandArgument(a);
         const std::vector<TJob> jobs = Stopping() ? std::vector<TJob>{} : PlanJobs();
-        // Copies of old text that no file will claim any more are told once.
+        // Copies of old text that no file of the run will name, and
+        // temporary files killed runs left, are told once.
         if (!jobs.empty())
-            for (const TStateNote& n : ReviewStateDirectory()) Line(u"  WARN  " + E(n.Path) + u": " + E(n.Note));
+            for (const TStateNote& n : ReviewLeftovers(FSourceDirectories))
+                Line(u"  WARN  " + E(n.Path) + u": " + E(n.Note));
         RunJobs(jobs);
         if (Stopping()) NoteExitCode(2);
         // Before the summary: once it is printed, every write has outlived a power cut.

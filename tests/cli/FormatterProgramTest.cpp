@@ -247,15 +247,55 @@ TEST_F(FormatterProgram, RecursiveOutWithCollision)
     EXPECT_NE(Get("out/deep/u.pas"), kChanging);
 }
 
+// An output file is always a new file: one that shares its file with
+// another name (a snapshot made with hard links) keeps its text under that
+// name, and one that is a source of the run, by any name, is refused.
 TEST_F(FormatterProgram, OutNeverOverwritesTheSource)
 {
-    Put("a.pas", kChanging);
-    TRunResult r = Run({"--out", ".", "a.pas"});
-    EXPECT_EQ(r.Out, "  ERROR " + P("a.pas") +
-                         ": EFCreateError: --out target is the source file itself - skipped\r\n\r\n"
-                         "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
-    EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(Get("a.pas"), kChanging);
+    const std::string kSaved = "saved yesterday";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string out;
+        int code;
+    } cases[] = {
+        {"the source itself", {"--out", ".", "a.pas"},
+         "  ERROR " + P("a.pas") + ": EFCreateError: --out target is the source file itself - skipped\r\n\r\n"
+         "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n",
+         2},
+        {"a hard link of another file", {"--out", "out", "src/Unit1.pas"},
+         "  fmt   " + P("src/Unit1.pas") + " -> " + P("out/Unit1.pas") +
+             "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n",
+         0},
+        {"a hard link of another source of the run", {"-r", "--out", "out", "src/*.pas"},
+         "  ERROR " + P("src/Unit1.pas") + ": EFCreateError: --out target is another name of the source file " +
+             P("src/b/Unit1.pas") +
+             " - remove that name from the output directory or choose another one - skipped\r\n"
+             "  ERROR " + P("src/b/Unit1.pas") + ": EFCreateError: --out target is the source file itself - skipped\r\n"
+             "\r\n--- 2 file(s): 0 formatted, 0 unchanged, 2 skipped ---\r\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "src");
+        fs::remove_all(dir_ / "out");
+        fs::remove_all(dir_ / "backup");
+        Put("a.pas", kChanging);
+        Put("src/Unit1.pas", kChanging);
+        Put("src/b/Unit1.pas", kSaved);
+        Put("backup/Unit1.pas", kSaved);
+        fs::create_directories(dir_ / "out");
+        fs::create_hard_link(dir_ / (c.args.front() == "-r" ? "src/b/Unit1.pas" : "backup/Unit1.pas"),
+                             dir_ / "out/Unit1.pas");
+        const TRunResult r = Run(c.args);
+        EXPECT_EQ(r.Out, c.out);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(Get("a.pas"), kChanging);
+        EXPECT_EQ(Get("src/Unit1.pas"), kChanging);
+        EXPECT_EQ(Get("src/b/Unit1.pas"), kSaved);
+        EXPECT_EQ(Get("backup/Unit1.pas"), kSaved);
+        EXPECT_EQ(Get("out/Unit1.pas"), c.code == 0 ? kavo::testrun::kFormatted : kSaved);
+    }
 }
 
 TEST_F(FormatterProgram, EncodingErrorsSkipTheFile)
