@@ -2,14 +2,15 @@
 # Peak memory (maximum resident set size) and time of the command-line
 # program over eight generated sources of about 12 MB each, formatted in
 # place on one thread, on every hardware thread, and on every hardware
-# thread under an address-space limit (ulimit -v) of 2.5 times the
-# one-thread peak. The bytes in flight follow what the process may use
+# thread under an address-space limit (ulimit -v) and under a data limit
+# (ulimit -d) of 1.5 times the one-thread peak, under which one thread
+# formats them all. The bytes in flight follow what the process may use
 # (available memory, control group, address-space and data limits), so with
 # memory free the files run side by side: target at least 2.5x the
-# one-thread speed on an idle 8-core machine. Under the limit the run must
+# one-thread speed on an idle 8-core machine. Under the limits the runs must
 # still end with exit code 0. All runs must print and write the same. Also
-# prints the one-thread peak per source byte (the figure the program weighs
-# the bytes in flight by).
+# prints the one-thread peak per source byte (a usual unit; the program
+# weighs the bytes in flight by the most a byte may take).
 #   FORMATTER=path/to/Formatter bash bench/cli_memory.sh [megabytes per file] [files]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -41,20 +42,21 @@ for i in $(seq 1 $((count - 1))); do cp "$work/pristine/big0.pas" "$work/pristin
 bytes=$(stat -c %s "$work/pristine/big0.pas")
 cd "$work"
 
-# peak <label> <KAVO_FORMATTER_THREADS or empty> [ulimit -v in KB]: prints
-# and sets kb, secs and code.
+# peak <label> <KAVO_FORMATTER_THREADS or empty> [ulimit option and KB]:
+# prints and sets kb, secs and code.
 peak() {
   rm -rf src && cp -r pristine src
   local env=()
   [ -n "$2" ] && env=(env KAVO_FORMATTER_THREADS="$2")
   set +e
   (
-    [ -n "${3:-}" ] && ulimit -v "$3"
+    [ -n "${3:-}" ] && ulimit "$3" "$4"
     /usr/bin/time -f '%M %e' -o stats "${env[@]}" "$exe" 'src/*.pas' > report.txt
   )
   code=$?
   set -e
-  read -r kb secs < stats
+  # time puts "Command exited with non-zero status N" before its figures.
+  read -r kb secs < <(tail -n 1 stats)
   md5sum < report.txt > "digest-$1"
   cat src/*.pas | md5sum >> "digest-$1"
   printf '%-12s peak: %7.1f MB  seconds: %6.2f  exit code: %d  (%s)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" \
@@ -64,11 +66,13 @@ peak() {
 printf 'files: %d of %d bytes\nhardware threads: %d\n' "$count" "$bytes" "$(nproc)"
 peak one-thread 1; one=$kb; one_secs=$secs
 peak all-threads ""; all=$kb; all_secs=$secs
-limit=$((one * 5 / 2))
-peak limited "" "$limit"; limited_code=$code
+limit=$((one * 3 / 2))
 cmp -s digest-one-thread digest-all-threads || echo "MISMATCH: the runs printed or wrote different things"
-cmp -s digest-one-thread digest-limited || echo "MISMATCH: the run under ulimit -v $limit printed or wrote something else"
-[ "$limited_code" = 0 ] || echo "FAILED: exit code $limited_code under ulimit -v $limit"
+for kind in -v -d; do
+  peak "limited$kind" "" "$kind" "$limit"
+  cmp -s digest-one-thread "digest-limited$kind" || echo "MISMATCH: the run under ulimit $kind $limit printed or wrote something else"
+  [ "$code" = 0 ] || echo "FAILED: exit code $code under ulimit $kind $limit"
+done
 printf 'all threads / one thread, peak: %s\n' "$(awk -v a="$all" -v b="$one" 'BEGIN {printf "%.2f", a / b}')"
 printf 'speed-up on all threads: %sx (target 2.5x on an idle 8-core machine)\n' \
   "$(awk -v a="$one_secs" -v b="$all_secs" 'BEGIN {printf "%.2f", a / b}')"

@@ -10,6 +10,7 @@
 #include "platform/Console.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #include <malloc.h>
@@ -89,13 +90,6 @@ std::u16string MessageOf(const std::exception& e)
     return FromUtf8(e.what());
 }
 
-bool SameFileOnDisk(std::u16string_view a, std::u16string_view b)
-{
-    if (PathKey(a) == PathKey(b)) return true;
-    std::error_code ec;
-    return std::filesystem::equivalent(ToNativePath(a), ToNativePath(b), ec) && !ec;
-}
-
 std::atomic<int> GStopReason{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
@@ -127,6 +121,17 @@ std::optional<TFileId> FileIdOf(std::u16string_view path)
     const auto st = StatOf(path);
     if (!st) return std::nullopt;
     return TFileId{st->st_dev, st->st_ino};
+}
+
+// Why a name cannot be made a full path, or empty when it can: a relative
+// name needs a working directory that still exists.
+std::u16string NoFullPathCause(std::u16string_view name)
+{
+    if (name.starts_with(u'/')) return {};
+    std::error_code ec;
+    (void)std::filesystem::current_path(ec);
+    if (!ec) return {};
+    return ec.value() == ENOENT ? u"the working directory no longer exists" : FromUtf8(ec.message());
 }
 
 // Why a path named on the command line gives no file (or no directory), in
@@ -241,6 +246,8 @@ struct TJob {
     // The directory it is written into, by its index in the run's list
     // (SIZE_MAX when nothing is written).
     size_t Directory = SIZE_MAX;
+    // The file on disk, as planned.
+    std::optional<TFileId> Id = std::nullopt;
 };
 
 struct TListed {
@@ -252,93 +259,27 @@ struct TListed {
 
 constexpr uint64_t CTrimAfterBytes = uint64_t(1) << 20;
 
-// Formatting a file takes about this many bytes of memory per source byte at
-// its peak (measured over large units, bench/cli_memory.sh), and each thread
-// reserves address space of its own: its stack and its allocator arena.
-constexpr uint64_t CMemoryPerSourceByte = 50;
-constexpr uint64_t CArenaReserve = uint64_t(64) << 20;
-
-uint64_t ReadNumber(const char* file)
-{
-    FILE* f = std::fopen(file, "re");
-    if (!f) return UINT64_MAX;
-    char buf[64] = {};
-    const bool ok = std::fgets(buf, sizeof buf, f) != nullptr;
-    std::fclose(f);
-    char* end = nullptr;
-    const unsigned long long v = ok ? std::strtoull(buf, &end, 10) : 0;
-    return ok && end != buf ? uint64_t(v) : UINT64_MAX;  // "max" is no limit
-}
-
-// What the control group still lets the process take: the tightest of its
-// group and the groups above it (v2), or of its v1 memory group.
-uint64_t ControlGroupRoom()
-{
-    FILE* f = std::fopen("/proc/self/cgroup", "re");
-    if (!f) return UINT64_MAX;
-    std::string v2, v1;
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string_view l(line);
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.remove_suffix(1);
-        if (l.starts_with("0::")) v2 = l.substr(3);
-        else if (const size_t at = l.find(":memory:"); at != std::string_view::npos) v1 = l.substr(at + 8);
-    }
-    std::fclose(f);
-    uint64_t room = UINT64_MAX;
-    // A container may mount its own group as the root of the hierarchy.
-    for (const std::string& base : {"/sys/fs/cgroup/memory" + (v1 == "/" ? std::string() : v1),
-                                    std::string("/sys/fs/cgroup/memory")}) {
-        if (v1.empty()) break;
-        const uint64_t limit = ReadNumber((base + "/memory.limit_in_bytes").c_str());
-        const uint64_t used = ReadNumber((base + "/memory.usage_in_bytes").c_str());
-        if (limit == UINT64_MAX || used == UINT64_MAX) continue;
-        room = limit > used ? limit - used : 0;
-        break;
-    }
-    for (std::string g = v2; !v2.empty();) {
-        const std::string base = "/sys/fs/cgroup" + (g == "/" ? std::string() : g);
-        const uint64_t limit = ReadNumber((base + "/memory.max").c_str());
-        const uint64_t used = ReadNumber((base + "/memory.current").c_str());
-        if (limit != UINT64_MAX && used != UINT64_MAX) room = std::min(room, limit > used ? limit - used : 0);
-        if (g == "/" || g.empty()) break;
-        g = g.substr(0, std::max<size_t>(g.rfind('/'), 1));
-    }
-    return room;
-}
-
-uint64_t AvailableMemory()
-{
-    FILE* f = std::fopen("/proc/meminfo", "re");
-    if (!f) return UINT64_MAX;
-    uint64_t kb = UINT64_MAX;
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "MemAvailable:", 13) == 0) kb = std::strtoull(line + 13, nullptr, 10);
-    std::fclose(f);
-    return kb == UINT64_MAX ? kb : kb * 1024;
-}
-
-// Room left under a resource limit, given what the process holds of it now.
-uint64_t LimitRoom(int resource, uint64_t used)
-{
-    rlimit l{};
-    if (::getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
-    return l.rlim_cur > used ? l.rlim_cur - used : 0;
-}
+// Formatting a file takes up to about this many bytes of memory (address
+// space as well as resident) per source byte at its peak: 50 for usual
+// units, up to 130 for text where nearly every byte is a token (measured
+// with bench/cli_memory.sh). Files share the memory by this bound, so no
+// mix of texts makes threads take more than the plan gives them.
+constexpr uint64_t CMemoryPerSourceByte = 160;
 
 struct TMemoryPlan {
     size_t Threads = 1;
     uint64_t BytesInFlight = 0;
+    // The threads take their memory from one heap.
+    bool SharedHeap = false;
 };
 
-// How many threads, and how many source bytes formatted at the same time
-// over all of them: from what the process may still use (available memory,
-// the control group's limit, the address-space and data limits), less what
-// the threads reserve, weighed by the memory a source byte takes. This, not
-// the number of threads, bounds the memory of a run; a file larger than the
-// bytes in flight runs alone. Under an address-space limit the threads'
-// stacks and allocator arenas take no more than half of what is left.
+// How many worker threads, and how many source bytes formatted at the same
+// time over all of them: from what the process may still use (available
+// memory, the control group's limit, the address-space and data limits),
+// less the workers' stacks (at most half of it), weighed by the memory a
+// source byte may take. This, not the number of threads, bounds the memory
+// of a run. A file that needs more than the bytes in flight runs with no
+// worker left, where it has what a run on one thread has.
 TMemoryPlan PlanMemory(size_t wanted)
 {
     const long page = ::sysconf(_SC_PAGESIZE);
@@ -351,21 +292,16 @@ TMemoryPlan PlanMemory(size_t wanted)
         }
         std::fclose(f);
     }
-    rlimit stack{};
-    const uint64_t stackSize =
-        ::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY ? stack.rlim_cur : uint64_t(8) << 20;
-    const uint64_t asRoom = LimitRoom(RLIMIT_AS, size), dataRoom = LimitRoom(RLIMIT_DATA, data);
-    TMemoryPlan plan;
-    plan.Threads = std::max<size_t>(wanted, 1);
-    if (asRoom != UINT64_MAX) plan.Threads = std::min<uint64_t>(plan.Threads, 1 + asRoom / 2 / (stackSize + CArenaReserve));
-    if (dataRoom != UINT64_MAX) plan.Threads = std::min<uint64_t>(plan.Threads, 1 + dataRoom / 2 / stackSize);
-    // The run's own thread is one of them; the others are workers.
-    const uint64_t extra = plan.Threads > 1 ? plan.Threads : 0;
-    auto less = [](uint64_t room, uint64_t taken) { return room == UINT64_MAX ? room : room > taken ? room - taken : 0; };
-    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), less(asRoom, extra * (stackSize + CArenaReserve)),
-                              less(dataRoom, extra * stackSize)});
+    const uint64_t asRoom = ResourceLimitRoom(RLIMIT_AS, size), dataRoom = ResourceLimitRoom(RLIMIT_DATA, data);
+    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), asRoom, dataRoom});
     if (room == UINT64_MAX) room = uint64_t(1) << 34;
-    plan.BytesInFlight = room / CMemoryPerSourceByte;
+    const uint64_t stack = ThreadStackSize();
+    TMemoryPlan plan;
+    plan.Threads = size_t(std::clamp<uint64_t>(room / 2 / stack, 1, std::max<size_t>(wanted, 1)));
+    plan.BytesInFlight = (room - (plan.Threads > 1 ? plan.Threads * stack : 0)) / CMemoryPerSourceByte;
+    // Heaps of their own would keep address space, and data once used,
+    // that no later file could have, even after their threads have ended.
+    plan.SharedHeap = asRoom != UINT64_MAX || dataRoom != UINT64_MAX;
     return plan;
 }
 
@@ -405,7 +341,8 @@ private:
     void Finished(const TJob& job, TFileResult& r);
     void SyncDirectories(const std::set<std::u16string>& dirs);
     void SyncLeftDirectories();
-    void PrintSummary(size_t total);
+    // `total` files were listed, `sources` of them taken as sources.
+    void PrintSummary(size_t total, size_t sources);
 
     // Once the output is gone nothing more is printed, and the run stops.
     void Print(std::string_view text)
@@ -445,6 +382,14 @@ private:
     std::mutex FDirectoriesLock;
     std::map<std::u16string, std::u16string> FSyncErrors;
     std::atomic<bool> FSyncFailed{false};
+    // The files of the run's sources (no output may be one of them), and
+    // the directories they and the output are in.
+    std::map<TFileId, std::u16string> FSources;
+    std::vector<std::u16string> FSourceDirectories;
+    // Files left untouched under one name, with why: under every other name
+    // they are left too.
+    std::map<TFileId, std::u16string> FLeftUntouched;
+    std::mutex FLeftUntouchedLock;
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -523,6 +468,11 @@ bool TRun::Prepare()
 
 void TRun::ExpandArgument(const std::u16string& arg)
 {
+    if (const std::u16string why = NoFullPathCause(arg); !why.empty()) {
+        Line(u"ERROR: cannot make a full path (" + why + u"): " + E(arg));
+        NoteExitCode(2);
+        return;
+    }
     if (arg.find_first_of(u"*?") != std::u16string::npos) {
         size_t slash = arg.rfind(u'/');
         std::u16string dir = slash == std::u16string::npos ? u"." : arg.substr(0, slash + 1);
@@ -575,8 +525,13 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     std::u16string target;
     if (mode == omOut) {
         target = JoinPath(FOutDir, ExtractFileName(path));
-        // The output directory must never overwrite a source.
-        if (SameFileOnDisk(target, path)) throw EFCreateError(u"--out target is the source file itself");
+        // The output directory must never overwrite a source, by any name.
+        if (const std::optional<TFileId> id = FileIdOf(target)) {
+            if (id == FileIdOf(path)) throw EFCreateError(u"--out target is the source file itself");
+            if (const auto source = FSources.find(*id); source != FSources.end())
+                throw EFCreateError(u"--out target is another name of the source file " + source->second +
+                                    u" - remove that name from the output directory or choose another one");
+        }
     }
 
     TSourceEncoding encoding;
@@ -640,7 +595,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         std::u16string warning;
         r.WriteThenLine((f.Changed ? u"  fmt   " : u"  ok    ") + p + u" -> " + E(target) + note, [&] {
             WriteSourceFile(target, f.Output, encoding, hasBom,
-                            {.ReplaceLink = true, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
+                            {.NewFile = true, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
         });
         ++(f.Changed ? r.Counts.Formatted : r.Counts.Unchanged);
         r.WrittenBut(p, warning);
@@ -694,7 +649,11 @@ std::vector<TJob> TRun::PlanJobs()
     };
 
     std::vector<TJob> jobs;
-    std::unordered_set<std::u16string> seen;
+    std::unordered_set<std::u16string> seen, reviewed;
+    if (mode == omOut) {
+        reviewed.insert(FOutDir);
+        FSourceDirectories.push_back(FOutDir);
+    }
     std::unordered_map<std::u16string, size_t> directories;
     for (const auto& f : FFiles) {
         const std::u16string key = PathKey(f.Path);
@@ -711,8 +670,13 @@ std::vector<TJob> TRun::PlanJobs()
                 job.Skip = TSkip::NotDelphiSource;
         }
         if (job.Skip == TSkip::None) {
+            job.Id = id;
+            if (id) FSources.try_emplace(*id, job.Path);
+            if (std::u16string dir = ExtractFileDir(job.Path); reviewed.insert(dir).second)
+                FSourceDirectories.push_back(std::move(dir));
+            // A file refused under one name waits for its turn under another.
+            job.Ordered = share(job.Path, id);
             if (mode != omCheck) {
-                job.Ordered = share(job.Path, id);
                 const std::u16string dir = mode == omOut ? FOutDir : ExtractFileDir(job.Path);
                 const auto [at, added] = directories.try_emplace(dir, FDirectories.size());
                 if (added) FDirectories.emplace_back();
@@ -771,14 +735,33 @@ TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
     }
     case TSkip::None: break;
     }
+    auto leftUntouched = [&](const std::u16string& why) {
+        r.Line(u"  ERROR " + E(job.Path) + u": " + E(why) + u" - file left untouched");
+        ++r.Counts.Skipped;
+        r.NoteExitCode(2);
+    };
+    // Only a file that shares its file with an earlier one can have been left.
+    if (job.Ordered && job.Id) {
+        std::optional<std::u16string> why;
+        {
+            std::lock_guard guard(FLeftUntouchedLock);
+            if (const auto left = FLeftUntouched.find(*job.Id); left != FLeftUntouched.end()) why = left->second;
+        }
+        if (why) {
+            leftUntouched(*why);
+            return r;
+        }
+    }
     try {
         ProcessFile(job.Path, r, mirror);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const EFileLeftUntouched& e) {
-        r.Line(u"  ERROR " + E(job.Path) + u": " + E(e.Message()) + u" - file left untouched");
-        ++r.Counts.Skipped;
-        r.NoteExitCode(2);
+        leftUntouched(e.Message());
+        if (job.Id) {
+            std::lock_guard guard(FLeftUntouchedLock);
+            FLeftUntouched.try_emplace(*job.Id, e.Message());
+        }
     } catch (const std::exception& e) {
         r.Line(u"  ERROR " + E(job.Path) + u": " + ClassNameOf(e) + u": " + E(MessageOf(e)) + u" - skipped");
         ++r.Counts.Skipped;
@@ -876,6 +859,7 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
     const TMemoryPlan plan = PlanMemory(std::min<size_t>(WorkerThreads(), jobs.size()));
     const size_t threads = plan.Threads;
     if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);
+    if (plan.SharedHeap) ::mallopt(M_ARENA_MAX, 1);
     const uint64_t budget = plan.BytesInFlight;
 
     // Results wait in a ring until every earlier one is printed. A worker
@@ -891,23 +875,23 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
     std::condition_variable roomFreed, resultReady;
     size_t next = 0, printed = 0, running = 0;
     uint64_t inFlight = 0;
-    // A file that ran out of memory beside others runs again alone: no
-    // worker starts a file meanwhile.
-    bool alone = false;
-    bool done = false;
+    // While a file runs alone no worker starts one; `quit` ends them.
+    bool paused = false, quit = false;
     // A signal sets only a flag, so waits look at it now and then.
     constexpr auto CPoll = std::chrono::milliseconds(50);
 
-    auto fits = [&](size_t i) { return inFlight == 0 || inFlight + jobs[i].Weight <= budget; };
+    // A file that needs more than the bytes in flight is left to this
+    // thread, which runs it alone.
+    auto alone = [&](size_t i) { return jobs[i].Weight > budget; };
     auto work = [&] {
         for (;;) {
             size_t i;
             {
                 std::unique_lock guard(lock);
-                while (!(done || Stopping() || next >= jobs.size() ||
-                         (!alone && next < printed + window && fits(next))))
+                while (!(quit || Stopping() || next >= jobs.size() ||
+                         (!paused && next < printed + window && !alone(next) && inFlight + jobs[next].Weight <= budget)))
                     roomFreed.wait_for(guard, CPoll);
-                if (done || Stopping() || next >= jobs.size()) break;
+                if (quit || Stopping() || next >= jobs.size()) break;
                 i = next++;
                 inFlight += jobs[i].Weight;
                 if (!jobs[i].Ordered) ++running;
@@ -928,65 +912,82 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
         }
         resultReady.notify_all();
     };
-    std::vector<std::jthread> pool;
-    // Declared after the pool, so it runs first on the way out (also on an
-    // error) and no worker waits for room that never comes.
-    struct TDone {
-        std::mutex& Lock;
-        std::condition_variable& Room;
-        bool& Done;
-        ~TDone()
-        {
-            {
-                std::lock_guard guard(Lock);
-                Done = true;
-            }
-            Room.notify_all();
-        }
-    } finish{lock, roomFreed, done};
     // The system may refuse threads (a process limit, no memory for a
     // stack): go on with those that started, or on this one alone.
-    pool.reserve(threads);
-    for (size_t t = 0; t < threads; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::exception&) {
-            break;
+    std::vector<std::unique_ptr<TStackedThread>> pool;
+    auto startWorkers = [&] {
+        for (size_t t = 0; t < threads; ++t) {
+            try {
+                pool.push_back(std::make_unique<TStackedThread>(work));
+            } catch (const std::exception&) {
+                break;
+            }
         }
-    }
+    };
+    auto endWorkers = [&] {
+        {
+            std::lock_guard guard(lock);
+            quit = true;
+        }
+        roomFreed.notify_all();
+        pool.clear();
+        quit = false;
+    };
+    // On the way out, also on an error, no worker is left waiting for room
+    // that never comes.
+    struct TEnd {
+        decltype(endWorkers)& End;
+        ~TEnd() { End(); }
+    } end{endWorkers};
+    startWorkers();
     if (pool.empty()) return RunJobsInOrder(jobs, 0, mirror);
 
-    // Runs the file on this thread once no worker is formatting one.
+    // Runs a file on this thread with no worker left, so that it has the
+    // memory a run on one thread has: not even the stacks of idle workers
+    // take from it. The workers start again for the files after it.
     auto runAlone = [&](const TJob& job, TMirrorNames* m) {
         {
             std::unique_lock guard(lock);
-            alone = true;
+            paused = true;
             while (running > 0) resultReady.wait_for(guard, CPoll);
         }
-        ::malloc_trim(0);
+        const bool hadWorkers = !pool.empty();
+        endWorkers();
+        if (hadWorkers || job.Weight >= CTrimAfterBytes) ::malloc_trim(0);
         TFileResult r = RunJob(job, m);
-        {
-            std::lock_guard guard(lock);
-            alone = false;
-        }
-        roomFreed.notify_all();
+        paused = false;
+        if (hadWorkers && next < jobs.size() && !Stopping()) startWorkers();
         return r;
     };
 
     for (size_t i = 0; i < jobs.size(); ++i) {
         TFileResult r;
-        bool ordered = jobs[i].Ordered;
+        bool here = false;
         {
             std::unique_lock guard(lock);
-            while (!ring[i % window] && !(Stopping() && i >= next)) resultReady.wait_for(guard, CPoll);
+            while (!ring[i % window] && !(Stopping() && i >= next)) {
+                // No worker takes it: a file to run alone, or any once the
+                // system refused to start the workers again.
+                if (i == next && (alone(i) || pool.empty())) {
+                    here = true;
+                    next = i + 1;
+                    paused = true;
+                    break;
+                }
+                resultReady.wait_for(guard, CPoll);
+            }
             // Stopped: this file and every later one were never started.
-            if (!ring[i % window]) break;
-            r = std::move(*ring[i % window]);
-            ring[i % window].reset();
+            if (!here && !ring[i % window]) break;
+            if (!here) {
+                r = std::move(*ring[i % window]);
+                ring[i % window].reset();
+            }
             printed = i + 1;
         }
         roomFreed.notify_all();
-        if (ordered) {
+        if (here) {
+            r = runAlone(jobs[i], jobs[i].Ordered ? mirror : nullptr);
+        } else if (jobs[i].Ordered) {
             // Not started yet, so a stop leaves it.
             const bool run = !Stopping();
             if (run) r = RunJob(jobs[i], mirror);
@@ -1004,7 +1005,7 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
     }
 }
 
-void TRun::PrintSummary(size_t total)
+void TRun::PrintSummary(size_t total, size_t sources)
 {
     if (!FNotSources.empty()) {
         // Most frequent first; equal counts in the order met.
@@ -1027,9 +1028,10 @@ void TRun::PrintSummary(size_t total)
         Line(u"ERROR: a directory written into could not be synced");
         NoteExitCode(2);
     }
-    // A check that checked nothing would pass a script with a mistyped mask.
-    if (FCheck && total == 0 && !StopReason()) {
-        Line(u"ERROR: --check found no file to check");
+    // A check that checked nothing would pass a script with a mistyped mask,
+    // or one whose sources moved away and left only forms and projects.
+    if (FCheck && sources == 0 && !StopReason()) {
+        Line(total == 0 ? u"ERROR: --check found no file to check" : u"ERROR: --check found no Delphi source to check");
         NoteExitCode(2);
     }
     Line(u"");
@@ -1056,8 +1058,8 @@ void TRun::PrintSummary(size_t total)
 
 int TRun::Execute(const std::vector<std::u16string>& args)
 {
-    if (ParseArguments(args) == TParse::End) return FExitCode;
     try {
+        if (ParseArguments(args) == TParse::End) return FExitCode;
         if (FHasConfig && !FileExists(FConfigPath)) {
             const std::u16string cause = NotThereCause(FConfigPath, false);
             Line(cause == u"file not found" ? u"ERROR: --config file not found: " + E(FConfigPath)
@@ -1068,14 +1070,17 @@ int TRun::Execute(const std::vector<std::u16string>& args)
         for (const auto& a : FArgs)
             if (!Stopping()) ExpandArgument(a);
         const std::vector<TJob> jobs = Stopping() ? std::vector<TJob>{} : PlanJobs();
-        // Copies of old text that no file will claim any more are told once.
+        // Copies of old text that no file of the run will name, and
+        // temporary files killed runs left, are told once.
         if (!jobs.empty())
-            for (const TStateNote& n : ReviewStateDirectory()) Line(u"  WARN  " + E(n.Path) + u": " + E(n.Note));
+            for (const TStateNote& n : ReviewLeftovers(FSourceDirectories))
+                Line(u"  WARN  " + E(n.Path) + u": " + E(n.Note));
         RunJobs(jobs);
         if (Stopping()) NoteExitCode(2);
         // Before the summary: once it is printed, every write has outlived a power cut.
         SyncLeftDirectories();
-        PrintSummary(jobs.size());
+        PrintSummary(jobs.size(), size_t(std::count_if(jobs.begin(), jobs.end(),
+                                                       [](const TJob& j) { return j.Skip == TSkip::None; })));
     } catch (const std::exception& e) {
         Line(u"EXCEPTION: " + ClassNameOf(e) + u": " + E(MessageOf(e)));
         return 2;

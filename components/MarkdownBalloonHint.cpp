@@ -169,6 +169,15 @@ void TKavoMarkdownBalloonHint::EnsureLayout(
     FRenderer = std::make_unique<TMdRenderer>(aStyle.MarkdownStyle());
     FLayout = FRenderer->Layout(aCanvas, FDoc.get(), rw, aDpi);
     FRenderWidth = rw;
+    // Fonts do not grow in step with the DPI, so a code line that the width
+    // holds at one DPI can be too long for it at another. Code never wraps:
+    // the hint grows to hold its widest line, up to twice its width (past
+    // that a hint is no hint any more, and the line is cut at the edge).
+    const int32_t codeWidth = int32_t(std::min<int64_t>(FLayout->CodeWidth(), 2 * int64_t(rw)));
+    if (codeWidth > rw) {
+        FLayout = FRenderer->Layout(aCanvas, FDoc.get(), codeWidth, aDpi);
+        FRenderWidth = codeWidth;
+    }
     FCacheKey = std::move(key);
     ++FLayoutCount;
 }

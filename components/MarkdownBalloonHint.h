@@ -2,8 +2,10 @@
 // A balloon hint that shows its text as rendered markdown. The text is parsed
 // and laid out once per text, width, DPI and style fonts and spacings; colour
 // changes of the style reuse the layout and show at the next paint. The
-// window is exactly the scaled maximum width plus padding wide, whatever the
-// text; its body is a rounded rectangle, with an arrow in the balloon style.
+// window is the scaled maximum width plus padding wide, whatever the text,
+// unless a line of a code block needs more at the hint's DPI: then it is as
+// wide as that line needs, up to twice the scaled maximum width. Its body is
+// a rounded rectangle, with an arrow in the balloon style.
 
 #include "components/HintStyle.h"
 #include "components/MarkdownParser.h"
@@ -35,6 +37,10 @@ public:
 
     // How many times a text was parsed and laid out (the cache missed).
     int32_t LayoutCount() const { return FLayoutCount; }
+    // The layout of the text last sized or painted (nil before), filled
+    // further by every paint, and the width it was made for.
+    const TMdRenderedLayout* RenderedLayout() const { return FLayout.get(); }
+    int32_t RenderWidth() const { return FRenderWidth; }
 
 protected:
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;

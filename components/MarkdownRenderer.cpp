@@ -324,6 +324,7 @@ void TMdRenderStyle::Changed()
 void TMdRenderedLayout::Clear()
 {
     FTotalHeight = 0;
+    FCodeWidth = 0;
     FLinkRects.clear();
     FBlockRects.clear();
     FCharMap.clear();
@@ -438,8 +439,8 @@ struct TMdRenderer::TWalk {
     int64_t ScrollY = 0;
     bool Paint = false;
     TLanding* Landing = nullptr;
-    // The widest piece that a line break never splits (a word, a code span)
-    // met so far.
+    // The widest piece that a line break never splits (a word, a code span,
+    // a run of them glued together) met so far.
     int64_t WidestPiece = 0;
     // Blanks met since the last piece. They stand between that piece and the
     // next only when both share a line; at a break they belong to neither, so
@@ -450,15 +451,30 @@ struct TMdRenderer::TWalk {
         std::optional<TFontState> Font;  // for a blank that shows, as underline or strike-out
     };
     std::vector<TBlank> Blanks;
+    // The lists of inlines being walked, the innermost last: where each goes
+    // on and in which font, so that a piece can measure what is glued to it.
+    struct TFrame {
+        const TMdNode* Parent;
+        size_t Next;      // the first child not walked yet
+        TFontState Font;  // the font its children begin in
+    };
+    std::vector<TFrame> Frames;
+    // A look-ahead measures only, and only up to the first blank.
+    bool ToBlank = false;
+    bool Stopped = false;
 
-    // Starts a new line when a piece w wide does not fit after what the line holds.
-    void Wrap(int64_t aWidth, int32_t aLineHeight)
+    // Starts a new line when a piece w wide, with the run glued to it after
+    // it (aGlued), does not fit after what the line holds. Only blanks part
+    // pieces; a run too wide for any line breaks between its pieces instead.
+    void Wrap(int64_t aWidth, int32_t aLineHeight, int64_t aGlued = 0)
     {
-        WidestPiece = std::max(WidestPiece, aWidth);
+        WidestPiece = std::max(WidestPiece, aWidth + aGlued);
+        if (aWidth + aGlued > MaxWidth)
+            aGlued = 0;
         int64_t blanks = 0;
         for (const TBlank& b : Blanks)
             blanks += b.Width;
-        if (X > 0 && X + blanks + aWidth > MaxWidth)
+        if (X > 0 && X + blanks + aWidth + aGlued > MaxWidth)
             NewLine(aLineHeight);
     }
     void NewLine(int32_t aLineHeight)
@@ -535,13 +551,20 @@ TMdRenderer::TMdRenderer(TMdRenderStyle* aStyle) : FStyle(aStyle) {}
 
 int32_t TMdRenderer::Scale(int32_t aValue) const { return MulDiv(aValue, FDPI, 96); }
 
+// Left and right alike: twice the scaled margin, not the scaled double, which
+// rounds differently at many DPIs.
+int32_t TMdRenderer::Margin() const { return Scale(8); }
+
 void TMdRenderer::ApplyBaseFont(TCanvas& aCanvas) const { aCanvas.Font()->Assign(FStyle->BaseFont()); }
 
+// The code font takes the body font's pixel height, not its point size: a
+// point size turned back into pixels rounds again and, at many DPIs, makes
+// code a pixel taller than the text around it.
 void TMdRenderer::ApplyMonoFont(TCanvas& aCanvas) const
 {
+    ApplyBaseFont(aCanvas);
     TFont& font = *aCanvas.Font();
     font.SetName(FStyle->MonoFontName());
-    font.SetSize(FStyle->BaseFont()->Size());
     font.SetColor(FStyle->CodeTextColor());
     font.SetStyle({});
 }
@@ -590,6 +613,25 @@ int64_t TMdRenderer::MeasureWrappedText(TCanvas& aCanvas, const std::u16string& 
 
 int64_t TMdRenderer::CodeLineCount(const std::u16string& aText) { return int64_t(CodeLines(aText).size()); }
 
+template <class TPieceFn>
+int64_t TMdRenderer::WalkCodeLine(TCanvas& aCanvas, const TMdNode& aNode, std::u16string_view aLine,
+    TPieceFn&& aPiece) const
+{
+    if (aNode.NodeType != ntCodeBlock || aNode.Language.empty()) {
+        aPiece(0, aLine);
+        return Width(aCanvas, aLine);
+    }
+    // Each line on its own: no state carries over a line end.
+    const bool dark = IsDarkColor(FStyle->CodeBgColor());
+    int64_t x = 0;
+    for (const TMdToken& token : TMdHighlighter::Tokenize(aLine, aNode.Language)) {
+        ApplyTokenFont(*aCanvas.Font(), token.Kind, dark, FStyle->CodeTextColor());
+        aPiece(x, token.Text);
+        x += Width(aCanvas, token.Text);
+    }
+    return x;
+}
+
 // --------------------------------------------------------------------- layout
 
 std::unique_ptr<TMdRenderedLayout> TMdRenderer::Layout(
@@ -599,8 +641,8 @@ std::unique_ptr<TMdRenderedLayout> TMdRenderer::Layout(
     auto layout = std::make_unique<TMdRenderedLayout>();
     ApplyBaseFont(aCanvas);
     int64_t y = Scale(FStyle->ParagraphSpacing());
-    const int64_t x = Scale(8);
-    const int64_t w = int64_t(aWidth) - Scale(16);
+    const int64_t x = Margin();
+    const int64_t w = int64_t(aWidth) - 2 * x;
     if (aDocument)
         LayoutChildren(aCanvas, *layout, *aDocument, x, w, y);
     layout->FTotalHeight = Clamp32(y);
@@ -643,6 +685,11 @@ void TMdRenderer::LayoutBlock(
         const int64_t h = CodeLineCount(aNode.Text) * LineHeight(aCanvas) + 2 * pad;
         record(aY, aY + h);
         aY += h + sp;
+        int64_t widest = 0;
+        for (std::u16string_view line : CodeLines(aNode.Text))
+            widest = std::max(widest, WalkCodeLine(aCanvas, aNode, line, [](int64_t, std::u16string_view) {}));
+        // Every box ends at the right margin, whatever indents it on the left.
+        aLayout.FCodeWidth = Clamp32(std::max<int64_t>(aLayout.FCodeWidth, aX + 2 * pad + widest + Margin()));
         ApplyBaseFont(aCanvas);
         break;
     }
@@ -804,8 +851,36 @@ void TMdRenderer::WalkAll(TWalk& aWalk, const TMdNode& aNode)
 
 void TMdRenderer::WalkInlines(TWalk& aWalk, const TMdNode& aNode)
 {
-    for (const auto& child : aNode.Children())
-        WalkInline(aWalk, *child);
+    aWalk.Frames.push_back({&aNode, 0, TFontState(*aWalk.Canvas->Font())});
+    const auto& children = aNode.Children();
+    for (size_t i = 0; i < children.size() && !aWalk.Stopped; ++i) {
+        aWalk.Frames.back().Next = i + 1;
+        WalkInline(aWalk, *children[i]);
+    }
+    aWalk.Frames.pop_back();
+}
+
+int64_t TMdRenderer::GluedWidth(TWalk& aWalk)
+{
+    // A look-ahead sums its pieces itself.
+    if (aWalk.ToBlank)
+        return 0;
+    TFont& font = *aWalk.Canvas->Font();
+    const TFontState now(font);
+    TWalk ahead;
+    ahead.Canvas = aWalk.Canvas;
+    ahead.MaxWidth = std::numeric_limits<int32_t>::max();
+    ahead.ToBlank = true;
+    for (size_t f = aWalk.Frames.size(); f-- > 0 && !ahead.Stopped;) {
+        const TWalk::TFrame& frame = aWalk.Frames[f];
+        const auto& children = frame.Parent->Children();
+        for (size_t i = frame.Next; i < children.size() && !ahead.Stopped; ++i) {
+            frame.Font.Restore(font);
+            WalkInline(ahead, *children[i]);
+        }
+    }
+    now.Restore(font);
+    return ahead.X;
 }
 
 void TMdRenderer::WalkInline(TWalk& aWalk, const TMdNode& aNode)
@@ -826,7 +901,12 @@ void TMdRenderer::WalkInline(TWalk& aWalk, const TMdNode& aNode)
     case ntInlineCode: WalkCodeSpan(aWalk, aNode, lh); break;
     case ntLink: WalkLink(aWalk, aNode, lh); break;
     case ntImage: WalkImage(aWalk, aNode, lh); break;
-    case ntLineBreak: aWalk.NewLine(lh); break;
+    case ntLineBreak:
+        if (aWalk.ToBlank)
+            aWalk.Stopped = true;
+        else
+            aWalk.NewLine(lh);
+        break;
     case ntCheckbox: WalkCheckbox(aWalk, aNode); break;
     case ntFootnoteRef: WalkFootnoteRef(aWalk, aNode); break;
     case ntInlineHTML:
@@ -855,8 +935,12 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
         const std::u16string_view word = text.substr(start, space - start);
         start = space + 1;
         if (!word.empty())
-            EmitWord(aWalk, word, lh);
+            EmitWord(aWalk, word, lh, space == text.size());
         if (space < text.size()) {
+            if (aWalk.ToBlank) {
+                aWalk.Stopped = true;
+                return;
+            }
             if (blank < 0)
                 blank = Width(canvas, u" ");
             std::optional<TFontState> shows;
@@ -867,7 +951,7 @@ void TMdRenderer::EmitText(TWalk& aWalk, const std::u16string& aText)
     }
 }
 
-void TMdRenderer::EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLineHeight)
+void TMdRenderer::EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLineHeight, bool aLast)
 {
     TCanvas& canvas = *aWalk.Canvas;
     const int64_t w = Width(canvas, aWord);
@@ -879,7 +963,7 @@ void TMdRenderer::EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLin
         }
         return;
     }
-    aWalk.Wrap(w, aLineHeight);
+    aWalk.Wrap(w, aLineHeight, aLast ? GluedWidth(aWalk) : 0);
     aWalk.Land();
     if (aWalk.Paint)
         DrawTextAt(canvas, aWalk.X0 + aWalk.X, aWalk.ViewY(), aWord);
@@ -934,7 +1018,7 @@ void TMdRenderer::WalkCodeSpan(TWalk& aWalk, const TMdNode& aNode, int32_t aLine
         canvas.Brush()->SetStyle(bsClear);
         DrawTextAt(canvas, aLeft + p, top, aPart);
     };
-    aWalk.Wrap(w, aLineHeight);
+    aWalk.Wrap(w, aLineHeight, GluedWidth(aWalk));
     aWalk.Land();
     if (w > aWalk.MaxWidth && aWalk.X < 1) {
         // Wider than a line: cut into segments, one per line.
@@ -1004,6 +1088,11 @@ void TMdRenderer::WalkImage(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHei
         font.SetStyle(font.Style() + TFontStyles{fsItalic});
         font.SetColor(CGreyText);
         EmitText(aWalk, u"[image: " + aNode.Text + u"]");
+        return;
+    }
+    // A picture stands on lines of its own: nothing is glued to it.
+    if (aWalk.ToBlank) {
+        aWalk.Stopped = true;
         return;
     }
     if (aWalk.X > 0)
@@ -1078,8 +1167,8 @@ void TMdRenderer::Paint(TCanvas& aCanvas, TMdRenderedLayout& aLayout, const TMdN
     pass.ScrollY = aScrollY;
     pass.Clip = aClipRect;
     int64_t y = Scale(FStyle->ParagraphSpacing());
-    const int64_t x = Scale(8);
-    const int64_t w = int64_t(aWidth) - Scale(16);
+    const int64_t x = Margin();
+    const int64_t w = int64_t(aWidth) - 2 * x;
     if (aDocument)
         PaintChildren(pass, *aDocument, x, w, y);
     aCanvas.Brush()->SetStyle(bsSolid);
@@ -1158,7 +1247,7 @@ void TMdRenderer::PaintBlock(TPaintPass& aPass, const TMdNode& aNode, int64_t aX
             const TRect r = Rect64(aX, aY - scroll, aX + aW, aY - scroll + h);
             canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 4, 4);
             canvas.Brush()->SetStyle(bsClear);
-            PaintCodeLines(aPass, aNode, aX + pad, aY - scroll + pad, lh, code && !aNode.Language.empty());
+            PaintCodeLines(aPass, aNode, aX + pad, aY - scroll + pad, lh);
         }
         aY += h + sp;
         ApplyBaseFont(canvas);
@@ -1229,23 +1318,13 @@ void TMdRenderer::PaintBlock(TPaintPass& aPass, const TMdNode& aNode, int64_t aX
 }
 
 void TMdRenderer::PaintCodeLines(
-    TPaintPass& aPass, const TMdNode& aNode, int64_t aLeft, int64_t aTop, int32_t aLineHeight, bool aHighlight)
+    TPaintPass& aPass, const TMdNode& aNode, int64_t aLeft, int64_t aTop, int32_t aLineHeight)
 {
     TCanvas& canvas = *aPass.Canvas;
-    const bool dark = IsDarkColor(FStyle->CodeBgColor());
     int64_t top = aTop;
     for (std::u16string_view line : CodeLines(aNode.Text)) {
-        if (!aHighlight) {
-            DrawTextAt(canvas, aLeft, top, line);
-        } else {
-            // Each line on its own: no state carries over a line end.
-            int64_t x = aLeft;
-            for (const TMdToken& token : TMdHighlighter::Tokenize(line, aNode.Language)) {
-                ApplyTokenFont(*canvas.Font(), token.Kind, dark, FStyle->CodeTextColor());
-                DrawTextAt(canvas, x, top, token.Text);
-                x += Width(canvas, token.Text);
-            }
-        }
+        WalkCodeLine(canvas, aNode, line,
+            [&](int64_t aX, std::u16string_view aText) { DrawTextAt(canvas, aLeft + aX, top, aText); });
         top += aLineHeight;
     }
 }

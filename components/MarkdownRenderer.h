@@ -224,6 +224,11 @@ public:
     // CR LF and TAB separators between blocks, cells and rows.
     const std::vector<TMdCharInfo>& CharMap() const { return FCharMap; }
     const std::u16string& PlainText() const { return FPlainText; }
+    // Filled by the layout: the least width, margins included, at which the
+    // widest line of every code and HTML block stays inside its box; 0
+    // without such blocks. Code lines never wrap, so a caller free to choose
+    // its width lays out again at this one when it is wider.
+    int32_t CodeWidth() const { return FCodeWidth; }
 
     void Clear();
     // The CharMap index of the character at a point in document coordinates:
@@ -247,6 +252,7 @@ private:
     std::vector<TMdImageEntry> FImageEntries;
     std::vector<TMdCharInfo> FCharMap;
     std::u16string FPlainText;
+    int32_t FCodeWidth = 0;
 };
 
 // ----------------------------------------------------------- the renderer
@@ -286,6 +292,8 @@ private:
     struct TPaintPass;
 
     int32_t Scale(int32_t aValue) const;
+    // The document's margin on the left and on the right.
+    int32_t Margin() const;
     void ApplyBaseFont(vcl::TCanvas& aCanvas) const;
     void ApplyMonoFont(vcl::TCanvas& aCanvas) const;
     void ApplyHeadingFont(vcl::TCanvas& aCanvas, int32_t aLevel) const;
@@ -316,7 +324,11 @@ private:
     void WalkInlines(TWalk& aWalk, const TMdNode& aNode);
     void WalkInline(TWalk& aWalk, const TMdNode& aNode);
     void EmitText(TWalk& aWalk, const std::u16string& aText);
-    void EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLineHeight);
+    // aLast: the text's last word, with no blank after it in that text.
+    void EmitWord(TWalk& aWalk, std::u16string_view aWord, int32_t aLineHeight, bool aLast);
+    // The width of what follows the current piece without a blank between:
+    // the rest of its run, up to the first blank or hard break of the block.
+    int64_t GluedWidth(TWalk& aWalk);
     void EmitPiece(TWalk& aWalk, std::u16string_view aPiece, int32_t aLineHeight);
     void RecordChars(TWalk& aWalk, int64_t aLeft, std::u16string_view aText, int32_t aLineHeight);
     void WalkCodeSpan(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHeight);
@@ -328,8 +340,13 @@ private:
     void PaintChildren(TPaintPass& aPass, const TMdNode& aNode, int64_t aX, int64_t aW, int64_t& aY);
     void PaintBlock(TPaintPass& aPass, const TMdNode& aNode, int64_t aX, int64_t aW, int64_t& aY);
     void PaintTable(TPaintPass& aPass, const TMdNode& aTable, int64_t aX, int64_t aW, int64_t& aY);
-    void PaintCodeLines(TPaintPass& aPass, const TMdNode& aNode, int64_t aLeft, int64_t aTop, int32_t aLineHeight,
-        bool aHighlight);
+    void PaintCodeLines(TPaintPass& aPass, const TMdNode& aNode, int64_t aLeft, int64_t aTop, int32_t aLineHeight);
+    // The pieces of one line of a code or HTML block as they are drawn, each
+    // with the canvas font set for it: aPiece(offset from the line's start,
+    // text). Answers the line's width.
+    template <class TPieceFn>
+    int64_t WalkCodeLine(vcl::TCanvas& aCanvas, const TMdNode& aNode, std::u16string_view aLine,
+        TPieceFn&& aPiece) const;
     void PaintInlines(TPaintPass& aPass, const TMdNode& aNode, int64_t aLeft, int64_t aTop, int64_t aMaxWidth,
         bool aVisible);
 

@@ -13,6 +13,7 @@
 #include "host/win/Shell.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kavo::ide {
 
@@ -162,10 +163,15 @@ namespace {
 
 // Forms are laid out for the English captions; a translated label (or a
 // wider font) may be longer than the room left for it. Such a label pushes
-// the control beside it on its row to the right instead of running under it.
+// the control beside it on its row to the right instead of running under it,
+// and with it every control that shares its left edge, so that a column of
+// lists or edits stays one column.
 void MakeRoomForLabels(TWinControl* AParent)
 {
     const int32_t gap = MulDiv(8, Screen().PixelsPerInch(), 96);
+    auto isLabel = [](const TControl* AControl) { return dynamic_cast<const TCustomLabel*>(AControl) != nullptr; };
+    // Where each pushed column's left edge goes.
+    std::map<int32_t, int32_t> columns;
     for (int i = 0; i < AParent->ControlCount(); ++i) {
         auto* label = dynamic_cast<TCustomLabel*>(AParent->Controls(i));
         if (!label || label->Align() != alNone || label->WordWrap())
@@ -173,12 +179,21 @@ void MakeRoomForLabels(TWinControl* AParent)
         const int32_t right = label->Left() + label->Width() + gap;
         for (int j = 0; j < AParent->ControlCount(); ++j) {
             TControl* beside = AParent->Controls(j);
-            if (beside == label || dynamic_cast<TCustomLabel*>(beside) || beside->Align() != alNone)
+            if (isLabel(beside) || beside->Align() != alNone)
                 continue;
             const bool sameRow = beside->Top() < label->Top() + label->Height() && label->Top() < beside->Top() + beside->Height();
-            if (sameRow && beside->Left() > label->Left() && beside->Left() < right)
-                beside->SetLeft(right);
+            if (sameRow && beside->Left() > label->Left() && beside->Left() < right) {
+                int32_t& left = columns.try_emplace(beside->Left(), beside->Left()).first->second;
+                left = std::max(left, right);
+            }
         }
+    }
+    for (int i = 0; i < AParent->ControlCount(); ++i) {
+        TControl* control = AParent->Controls(i);
+        if (isLabel(control) || control->Align() != alNone)
+            continue;
+        if (const auto column = columns.find(control->Left()); column != columns.end())
+            control->SetLeft(column->second);
     }
     for (int i = 0; i < AParent->ControlCount(); ++i)
         if (auto* container = dynamic_cast<TWinControl*>(AParent->Controls(i)))

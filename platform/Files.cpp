@@ -457,10 +457,21 @@ std::u16string StaleNote(const TRecord& r)
            u"need and delete it";
 }
 
-EFileLeftUntouched InterruptedRun(const std::string& copy)
+// A copy without a record may be another file's that had this inode; it
+// is said so, and the file still waits, as guessing wrong would lose text.
+EFileLeftUntouched InterruptedRun(const std::string& copy, bool recorded)
 {
-    return EFileLeftUntouched(u"an interrupted run left its old text in " + FromNativePath(copy) +
+    return EFileLeftUntouched((recorded ? u"an interrupted run left its old text in " + FromNativePath(copy)
+                                        : u"an interrupted run left old text in " + FromNativePath(copy) +
+                                              u" with no readable record of the file it was taken from; it may be this "
+                                              u"file's") +
                               u" (compare the file with the copy, keep the right text, delete the copy and run again)");
+}
+
+std::u16string RecordlessNote()
+{
+    return u"holds old text an interrupted run left, with no readable record of the file it was taken from - compare "
+           u"it with the file it may be of, keep what you need and delete it";
 }
 
 EFileLeftUntouched ChangedMeanwhile() { return EFileLeftUntouched(u"changed while being formatted"); }
@@ -471,6 +482,14 @@ int RemoveCopy(const std::string& copy)
     if (::unlink(copy.c_str()) != 0 && errno != ENOENT) return errno;
     ::unlink(RecordOf(copy).c_str());
     return 0;
+}
+
+// The state directory itself, not what a symlink standing in its place
+// leads to (that is no directory of ours); -1 with errno otherwise.
+int OpenStateDirectory(const std::string& dirWithSlash)
+{
+    const std::string bare = dirWithSlash.size() > 1 ? dirWithSlash.substr(0, dirWithSlash.size() - 1) : dirWithSlash;
+    return ::open(bare.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // Creates the state directory where missing. Empty when usable, else why
@@ -498,40 +517,112 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
         if (::lstat(part.c_str(), &parent) != 0) return FromNativePath(part) + u": " + ErrnoText(errno);
         haveParent = true;
     }
-    Fd d(::open(dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // Without its trailing "/", or the open would follow a symlink there.
+    const Fd d(OpenStateDirectory(dirWithSlash));
     struct stat st;
     struct statfs sf;
-    if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || ::fstatfs(d.get(), &sf) != 0) return shown + u": " + ErrnoText(errno);
+    if (d.get() < 0) {
+        const int err = errno;
+        struct stat link;
+        if (::lstat(dirWithSlash.substr(0, dirWithSlash.size() - 1).c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return shown + u" is a symbolic link";
+        return shown + u": " + ErrnoText(err);
+    }
+    if (::fstat(d.get(), &st) != 0 || ::fstatfs(d.get(), &sf) != 0) return shown + u": " + ErrnoText(errno);
     if (st.st_uid != ::geteuid()) return shown + u" belongs to another user";
     if (sf.f_type == TMPFS_MAGIC || sf.f_type == RAMFS_MAGIC) return shown + u" is not on a disk";
     return {};
 }
 
+// Lets one more user read the file through an access list entry of its
+// own, where the file system keeps such lists; the mode's classes stay.
+void GrantRead(int fd, uid_t user, mode_t mode)
+{
+    constexpr std::uint32_t kVersion = 2, kNoId = std::uint32_t(-1);
+    constexpr std::uint16_t kRead = 4, kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
+    const std::uint16_t group = (mode >> 3) & 7;
+    const struct {
+        std::uint16_t Tag, Perm;
+        std::uint32_t Id;
+    } entries[] = {{kOwner, std::uint16_t((mode >> 6) & 7), kNoId},
+                   {kUser, kRead, std::uint32_t(user)},
+                   {kGroup, group, kNoId},
+                   {kMask, std::uint16_t(group | kRead), kNoId},
+                   {kOther, std::uint16_t(mode & 7), kNoId}};
+    // Little-endian, as the kernel reads it.
+    std::string acl;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += char((v >> (8 * i)) & 0xFF);
+    };
+    put(kVersion, 4);
+    for (const auto& e : entries) {
+        put(e.Tag, 2);
+        put(e.Perm, 2);
+        put(e.Id, 4);
+    }
+    (void)::fsetxattr(fd, "system.posix_acl_access", acl.data(), acl.size(), 0);
+}
+
 // Writes a small file of a fresh name in the directory, for a rename into
 // place; returns 0 or an errno. Beside the user's file it gets the file's
-// owner and group where we may give them, so that its owner can read it.
-int WriteTemp(const std::string& dir, ByteView bytes, bool sync, const struct stat* like, TempFile& temp)
+// owner and group where we may give them, and is read as the file is: by
+// its group only when it has the file's group, by everyone else when they
+// may read the file, and by the file's owner, where the copy cannot be
+// theirs, through the group, as anyone, or through an entry of their own.
+int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
     if (raw < 0) return -raw;
     Fd fd(raw);
     if (like) {
-        if (::fchown(fd.get(), like->st_uid, like->st_gid) != 0) (void)::fchown(fd.get(), uid_t(-1), like->st_gid);
-        (void)::fchmod(fd.get(), 0600 | (like->st_mode & 0040));
+        const bool owner = ::fchown(fd.get(), like->st_uid, like->st_gid) == 0;
+        const bool group = owner || ::fchown(fd.get(), uid_t(-1), like->st_gid) == 0;
+        const mode_t mode = 0600 | (like->st_mode & 0004) | (group ? like->st_mode & 0040 : 0);
+        (void)::fchmod(fd.get(), mode);
+        if (!owner && like->st_uid != ::geteuid() && (like->st_mode & 0400) && !(like->st_mode & 0004))
+            GrantRead(fd.get(), like->st_uid, mode);
     }
     int err = WriteFully(fd.get(), bytes.data(), bytes.size());
-    if (!err && sync) err = SyncFile(fd.get());
+    if (!err) err = SyncFile(fd.get());
     if (const int closed = fd.Close(); !err) err = closed;
     return err;
 }
 
+// A copy at the name where a file's copy belongs that its record shows to
+// be another file's moves aside under a name of its own, where a review
+// still names it. The record goes first, and on disk, so that the copy is
+// never without it at either name; returns 0 or an errno.
+int MoveCopyAside(const std::string& copy, const TRecord& record)
+{
+    std::mt19937_64 rng = SeededRng();
+    const std::string moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) +
+                              std::string(kOldTextSuffix);
+    const std::string dir = DirOf(copy);
+    struct stat was;
+    TempFile temp;
+    int err = ::lstat(RecordOf(copy).c_str(), &was) != 0 ? errno : 0;
+    if (!err) err = WriteTemp(dir, AsBytes(RecordText(record.Id, record.Path)), &was, temp);
+    if (!err) err = RenameNoReplace(temp.name, RecordOf(moved));
+    if (err) return err;
+    temp.Keep();
+    err = SyncDirectory(dir);
+    if (!err) err = RenameNoReplace(copy, moved);
+    if (err) {
+        ::unlink(RecordOf(moved).c_str());
+        return err;
+    }
+    ::unlink(RecordOf(copy).c_str());
+    return 0;
+}
+
 // A synced copy of the old bytes, beside the file or else in the state
 // directory; returns its name. A file with several links keeps its copy in
-// the state directory first: named by the file's identity, it is found
-// through every link, where one beside a name is found only through that
-// name. The copy appears under its name only when complete, so a name found
-// later always holds the whole old text; its record follows it (a copy
-// without one is still taken for the file's own).
+// the state directory only: named by the file's identity, it is found
+// through every link, where one beside a name would be found only through
+// that name, and a run through another would write over the text it waits
+// for. The record, synced and in place first, and the copy, which appears
+// under its name only when complete, make a name found later always hold the
+// whole old text and say whose it is.
 std::string SaveOldText(const std::string& target, const struct stat& st, const TIdentity& id, ByteView old,
                         std::u16string_view shown)
 {
@@ -547,6 +638,11 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
     for (const bool beside : {!linked, linked}) {
         const std::string copy = beside ? CopyBeside(target) : CopyInStateDirectory(stateDir, id);
         const std::u16string place = beside ? u"beside it" : u"in the state directory";
+        if (beside && linked) {
+            note(place, u"a run through another of its " + IntToStr(std::int64_t(st.st_nlink)) +
+                            u" names (hard links) would not find it there");
+            continue;
+        }
         if (copy.empty()) {
             note(place, beside ? u"the name is too long" : stateWhy);
             continue;
@@ -559,39 +655,38 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
                 continue;
             }
         }
-        // A copy left for a file gone from here blocks nothing: beside, the
-        // next place is tried; in the state directory it moves aside under a
-        // name of its own, where the review of that directory still names it.
+        // A copy left for a file gone from here blocks nothing: it moves
+        // aside under a name of its own, where a review still names it.
         std::optional<TRecord> found;
         switch (CopyFor(copy, id, absolute, &found)) {
-        case TCopyFor::ThisFile: throw InterruptedRun(copy);
+        case TCopyFor::ThisFile: throw InterruptedRun(copy, found.has_value());
         case TCopyFor::AnotherFile:
-            if (beside) {
-                note(place, FromNativePath(copy) + u" holds the old text of another file");
+            if (const int err = MoveCopyAside(copy, *found)) {
+                note(place, FromNativePath(copy) + u" holds the old text of another file and cannot be moved aside (" +
+                                ErrnoText(err) + u")");
                 continue;
-            } else {
-                std::mt19937_64 rng = SeededRng();
-                const std::string movedCopy = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." +
-                                              RandomChars(rng, 12) + std::string(kOldTextSuffix);
-                if (RenameNoReplace(RecordOf(copy), RecordOf(movedCopy)) != 0 || RenameNoReplace(copy, movedCopy) != 0) {
-                    note(place, FromNativePath(copy) + u" holds the old text of another file");
-                    continue;
-                }
             }
             break;
         case TCopyFor::None: break;
         }
         TempFile copyTemp, recordTemp;
-        int err = WriteTemp(dir, old, true, beside ? &st : nullptr, copyTemp);
-        if (!err) err = WriteTemp(dir, AsBytes(record), false, beside ? &st : nullptr, recordTemp);
-        if (!err) err = RenameNoReplace(copyTemp.name, copy);
+        const struct stat* like = beside ? &st : nullptr;
+        int err = WriteTemp(dir, AsBytes(record), like, recordTemp);
+        if (!err) err = WriteTemp(dir, old, like, copyTemp);
+        if (!err && ::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) != 0) err = errno;
+        if (!err) {
+            recordTemp.Keep();
+            err = SyncDirectory(dir);
+            if (!err) err = RenameNoReplace(copyTemp.name, copy);
+            // Another run's copy that appeared meanwhile keeps the record.
+            if (err == EEXIST) throw InterruptedRun(copy, true);
+            if (err) ::unlink(RecordOf(copy).c_str());
+        }
         if (err) {
-            if (err == EEXIST) throw InterruptedRun(copy);
             note(place, ErrnoText(err));
             continue;
         }
         copyTemp.Keep();
-        if (::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) == 0) recordTemp.Keep();
         if (const int synced = SyncDirectory(dir)) {
             RemoveCopy(copy);
             note(place, ErrnoText(synced));
@@ -644,8 +739,11 @@ bool CopyExtendedAttributes(const std::string& from, int to)
     return true;
 }
 
+// What CompareWithFile returns when the file holds other bytes.
+constexpr int kDiffers = -1;
+
 // Reads the descriptor from its offset and compares with the bytes, without
-// taking memory for it; returns 0, EIO on a difference, or the read's errno.
+// taking memory for it; returns 0, kDiffers, or the read's errno.
 int CompareWithFile(int fd, ByteView bytes)
 {
     std::uint8_t buf[65536];
@@ -656,8 +754,9 @@ int CompareWithFile(int fd, ByteView bytes)
             if (errno == EINTR) continue;
             return errno;
         }
-        if (n == 0) return at == bytes.size() ? 0 : EIO;
-        if (std::size_t(n) > bytes.size() - at || std::memcmp(buf, bytes.data() + at, std::size_t(n)) != 0) return EIO;
+        if (n == 0) return at == bytes.size() ? 0 : kDiffers;
+        if (std::size_t(n) > bytes.size() - at || std::memcmp(buf, bytes.data() + at, std::size_t(n)) != 0)
+            return kDiffers;
         at += std::size_t(n);
     }
 }
@@ -740,6 +839,9 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
     guard.Needed = true;
     int err = WriteFully(fd.get(), bytes.data(), bytes.size(), 0);
     if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
+    // What our write left: a later size or time is another program's write.
+    struct stat written {};
+    const bool wrote = !err && ::fstat(fd.get(), &written) == 0;
     if (!err) err = SyncFile(fd.get());
     if (!err) err = ::lseek(fd.get(), 0, SEEK_SET) != 0 ? errno : CompareWithFile(fd.get(), bytes);
     if (!err) {
@@ -750,18 +852,31 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
                        options);
         return;
     }
+    // Someone saved an edit as the new text went in: putting the old text
+    // back would undo it. The file stays as they left it, the copy with it.
+    struct stat now {};
+    if (wrote && ::fstat(fd.get(), &now) == 0 &&
+        (now.st_size != written.st_size || now.st_mtim.tv_sec != written.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != written.st_mtim.tv_nsec || now.st_ctim.tv_sec != written.st_ctim.tv_sec ||
+         now.st_ctim.tv_nsec != written.st_ctim.tv_nsec))
+        throw EFileLeftUntouched(u"changed while being formatted, as the new text was written; the file is left as it "
+                                 u"now is and its old text is kept in " +
+                                 Quoted(FromNativePath(copy)) +
+                                 u" (compare the file with the copy, keep the right text, delete the copy and run again)");
+    const std::u16string cause =
+        err == kDiffers ? u"The text read back after writing differs from the text written" : ErrnoText(err);
     const bool restored = WriteFully(fd.get(), before.data(), before.size(), 0) == 0 &&
                           ::ftruncate(fd.get(), off_t(before.size())) == 0 && SyncFile(fd.get()) == 0;
     if (!restored)
         throw FileError<EWriteError>(kWrite, path,
-                                     ErrnoText(err) + u". The file may be incomplete; its old text is kept in " +
+                                     cause + u". The file may be incomplete; its old text is kept in " +
                                          Quoted(FromNativePath(copy)));
     if (const int removed = RemoveCopy(copy))
         throw FileError<EWriteError>(kWrite, path,
-                                     ErrnoText(err) + u". The old text is back in place, but its copy " +
+                                     cause + u". The old text is back in place, but its copy " +
                                          Quoted(FromNativePath(copy)) + u" could not be removed (" + ErrnoText(removed) +
                                          u"): delete it, or later runs leave the file alone");
-    throw FileError<EWriteError>(kWrite, path, err);
+    throw FileError<EWriteError>(kWrite, path, cause + u"; the old text is back in place");
 }
 
 void ListInto(const std::u16string& dir, std::u16string_view mask, bool recursive, std::vector<std::u16string>& out,
@@ -896,7 +1011,7 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     std::optional<TRecord> record;
     const std::string beside = CopyBeside(resolved);
     switch (CopyFor(beside, id, resolved, &record)) {
-    case TCopyFor::ThisFile: throw InterruptedRun(beside);
+    case TCopyFor::ThisFile: throw InterruptedRun(beside, record.has_value());
     case TCopyFor::AnotherFile:
         stamp.StaleCopy = FromNativePath(beside);
         stamp.StaleCopyNote = StaleNote(*record);
@@ -906,8 +1021,8 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     // One in the state directory made for another file is named by the
     // review of that directory.
     if (const std::string copy = CopyInStateDirectory(StateDirectory(), id);
-        CopyFor(copy, id, resolved) == TCopyFor::ThisFile)
-        throw InterruptedRun(copy);
+        CopyFor(copy, id, resolved, &record) == TCopyFor::ThisFile)
+        throw InterruptedRun(copy, record.has_value());
     stamp.Resolved = std::move(resolved);
     stamp.Dev = st.st_dev;
     stamp.Ino = st.st_ino;
@@ -930,45 +1045,81 @@ void SyncDirectory(std::u16string_view dir)
     if (const int err = SyncDirectory(os)) throw FileError<EWriteError>(u"Cannot sync directory ", dir.empty() ? u"." : dir, err);
 }
 
-std::vector<TStateNote> ReviewStateDirectory()
+namespace {
+
+// Notes what one directory holds of ours that needs the user: the state
+// directory (its temporary files removed once old enough, orphan records
+// too), or one of sources or output (a copy at the name of a file that is
+// there is that file's to tell about).
+void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::vector<TStateNote>& notes)
 {
-    std::vector<TStateNote> notes;
-    const std::string dir = StateDirectory();
-    if (dir.empty()) return notes;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return notes;
+    const int fd = stateDirectory ? OpenStateDirectory(dirWithSlash)
+                                  : ::open(dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
     struct stat ds;
-    // Another user's directory is theirs to tidy.
-    if (::fstat(::dirfd(d), &ds) != 0 || ds.st_uid != ::geteuid()) {
+    // Another user's state directory is theirs to tidy.
+    if (stateDirectory && (::fstat(fd, &ds) != 0 || ds.st_uid != ::geteuid())) {
         ::closedir(d);
-        return notes;
+        return;
     }
     std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if ((name.starts_with(".~kavo-") && name.ends_with(".tmp")) || name.ends_with(kRecordSuffix) ||
+            name.ends_with(kOldTextSuffix))
+            names.emplace_back(name);
+    }
     ::closedir(d);
     std::sort(names.begin(), names.end());
     // Older than any write takes: no run can still be writing it.
     const std::time_t cutoff = std::time(nullptr) - 10 * 60;
     for (const std::string& name : names) {
-        const std::string path = dir + name;
+        const std::string path = dirWithSlash + name;
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) {
+            if (!stateDirectory) {
+                notes.push_back({FromNativePath(path), u"a temporary file a killed run left - delete it"});
+                continue;
+            }
             if (st.st_mtim.tv_sec >= cutoff) continue;
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 notes.push_back({FromNativePath(path), u"a temporary file a killed run left could not be removed (" +
                                                            ErrnoText(errno) + u") - delete it"});
         } else if (name.ends_with(kRecordSuffix)) {
-            // A record whose copy is gone (a run killed as it removed them).
+            // A record whose copy never came or is gone (a run killed in between).
             const std::string copy = path.substr(0, path.size() - kRecordSuffix.size()) + std::string(kOldTextSuffix);
             struct stat c;
             if (st.st_mtim.tv_sec < cutoff && ::lstat(copy.c_str(), &c) != 0 && errno == ENOENT) ::unlink(path.c_str());
-        } else if (name.ends_with(kOldTextSuffix)) {
+        } else {
+            struct stat file;
+            if (!stateDirectory &&
+                (!name.starts_with(".") ||
+                 ::lstat((dirWithSlash + name.substr(1, name.size() - 1 - kOldTextSuffix.size())).c_str(), &file) == 0))
+                continue;
             const std::optional<TRecord> r = ReadRecord(path);
-            if (r && !OriginStillThere(*r))
+            if (!r)
+                notes.push_back({FromNativePath(path), RecordlessNote()});
+            else if (!OriginStillThere(*r))
                 notes.push_back({FromNativePath(path), u"holds " + StaleNote(*r)});
         }
     }
+}
+
+} // namespace
+
+std::vector<TStateNote> ReviewLeftovers(const std::vector<std::u16string>& directories)
+{
+    std::vector<TStateNote> notes;
+    if (const std::string dir = StateDirectory(); !dir.empty()) ReviewDirectory(dir, true, notes);
+    for (const std::u16string& dir : directories)
+        if (const auto os = OsPath(dir); os && !os->empty())
+            ReviewDirectory(os->back() == '/' ? *os : *os + "/", false, notes);
     return notes;
 }
 
@@ -982,7 +1133,7 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
     std::string target = *os;
     struct stat old;
     bool exists = false;
-    if (options.ReplaceLink) {
+    if (options.NewFile) {
         exists = ::lstat(target.c_str(), &old) == 0;
         if (!exists && errno != ENOENT) throw createError(errno);
     } else {
@@ -1013,23 +1164,23 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
     // A file with several links, or one whose owner, group or attributes a
     // new file could not get, is overwritten in place: a rename would split
     // the links or give the file away. So is a file whose directory takes no
-    // new entry.
-    if (!exists || old.st_nlink == 1) {
+    // new entry. A new file is what output asks for, whatever it replaces.
+    if (!exists || old.st_nlink == 1 || options.NewFile) {
         TempFile temp;
         const int raw = CreateTempIn(dir, exists ? 0600 : 0666, temp.name);
-        if (raw < 0 && (!exists || !IsPermissionError(-raw))) throw directoryError(-raw);
+        if (raw < 0 && (!exists || options.NewFile || !IsPermissionError(-raw))) throw directoryError(-raw);
         if (raw >= 0) {
             Fd fd(raw);
             bool keepsAll = true;
             if (exists) {
-                if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-                    ::fchown(fd.get(), old.st_uid, old.st_gid) != 0)
-                    keepsAll = false;
-                else if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+                const bool owned = (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
+                                   ::fchown(fd.get(), old.st_uid, old.st_gid) == 0;
+                // A file of ours that is not theirs takes no set-id bit of theirs.
+                if ((owned || options.NewFile) && ::fchmod(fd.get(), old.st_mode & (owned ? 07777 : 0777)) != 0)
                     throw createError(errno);
-                keepsAll = keepsAll && CopyExtendedAttributes(target, fd.get());
+                keepsAll = owned && CopyExtendedAttributes(target, fd.get());
             }
-            if (keepsAll) {
+            if (keepsAll || options.NewFile) {
                 // The new text is complete on disk before the old one is touched.
                 auto writeError = [&](int err) { return FileError<EWriteError>(kWrite, path, err); };
                 if (const int err = WriteFully(fd.get(), bytes.data(), bytes.size())) throw writeError(err);

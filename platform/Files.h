@@ -51,9 +51,11 @@ struct TWriteOptions {
     // Replace only the file this stamp describes; a file changed, moved or
     // replaced (a symlink too) since raises EFileLeftUntouched.
     const TFileStamp* Unchanged = nullptr;
-    // A symlink at the path is replaced by the new file, never written
-    // through (output that must not land outside its directory).
-    bool ReplaceLink = false;
+    // The path gets a new file of its own, renamed into place, and nothing
+    // is written through it: a symlink there, or a file that has other names
+    // (a backup's hard link), keeps what it held. For output, which must
+    // land at its name and nowhere else.
+    bool NewFile = false;
     // When set, the directory of a renamed file is not synced but named
     // here, so that the caller syncs it once (SyncDirectory) when the last
     // file of a run lands in it. Until then a power cut may leave the old
@@ -76,16 +78,21 @@ struct TWriteOptions {
 // one file with its links and attributes. Before that overwrite a complete
 // copy of the old bytes is synced to disk: beside the file as
 // ".<name>.~kavo-old" (with the file's owner and group where we may give
-// them), or in the per-user state directory ($XDG_STATE_HOME or
-// ~/.local/state, the user's own and never a tmpfs) under
-// kavo-formatter/<device>-<inode>.~kavo-old (in hex) where the directory
-// refuses it or the file has several links (so every link finds it). Next to
-// it a ".~kavo-from" record names the file it was taken from. The file is
-// checked for changes again once the copy is synced, right before the first
-// byte is written; the overwrite is synced, read back and compared before the
-// copy goes. A process killed meanwhile leaves the copy, and
-// ReadFileForUpdate then refuses the file. An overwrite that fails half-way
-// puts the old text back; should even that fail, the error names the copy.
+// them, and read access as the file has it), or in the per-user state
+// directory ($XDG_STATE_HOME or ~/.local/state, the user's own, no symlink,
+// and never a tmpfs) under kavo-formatter/<device>-<inode>.~kavo-old (in hex)
+// where the directory refuses it. A file with several links keeps its copy
+// only there, where a run through any of its names finds it; without such a
+// state directory it is not overwritten. Beside the copy a ".~kavo-from"
+// record, synced and in place before the copy appears, names the file it was
+// taken from; a copy that a record shows to be another file's is moved aside
+// under a name of its own. The file is checked for changes again once the
+// copy is synced, right before the first byte is written; the overwrite is
+// synced, read back and compared before the copy goes. A process killed
+// meanwhile leaves the copy, and ReadFileForUpdate then refuses the file. An
+// overwrite that fails half-way puts the old text back; should even that
+// fail, the error names the copy. A file that another program wrote to while
+// the overwrite went in is left as it is, with the copy (EFileLeftUntouched).
 // Raises EFCreateError when the target is not a regular file or may not be
 // written, when no temporary file or copy can be created (naming each place
 // tried) or the rename fails; EWriteError when writing fails. Apart from that
@@ -96,15 +103,19 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
 // EWriteError when it cannot be synced.
 void SyncDirectory(std::u16string_view dir);
 
-// What the state directory holds that needs the user: copies of old text
-// whose file is gone or was replaced (so that they block nothing, but are
-// not forgotten either), and temporary files a killed run left that could
-// not be removed. Temporary files older than a run takes are removed.
+// What our runs left that needs the user, in the state directory and in
+// the directories given (those of a run's sources and output), so that
+// nothing is forgotten: copies of old text whose file is gone or was
+// replaced (they block nothing), copies that have no readable record (they
+// may be any file's), and temporary files a killed run left. In the state
+// directory temporary files older than a run takes are removed and only one
+// that cannot be is named; beside the sources each is named. A copy at the
+// name of a file that is there is that file's to tell about (ReadFileForUpdate).
 struct TStateNote {
     std::u16string Path;
     std::u16string Note;
 };
-std::vector<TStateNote> ReviewStateDirectory();
+std::vector<TStateNote> ReviewLeftovers(const std::vector<std::u16string>& directories);
 
 #ifdef KAVO_TEST_HOOKS
 // Test builds of the program act here, between reading a file and replacing

@@ -17,6 +17,10 @@ namespace kavo::platform::vcl {
 namespace {
 
 constexpr int32_t kMaxImageSide = 32767;
+// Widths kept for texts up to this long (words, not paragraphs), and at most
+// this many, so a long-running host does not grow without end.
+constexpr size_t kMaxKeptWidthText = 64;
+constexpr size_t kMaxKeptWidths = 100000;
 
 // The same font options for measuring and drawing, so that both agree.
 cairo_font_options_t* TextOptions()
@@ -112,11 +116,11 @@ struct TCairoBackend::TState {
     cairo_surface_t* Surface = nullptr;
     cairo_t* Cr = nullptr;
     PangoLayout* Layout = nullptr;
-    // Widths of single characters: text that wraps character by character
-    // (a word wider than its line) and the character maps of laid-out text
-    // measure each character alone, far too often for a layout each.
-    std::unordered_map<std::u16string, int32_t> CharWidths;
-    TFontData CharFont;
+    // Widths of short texts by font: laid-out text measures the same words
+    // and characters again and again (every paint walks its lines once more,
+    // a word wider than its line goes character by character, the character
+    // map measures every character alone), far too often for a layout each.
+    std::unordered_map<std::u16string, int32_t> Widths;
     // Every text drawn asks for its line height.
     std::optional<std::pair<TFontData, int32_t>> LineHeight;
 };
@@ -148,13 +152,19 @@ int32_t TCairoBackend::TextWidth(const TFontData& font, std::u16string_view text
 {
     if (text.empty())
         return 0;
-    const bool oneChar = text.size() == 1 || (text.size() == 2 && IsHighSurrogate(text[0]));
-    if (oneChar) {
-        if (!(font == F->CharFont)) {
-            F->CharWidths.clear();
-            F->CharFont = font;
-        }
-        if (auto it = F->CharWidths.find(std::u16string(text)); it != F->CharWidths.end())
+    // Only what Pango measures by: the family, the pixel em, bold and italic.
+    std::u16string key;
+    const bool keep = text.size() <= kMaxKeptWidthText;
+    if (keep) {
+        const String family = FamilyFor(font.Name);
+        key.reserve(family.size() + text.size() + 4);
+        key += char16_t(font.PixelEm() & 0xFFFF);
+        key += char16_t(font.PixelEm() >> 16);
+        key += char16_t((font.Style.Contains(fsBold) ? 1 : 0) | (font.Style.Contains(fsItalic) ? 2 : 0));
+        key += family;
+        key += u'\0';
+        key += text;
+        if (auto it = F->Widths.find(key); it != F->Widths.end())
             return it->second;
     }
     int64_t width = 0;
@@ -163,8 +173,11 @@ int32_t TCairoBackend::TextWidth(const TFontData& font, std::u16string_view text
         return true;
     });
     const int32_t result = int32_t(std::min<int64_t>(width, INT32_MAX));
-    if (oneChar)
-        F->CharWidths.emplace(std::u16string(text), result);
+    if (keep) {
+        if (F->Widths.size() >= kMaxKeptWidths)
+            F->Widths.clear();
+        F->Widths.emplace(std::move(key), result);
+    }
     return result;
 }
 

@@ -43,6 +43,14 @@ std::string LeftoverLine(const std::string& path, const std::string& copy)
            "untouched\r\n";
 }
 
+// What a copy of a file since gone is said to hold.
+std::string StaleNote(const std::string& origin)
+{
+    return "old text of " + origin +
+           ", a file since gone or replaced, that an interrupted run left; it blocks nothing - compare, keep what you "
+           "need and delete it";
+}
+
 std::string HookExe() { return kavo::testrun::RunnableByAnyone(std::string(KAVO_BINARY_DIR) + "/Formatter-testhook"); }
 
 bool StraceWorks()
@@ -50,6 +58,30 @@ bool StraceWorks()
     if (::access("/usr/bin/strace", X_OK) != 0) return false;
     return RunProgram("/usr/bin/strace", {"-f", "-qq", "-o", "/dev/null", "/bin/true"}, "/").Code == 0;
 }
+
+// What strace wrote to its log, one system call a line.
+struct TTrace {
+    explicit TTrace(const std::string& log)
+    {
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) Lines.push_back(line);
+    }
+    using TAt = std::vector<std::string>::const_iterator;
+    // The first line in [from, to) that holds every part, or `to`.
+    TAt Find(TAt from, TAt to, const std::vector<std::string>& parts) const
+    {
+        return std::find_if(from, to, [&](const std::string& l) { return Holds(l, parts); });
+    }
+    long Count(const std::vector<std::string>& parts) const
+    {
+        return std::count_if(Lines.begin(), Lines.end(), [&](const std::string& l) { return Holds(l, parts); });
+    }
+    static bool Holds(const std::string& line, const std::vector<std::string>& parts)
+    {
+        return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return line.find(p) != std::string::npos; });
+    }
+    std::vector<std::string> Lines;
+};
 
 class CrashSafeWrite : public ::testing::Test {
 protected:
@@ -113,10 +145,32 @@ protected:
     // The copy of the old text an interrupted run left, if any.
     std::optional<std::string> Leftover()
     {
-        if (fs::exists(root_ / "src/.a.pas.~kavo-old")) return P("src/.a.pas.~kavo-old");
+        if (fs::exists(root_ / "src/.a.pas.~kavo-old") && Get("src/.a.pas.~kavo-old") != kStaleText)
+            return P("src/.a.pas.~kavo-old");
         for (const auto& n : Names("state/kavo-formatter"))
             if (n.ends_with(".~kavo-old")) return P("state/kavo-formatter/" + n);
         return std::nullopt;
+    }
+    // A copy of old text of a file since gone, at the name of a.pas's copy.
+    static constexpr const char* kStaleText = "old text of a file since gone";
+    void PutStaleCopy()
+    {
+        Put("src/.a.pas.~kavo-old", kStaleText);
+        Put("src/.a.pas.~kavo-from", "old text of: " + P("src/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    }
+    // The names of the stale copy in src/ (one, unless it got lost or
+    // doubled), each checked to have its record.
+    std::vector<std::string> StaleCopies()
+    {
+        std::vector<std::string> found;
+        for (const auto& n : Names("src")) {
+            if (!n.starts_with(".a.pas.") || !n.ends_with(".~kavo-old") || Get("src/" + n) != kStaleText) continue;
+            found.push_back(n);
+            EXPECT_EQ(Get("src/" + n.substr(0, n.size() - 10) + ".~kavo-from").rfind("old text of: " + P("src/gone.pas"), 0),
+                      0u)
+                << n;
+        }
+        return found;
     }
 
     fs::path root_;
@@ -124,10 +178,18 @@ protected:
 
 } // namespace
 
+// The line of a temporary file that a killed run left beside a source.
+std::string TemporaryFileLine(const std::string& path)
+{
+    return "  WARN  " + path + ": a temporary file a killed run left - delete it\r\n";
+}
+
 // The program is killed at the N-th call of each system call a write makes,
 // for every N the run reaches. Each time the file holds its old or its new
-// text, or its old text is in a copy; the next run then names that copy and
-// leaves the file alone, or formats the file as usual.
+// text, or its old text is in a copy that has its record; the next run then
+// names that copy and leaves the file alone, or formats the file as usual,
+// and names every temporary file left beside it. Output into a name that
+// another file shares never touches that file.
 TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here (install strace; ptrace allowed)";
@@ -138,73 +200,120 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
         uid_t owner;         // of the file
         mode_t dirMode;      // of its directory (owned by root)
         bool copyBeside;     // where the copy of the old text goes
+        bool out = false;    // --out over a file that has another name
+        bool stale = false;  // a copy of a file since gone stands where the copy goes
     };
     std::vector<Path> paths = {
-        {"rename", false, false, 0, 0755, false},
+        {"rename", false, false, ::geteuid(), 0755, false},
         // Found through every link, so the next run goes through the other one.
-        {"hard-linked: in place, copy in the state directory", true, false, 0, 0755, false},
+        {"hard-linked: in place, copy in the state directory", true, false, ::geteuid(), 0755, false},
+        {"--out over a hard-linked file: a new file", false, false, ::geteuid(), 0755, false, true},
     };
     if (::geteuid() == 0) {
         paths.push_back({"another user's file: in place, copy beside", false, true, 4242, 0777, true});
         paths.push_back({"a directory that takes no new file: in place, copy in the state directory", false, true,
                          kRunner, 0755, false});
+        paths.push_back(
+            {"another user's file, a stale copy beside it: moved aside, copy beside", false, true, 4242, 0777, true, false, true});
     }
     const char* calls[] = {"openat", "write",  "pwrite64", "fsync",  "ftruncate", "fallocate", "rename", "renameat2",
                            "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close"};
+    const std::string kSaved = "saved yesterday";
 
     for (const Path& path : paths) {
         SCOPED_TRACE(path.what);
         int kills = 0, killedWithCopy = 0, killedOld = 0, killedNew = 0;
+        const std::vector<std::string> args =
+            path.out ? std::vector<std::string>{"--out", P("out"), "a.pas"} : std::vector<std::string>{"a.pas"};
+        // The file the run writes, and what it holds before.
+        const std::string written = path.out ? "out/a.pas" : "src/a.pas";
+        const std::string before = path.out ? kSaved : kOld;
         for (const char* call : calls) {
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(std::string(call) + " call " + std::to_string(n));
                 // A fresh start: the old text, no copy, no stray temporary file.
                 ::chmod(P("src").c_str(), 0755);
-                fs::remove_all(root_ / "src");
-                fs::remove_all(root_ / "state/kavo-formatter");
-                fs::create_directories(root_ / "src");
+                for (const char* d : {"src", "out", "elsewhere", "state/kavo-formatter"}) fs::remove_all(root_ / d);
+                for (const char* d : {"src", "out", "elsewhere"}) fs::create_directories(root_ / d);
                 Put("src/.editorconfig", "root = true\n");
                 Put("src/a.pas", kOld);
                 if (path.linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
-                ASSERT_EQ(::chown(P("src/a.pas").c_str(), path.owner, path.owner), 0);
+                if (path.out) {
+                    Put("elsewhere/a.pas", kSaved);
+                    fs::create_hard_link(P("elsewhere/a.pas"), P("out/a.pas"));
+                }
+                if (path.stale) PutStaleCopy();
+                if (path.owner != ::geteuid()) {
+                    ASSERT_EQ(::chown(P("src/a.pas").c_str(), path.owner, path.owner), 0);
+                }
                 ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0666), 0);
                 ASSERT_EQ(::chmod(P("src").c_str(), path.dirMode), 0);
 
-                const TRunResult killed = RunProgram(
-                    "/usr/bin/strace",
-                    {"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
-                     std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                     kavo::testrun::FormatterExe(), "a.pas"},
-                    P("src"), Options(path.asRunner));
+                std::vector<std::string> traced = {"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
+                                                   std::string("inject=") + call + ":signal=SIGKILL:when=" + std::to_string(n),
+                                                   kavo::testrun::FormatterExe()};
+                traced.insert(traced.end(), args.begin(), args.end());
+                const TRunResult killed = RunProgram("/usr/bin/strace", traced, P("src"), Options(path.asRunner));
                 if (killed.Code != -1) {
                     // The run got past its last such call.
                     EXPECT_EQ(killed.Code, 0) << killed.Out;
-                    EXPECT_EQ(Get("src/a.pas"), kNew);
+                    EXPECT_EQ(Get(written), kNew);
                     EXPECT_FALSE(Leftover());
                     break;
                 }
                 ++kills;
-                const std::string now = Get("src/a.pas");
+                const std::string now = Get(written);
                 if (path.linked) {
                     EXPECT_EQ(Get("src/b.pas"), now);
                 }
+                if (path.out) {
+                    EXPECT_EQ(Get("src/a.pas"), kOld);
+                    EXPECT_EQ(Get("elsewhere/a.pas"), kSaved);
+                }
                 const std::optional<std::string> copy = Leftover();
+                // What the next run names before the file: temporary files,
+                // and the stale copy once it is moved aside.
+                std::string named;
+                for (const char* dir : {"src", "out"})
+                    for (const auto& name : Names(dir)) {
+                        const std::string at = P(std::string(dir) + "/" + name);
+                        if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) named += TemporaryFileLine(at);
+                        if (name.starts_with(".a.pas.") && name != ".a.pas.~kavo-old" && name.ends_with(".~kavo-old"))
+                            named += "  WARN  " + at + ": holds " + StaleNote(P("src/gone.pas")) + "\r\n";
+                    }
+                if (path.stale) {
+                    EXPECT_EQ(StaleCopies().size(), 1u);
+                }
                 const std::string name = path.linked ? "b.pas" : "a.pas";
-                const TRunResult next = Run({name}, path.asRunner);
+                std::vector<std::string> nextArgs = args;
+                nextArgs.back() = name;
+                const TRunResult next = Run(nextArgs, path.asRunner);
                 if (copy) {
                     ++killedWithCopy;
                     EXPECT_EQ(copy->ends_with("/src/.a.pas.~kavo-old"), path.copyBeside) << *copy;
                     std::ifstream in(*copy, std::ios::binary);
                     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOld);
-                    EXPECT_EQ(next.Out, LeftoverLine(P("src/" + name), *copy) +
+                    // Never a copy without the record of its file.
+                    std::ifstream record(copy->substr(0, copy->size() - 10) + ".~kavo-from", std::ios::binary);
+                    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(record), {}).rfind("old text of: " + P("src/a.pas") + "\n", 0),
+                              0u);
+                    EXPECT_EQ(next.Out, named + LeftoverLine(P("src/" + name), *copy) +
                                             "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
                     EXPECT_EQ(next.Code, 2);
                     EXPECT_EQ(Get("src/a.pas"), now);
                 } else {
-                    ASSERT_TRUE(now == kOld || now == kNew) << now;
-                    ++(now == kOld ? killedOld : killedNew);
+                    ASSERT_TRUE(now == before || now == kNew) << now;
+                    ++(now == before ? killedOld : killedNew);
+                    EXPECT_EQ(next.Out.rfind(named, 0), 0u) << next.Out;
                     EXPECT_EQ(next.Code, 0) << next.Out;
-                    EXPECT_EQ(Get("src/a.pas"), kNew);
+                    EXPECT_EQ(Get(written), kNew);
+                }
+                if (path.out) {
+                    EXPECT_EQ(Get("src/a.pas"), kOld);
+                    EXPECT_EQ(Get("elsewhere/a.pas"), kSaved);
+                }
+                if (path.stale) {
+                    EXPECT_EQ(StaleCopies().size(), 1u);
                 }
             }
         }
@@ -214,6 +323,7 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
             EXPECT_GT(killedWithCopy, 0);
         } else {
             EXPECT_GT(killedNew, 0);
+            EXPECT_EQ(killedWithCopy, 0);
         }
         EXPECT_GT(kills, killedOld);
     }
@@ -231,31 +341,58 @@ TEST_F(CrashSafeWrite, DirectorySyncedAfterRenames)
     Put("src/sub/c.pas", kOld);
     const std::string log = P("trace.log");
     const TRunResult r = RunProgram("/usr/bin/strace",
-                                    {"-f", "-qq", "-s", "200", "-o", log, "-e", "trace=rename,fsync,openat,write",
+                                    {"-f", "-qq", "-y", "-s", "200", "-o", log, "-e", "trace=rename,fsync,openat,write",
                                      kavo::testrun::FormatterExe(), "a.pas", "b.pas", "sub/c.pas"},
                                     P("src"), Options(false));
     EXPECT_EQ(r.Code, 0) << r.Out;
-    std::ifstream in(log);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    auto find = [&](auto from, auto to, const std::vector<std::string>& parts) {
-        return std::find_if(from, to, [&](const std::string& l) {
-            return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return l.find(p) != std::string::npos; });
-        });
-    };
-    const auto summary = find(lines.begin(), lines.end(), {"write(", "--- 3 file(s)"});
-    ASSERT_NE(summary, lines.end());
-    const auto renamedB = find(lines.begin(), summary, {"rename(", "b.pas\")"});
+    const TTrace trace(log);
+    const auto end = trace.Lines.end();
+    const auto summary = trace.Find(trace.Lines.begin(), end, {"write(", "--- 3 file(s)"});
+    ASSERT_NE(summary, end);
+    const auto renamedB = trace.Find(trace.Lines.begin(), summary, {"rename(", "b.pas\")"});
     ASSERT_NE(renamedB, summary);
-    const auto opened = find(renamedB, summary, {"openat(", "O_DIRECTORY", "src/\""});
-    ASSERT_NE(opened, summary);
-    const auto renamedC = find(lines.begin(), summary, {"rename(", "c.pas\")"});
-    EXPECT_GT(renamedC, opened);
-    EXPECT_NE(find(opened, renamedC, {"fsync("}), renamedC);
-    EXPECT_NE(find(renamedC, summary, {"openat(", "O_DIRECTORY", "sub/\""}), summary);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("O_DIRECTORY") != std::string::npos && l.find("src/\"") != std::string::npos; }),
-              1);
+    const auto synced = trace.Find(renamedB, summary, {"fsync(", "<" + P("src") + ">)"});
+    ASSERT_NE(synced, summary);
+    const auto renamedC = trace.Find(trace.Lines.begin(), summary, {"rename(", "c.pas\")"});
+    EXPECT_GT(renamedC, synced);
+    EXPECT_NE(trace.Find(renamedC, summary, {"fsync(", "<" + P("src/sub") + ">)"}), summary);
+    EXPECT_EQ(trace.Count({"fsync(", "<" + P("src") + ">)"}), 1);
+}
+
+// An overwrite in place puts each step on disk before the next relies on
+// it: the record of the copy before the copy appears, the copy's name before
+// the first byte of the file is written, the new text before the copy goes.
+TEST_F(CrashSafeWrite, InPlaceStepsReachTheDiskInOrder)
+{
+    if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+    Put("src/a.pas", kOld);
+    fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+    const std::string log = P("trace.log");
+    const TRunResult r = RunProgram("/usr/bin/strace",
+                                    {"-f", "-qq", "-y", "-s", "300", "-o", log, "-e",
+                                     "trace=rename,renameat2,link,fsync,pwrite64,unlink", kavo::testrun::FormatterExe(),
+                                     "a.pas"},
+                                    P("src"), Options(false));
+    ASSERT_EQ(r.Code, 0) << r.Out;
+    const TTrace trace(log);
+    const auto end = trace.Lines.end();
+    const std::string state = P("state/kavo-formatter");
+    const auto record = trace.Find(trace.Lines.begin(), end, {"rename(", ".~kavo-from\""});
+    const auto copy = trace.Find(trace.Lines.begin(), end, {"rename", ".~kavo-old\""});
+    const auto written = trace.Find(trace.Lines.begin(), end, {"pwrite64(", "a.pas>"});
+    const auto removed = trace.Find(trace.Lines.begin(), end, {"unlink(", ".~kavo-old\""});
+    ASSERT_NE(record, end);
+    ASSERT_LT(record, copy);
+    ASSERT_LT(copy, written);
+    ASSERT_LT(written, removed);
+    // The record's bytes, then its name, are on disk before the copy appears.
+    EXPECT_NE(trace.Find(trace.Lines.begin(), record, {"fsync(", state + "/.~kavo-"}), record);
+    EXPECT_NE(trace.Find(record, copy, {"fsync(", "<" + state + ">)"}), copy);
+    // The copy's name is on disk before the file is touched.
+    EXPECT_NE(trace.Find(copy, written, {"fsync(", "<" + state + ">)"}), written);
+    // The new text is on disk before its copy goes.
+    EXPECT_NE(trace.Find(written, removed, {"fsync(", "a.pas>)"}), removed);
+    EXPECT_EQ(Get("src/b.pas"), kNew);
 }
 
 // An append, an editor's save and a symlink put in the file's place between
@@ -303,27 +440,58 @@ TEST_F(CrashSafeWrite, FileChangedWhileFormattedIsLeftAlone)
     EXPECT_EQ(Get("src/a.pas"), kNew);
 }
 
-// A copy of old text beside the file, as an interrupted run leaves it, keeps
-// the file from every kind of run until the user decides.
+// The line of a file beside which a copy without a record waits.
+std::string RecordlessLine(const std::string& path, const std::string& copy)
+{
+    return "  ERROR " + path + ": an interrupted run left old text in " + copy +
+           " with no readable record of the file it was taken from; it may be this file's (compare the file with the "
+           "copy, keep the right text, delete the copy and run again) - file left untouched\r\n";
+}
+
+// A copy of old text beside the file, as an interrupted run leaves it (and
+// one whose record is lost), keeps the file from every kind of run until the
+// user decides, under every name of the file.
 TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
 {
     Put("src/a.pas", kOld);
-    Put("src/.a.pas.~kavo-old", kOld);
-    const std::string line = LeftoverLine(P("src/a.pas"), P("src/.a.pas.~kavo-old"));
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"a.pas"}, {"--check", "a.pas"}, {"--out", P("out"), "a.pas"}, {"*.pas"}}) {
-        SCOPED_TRACE(args.front());
-        const TRunResult r = Run(args);
-        EXPECT_EQ(r.Out.rfind(line, 0), 0u) << r.Out;
-        EXPECT_EQ(r.Code, 2);
-        EXPECT_EQ(Get("src/a.pas"), kOld);
-        EXPECT_FALSE(fs::exists(root_ / "out/a.pas"));
+    struct stat st {};
+    ASSERT_EQ(::stat(P("src/a.pas").c_str(), &st), 0);
+    const std::string copy = P("src/.a.pas.~kavo-old");
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "with its record" : "without a record");
+        fs::remove(root_ / "src/b.pas");
+        Put("src/.a.pas.~kavo-old", kOld);
+        fs::remove(root_ / "src/.a.pas.~kavo-from");
+        if (recorded)
+            Put("src/.a.pas.~kavo-from", "old text of: " + P("src/a.pas") + "\ndevice: " + std::to_string(st.st_dev) +
+                                             "\ninode: " + std::to_string(st.st_ino) + "\nborn: unknown\n");
+        auto line = [&](const std::string& name) {
+            return recorded ? LeftoverLine(P("src/" + name), copy) : RecordlessLine(P("src/" + name), copy);
+        };
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"a.pas"}, {"--check", "a.pas"}, {"--out", P("out"), "a.pas"}, {"*.pas"}}) {
+            SCOPED_TRACE(args.front());
+            const TRunResult r = Run(args);
+            EXPECT_EQ(r.Out.rfind(line("a.pas"), 0), 0u) << r.Out;
+            EXPECT_EQ(r.Code, 2);
+            EXPECT_EQ(Get("src/a.pas"), kOld);
+            EXPECT_FALSE(fs::exists(root_ / "out/a.pas"));
+        }
+        // Another name of the file finds no copy beside it, but is refused
+        // in a run that refused the first.
+        fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        for (const bool check : {false, true}) {
+            const TRunResult r = Run(check ? std::vector<std::string>{"--check", "*.pas"} : std::vector<std::string>{"*.pas"});
+            EXPECT_EQ(r.Out, line("a.pas") + line("b.pas") +
+                                 (check ? "\r\n--- 2 file(s): 0 would change, 0 ok, 2 skipped ---\r\n"
+                                        : "\r\n--- 2 file(s): 0 formatted, 0 unchanged, 2 skipped ---\r\n"));
+            EXPECT_EQ(r.Code, 2);
+            EXPECT_EQ(Get("src/b.pas"), kOld);
+        }
     }
     // Nor is the copy itself ever rewritten, even when named.
     const TRunResult r = Run({".a.pas.~kavo-old"});
-    EXPECT_EQ(r.Out.rfind("  ERROR " + P("src/.a.pas.~kavo-old") +
-                              ": holds the old text an interrupted run left - file left untouched\r\n",
-                          0),
+    EXPECT_EQ(r.Out.rfind("  ERROR " + copy + ": holds the old text an interrupted run left - file left untouched\r\n", 0),
               0u)
         << r.Out;
     EXPECT_EQ(Get("src/.a.pas.~kavo-old"), kOld);
@@ -446,13 +614,6 @@ struct TMountedTmpfs {
     bool Mounted = false;
 };
 
-std::string StaleNote(const std::string& origin)
-{
-    return "old text of " + origin +
-           ", a file since gone or replaced, that an interrupted run left; it blocks nothing - compare, keep what you "
-           "need and delete it";
-}
-
 } // namespace
 
 // A copy of old text names the file it was taken from: once that file is
@@ -518,64 +679,154 @@ TEST_F(CrashSafeWrite, CopyOfAGoneFileBlocksNothing)
         << r.Out;
 }
 
-// A copy beside a file gets the file's group, so that the file's people can
-// read it; once the file is replaced (an editor's save) the copy is named
-// with the file and blocks nothing.
+// Whether the file system at the path keeps POSIX access lists: a minimal
+// one (owner, group, others) is set on a file made there.
+bool TakesAccessLists(const std::string& probe)
+{
+    std::ofstream(probe) << "";
+    const unsigned char acl[] = {2, 0, 0, 0,                                   // version
+                                 1, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF,          // owner rw
+                                 4, 0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF,          // group r
+                                 0x20, 0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF};      // others r
+    const bool takes = ::setxattr(probe.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
+    fs::remove(probe);
+    return takes;
+}
+
+// A copy beside another user's file is read as the file is: its owner and
+// its people can read it. Once the file is replaced (an editor's save) the
+// copy is named with the file, blocks nothing and moves aside when the place
+// is needed, and later runs still name it.
 TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
     constexpr uid_t kOwner = 4242;
-    auto putOwned = [&](const std::string& text) {
-        Put("src/a.pas.new", text);
-        fs::rename(P("src/a.pas.new"), P("src/a.pas"));
-        ASSERT_EQ(::chown(P("src/a.pas").c_str(), kOwner, kOwner), 0);
-        ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0660), 0);
+    constexpr gid_t kTeam = 4545;  // a group the file's owner is not in
+    struct Case {
+        const char* what;
+        mode_t fileMode;
+        gid_t fileGroup;
+        bool member;  // the runner is in the file's group
+        gid_t copyGroup;
+        mode_t copyMode;
+    } cases[] = {
+        {"the group may write it", 0660, kOwner, true, kOwner, 0640},
+        {"anyone may write it", 0666, kOwner, false, kRunner, 0604},
+        // Read through an access list entry where the file system has them.
+        {"a group its owner is not in may write it", 0660, kTeam, true, kTeam, 0640},
     };
-    putOwned(kOld);
-    ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
-    TRunOptions member = Options(true);
-    member.Groups = {kOwner};
-    const TRunResult killed =
-        RunProgram("/usr/bin/strace",
-                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=ftruncate", "-e", "inject=ftruncate:signal=SIGKILL:when=1",
-                    kavo::testrun::FormatterExe(), "a.pas"},
-                   P("src"), member);
-    ASSERT_EQ(killed.Code, -1) << killed.Out;
     const std::string copy = P("src/.a.pas.~kavo-old");
-    struct stat st {};
-    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
-    EXPECT_EQ(st.st_gid, kOwner);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(Get("src/.a.pas.~kavo-old"), kOld);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "src");
+        fs::create_directories(root_ / "src");
+        Put("src/.editorconfig", "root = true\n");
+        auto putOwned = [&](const std::string& text) {
+            Put("src/a.pas.new", text);
+            fs::rename(P("src/a.pas.new"), P("src/a.pas"));
+            ASSERT_EQ(::chown(P("src/a.pas").c_str(), kOwner, c.fileGroup), 0);
+            ASSERT_EQ(::chmod(P("src/a.pas").c_str(), c.fileMode), 0);
+        };
+        putOwned(kOld);
+        ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
+        TRunOptions runner = Options(true);
+        if (c.member) runner.Groups = {c.fileGroup};
+        const TRunResult killed =
+            RunProgram("/usr/bin/strace",
+                       {"-f", "-qq", "-o", "/dev/null", "-e", "trace=ftruncate", "-e",
+                        "inject=ftruncate:signal=SIGKILL:when=1", kavo::testrun::FormatterExe(), "a.pas"},
+                       P("src"), runner);
+        ASSERT_EQ(killed.Code, -1) << killed.Out;
+        struct stat st {};
+        ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, c.copyGroup);
+        EXPECT_EQ(st.st_mode & 07777, c.copyMode);
+        TRunOptions owner;
+        owner.Uid = kOwner;
+        owner.Gid = kOwner;
+        if (c.fileGroup != kTeam || TakesAccessLists(P("probe"))) {
+            EXPECT_EQ(RunProgram("/bin/cat", {copy}, "/", owner).Out, kOld);
+        }
 
-    putOwned(kOld);
-    const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), member);
-    EXPECT_EQ(r.Out, "  WARN  " + P("src/a.pas") + ": " + copy + " holds " + StaleNote(P("src/a.pas")) + "\r\n  fmt   " +
-                         P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(Get("src/a.pas"), kNew);
-    EXPECT_EQ(Get("src/.a.pas.~kavo-old"), kOld);
+        // No state directory to fall back on: the copy's place is needed.
+        putOwned(kOld);
+        Put("no-state", "");
+        runner.Env.push_back({"XDG_STATE_HOME", P("no-state")});
+        TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), runner);
+        EXPECT_EQ(r.Out, "  WARN  " + P("src/a.pas") + ": " + copy + " holds " + StaleNote(P("src/a.pas")) +
+                             "\r\n  fmt   " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(Get("src/a.pas"), kNew);
+        std::vector<std::string> moved;
+        for (const auto& n : Names("src"))
+            if (n.starts_with(".a.pas.") && n.ends_with(".~kavo-old")) moved.push_back(n);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_NE(moved[0], ".a.pas.~kavo-old");
+        EXPECT_EQ(Get("src/" + moved[0]), kOld);
+        r = RunProgram(kavo::testrun::FormatterExe(), {"--check", "a.pas"}, P("src"), runner);
+        EXPECT_EQ(r.Out, "  WARN  " + P("src/" + moved[0]) + ": holds " + StaleNote(P("src/a.pas")) + "\r\n  ok    " +
+                             P("src/a.pas") + "\r\n\r\n--- 1 file(s): 0 would change, 1 ok, 0 skipped ---\r\n");
+    }
 }
 
-// Syncing the copy of the old text may take seconds: a line appended
-// meanwhile is kept, and no copy stays behind.
-TEST_F(CrashSafeWrite, EditSavedWhileTheCopyIsSyncedIsKept)
+// A line appended while the copy of the old text is synced (which may take
+// seconds), or while the new text is: it is kept, and so is, in the second
+// case, the copy with the old text, which the report names.
+TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
-    Put("src/a.pas", kOld);
-    fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
-    const std::string script =
-        "/usr/bin/strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=2000000:when=1 \"$0\" a.pas "
-        "> ../out.txt & n=0; until ls ../state/kavo-formatter/.~kavo-*.tmp >/dev/null 2>&1 || [ $n -ge 1000 ]; do "
-        "sleep 0.01; n=$((n+1)); done; printf 'extra\\r\\n' >> a.pas; wait $!; echo $?";
-    const TRunResult r = RunProgram("/bin/sh", {"-c", script, kavo::testrun::FormatterExe()}, P("src"), Options(false));
-    EXPECT_EQ(r.Out, "2\n");
-    EXPECT_EQ(Get("out.txt"), "  ERROR " + P("src/a.pas") +
-                                  ": changed while being formatted - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 "
-                                  "unchanged, 1 skipped ---\r\n");
-    EXPECT_EQ(Get("src/b.pas"), kOld + "extra\r\n");
-    for (const auto& n : Names("state/kavo-formatter")) ADD_FAILURE() << "left in the state directory: " << n;
+    const std::string state = P("state/kavo-formatter");
+    struct Case {
+        const char* what;
+        std::string delay;  // strace options that hold the run up
+        const char* ready;  // the shell test that the edit may come now
+        std::string text;   // what the file holds then
+        std::string out;
+        bool copyKept;
+    } cases[] = {
+        {"while the copy is synced", "-e trace=fsync -e inject=fsync:delay_enter=2000000:when=1",
+         "ls ../state/kavo-formatter/.~kavo-*.tmp", kOld + "extra\r\n",
+         "  ERROR " + P("src/a.pas") + ": changed while being formatted - file left untouched\r\n", false},
+        {"while the new text is synced", "-P " + P("src/a.pas") + " -e trace=fsync -e inject=fsync:delay_enter=1500000",
+         "grep -q 'x := 1' a.pas", kNew + "extra\r\n",
+         "  ERROR " + P("src/a.pas") +
+             ": changed while being formatted, as the new text was written; the file is left as it now is and its old "
+             "text is kept in \"" + state + "/@\" (compare the file with the copy, keep the right text, delete the copy "
+             "and run again) - file left untouched\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "src");
+        fs::remove_all(root_ / "state/kavo-formatter");
+        fs::create_directories(root_ / "src");
+        Put("src/.editorconfig", "root = true\n");
+        Put("src/a.pas", kOld);
+        fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        const std::string script = "/usr/bin/strace -f -qq -o /dev/null " + c.delay +
+                                   " \"$0\" a.pas > ../out.txt & n=0; until " + c.ready +
+                                   " >/dev/null 2>&1 || [ $n -ge 1000 ]; do sleep 0.01; n=$((n+1)); done; printf "
+                                   "'extra\\r\\n' >> a.pas; wait $!; echo $?";
+        const TRunResult r =
+            RunProgram("/bin/sh", {"-c", script, kavo::testrun::FormatterExe()}, P("src"), Options(false));
+        EXPECT_EQ(r.Out, "2\n");
+        std::string copy;
+        for (const auto& n : Names("state/kavo-formatter"))
+            if (n.ends_with(".~kavo-old")) copy = n;
+        std::string out = c.out;
+        if (const std::size_t at = out.find('@'); at != std::string::npos) out.replace(at, 1, copy);
+        EXPECT_EQ(Get("out.txt"), out + "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+        EXPECT_EQ(Get("src/b.pas"), c.text);
+        if (c.copyKept) {
+            EXPECT_EQ(Get("state/kavo-formatter/" + copy), kOld);
+            // The next run leaves the file to its user as well.
+            EXPECT_EQ(Run({"a.pas"}).Out, LeftoverLine(P("src/a.pas"), state + "/" + copy) +
+                                              "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+        } else {
+            for (const auto& n : Names("state/kavo-formatter")) ADD_FAILURE() << "left in the state directory: " << n;
+        }
+    }
 }
 
 // A step after the new text is in place that fails is told, with exit
@@ -616,23 +867,59 @@ TEST_F(CrashSafeWrite, FailedStepAfterTheWriteIsTold)
     EXPECT_EQ(Get("src/a.pas"), kNew);
 }
 
-// Run by root with another user's HOME, the program makes nothing in that
-// home: the copy goes beside the file instead.
-TEST_F(CrashSafeWrite, NeverWritesIntoAnotherUsersHome)
+// A file with several names keeps the copy of its old text only where a run
+// through any of them finds it: in a state directory of the user's own, on
+// a disk. Without one (root with another user's HOME, which gets nothing of
+// root's, a tmpfs, a symlink) it is not overwritten, under any name.
+TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    struct statfs sf {};
+    const bool shm = ::statfs("/dev/shm", &sf) == 0 && sf.f_type == TMPFS_MAGIC;
+    const fs::path tmpfs = "/dev/shm/kavo-crashsafe-" + std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        bool needsRoot, needsShm;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string why;
+    } cases[] = {
+        {"root with another user's HOME", true, false, {{"HOME", P("home")}},
+         "HOME " + P("home") + " belongs to another user"},
+        {"a state directory on tmpfs", false, true, {{"XDG_STATE_HOME", tmpfs.string()}},
+         tmpfs.string() + "/kavo-formatter/ is not on a disk"},
+        {"a state directory that is a symlink", false, false, {{"XDG_STATE_HOME", P("linked")}},
+         P("linked") + "/kavo-formatter/ is a symbolic link"},
+    };
     fs::create_directories(root_ / "home");
-    ASSERT_EQ(::chown(P("home").c_str(), kRunner, kRunner), 0);
+    ASSERT_EQ(::chown(P("home").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
+    fs::create_directories(root_ / "linked");
+    fs::create_directory_symlink(P("elsewhere"), P("linked/kavo-formatter"));
+    fs::create_directories(tmpfs);
     Put("src/a.pas", kOld);
     fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
-    TRunOptions o = Options(false, {{"HOME", P("home")}});
-    std::erase_if(o.Env, [](const auto& e) { return e.first == "XDG_STATE_HOME"; });
-    o.Unset = {"XDG_STATE_HOME"};
-    const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), o);
-    EXPECT_EQ(r.Out, "  fmt   " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(Get("src/b.pas"), kNew);
-    EXPECT_TRUE(Names("home").empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.needsRoot && ::geteuid() != 0) || (c.needsShm && !shm)) continue;
+        TRunOptions o = Options(false, c.env);
+        if (c.env.front().first == "HOME") {
+            std::erase_if(o.Env, [](const auto& e) { return e.first == "XDG_STATE_HOME"; });
+            o.Unset = {"XDG_STATE_HOME"};
+        }
+        const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"*.pas"}, P("src"), o);
+        std::string out;
+        for (const char* name : {"a.pas", "b.pas"})
+            out += "  ERROR " + P(std::string("src/") + name) + ": EFCreateError: Cannot create file \"" +
+                   P(std::string("src/") + name) + "\". No place on disk for a copy of its old text (in the state directory: " +
+                   c.why +
+                   "; beside it: a run through another of its 2 names (hard links) would not find it there); "
+                   "XDG_STATE_HOME chooses the state directory - skipped\r\n";
+        EXPECT_EQ(r.Out, out + "\r\n--- 2 file(s): 0 formatted, 0 unchanged, 2 skipped ---\r\n");
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(Get("src/b.pas"), kOld);
+        EXPECT_EQ(Names("src"), (std::vector<std::string>{".editorconfig", "a.pas", "b.pas"}));
+        EXPECT_TRUE(Names("home").empty());
+        EXPECT_TRUE(Names("elsewhere").empty());
+    }
+    fs::remove_all(tmpfs);
 }
 
 // Only the test build can be made to change a file on cue.
@@ -680,4 +967,31 @@ TEST_F(CrashSafeWrite, OldTemporaryFilesInTheStateDirectoryGo)
                          "  DIFF  " +
                          P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
     EXPECT_EQ(r.Code, 1);
+}
+
+// What a killed run left where no file's run looks is named before the
+// files: a temporary file beside a source, a copy of a file since deleted,
+// and a copy whose record is lost, which still holds the file of its inode.
+TEST_F(CrashSafeWrite, LeftoversAreNamed)
+{
+    Put("src/a.pas", kOld);
+    struct stat st {};
+    ASSERT_EQ(::stat(P("src/a.pas").c_str(), &st), 0);
+    char key[40];
+    std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    fs::create_directories(root_ / "state/kavo-formatter");
+    const std::string recordless = P("state/kavo-formatter/" + std::string(key) + ".~kavo-old");
+    Put("state/kavo-formatter/" + std::string(key) + ".~kavo-old", kOld);
+    Put("src/.~kavo-0123456789ab.tmp", kNew);
+    Put("src/.gone.pas.~kavo-old", kOld);
+    Put("src/.gone.pas.~kavo-from", "old text of: " + P("src/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    const TRunResult r = Run({"--check", "a.pas"});
+    EXPECT_EQ(r.Out, "  WARN  " + recordless +
+                         ": holds old text an interrupted run left, with no readable record of the file it was taken "
+                         "from - compare it with the file it may be of, keep what you need and delete it\r\n"
+                         "  WARN  " + P("src/.gone.pas.~kavo-old") + ": holds " + StaleNote(P("src/gone.pas")) + "\r\n" +
+                         TemporaryFileLine(P("src/.~kavo-0123456789ab.tmp")) + RecordlessLine(P("src/a.pas"), recordless) +
+                         "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
 }

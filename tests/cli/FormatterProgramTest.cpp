@@ -14,12 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace fs = std::filesystem;
 using kavo::platform::ToUtf8;
@@ -89,9 +87,13 @@ protected:
 
 TEST_F(FormatterProgram, CommandLineErrors)
 {
+    Put("a.pas", kChanging);
+    const std::string noFullPath = "ERROR: cannot make a full path (the working directory no longer exists): ";
     struct Case {
         std::vector<std::string> args;
         std::string out;
+        // Run from a working directory removed after the program entered it.
+        bool gone = false;
     } cases[] = {
         {{}, Usage()},
         {{"-x"}, "ERROR: unknown option: -x\r\n\r\n" + Usage()},
@@ -101,9 +103,22 @@ TEST_F(FormatterProgram, CommandLineErrors)
         {{"a.pas", "--config"}, "ERROR: --config requires a file argument.\r\n\r\n" + Usage()},
         {{"--check", "-r"}, Usage()},
         {{"--config", "missing.config", "a.pas"}, "ERROR: --config file not found: missing.config\r\n"},
+        // The output directory is made a full path before any file is touched.
+        {{"--out", "outdir", P("a.pas")},
+         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+        {{"--check", "--out", "outdir", P("a.pas")},
+         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+        // A name is an error of its own; the others go on.
+        {{"--check", "rel.pas", P("a.pas"), "*.pas"},
+         noFullPath + "rel.pas\r\n" + noFullPath + "*.pas\r\n  DIFF  " + P("a.pas") +
+             "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n",
+         true},
     };
     for (const auto& c : cases) {
-        TRunResult r = Run(c.args);
+        kavo::testrun::TRunOptions gone;
+        gone.WorkingDirectoryGone = true;
+        fs::create_directories(dir_ / "gone");
+        TRunResult r = c.gone ? kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), c.args, P("gone"), gone) : Run(c.args);
         EXPECT_EQ(r.Out, c.out) << testing::PrintToString(c.args);
         EXPECT_EQ(r.Code, 2) << testing::PrintToString(c.args);
     }
@@ -118,13 +133,18 @@ TEST_F(FormatterProgram, InPlaceThenUnchanged)
     const std::string formatted = Get("a.pas");
     EXPECT_NE(formatted, kChanging);
 
-    const auto before = fs::last_write_time(dir_ / "a.pas");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A rename gives the path another inode, a write in place or any change
+    // of the inode a new change time.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(P("a.pas").c_str(), &before), 0);
     r = Run({"a.pas"});
     EXPECT_EQ(r.Out, "  ok    " + P("a.pas") + "\r\n\r\n--- 1 file(s): 0 formatted, 1 unchanged, 0 skipped ---\r\n");
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(Get("a.pas"), formatted);
-    EXPECT_EQ(fs::last_write_time(dir_ / "a.pas"), before) << "an unchanged file is not rewritten";
+    ASSERT_EQ(::stat(P("a.pas").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged file is not replaced";
+    EXPECT_TRUE(after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
+        << "an unchanged file is not rewritten";
 }
 
 TEST_F(FormatterProgram, CheckReportsAndWritesNothing)
@@ -227,15 +247,55 @@ TEST_F(FormatterProgram, RecursiveOutWithCollision)
     EXPECT_NE(Get("out/deep/u.pas"), kChanging);
 }
 
+// An output file is always a new file: one that shares its file with
+// another name (a snapshot made with hard links) keeps its text under that
+// name, and one that is a source of the run, by any name, is refused.
 TEST_F(FormatterProgram, OutNeverOverwritesTheSource)
 {
-    Put("a.pas", kChanging);
-    TRunResult r = Run({"--out", ".", "a.pas"});
-    EXPECT_EQ(r.Out, "  ERROR " + P("a.pas") +
-                         ": EFCreateError: --out target is the source file itself - skipped\r\n\r\n"
-                         "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
-    EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(Get("a.pas"), kChanging);
+    const std::string kSaved = "saved yesterday";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string out;
+        int code;
+    } cases[] = {
+        {"the source itself", {"--out", ".", "a.pas"},
+         "  ERROR " + P("a.pas") + ": EFCreateError: --out target is the source file itself - skipped\r\n\r\n"
+         "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n",
+         2},
+        {"a hard link of another file", {"--out", "out", "src/Unit1.pas"},
+         "  fmt   " + P("src/Unit1.pas") + " -> " + P("out/Unit1.pas") +
+             "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n",
+         0},
+        {"a hard link of another source of the run", {"-r", "--out", "out", "src/*.pas"},
+         "  ERROR " + P("src/Unit1.pas") + ": EFCreateError: --out target is another name of the source file " +
+             P("src/b/Unit1.pas") +
+             " - remove that name from the output directory or choose another one - skipped\r\n"
+             "  ERROR " + P("src/b/Unit1.pas") + ": EFCreateError: --out target is the source file itself - skipped\r\n"
+             "\r\n--- 2 file(s): 0 formatted, 0 unchanged, 2 skipped ---\r\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "src");
+        fs::remove_all(dir_ / "out");
+        fs::remove_all(dir_ / "backup");
+        Put("a.pas", kChanging);
+        Put("src/Unit1.pas", kChanging);
+        Put("src/b/Unit1.pas", kSaved);
+        Put("backup/Unit1.pas", kSaved);
+        fs::create_directories(dir_ / "out");
+        fs::create_hard_link(dir_ / (c.args.front() == "-r" ? "src/b/Unit1.pas" : "backup/Unit1.pas"),
+                             dir_ / "out/Unit1.pas");
+        const TRunResult r = Run(c.args);
+        EXPECT_EQ(r.Out, c.out);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(Get("a.pas"), kChanging);
+        EXPECT_EQ(Get("src/Unit1.pas"), kChanging);
+        EXPECT_EQ(Get("src/b/Unit1.pas"), kSaved);
+        EXPECT_EQ(Get("backup/Unit1.pas"), kSaved);
+        EXPECT_EQ(Get("out/Unit1.pas"), c.code == 0 ? kavo::testrun::kFormatted : kSaved);
+    }
 }
 
 TEST_F(FormatterProgram, EncodingErrorsSkipTheFile)

@@ -165,10 +165,13 @@ TEST_F(MeantSources, PathsThatAreNoFileSayWhy)
 }
 
 // A mask that matches nothing is named, and a check that finds no file at
-// all fails: a typo in a script must not switch the check off.
+// all, or no Delphi source, fails: a typo in a script, or sources moved
+// away, must not switch the check off.
 TEST_F(MeantSources, MaskMatchingNothingIsNamed)
 {
     tree_.Put("Unit1.pas", kChanging);
+    tree_.Put("forms/Unit1.dfm", kForm);
+    tree_.Put("forms/Unit1.dproj", kProject);
     struct Case {
         std::vector<std::string> args;
         std::string out;
@@ -180,8 +183,13 @@ TEST_F(MeantSources, MaskMatchingNothingIsNamed)
         {{"--check", "*.pass", "*.pas"},
          "WARN: no file matches *.pass\r\n  DIFF  " + P("Unit1.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n",
          1},
+        {{"--check", "-r", "forms/*"},
+         NotDelphi(2, ".dfm 1, .dproj 1") +
+             "ERROR: --check found no Delphi source to check\r\n\r\n--- 2 file(s): 0 would change, 0 ok, 2 skipped ---\r\n",
+         2},
         // Outside a check, nothing to do is no failure.
         {{"-r", "*.pass"}, "WARN: no file matches *.pass\r\n" + Summary(0, 0, 0, 0), 0},
+        {{"-r", "forms/*"}, NotDelphi(2, ".dfm 1, .dproj 1") + Summary(2, 0, 0, 2), 0},
     };
     for (const auto& c : cases) {
         const TRunResult r = Run(c.args);

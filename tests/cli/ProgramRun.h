@@ -24,6 +24,7 @@ namespace kavo::testrun {
 struct TRunResult {
     std::string Out;
     int Code = -1;
+    long PeakResidentKb = 0;  // the child's most resident memory
 };
 
 struct TRunOptions {
@@ -31,6 +32,8 @@ struct TRunOptions {
     gid_t Gid = 0;             // and this group
     std::vector<gid_t> Groups;  // with these supplementary groups
     std::optional<rlim_t> AddressSpace;  // RLIMIT_AS of the child (ulimit -v)
+    std::optional<rlim_t> Data;          // RLIMIT_DATA of the child (ulimit -d)
+    bool WorkingDirectoryGone = false;   // cwd (an empty directory) is removed once the child is in it
     std::vector<std::pair<std::string, std::string>> Env;  // set in the child
     std::vector<std::string> Unset;  // variables removed in the child
 };
@@ -94,12 +97,13 @@ inline TRunResult RunProgram(const std::string& exe, const std::vector<std::stri
         ::close(pipefd[0]);
         ::close(pipefd[1]);
         if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+        if (options.WorkingDirectoryGone && ::rmdir(cwd.c_str()) != 0) ::_exit(124);
         if (options.Uid && (::setgroups(options.Groups.size(), options.Groups.data()) != 0 || ::setgid(options.Gid) != 0 ||
                             ::setuid(*options.Uid) != 0))
             ::_exit(122);
-        if (options.AddressSpace) {
-            const rlimit limit{*options.AddressSpace, *options.AddressSpace};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(123);
+        for (const auto& [resource, value] : {std::pair{RLIMIT_AS, options.AddressSpace}, std::pair{RLIMIT_DATA, options.Data}}) {
+            const rlimit limit{value.value_or(RLIM_INFINITY), value.value_or(RLIM_INFINITY)};
+            if (value && ::setrlimit(resource, &limit) != 0) ::_exit(123);
         }
         for (const auto& name : options.Unset) ::unsetenv(name.c_str());
         for (const auto& [name, value] : options.Env) ::setenv(name.c_str(), value.c_str(), 1);
@@ -118,8 +122,10 @@ inline TRunResult RunProgram(const std::string& exe, const std::vector<std::stri
     while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0) r.Out.append(buf, size_t(n));
     ::close(pipefd[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
     r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.PeakResidentKb = usage.ru_maxrss;
     return r;
 }
 

@@ -1,7 +1,8 @@
-// The real build/Formatter short of memory (an address-space limit, as
-// `ulimit -v` sets it): all threads give what one thread gives, a file that
-// cannot be formatted even alone is reported in the usual form, and the run
-// never aborts, always prints its summary and leaves no temporary file.
+// The real build/Formatter short of memory (an address-space or a data
+// limit, as `ulimit -v` and `ulimit -d` set them): all threads give what one
+// thread gives, a file that cannot be formatted even alone is reported in
+// the usual form, and the run never aborts, always prints its summary and
+// leaves no temporary file.
 
 #include "tests/cli/ChildProgram.h"
 
@@ -28,16 +29,27 @@ std::string Unit(const std::string& name, size_t bytes)
     return text + "end.\n";
 }
 
+// A unit of the densest kind, every byte a token: the most memory per
+// source byte, and the least address space beyond what is resident.
+std::string DenseUnit(const std::string& name, size_t bytes)
+{
+    std::string text = "unit " + name + ";\ninterface\nimplementation\nprocedure P;\nbegin\n";
+    while (text.size() < bytes) text += std::string(60, ';') + "\n";
+    return text + "end;\nend.\n";
+}
+
 class ShortOfMemory : public ::testing::Test {
 protected:
     // Formats a fresh copy of the units in place; returns what it printed,
     // with the copy's path made the same for every run.
-    TRunResult Run(const std::string& copy, const std::string& threads, std::optional<rlim_t> addressSpace)
+    TRunResult Run(const std::string& copy, const std::string& threads, std::optional<rlim_t> addressSpace = {},
+                   std::optional<rlim_t> data = {})
     {
         fs::copy(tree_.Root / "pristine", tree_.Root / copy, fs::copy_options::recursive);
         TRunOptions o;
         o.Env = {{"KAVO_FORMATTER_THREADS", threads}};
         o.AddressSpace = addressSpace;
+        o.Data = data;
         TRunResult r = kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), {"-r", "*.pas"}, tree_.P(copy), o);
         for (size_t at; (at = r.Out.find(tree_.P(copy))) != std::string::npos;) r.Out.replace(at, tree_.P(copy).size(), "<src>");
         return r;
@@ -62,7 +74,7 @@ TEST_F(ShortOfMemory, EightThreadsGiveTheOneThreadResult)
 {
     for (int i = 0; i < 96; ++i) tree_.Put("pristine/d" + std::to_string(i % 4) + "/U" + std::to_string(i) + ".pas",
                                            Unit("U" + std::to_string(i), 30000 + 1000 * size_t(i)));
-    const TRunResult one = Run("one", "1", std::nullopt);
+    const TRunResult one = Run("one", "1");
     ASSERT_EQ(one.Code, 0) << one.Out;
     for (const rlim_t limit : {rlim_t(100) << 20, rlim_t(160) << 20, rlim_t(300) << 20}) {
         SCOPED_TRACE(limit >> 20);
@@ -95,4 +107,32 @@ TEST_F(ShortOfMemory, FileThatFailsAloneIsReported)
         EXPECT_EQ(tree_.Get(copy + "/Big.pas"), tree_.Get("pristine/Big.pas"));
     }
     EXPECT_TRUE(tree_.Leftovers().empty());
+}
+
+// Units that one thread formats under half as much again as its peak: all
+// threads format them too, as one thread does. Files that need more than a
+// share run with no worker beside them, so neither the workers' stacks nor
+// heaps of their own take from them.
+TEST_F(ShortOfMemory, UnitsThatFitAloneOnOneThreadFitOnAll)
+{
+    tree_.Put("pristine/A.pas", DenseUnit("A", 1500000));
+    tree_.Put("pristine/B.pas", DenseUnit("B", 1500000));
+    for (int i = 0; i < 6; ++i) tree_.Put("pristine/s" + std::to_string(i) + ".pas", Unit("S", 20000));
+    const TRunResult one = Run("one", "1");
+    ASSERT_EQ(one.Code, 0) << one.Out;
+    const rlim_t limit = rlim_t(one.PeakResidentKb) * 1024 * 3 / 2;
+    struct Case {
+        const char* what;
+        std::optional<rlim_t> addressSpace, data;
+    } cases[] = {
+        {"address-space", limit, std::nullopt},
+        {"data", std::nullopt, limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TRunResult eight = Run(c.what, "8", c.addressSpace, c.data);
+        EXPECT_EQ(eight.Out, one.Out);
+        EXPECT_EQ(eight.Code, 0);
+        EXPECT_TRUE(SameFiles("one", c.what));
+    }
 }

@@ -46,6 +46,8 @@ TEST(MarkdownRenderLayout, BlockKinds)
         {"", 200, 144, "", 12},
         {"alpha", 200, 96, "p 8,8,192,24", 32},
         {"alpha", 200, 144, "p 12,12,188,37", 49},
+        // At 102 DPI a margin is 9 on both sides, though 16 scales to 17.
+        {"alpha", 200, 102, "p 9,9,191,26", 35},
         // "alpha " 35 + "beta" 28 > 50; at 144 DPI 55 + 44 > 80.
         {"alpha beta", 66, 96, "p 8,8,58,40", 48},
         {"alpha beta", 104, 144, "p 12,12,92,62", 74},
@@ -62,6 +64,10 @@ TEST(MarkdownRenderLayout, BlockKinds)
         {"```\na\nb\n```", 200, 144, "code 12,12,188,86", 98},
         {"<div>\n</div>", 200, 96, "html 8,8,192,56", 64},
         {"<div>\n</div>", 200, 144, "html 12,12,188,86", 98},
+        // Code is as tall as the body text at every DPI: at 120 the body's
+        // em 16 (13 scaled) and line 20, not the em 17 of 10 points.
+        {"```\na\nb\n```", 200, 120, "code 10,10,190,70", 80},
+        {"<div>\n</div>", 200, 120, "html 10,10,190,70", 80},
         // Quotes and lists indent their blocks and add no room of their own.
         {"> a", 200, 96, "p 28,8,192,24", 32},
         {"> a", 200, 144, "p 42,12,188,37", 49},
@@ -126,6 +132,39 @@ TEST(MarkdownRenderLayout, CodeAndHtmlLinesSplitAtCrLfOnly)
         ASSERT_EQ(layout.BlockRects().size(), 1u);
         EXPECT_EQ(layout.BlockRects()[0].Rect.Height(), c.Height) << ToUtf8(c.Text);
         EXPECT_EQ(layout.TotalHeight(), 8 + c.Height + 8);
+    }
+}
+
+// The width a layout needs for its widest code line: margin, indent, the
+// box's padding on both sides and the line as drawn (headless, 96 DPI: mono 8
+// per character, bold keywords 9; at 144 DPI 12 and margins 12).
+TEST(MarkdownRenderLayout, CodeWidthHoldsTheWidestLineAsDrawn)
+{
+    const struct {
+        std::string Markdown;
+        int32_t Dpi;
+        int32_t CodeWidth;
+    } cases[] = {
+        {"no code", 96, 0},
+        {"```\nabc\nabcdef\n```", 96, 8 + 8 + 48 + 8 + 8},
+        {"```\nabcdef\n```", 144, 12 + 12 + 72 + 12 + 12},
+        {"<div>\n</div>", 96, 8 + 8 + 48 + 8 + 8},
+        // Highlighted keywords are bold, and wider.
+        {"```pascal\nbegin end\n```", 96, 8 + 8 + 5 * 9 + 8 + 3 * 9 + 8 + 8},
+        {"```\nbegin end\n```", 96, 8 + 8 + 9 * 8 + 8 + 8},
+        // Indented by a list item; the widest of two blocks counts.
+        {"- ```\n  abcdef\n  ```", 96, 8 + 24 + 8 + 48 + 8 + 8},
+        {"```\nab\n```\n\n```\nabcd\n```", 96, 8 + 8 + 32 + 8 + 8},
+        // Code lines do not depend on the width, nor does what they need.
+        {"```\n" + std::string(100, 'x') + "\n```", 96, 8 + 8 + 800 + 8 + 8},
+    };
+    for (const auto& c : cases) {
+        for (const int32_t width : {60, 400}) {
+            TRenderBench bench;
+            bench.Configure(c.Dpi);
+            EXPECT_EQ(bench.Lay(U(c.Markdown), width, c.Dpi).CodeWidth(), c.CodeWidth)
+                << c.Markdown << " in " << width;
+        }
     }
 }
 
@@ -311,11 +350,9 @@ TEST(MarkdownRenderLayout, TheBlankAtABreakBelongsToNeitherLine)
             int32_t breaks = 0;
             for (int32_t width = 40; width <= 700; ++width) {
                 TRenderBench bench;
-                bench.Configure(dpi);
-                bench.Lay(U(c.Markdown), width, dpi);
-                bench.Paint();
-                const std::u16string& text = bench.Layout->PlainText();
-                const std::vector<TMdCharInfo>& chars = bench.Layout->CharMap();
+                const TMdRenderedLayout& layout = bench.LayPainted(U(c.Markdown), width, dpi);
+                const std::u16string& text = layout.PlainText();
+                const std::vector<TMdCharInfo>& chars = layout.CharMap();
                 ASSERT_EQ(chars.size() + 2, text.size()) << c.Markdown;
                 for (size_t i = 0; i < chars.size(); ++i)
                     if ((i == 0 || chars[i].Rect.Top != chars[i - 1].Rect.Top) && text[i] == u' ')
@@ -360,4 +397,57 @@ TEST(MarkdownRenderLayout, TheBlankAtABreakBelongsToNeitherLine)
         for (const TDrawCall& call : Only(calls, TDrawOp::TextOut))
             EXPECT_EQ(call.Font.Style, TFontStyles{fsUnderline}) << width;
     }
+}
+
+// Only a blank parts two pieces: text glued to a code span, an emphasis or a
+// link stays on its line with it, at every width that holds the whole run
+// (from 170 pixels at 96 DPI, scaled: the longest run here and the margins).
+// A run wider than a line still breaks between its pieces.
+TEST(MarkdownRenderLayout, TextGluedToAPieceStaysOnItsLine)
+{
+    const struct {
+        const char* Markdown;
+        const char16_t* Run;  // as in the plain text
+    } cases[] = {
+        {"Blank lines before routines (`procedure`, `function`) of the interface.", u"(procedure,"},
+        {"Blank lines before routines (`procedure`, `function`) of the interface.", u"function)"},
+        {"Haelt `const`-Deklarationen und `var`-Abschnitte beisammen.", u"const-Deklarationen"},
+        {"Wirkt nur, solange *Zeilenumbrueche beibehalten*. Sonst nicht.", u"beibehalten."},
+        {"Some words before a **bold**, then more words after it.", u"bold,"},
+        {"Some words before a [link](u). Then more words after it.", u"link."},
+        {"Nested runs glue too: **see (`x`)**; and the words after them.", u"(x);"},
+    };
+    for (const auto& c : cases) {
+        for (const int32_t dpi : {96, 144}) {
+            int32_t moved = 0;
+            for (int32_t width = MulDiv(170, dpi, 96); width <= MulDiv(470, dpi, 96); ++width) {
+                TRenderBench bench;
+                const TMdRenderedLayout& layout = bench.LayPainted(U(c.Markdown), width, dpi);
+                const std::u16string& text = layout.PlainText();
+                const std::vector<TMdCharInfo>& chars = layout.CharMap();
+                const size_t at = text.find(c.Run);
+                ASSERT_NE(at, std::u16string::npos) << c.Markdown;
+                const size_t end = at + std::char_traits<char16_t>::length(c.Run);
+                std::set<int32_t> lines;
+                for (size_t i = at; i < end; ++i)
+                    lines.insert(chars[i].Rect.Top);
+                EXPECT_EQ(lines.size(), 1u) << c.Markdown << ": " << ToUtf8(c.Run) << " split at " << width << ", "
+                                            << dpi << " DPI";
+                if (*lines.begin() != chars[0].Rect.Top && chars[at - 1].Rect.Top != *lines.begin())
+                    ++moved;
+            }
+            EXPECT_GT(moved, 0) << c.Markdown << " at " << dpi << " DPI: the run never starts a line";
+        }
+    }
+
+    // A run wider than any line is not moved on whole, which would leave the
+    // line it starts on short and still break it: "(" stays after "ab", the
+    // span is cut into lines of six and four characters, ")" follows (grid
+    // font: "ab " 24, "(" 8, the span 3 + 80 + 3, ")" 8, in 60 pixels).
+    TRenderBench grid;
+    grid.Configure(96, true);
+    grid.Lay(u"ab (`xxxxxxxxxx`)", 76, 96);
+    grid.Paint();
+    EXPECT_EQ(grid.Layout->TotalHeight(), 8 + 3 * 16 + 8);
+    EXPECT_EQ(grid.Layout->CharMap()[3].Rect.Top, 8) << CharsText(*grid.Layout);
 }

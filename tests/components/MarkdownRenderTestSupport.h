@@ -130,6 +130,14 @@ public:
     {
         Renderer.Paint(Canvas, *Layout, Doc.get(), scrollY, clip, Width);
     }
+    // Fonts at the DPI, laid out and painted, so the character map is filled.
+    TMdRenderedLayout& LayPainted(const std::u16string& markdown, int32_t width, int32_t dpi)
+    {
+        Configure(dpi);
+        Lay(markdown, width, dpi);
+        Paint();
+        return *Layout;
+    }
     // Lays out and paints, recording the paint's calls.
     std::vector<TDrawCall> PaintLogged(int32_t scrollY = 0, TRect clip = {-100000, -100000, 100000, 100000})
     {

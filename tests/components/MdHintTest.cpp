@@ -211,6 +211,39 @@ TEST_F(MdHint, WindowSize)
     }
 }
 
+// Code lines never wrap: a line longer than the scaled width holds widens the
+// hint to hold it, box and padding included, up to twice that width. The
+// line needs 8 + 8 + its width + 8 + 8 (12 each at 144 DPI); mono 8 (12) per
+// character.
+TEST_F(MdHint, ACodeLineLongerThanTheWidthWidensTheHint)
+{
+    const struct {
+        int32_t Dpi;
+        size_t Chars;
+        int32_t Width;
+    } cases[] = {
+        {96, 48, 420 + 16},
+        {96, 49, 32 + 49 * 8 + 16},
+        {96, 101, 32 + 101 * 8 + 16},
+        {96, 102, 840 + 16},
+        {96, 400, 840 + 16},
+        {144, 48, 630 + 24},
+        {144, 49, 48 + 49 * 12 + 24},
+    };
+    for (const auto& c : cases) {
+        Screen().SetPixelsPerInch(c.Dpi);
+        TOwned<TKavoMarkdownBalloonHint> hint(new TKavoMarkdownBalloonHint(nullptr));
+        TWindowPtr window = Window(u"Words that wrap in the width the hint has.\r\n\r\n```\r\n"
+            + std::u16string(c.Chars, u'x') + u"\r\n```");
+        hint->SetHintSize(window.get());
+        EXPECT_EQ(window->Width(), c.Width) << c.Chars << " at " << c.Dpi;
+        // Laid out at that width, text and all.
+        EXPECT_EQ(hint->RenderWidth(), c.Width - 2 * MulDiv(8, c.Dpi, 96));
+        ASSERT_NE(hint->RenderedLayout(), nullptr);
+        EXPECT_EQ(hint->RenderedLayout()->BlockRects().back().Rect.Right, hint->RenderWidth() - MulDiv(8, c.Dpi, 96));
+    }
+}
+
 TEST_F(MdHint, TitleAndDescriptionBecomeParagraphs)
 {
     const struct {

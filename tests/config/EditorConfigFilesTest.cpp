@@ -2,6 +2,7 @@
 #include "config/EditorConfig.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "tests/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -342,10 +343,17 @@ TEST_F(EditorConfigResolve, ReadFailureRaises)
 
 TEST_F(EditorConfigResolve, UnreadableFileRaises)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     Write("r/.editorconfig", "[*]\nk = v\n");
     ASSERT_EQ(0, ::chmod(N("r/.editorconfig").c_str(), 0));
-    EXPECT_THROW(TEditorConfig::ResolveForFile(P("r/u.pas")), kavo::platform::EFOpenError);
+    const std::string raised = kavo::testrun::AsOrdinaryUser({N("")}, [&] {
+        try {
+            TEditorConfig::ResolveForFile(P("r/u.pas"));
+            return std::string("read");
+        } catch (const kavo::platform::Exception& e) {
+            return std::string(e.ClassName());
+        }
+    });
+    EXPECT_EQ(raised, "EFOpenError");
 }
 
 TEST_F(EditorConfigResolve, InvalidGlobFailsTheFile)

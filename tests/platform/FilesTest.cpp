@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "tests/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 
@@ -241,12 +242,21 @@ TEST_F(FileSystem, FailedAtomicWriteLeavesOldFileWhole)
     ExpectError<EFCreateError>([&] { WriteAllBytesAtomic(u"", B("x")); });
 }
 
+// Its own read-only file, in a directory it may write to: only the file's
+// mode refuses the user, although a rename could replace the file.
 TEST_F(FileSystem, AtomicWriteRefusesReadOnlyFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
     Write("ro.pas", "old");
     ASSERT_EQ(::chmod(N("ro.pas").c_str(), 0444), 0);
-    ExpectError<EFCreateError>([&] { WriteAllBytesAtomic(P("ro.pas"), B("new")); });
+    const std::string refusal = kavo::testrun::AsOrdinaryUser({root_, state_}, [&] {
+        try {
+            WriteAllBytesAtomic(P("ro.pas"), B("new"));
+            return std::string("written");
+        } catch (const Exception& e) {
+            return e.ClassName() + std::string(": ") + e.what();
+        }
+    });
+    EXPECT_EQ(refusal, "EFCreateError: Cannot create file \"" + N("ro.pas") + "\". Permission denied");
     EXPECT_EQ(Read("ro.pas"), "old");
 }
 
@@ -478,20 +488,20 @@ TEST(MatchesMask, OpenExtensionsTakeOnlyDelphiSources)
 
 TEST_F(FileSystem, ListFilesReportsUnreadableDirectories)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     fs::create_directories(N("closed"));
     fs::create_directories(N("open"));
     Write("closed/hidden.pas", "x");
     Write("open/seen.pas", "x");
     ASSERT_EQ(::chmod(N("closed").c_str(), 0), 0);
-    const std::u16string root = FromNativePath(root_);
-    std::vector<TListProblem> problems;
-    const auto files = ListFiles(root, u"*.pas", true, &problems);
+    const std::string listed = kavo::testrun::AsOrdinaryUser({root_}, [&] {
+        std::vector<TListProblem> problems;
+        std::string out;
+        for (const auto& f : ListFiles(FromNativePath(root_), u"*.pas", true, &problems)) out += ToUtf8(f) + "\n";
+        for (const auto& p : problems) out += "cannot read " + ToUtf8(p.Path) + ": " + ToUtf8(p.Reason) + "\n";
+        return out;
+    });
     ::chmod(N("closed").c_str(), 0755);
-    EXPECT_EQ(files, std::vector<std::u16string>{root + u"/open/seen.pas"});
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].Path, root + u"/closed");
-    EXPECT_EQ(problems[0].Reason, u"Permission denied");
+    EXPECT_EQ(listed, N("open/seen.pas") + "\ncannot read " + N("closed") + ": Permission denied\n");
 }
 
 TEST_F(FileSystem, ListFilesRelativeDirAndOddNames)

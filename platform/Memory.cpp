@@ -1,0 +1,186 @@
+#include "platform/Memory.h"
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+namespace kavo::platform {
+
+namespace {
+
+constexpr uint64_t CNone = UINT64_MAX;
+
+// The number a file starts with; CNone when there is none ("max").
+uint64_t ReadNumber(const std::string& file)
+{
+    FILE* f = std::fopen(file.c_str(), "re");
+    if (!f) return CNone;
+    char buf[64] = {};
+    const bool ok = std::fgets(buf, sizeof buf, f) != nullptr;
+    std::fclose(f);
+    char* end = nullptr;
+    const unsigned long long v = ok ? std::strtoull(buf, &end, 10) : 0;
+    return ok && end != buf ? uint64_t(v) : CNone;
+}
+
+// The value of one "key value" line of a file such as memory.stat.
+uint64_t ReadKeyedNumber(const std::string& file, std::string_view key)
+{
+    FILE* f = std::fopen(file.c_str(), "re");
+    if (!f) return CNone;
+    uint64_t value = CNone;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        const std::string_view l(line);
+        if (l.size() > key.size() && l.starts_with(key) && l[key.size()] == ' ') {
+            value = std::strtoull(line + key.size() + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+
+// A v1 group without a limit reads as the largest page count the kernel
+// keeps (9223372036854771712 with 4 KB pages), not as a missing limit.
+constexpr uint64_t CUnlimitedFrom = uint64_t(1) << 62;
+
+uint64_t Room(uint64_t limit, uint64_t used)
+{
+    if (limit == CNone || limit >= CUnlimitedFrom) return CNone;
+    if (used == CNone) used = 0;
+    return limit > used ? limit - used : 0;
+}
+
+// The least room of a group and every group above it that the mount shows;
+// where a container mounts its own group as the root, the walk ends there.
+template <class TLevelRoom>
+uint64_t LeastRoomUpwards(const std::string& base, std::string group, TLevelRoom levelRoom)
+{
+    uint64_t room = CNone;
+    for (;;) {
+        room = std::min(room, levelRoom(base + (group == "/" ? std::string() : group)));
+        if (group.empty() || group == "/") break;
+        group.resize(std::max<size_t>(group.rfind('/'), 1));
+    }
+    return room;
+}
+
+} // namespace
+
+uint64_t AvailableMemory()
+{
+    const uint64_t kb = ReadKeyedNumber("/proc/meminfo", "MemAvailable:");
+    return kb == CNone ? kb : kb * 1024;
+}
+
+uint64_t ControlGroupRoom(const std::string& procCgroup, const std::string& mountRoot)
+{
+    FILE* f = std::fopen(procCgroup.c_str(), "re");
+    if (!f) return CNone;
+    std::string v2, v1;
+    bool hasV2 = false, hasV1 = false;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string_view l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.remove_suffix(1);
+        // "hierarchy-id:controllers:path"; v2 has id 0 and no controllers.
+        const size_t a = l.find(':');
+        const size_t b = a == std::string_view::npos ? a : l.find(':', a + 1);
+        if (b == std::string_view::npos) continue;
+        const std::string_view id = l.substr(0, a), controllers = l.substr(a + 1, b - a - 1), path = l.substr(b + 1);
+        if (id == "0" && controllers.empty()) {
+            v2 = path;
+            hasV2 = true;
+            continue;
+        }
+        for (size_t from = 0; from <= controllers.size();) {
+            const size_t comma = std::min(controllers.find(',', from), controllers.size());
+            if (controllers.substr(from, comma - from) == "memory") {
+                v1 = path;
+                hasV1 = true;
+            }
+            from = comma + 1;
+        }
+    }
+    std::fclose(f);
+    uint64_t room = CNone;
+    if (hasV1) {
+        room = std::min(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
+                            const uint64_t used = ReadNumber(dir + "/memory.usage_in_bytes");
+                            // The kernel's own answer for the groups above
+                            // too, also those the mount does not show.
+                            return std::min(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
+                                            Room(ReadKeyedNumber(dir + "/memory.stat", "hierarchical_memory_limit"), used));
+                        }));
+    }
+    if (hasV2) {
+        room = std::min(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
+                            return Room(ReadNumber(dir + "/memory.max"), ReadNumber(dir + "/memory.current"));
+                        }));
+    }
+    return room;
+}
+
+uint64_t ResourceLimitRoom(int resource, uint64_t used)
+{
+    rlimit l{};
+    if (::getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return CNone;
+    return l.rlim_cur > used ? l.rlim_cur - used : 0;
+}
+
+size_t ThreadStackSize()
+{
+    pthread_attr_t attr;
+    size_t size = 0;
+    if (::pthread_getattr_default_np(&attr) == 0) {
+        ::pthread_attr_getstacksize(&attr, &size);
+        ::pthread_attr_destroy(&attr);
+    }
+    return size > 0 ? size : size_t(8) << 20;
+}
+
+TStackedThread::TStackedThread(std::function<void()> body) : FBody(std::move(body))
+{
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t stack = (ThreadStackSize() + page - 1) / page * page;
+    FMappingSize = stack + page;
+    FMapping = ::mmap(nullptr, FMappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (FMapping == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "thread stack");
+    // A stack that overflows faults on its guard page instead of writing
+    // into whatever lies below.
+    ::mprotect(FMapping, page, PROT_NONE);
+    pthread_attr_t attr;
+    int err = ::pthread_attr_init(&attr);
+    if (err == 0) {
+        err = ::pthread_attr_setstack(&attr, static_cast<char*>(FMapping) + page, stack);
+        if (err == 0) err = ::pthread_create(&FThread, &attr, &TStackedThread::Run, this);
+        ::pthread_attr_destroy(&attr);
+    }
+    if (err != 0) {
+        ::munmap(FMapping, FMappingSize);
+        throw std::system_error(err, std::generic_category(), "thread");
+    }
+}
+
+TStackedThread::~TStackedThread()
+{
+    ::pthread_join(FThread, nullptr);
+    ::munmap(FMapping, FMappingSize);
+}
+
+void* TStackedThread::Run(void* self)
+{
+    static_cast<TStackedThread*>(self)->FBody();
+    return nullptr;
+}
+
+} // namespace kavo::platform

@@ -1,0 +1,56 @@
+#pragma once
+// What memory the process may still take, by each bound the system sets,
+// and threads that give all their memory back when they end.
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kavo::platform {
+
+// Each returns UINT64_MAX where its bound is not set or cannot be read.
+
+// Memory the system could still give without swapping (MemAvailable).
+uint64_t AvailableMemory();
+
+// What the control groups let the process take before the kernel kills it:
+// the least room (limit less use) of its memory group and of every group
+// above it, in the v2 hierarchy and in the v1 memory hierarchy alike. A
+// group without a limit bounds nothing, wherever it stands. The files read
+// are `procCgroup` (the process's groups) and those under `mountRoot`,
+// where the v2 hierarchy is mounted and the v1 memory hierarchy at
+// "memory" below it.
+uint64_t ControlGroupRoom(const std::string& procCgroup = "/proc/self/cgroup",
+                          const std::string& mountRoot = "/sys/fs/cgroup");
+
+// Room left under a resource limit (RLIMIT_AS, RLIMIT_DATA), given what the
+// process holds of it now.
+uint64_t ResourceLimitRoom(int resource, uint64_t used);
+
+// The stack size a new thread gets by default.
+size_t ThreadStackSize();
+
+// A thread on a stack mapped for it and unmapped as soon as it has ended.
+// The C library keeps the stacks of ended threads for later ones, and that
+// address space would stay taken from the work that follows. Joined when
+// destroyed; throws std::system_error when the system refuses the thread.
+class TStackedThread {
+public:
+    explicit TStackedThread(std::function<void()> body);
+    ~TStackedThread();
+    TStackedThread(const TStackedThread&) = delete;
+    TStackedThread& operator=(const TStackedThread&) = delete;
+
+private:
+    static void* Run(void* self);
+
+    std::function<void()> FBody;
+    void* FMapping = nullptr;
+    size_t FMappingSize = 0;
+    pthread_t FThread{};
+};
+
+} // namespace kavo::platform

@@ -1,0 +1,150 @@
+#include "platform/Memory.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kavo::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t MB = uint64_t(1) << 20;
+constexpr uint64_t kNone = UINT64_MAX;
+// What a v1 group without a limit reads.
+const std::string kV1Unlimited = "9223372036854771712\n";
+
+// A made-up control-group hierarchy: the process's groups file and the
+// files under the mount root.
+class ControlGroups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/kavo-cgroup-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    uint64_t RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
+    {
+        fs::remove_all(root_ / "mnt");
+        fs::create_directories(root_ / "mnt");
+        std::ofstream(root_ / "cgroup") << groups;
+        for (const auto& [rel, text] : files) {
+            fs::create_directories((root_ / "mnt" / rel).parent_path());
+            std::ofstream(root_ / "mnt" / rel) << text;
+        }
+        return ControlGroupRoom((root_ / "cgroup").string(), (root_ / "mnt").string());
+    }
+
+    fs::path root_;
+};
+
+std::string Bytes(uint64_t n) { return std::to_string(n) + "\n"; }
+
+} // namespace
+
+TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
+{
+    const std::string v1 = "4:memory:/jobs/run7\n1:cpu:/\n0::/\n";
+    struct Case {
+        const char* what;
+        std::string groups;
+        std::map<std::string, std::string> files;
+        uint64_t room;
+    } cases[] = {
+        {"v1: a limit on the parent of a group without one",
+         v1,
+         {{"memory/memory.limit_in_bytes", kV1Unlimited},
+          {"memory/memory.usage_in_bytes", Bytes(3000 * MB)},
+          {"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
+          {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
+          {"memory/jobs/run7/memory.limit_in_bytes", kV1Unlimited},
+          {"memory/jobs/run7/memory.usage_in_bytes", Bytes(200 * MB)}},
+         500 * MB},
+        {"v1: the group's own limit is the tighter",
+         v1,
+         {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
+          {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
+          {"memory/jobs/run7/memory.limit_in_bytes", Bytes(250 * MB)},
+          {"memory/jobs/run7/memory.usage_in_bytes", Bytes(200 * MB)}},
+         50 * MB},
+        {"v1: a container mounts its own group as the root",
+         v1,
+         {{"memory/memory.limit_in_bytes", Bytes(600 * MB)}, {"memory/memory.usage_in_bytes", Bytes(100 * MB)}},
+         500 * MB},
+        {"v1: a limit above what the mount shows, from the kernel's own sum",
+         v1,
+         {{"memory/memory.limit_in_bytes", kV1Unlimited},
+          {"memory/memory.usage_in_bytes", Bytes(100 * MB)},
+          {"memory/memory.stat", "cache 0\nrss 0\nhierarchical_memory_limit " + std::to_string(400 * MB) + "\n"}},
+         300 * MB},
+        {"v1: memory shares its hierarchy with another controller",
+         "3:cpu,memory:/jobs\n",
+         {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)}},
+         500 * MB},
+        {"v1: a group used up",
+         v1,
+         {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(900 * MB)}},
+         0},
+        {"v2: a limit on the parent of a group without one",
+         "0::/user.slice/run7\n",
+         {{"user.slice/memory.max", Bytes(700 * MB)},
+          {"user.slice/memory.current", Bytes(400 * MB)},
+          {"user.slice/run7/memory.max", "max\n"},
+          {"user.slice/run7/memory.current", Bytes(100 * MB)}},
+         300 * MB},
+        {"v1 and v2 both: the least of them",
+         "4:memory:/jobs\n0::/run7\n",
+         {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
+          {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
+          {"run7/memory.max", Bytes(450 * MB)},
+          {"run7/memory.current", Bytes(50 * MB)}},
+         400 * MB},
+        {"no limit anywhere",
+         v1,
+         {{"memory/memory.limit_in_bytes", kV1Unlimited},
+          {"memory/memory.usage_in_bytes", Bytes(100 * MB)},
+          {"memory/jobs/run7/memory.limit_in_bytes", kV1Unlimited},
+          {"memory/jobs/run7/memory.usage_in_bytes", Bytes(100 * MB)},
+          {"memory.max", "max\n"}},
+         kNone},
+        {"no memory group", "1:cpu:/jobs\n", {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}}, kNone},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoomOf(c.groups, c.files), c.room) << c.what;
+    EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()), kNone);
+}
+
+// Address space of the process, from /proc/self/statm.
+uint64_t AddressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Ended threads give their stacks back at once, so the work that follows
+// has the address space they took.
+TEST(StackedThread, EndedThreadsGiveTheirStacksBack)
+{
+    const uint64_t before = AddressSpace();
+    std::atomic<int> ran = 0;
+    {
+        std::vector<std::unique_ptr<TStackedThread>> threads;
+        for (int i = 0; i < 8; ++i) threads.push_back(std::make_unique<TStackedThread>([&ran] { ++ran; }));
+        EXPECT_GE(AddressSpace(), before + 8 * ThreadStackSize());
+    }
+    EXPECT_EQ(ran, 8);
+    EXPECT_LT(AddressSpace(), before + ThreadStackSize());
+}
