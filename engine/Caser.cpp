@@ -77,7 +77,8 @@ public:
         TAsmBlock asmBlock;
         asmBlock.Inside = AWindow && AWindow->StartsInAsm;
         // Names that keep their spelling: a window is told them; a whole
-        // text finds them as the walk reaches each exports clause or heading.
+        // text finds them as the walk reaches each exports clause, heading,
+        // variable declaration and external Objective-Pascal type.
         std::vector<int32_t> found;
         const bool find =
             !AWindow && (FSettings.OtherWordsCapitalization != capAsIs || FSettings.BuiltinTypeCase != capAsIs);
@@ -85,20 +86,32 @@ public:
         size_t nextKeep = 0;
         int findFrom = 0;
         bool prevIsDot = false; // the previous token that is no blank or line break is "."
+        bool declarationStart = true; // no code yet, or the last code token is ";" or "type"
         for (size_t i = 0; i < ATokens.size(); ++i) {
             TToken& t = ATokens[i];
-            if (find && t.Kind == tkKeyword && int(i) >= findFrom) findFrom = NamesLeavingFrom(ATokens, int(i), found);
+            if (IsGapKind(t.Kind)) continue; // nothing to case, nothing to learn
+            bool linked = false; // a name that the runtime finds by its spelling
+            if (find) {
+                // Only a name that starts a declaration is asked about further.
+                const char16_t follower =
+                    declarationStart && t.Kind == tkIdentifier ? WordFollowedBy(ATokens, i) : char16_t(0);
+                if ((t.Kind == tkKeyword || MayStartADeclaration(follower)) && int(i) >= findFrom)
+                    findFrom = NamesLeavingFrom(ATokens, int(i), found);
+                linked = MayNameAType(follower) && NamesAnExternalObjcType(ATokens, int(i));
+            }
             // Of an asm block only the asm and the closing end change.
             const bool asmWord = asmBlock.Follow(ATokens, i) != TAsmBlock::asNone;
             if (asmWord || asmBlock.Inside) {
                 if (asmWord) Recase(t, FSettings.KeywordCase);
             } else if (nextKeep < keep.size() && size_t(keep[nextKeep]) == i) {
                 ++nextKeep; // a symbol name for the linker: its case matters
-            } else {
+            } else if (!linked) {
                 CaseToken(t, prevIsDot);
             }
             while (nextKeep < keep.size() && size_t(keep[nextKeep]) <= i) ++nextKeep;
-            if (t.Kind != tkWhitespace && t.Kind != tkLineBreak) prevIsDot = IsSymbol(t, TTag::Dot);
+            const TTag symbol = SymbolTag(t);
+            prevIsDot = symbol == TTag::Dot;
+            if (IsCodeToken(t.Kind)) declarationStart = symbol == TTag::Semicolon || IsTypeWord(t);
         }
     }
 

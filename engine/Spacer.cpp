@@ -132,8 +132,9 @@ bool NormalizeCommentBraces(std::u16string_view AText, TInnerOuterSpace AMode, s
     }
     if (!hasWordish) return false; // rulers of dashes, stars or equals signs
     bool inner = HasInnerCommentSpace(AMode);
-    // Without the blank, "{ $DEFINE X}" would become an active directive.
-    if (!inner && trimmed.front() == u'$') return false;
+    // Without the blank, "{ $DEFINE X}" would become an active directive,
+    // and "{ %H-}" or "{ .$DEFINE X}" a marker that tools read.
+    if (!inner && (trimmed.front() == u'$' || trimmed.front() == u'%' || trimmed.starts_with(u".$"))) return false;
     size_t want = inner ? 1 : 0;
     if (lead == want && trail == want) return false;
     AResult.assign(AText.substr(0, open));

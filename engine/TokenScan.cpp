@@ -275,7 +275,17 @@ bool IsExternalWord(const TToken& ATok)
 class TCodeWalk {
 public:
     explicit TCodeWalk(const std::vector<TToken>& ATokens) : FTok(ATokens) {}
-    int Next(int AFrom) const { return ScanFwd(FTok, AFrom, int(FTok.size()) - 1, CSkipNonCode); }
+    int Next(int AFrom) const
+    {
+        // Mostly the token itself or the one after a blank.
+        const int n = int(FTok.size());
+        if (AFrom >= 0 && AFrom < n) {
+            if (IsCodeToken(FTok[size_t(AFrom)].Kind)) return AFrom;
+            if (AFrom + 1 < n && FTok[size_t(AFrom)].Kind == tkWhitespace && IsCodeToken(FTok[size_t(AFrom) + 1].Kind))
+                return AFrom + 1;
+        }
+        return ScanFwd(FTok, AFrom, n - 1, CSkipNonCode);
+    }
 
 private:
     const std::vector<TToken>& FTok;
@@ -343,6 +353,183 @@ TStatementEnd StatementEnd(const std::vector<TToken>& ATokens, int AFrom)
     return r;
 }
 
+// A variable directive after which the linker knows the variable by its
+// declared spelling (Free Pascal): cvar, external, weakexternal, public,
+// export.
+bool IsLinkageWord(const TToken& ATok)
+{
+    // cvar, export or public, external, weakexternal.
+    const size_t len = ATok.Text.size();
+    if (ATok.Kind != tkIdentifier || (len != 4 && len != 6 && len != 8 && len != 12)) return false;
+    const TTag tag = ClassifyWord(ATok.Text.view());
+    return tag == TTag::Linkage || tag == TTag::External ||
+           (tag == TTag::Visibility && platform::SameText(ATok.Text.view(), u"public"));
+}
+
+// A token that can end a type, so that a directive may follow it without a
+// ";" between ("LINES: Longint cvar; external;").
+bool EndsAType(const TToken& ATok)
+{
+    switch (ATok.Kind) {
+    case tkIdentifier: case tkNumber: case tkString: return true;
+    case tkSymbol: {
+        const TTag s = ClassifySymbol(ATok.Text.view());
+        return IsCloseTag(s) || s == TTag::Greater;
+    }
+    case tkKeyword: {
+        const TTag k = ClassifyWord(ATok.Text.view());
+        return k == TTag::String || k == TTag::End || k == TTag::Object;
+    }
+    default: return false;
+    }
+}
+
+// Reads variable declarations one after the other: the names, the type up
+// to its ";", then the directives, each a word and words, strings, numbers,
+// "+" or "." up to its ";". The reading stops before anything else, so that
+// no routine heading, exports clause or other section is passed over: a
+// routine keyword followed by a name, a section word, a bracket closed that
+// the declarations did not open.
+class TVarSection {
+public:
+    explicit TVarSection(const std::vector<TToken>& ATokens) : FTok(ATokens), FWalk(ATokens) {}
+
+    // Reads from the first code token at AFrom or after; appends the
+    // declared names whose spelling the linker sees and returns the index of
+    // the first token not read.
+    int Read(int AFrom, std::vector<int32_t>& ANames)
+    {
+        int at = FWalk.Next(AFrom);
+        while (at >= 0) {
+            const size_t firstName = ANames.size();
+            int colon = -1;
+            for (int k = at; k >= 0 && FTok[size_t(k)].Kind == tkIdentifier;) {
+                ANames.push_back(k);
+                const int sep = FWalk.Next(k + 1);
+                if (sep >= 0 && IsSymbol(FTok[size_t(sep)], TTag::Colon)) colon = sep;
+                if (sep < 0 || !IsSymbol(FTok[size_t(sep)], TTag::Comma)) break;
+                k = FWalk.Next(sep + 1);
+            }
+            TDirectives d;
+            const int end = colon < 0 ? at : ReadType(colon + 1, d);
+            const int next = d.Ended ? ReadDirectives(end, d) : end;
+            // A name clause gives the linker another name: the declared one
+            // is free, as for a routine.
+            if (!d.Ended || !d.Linkage || d.Named) ANames.resize(firstName);
+            if (!d.Ended) return end;
+            at = next;
+        }
+        return int(FTok.size());
+    }
+
+private:
+    struct TDirectives {
+        bool Ended = false;   // the type ends with its ";"
+        bool Linkage = false; // a directive makes the spelling the linker's
+        bool Named = false;   // a name clause follows such a directive
+    };
+
+    // Whether the keyword at AIdx, inside ADepth brackets and ARecords
+    // record bodies of a type, belongs to the type.
+    bool TypeWord(int AIdx, TTag ATag, int32_t ADepth, int32_t ARecords) const
+    {
+        auto nextIs = [&](auto APred) {
+            const int n = FWalk.Next(AIdx + 1);
+            return n >= 0 && APred(FTok[size_t(n)]);
+        };
+        switch (ATag) {
+        case TTag::End: return ARecords > 0;
+        case TTag::Procedure: case TTag::Function: // a procedural type, not a heading
+            return !nextIs([](const TToken& t) { return t.Kind == tkIdentifier; });
+        case TTag::Class: // a class reference: class of T
+            return ADepth > 0 || nextIs([](const TToken& t) { return IsKeyword(t, TTag::Of); });
+        default: return !EndsHeadingSearch(ATag, ADepth);
+        }
+    }
+
+    // The index of the ";" that ends the type from AFrom on (d.Ended), or of
+    // the token the reading stopped at. Directives written before that ";"
+    // count.
+    int ReadType(int AFrom, TDirectives& d) const
+    {
+        int32_t depth = 0, records = 0;
+        int prev = -1;
+        for (int i = AFrom; i < int(FTok.size()); ++i) {
+            const TToken& t = FTok[size_t(i)];
+            if (!IsCodeKind(t.Kind)) continue;
+            if (t.Kind == tkSymbol) {
+                // The brackets as a heading's reading counts them.
+                const TTag s = ClassifySymbol(t.Text.view());
+                if (s == TTag::OpenParen || s == TTag::OpenSquare) {
+                    ++depth;
+                } else if (s == TTag::CloseParen || s == TTag::CloseSquare) {
+                    if (depth == 0) return i;
+                    --depth;
+                } else if (s == TTag::Semicolon && depth == 0 && records == 0) {
+                    d.Ended = true;
+                    return i;
+                }
+            } else if (t.Kind == tkKeyword) {
+                const TTag k = ClassifyWord(t.Text.view());
+                if (!TypeWord(i, k, depth, records)) return i;
+                if (k == TTag::Record || (k == TTag::Object && !(prev >= 0 && IsKeyword(FTok[size_t(prev)], TTag::Of))))
+                    ++records;
+                else if (k == TTag::End)
+                    --records;
+            } else if (t.Kind == tkIdentifier && depth == 0 && records == 0) {
+                if (!d.Linkage) d.Linkage = IsLinkageWord(t) && prev >= 0 && EndsAType(FTok[size_t(prev)]);
+                else if (ClassifyWord(t.Text.view()) == TTag::Name) d.Named = true;
+            }
+            prev = i;
+        }
+        return int(FTok.size());
+    }
+
+    // Reads the directives after the ";" at ASemi; returns the index of the
+    // first token that is none of them.
+    int ReadDirectives(int ASemi, TDirectives& d) const
+    {
+        for (;;) {
+            const int word = FWalk.Next(ASemi + 1);
+            if (word < 0 || FTok[size_t(word)].Kind != tkIdentifier) return word < 0 ? int(FTok.size()) : word;
+            const bool linkage = IsLinkageWord(FTok[size_t(word)]);
+            bool named = false;
+            int k = FWalk.Next(word + 1);
+            // The next declaration's names.
+            if (k >= 0 && (IsSymbol(FTok[size_t(k)], TTag::Colon) || IsSymbol(FTok[size_t(k)], TTag::Comma)))
+                return word;
+            for (; k >= 0 && !IsSymbol(FTok[size_t(k)], TTag::Semicolon); k = FWalk.Next(k + 1)) {
+                const TToken& w = FTok[size_t(k)];
+                if (w.Kind == tkIdentifier) named = named || (linkage && ClassifyWord(w.Text.view()) == TTag::Name);
+                else if (w.Kind != tkString && w.Kind != tkNumber && !IsSymbol(w, TTag::Plus) && !IsSymbol(w, TTag::Dot))
+                    return word;
+            }
+            if (k < 0) return word;
+            d.Linkage = d.Linkage || linkage;
+            d.Named = d.Named || named;
+            ASemi = k;
+        }
+    }
+
+    const std::vector<TToken>& FTok;
+    const TCodeWalk FWalk;
+};
+
+// Variable declarations without their var keyword, from the identifier at
+// AIdx: an include file may hold the middle of a var section, so a name
+// that follows a ";" (or nothing) and is followed by ":" or "," may start
+// one. Returns the index to look at next, AIdx when none starts there.
+int DeclarationsOutsideASection(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames)
+{
+    if (!MayStartADeclaration(WordFollowedBy(ATokens, size_t(AIdx)))) return AIdx;
+    const int next = TCodeWalk(ATokens).Next(AIdx + 1);
+    if (next < 0 || !(IsSymbol(ATokens[size_t(next)], TTag::Colon) || IsSymbol(ATokens[size_t(next)], TTag::Comma)))
+        return AIdx;
+    const int prev = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
+    if (prev >= 0 && !IsSymbol(ATokens[size_t(prev)], TTag::Semicolon)) return AIdx;
+    return TVarSection(ATokens).Read(AIdx, ANames);
+}
+
 } // namespace
 
 bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
@@ -358,9 +545,13 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
 {
     if (AIdx < 0 || AIdx >= int(ATokens.size())) return AIdx + 1;
     const TToken& t = ATokens[size_t(AIdx)];
-    // Most tokens fail on kind or length: exports, function, procedure.
-    if (t.Kind != tkKeyword || t.Text.size() < 7 || t.Text.size() > 9) return AIdx + 1;
+    if (t.Kind == tkIdentifier) return std::max(AIdx + 1, DeclarationsOutsideASection(ATokens, AIdx, ANames));
+    // Most other tokens fail on kind, length or first letter: var, exports,
+    // function, procedure, threadvar.
+    const size_t len = t.Text.size();
+    if (t.Kind != tkKeyword || (len == 3 ? (t.Text.view()[0] | 0x20) != u'v' : len < 7 || len > 9)) return AIdx + 1;
     const TTag tag = ClassifyWord(t.Text.view());
+    if (tag == TTag::Var || tag == TTag::Threadvar) return TVarSection(ATokens).Read(AIdx + 1, ANames);
     if (tag == TTag::Exports) {
         const TStatementEnd end = StatementEnd(ATokens, AIdx + 1);
         for (int k = AIdx + 1; k < end.Stop; ++k)
@@ -431,12 +622,41 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     return std::max(AIdx + 1, end.Stop);
 }
 
+bool NamesAnExternalObjcType(const std::vector<TToken>& ATokens, int AIdx)
+{
+    if (AIdx < 0 || AIdx >= int(ATokens.size()) || ATokens[size_t(AIdx)].Kind != tkIdentifier ||
+        !MayNameAType(WordFollowedBy(ATokens, size_t(AIdx))))
+        return false;
+    const int before = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
+    if (before >= 0 && !IsSymbol(ATokens[size_t(before)], TTag::Semicolon) && !IsTypeWord(ATokens[size_t(before)]))
+        return false;
+    const TCodeWalk walk(ATokens);
+    const int eq = walk.Next(AIdx + 1);
+    if (eq < 0 || !IsSymbol(ATokens[size_t(eq)], TTag::Equals)) return false;
+    const int kind = walk.Next(eq + 1);
+    if (kind < 0 || ATokens[size_t(kind)].Kind != tkIdentifier ||
+        ClassifyWord(ATokens[size_t(kind)].Text.view()) != TTag::ObjcType)
+        return false;
+    const int ext = walk.Next(kind + 1);
+    if (ext < 0 || !IsExternalWord(ATokens[size_t(ext)])) return false;
+    const int name = walk.Next(ext + 1);
+    return name < 0 || ATokens[size_t(name)].Kind != tkIdentifier ||
+           ClassifyWord(ATokens[size_t(name)].Text.view()) != TTag::Name;
+}
+
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens)
 {
     std::vector<int32_t> r;
     // Each token is looked at by one search only, so hostile text (headings
     // whose brackets never close) stays linear.
     for (int i = 0; i < int(ATokens.size());) i = NamesLeavingFrom(ATokens, i, r);
+    const size_t found = r.size();
+    for (int i = 0; i < int(ATokens.size()); ++i)
+        if (NamesAnExternalObjcType(ATokens, i)) r.push_back(i);
+    if (r.size() > found) {
+        std::inplace_merge(r.begin(), r.begin() + ptrdiff_t(found), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
     return r;
 }
 

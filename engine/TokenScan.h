@@ -204,16 +204,55 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 
 // The identifiers whose spelling is a symbol name outside the program, so
 // letter case matters to the linker: every identifier of an exports clause,
-// and the name of a routine declared external without a name clause.
+// the name of a routine declared external without a name clause, the names
+// of a variable declared with cvar, external, public or export (Free Pascal)
+// without a name clause, and the name of an Objective-Pascal class or
+// protocol declared external without one (NamesAnExternalObjcType).
 // Indices in ascending order; usually none.
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens);
 
 // One step of NamesThatLeaveTheProgram, for a pass that walks the tokens
 // anyway: appends the names of the construct that starts at AIdx (an exports
-// clause or a routine heading; nothing for any other token) and returns the
-// index to look at next. Called at every index it returns, from 0 on, it
-// gives exactly NamesThatLeaveTheProgram.
+// clause, a routine heading, a var section, or variable declarations whose
+// var keyword lies in another file; nothing for any other token) and returns
+// the index to look at next. Called at every index it returns,
+// from 0 on, it gives NamesThatLeaveTheProgram without the names of
+// NamesAnExternalObjcType.
 int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames);
+
+// What follows the word at AIdx, maybe after a blank: the character of a
+// one-character symbol, 0 for other code or the end, or u' ' for a comment,
+// directive or line break, after which the code is still to be found. A
+// pass that walks every token asks it before NamesLeavingFrom or
+// NamesAnExternalObjcType about an identifier that starts a declaration
+// (the first code, or code after ";" or "type"): most are turned away.
+inline char16_t WordFollowedBy(const std::vector<TToken>& ATokens, size_t AIdx)
+{
+    size_t k = AIdx + 1;
+    if (k < ATokens.size() && ATokens[k].Kind == tkWhitespace) ++k;
+    if (k >= ATokens.size() || ATokens[k].Kind == tkEof) return 0;
+    const TToken& t = ATokens[k];
+    if (!IsCodeToken(t.Kind)) return u' ';
+    return t.Kind == tkSymbol && t.Text.size() == 1 ? t.Text.view()[0] : char16_t(0);
+}
+// The keyword type, after which a type's name may follow.
+inline bool IsTypeWord(const TToken& ATok)
+{
+    return ATok.Kind == tkKeyword && ATok.Text.size() == 4 && ClassifyWord(ATok.Text.view()) == TTag::Type;
+}
+// A declaration's name is followed by ":" or ",".
+constexpr bool MayStartADeclaration(char16_t AFollower)
+{
+    return AFollower == u':' || AFollower == u',' || AFollower == u' ';
+}
+// A type's name is followed by "=".
+constexpr bool MayNameAType(char16_t AFollower) { return AFollower == u'=' || AFollower == u' '; }
+
+// Whether the identifier at AIdx is the name of an Objective-Pascal class or
+// protocol declared external without a name clause ("NSView = objcclass
+// external (NSResponder)", after "type" or ";"): the runtime finds it by
+// that spelling.
+bool NamesAnExternalObjcType(const std::vector<TToken>& ATokens, int AIdx);
 
 // What the token passes of a window of whole lines learn from the text
 // around it; a whole text needs nothing of the kind.

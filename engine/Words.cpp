@@ -45,6 +45,9 @@ constexpr TWordEntry CWords[] = {
     {u"final", TTag::OtherRoutineDirective, false}, {u"reintroduce", TTag::OtherRoutineDirective, false},
     {u"static", TTag::OtherRoutineDirective, false}, {u"dynamic", TTag::OtherRoutineDirective, false},
     {u"operator", TTag::Operator, false}, {u"sealed", TTag::Sealed, false}, {u"name", TTag::Name, false},
+    // variable directives and Objective-Pascal types
+    {u"cvar", TTag::Linkage, false}, {u"export", TTag::Linkage, false}, {u"weakexternal", TTag::Linkage, false},
+    {u"objcclass", TTag::ObjcType, false}, {u"objcprotocol", TTag::ObjcType, false},
     // property specifiers
     {u"read", TTag::PropertySpecifier, false}, {u"write", TTag::Write, false},
     {u"stored", TTag::PropertySpecifier, false}, {u"default", TTag::PropertySpecifier, false},

@@ -28,6 +28,10 @@ enum class TTag : uint8_t {
     Package, Requires, Contains,
     // directive words (identifiers)
     Visibility, Forward, External, Abstract, OtherRoutineDirective, Operator, Sealed, Name, PropertySpecifier,
+    // a variable's directives that make its spelling the linker's (with
+    // external and public), and the Objective-Pascal class and protocol
+    // words (identifiers)
+    Linkage, ObjcType,
     // the routines whose arguments take format colons (identifiers); write
     // is a property specifier too
     Write, FormatRoutine,

@@ -61,7 +61,10 @@ inline std::string Escaped(std::u16string_view s)
 // The form in which a comment must survive formatting: its delimiters and
 // its words, with the padding inside the delimiters and the whitespace
 // between words free; but a "//" comment never gains or loses a "/" at its
-// start (" /x" after the "//" is no documentation comment, "/x" is).
+// start (" /x" after the "//" is no documentation comment, "/x" is), and a
+// brace or parenthesis comment whose words start with "%" or ".$" never
+// gains or loses the padding before them ("{%H-}" is a marker that tools
+// read, "{ %H-}" is not).
 inline std::u16string CommentForm(std::u16string_view AText)
 {
     size_t open = 0, close = 0;
@@ -74,6 +77,8 @@ inline std::u16string CommentForm(std::u16string_view AText)
     while (from < to && IsBlank(body[from])) ++from;
     while (to > from && IsBlank(body[to - 1])) --to;
     if (open == 2 && AText[0] == u'/' && from > 0 && from < to && body[from] == u'/') r += u' ';
+    const std::u16string_view words = body.substr(from, to - from);
+    if (close > 0 && from > 0 && (words.starts_with(u'%') || words.starts_with(u".$"))) r += u' ';
     bool blank = false;
     for (size_t i = from; i < to; ++i) {
         if (IsBlank(body[i])) {
@@ -186,12 +191,132 @@ inline bool ClosesDeclaredGeneric(const std::vector<TToken>& T, const std::vecto
     return IsSymbolText(T[S[b]], u";") || IsWordText(T[S[b]], tkKeyword, u"type");
 }
 
+// A variable directive of Free Pascal after which the linker knows the
+// variable by its declared spelling.
+inline bool IsLinkageText(const TToken& t)
+{
+    return IsWordText(t, tkIdentifier, u"cvar") || IsWordText(t, tkIdentifier, u"external") ||
+           IsWordText(t, tkIdentifier, u"weakexternal") || IsWordText(t, tkIdentifier, u"public") ||
+           IsWordText(t, tkIdentifier, u"export");
+}
+
+// Marks the names of the variables of plain var sections that carry such a
+// directive and no name clause anywhere among their directives:
+//   var a, b: T; cvar; external 'c';   LINES: Longint cvar; external;
+// A section is read only from a var or threadvar outside brackets, and only
+// while its types are simple (names, brackets, array, set, file, string and
+// procedural types); anything else ends it, so that what is marked is sure.
+inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<size_t>& S, std::vector<bool>& r)
+{
+    // The code tokens, comments and directives aside, as indices into S.
+    std::vector<size_t> C;
+    for (size_t k = 0; k < S.size(); ++k)
+        if (T[S[k]].Kind != tkComment && T[S[k]].Kind != tkDirective) C.push_back(k);
+    auto tok = [&](size_t c) -> const TToken& { return T[S[C[c]]]; };
+    auto sym = [&](size_t c, std::u16string_view x) { return c < C.size() && IsSymbolText(tok(c), x); };
+    auto ident = [&](size_t c) { return c < C.size() && tok(c).Kind == tkIdentifier; };
+    auto word = [&](size_t c, std::u16string_view w) { return c < C.size() && IsWordText(tok(c), tkKeyword, w); };
+    int64_t depth = 0;
+    for (size_t c = 0; c < C.size(); ++c) {
+        const bool section = depth == 0 && (word(c, u"var") || word(c, u"threadvar"));
+        if (sym(c, u"(") || sym(c, u"[")) ++depth;
+        else if ((sym(c, u")") || sym(c, u"]")) && depth > 0) --depth;
+        if (!section) continue;
+        size_t at = c + 1;
+        for (;;) {
+            std::vector<size_t> names;
+            size_t k = at;
+            bool declares = false; // the names end with a ":"
+            while (ident(k)) {
+                names.push_back(k);
+                declares = sym(k + 1, u":");
+                if (!sym(k + 1, u",")) break;
+                k += 2;
+            }
+            if (!declares) break;
+            // The type, up to its ";".
+            bool linkage = false, named = false, ended = false;
+            int64_t inner = 0;
+            for (k += 2; k < C.size(); ++k) {
+                const TToken& t = tok(k);
+                if (sym(k, u"(") || sym(k, u"[")) ++inner;
+                else if (sym(k, u")") || sym(k, u"]")) {
+                    if (inner-- == 0) break;
+                } else if (sym(k, u";") && inner == 0) {
+                    ended = true;
+                    break;
+                } else if (t.Kind == tkKeyword) {
+                    const bool routine = word(k, u"procedure") || word(k, u"function");
+                    if (routine && ident(k + 1)) break;
+                    if (!(routine || word(k, u"array") || word(k, u"of") || word(k, u"string") || word(k, u"set") ||
+                          word(k, u"file") || word(k, u"packed") ||
+                          (inner > 0 && (word(k, u"const") || word(k, u"var") || word(k, u"out")))))
+                        break;
+                } else if (inner == 0 && IsLinkageText(t) && (ident(k - 1) || sym(k - 1, u")"))) {
+                    linkage = true;
+                } else if (linkage && IsWordText(t, tkIdentifier, u"name")) {
+                    named = true;
+                }
+            }
+            if (!ended) break;
+            // The directives: a word not followed by ":" or ",", then words,
+            // strings, numbers, "+" and "." up to a ";".
+            at = k + 1;
+            while (ident(at) && !sym(at + 1, u":") && !sym(at + 1, u",")) {
+                bool seg = false, segNamed = false;
+                size_t m = at + 1;
+                for (; m < C.size(); ++m) {
+                    const TToken& t = tok(m);
+                    if (sym(m, u";")) {
+                        seg = true;
+                        break;
+                    }
+                    if (t.Kind == tkIdentifier) segNamed = segNamed || IsWordText(t, tkIdentifier, u"name");
+                    else if (t.Kind != tkString && t.Kind != tkNumber && !sym(m, u"+") && !sym(m, u".")) break;
+                }
+                if (!seg) break;
+                linkage = linkage || IsLinkageText(tok(at));
+                named = named || segNamed;
+                at = m + 1;
+            }
+            if (linkage && !named)
+                for (size_t n : names) r[C[n]] = true;
+        }
+    }
+}
+
+// Marks the name of each Objective-Pascal class or protocol declared
+// external without a name clause ("NSView = objcclass external", the name
+// after "type" or ";"), which the runtime finds by its spelling.
+inline void MarkExternalObjcTypes(const std::vector<TToken>& T, const std::vector<size_t>& S, std::vector<bool>& r)
+{
+    auto code = [&](size_t k, int step) {
+        for (k += size_t(step); k < S.size(); k += size_t(step))
+            if (T[S[k]].Kind != tkComment && T[S[k]].Kind != tkDirective) return k;
+        return S.size();
+    };
+    auto is = [&](size_t k, std::u16string_view w) { return k < S.size() && IsWordText(T[S[k]], tkIdentifier, w); };
+    for (size_t k = 0; k < S.size(); ++k) {
+        if (!is(k, u"objcclass") && !is(k, u"objcprotocol")) continue;
+        const size_t eq = code(k, -1), ext = code(k, 1);
+        if (eq >= S.size() || !IsSymbolText(T[S[eq]], u"=") || !is(ext, u"external") || is(code(ext, 1), u"name"))
+            continue;
+        const size_t name = code(eq, -1), before = code(name, -1);
+        if (name < S.size() && T[S[name]].Kind == tkIdentifier &&
+            (before >= S.size() || IsSymbolText(T[S[before]], u";") || IsWordText(T[S[before]], tkKeyword, u"type")))
+            r[name] = true;
+    }
+}
+
 // For each significant token: whether it is a name whose spelling leaves the
-// program (an identifier of an exports clause, or the name of a routine
-// declared external without a name clause), so its letter case must stay.
+// program (an identifier of an exports clause, the name of a routine
+// declared external without a name clause, a variable linked by its name,
+// an external Objective-Pascal type), so its letter case must stay.
 inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const std::vector<size_t>& S)
 {
     std::vector<bool> r(S.size(), false);
+    MarkLinkedVariables(T, S, r);
+    MarkExternalObjcTypes(T, S, r);
     // The ";" that ends what starts at AFrom, outside brackets, or S.size().
     auto endOf = [&](size_t AFrom) {
         int64_t depth = 0;

@@ -49,7 +49,10 @@ TEST(CaserCorpus, OnlyLetterCaseChanges)
     allOn.NumberCase = capLower;
     allOn.BuiltinTypeCase = capUpper;
     allOn.OtherWordsCapitalization = capUnifyFirst;
-    const TFormatterSettings settings[] = {TFormatterSettings::Default(), allOn};
+    // Every identifier re-cased: the names that leave the program must not be.
+    TFormatterSettings upper = allOn;
+    upper.OtherWordsCapitalization = capUpper;
+    const TFormatterSettings settings[] = {TFormatterSettings::Default(), allOn, upper};
 
     size_t checked = 0, lexErrors = 0, failures = 0, changedTokens = 0;
     for (const auto& path : paths) {

@@ -281,6 +281,80 @@ TEST(Caser, ExternalAfterADirectiveWithoutSemicolonKeepsTheName)
     EXPECT_EQ(properties::CheckFormat(heading, upper, TFormatterEngine::Format(heading, upper)), "");
 }
 
+// Free Pascal links a variable declared with cvar, external, public or
+// export by its declared spelling, and the Objective-C runtime finds an
+// external class by its name: those declared names keep their spelling
+// under every identifier casing, alone or in a window that learns them from
+// the whole text. Their uses, a name given to the linker by a name clause
+// and every other name are re-cased.
+TEST(Caser, LinkedVariablesAndObjcClassesKeepTheirSpelling)
+{
+    const std::u16string source = u"var\n"
+                                  u"  environ: PPChar; cvar; external;\n"
+                                  u"  a, b: cint;\n    cvar; external 'c';\n"
+                                  u"  plain: cint;\n"
+                                  u"  renamed: cint; cvar; public name 'renamed_c';\n"
+                                  u"type\n"
+                                  u"  NSView = objcclass\n    external (NSResponder) end;\n"
+                                  u"begin\n"
+                                  u"  environ := nil;\n"
+                                  u"end.";
+    const std::pair<TCapitalization, std::string> cases[] = {
+        {capUpper, "var\n"
+                   "  environ: PPCHAR; CVAR; EXTERNAL;\n"
+                   "  a, b: CINT;\n    CVAR; EXTERNAL 'c';\n"
+                   "  PLAIN: CINT;\n"
+                   "  RENAMED: CINT; CVAR; PUBLIC NAME 'renamed_c';\n"
+                   "type\n"
+                   "  NSView = OBJCCLASS\n    EXTERNAL (NSRESPONDER) end;\n"
+                   "begin\n"
+                   "  ENVIRON := nil;\n"
+                   "end."},
+        {capLower, "var\n"
+                   "  environ: ppchar; cvar; external;\n"
+                   "  a, b: cint;\n    cvar; external 'c';\n"
+                   "  plain: cint;\n"
+                   "  renamed: cint; cvar; public name 'renamed_c';\n"
+                   "type\n"
+                   "  NSView = objcclass\n    external (nsresponder) end;\n"
+                   "begin\n"
+                   "  environ := nil;\n"
+                   "end."},
+        {capFirstUp, "var\n"
+                     "  environ: Ppchar; Cvar; External;\n"
+                     "  a, b: Cint;\n    Cvar; External 'c';\n"
+                     "  Plain: Cint;\n"
+                     "  Renamed: Cint; Cvar; Public Name 'renamed_c';\n"
+                     "type\n"
+                     "  NSView = Objcclass\n    External (Nsresponder) end;\n"
+                     "begin\n"
+                     "  Environ := nil;\n"
+                     "end."},
+    };
+    for (const auto& [cap, expected] : cases) {
+        const TFormatterSettings s = WithCaps({capLower, capAsIs, capAsIs, cap, cap});
+        EXPECT_EQ(ToUtf8(Recase(source, s)), expected) << CapName(cap);
+    }
+
+    // Windows of one line: the context says which names stay.
+    const TLexResult lex = TDelphiLexer::Tokenize(source);
+    const TFormatterSettings upper = WithCaps({capLower, capAsIs, capAsIs, capUpper, capUpper});
+    struct TWindow { const char16_t* First; const char16_t* Last; const char* Kept; const char* Alone; } windows[] = {
+        {u"a", u";", "a, b: CINT;", "A, B: CINT;"},
+        {u"NSView", u"objcclass", "NSView = OBJCCLASS", "NSVIEW = OBJCCLASS"},
+    };
+    for (const TWindow& w : windows) {
+        int first = 0;
+        while (lex.Tokens[size_t(first)].Text != w.First) ++first;
+        int last = first;
+        while (lex.Tokens[size_t(last)].Text != w.Last) ++last;
+        const std::vector<TToken> window(lex.Tokens.begin() + first, lex.Tokens.begin() + last + 1);
+        const TWindowContext context = WindowContextOf(lex.Tokens, first, last);
+        EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, upper, &context))), w.Kept);
+        EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, upper))), w.Alone);
+    }
+}
+
 // A window that starts inside an asm block keeps the assembler as written.
 TEST(Caser, WindowStartingInsideAsm)
 {

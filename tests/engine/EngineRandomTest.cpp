@@ -41,7 +41,9 @@ const std::vector<std::u16string>& Pieces()
         u"nil", u"Result", u"Exit", u"Write(X:4:2)", u"anonymous := procedure begin end;", u"array of", u"set of",
         u"exports", u"external 'lib'", u"external", u"name 'Sym'", u"stdcall;", u"TArray<Integer>=[]",
         u"Lo<Hi, Val>=(Limit)", u"// /x", u"//x", u"{ $x }", u"cdecl", u"cdecl external 'c';", u"{%H-}",
-        u"{%REGION 'r'}", u"{.$define X}", u"str r12,[r13, #-52]", u"movl $-1,%eax",
+        u"{%REGION 'r'}", u"{.$define X}", u"str r12,[r13, #-52]", u"movl $-1,%eax", u"cvar;",
+        u"environ: PPChar; cvar; external;", u"a, b: cint cvar; public;", u"NSView = objcclass external",
+        u"objcprotocol external name 'P'", u"export;", u"{ %H- }", u"(* .$R x *)",
     };
     return pieces;
 }

@@ -87,6 +87,58 @@ TEST(Engine, FormattedTextMapsEveryTokenToItself)
     }
 }
 
+// The test of meaning that the engine tests share with the fuzz target
+// flags a spelling that the linker or the Objective-C runtime reads when it
+// changes, and a comment that becomes a marker that tools read or stops
+// being one; what formatting may change passes. The engine keeps all of
+// these under every identifier casing and comment padding.
+TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
+{
+    struct Case { std::u16string Source, Output; bool Flagged; } cases[] = {
+        {u"var environ: PPChar; cvar; external;", u"var ENVIRON: PPChar; cvar; external;", true},
+        {u"var a, b: cint; cvar; public;", u"var a, B: cint; cvar; public;", true},
+        {u"var e: cint; external 'c';", u"var E: cint; external 'c';", true},
+        {u"var LINES: Longint cvar; external;", u"var lines: Longint cvar; external;", true},
+        {u"var f: function(p: PChar): PChar; cdecl; cvar; external;",
+         u"var F: function(p: PChar): PChar; cdecl; cvar; external;", true},
+        {u"var\n  x: cint;\n  y: cint; cvar; export;", u"var\n  x: cint;\n  Y: cint; cvar; export;", true},
+        {u"type NSView = objcclass external (NSResponder) end;",
+         u"type NSVIEW = objcclass external (NSResponder) end;", true},
+        {u"{ %CLASSGROUP 'Vcl.Controls.TControl' }", u"{%CLASSGROUP 'Vcl.Controls.TControl'}", true},
+        {u"Count{ %H- }: Integer;", u"Count{%H-}: Integer;", true},
+        {u"{ .$DEFINE X }", u"{.$DEFINE X}", true},
+        {u"(* .$R 'a.res' *)", u"(*.$R 'a.res'*)", true},
+        {u"Count{%H-}: Integer;", u"Count{ %H- }: Integer;", true},
+        // What formatting may change.
+        {u"var environ: PPChar; cvar; external;\nbegin environ := nil end.",
+         u"var environ: PPCHAR; CVAR; EXTERNAL;\nbegin ENVIRON := nil end.", false},
+        {u"var x: cint;\n  y: cint; cvar; export;", u"var X: cint;\n  y: cint; cvar; export;", false},
+        {u"var n: cint; cvar; public name 'n_c';", u"var N: cint; cvar; public name 'n_c';", false},
+        {u"var COLORS: cint external libncurses name 'COLORS';",
+         u"var colors: cint external libncurses name 'COLORS';", false},
+        {u"type P = objcprotocol external name 'P' end;", u"type p = objcprotocol external name 'P' end;", false},
+        {u"type TMine = objcclass(NSObject) end;", u"type TMINE = objcclass(NSObject) end;", false},
+        {u"Count{ %H- }: Integer;", u"Count { %H- } : Integer;", false},
+        {u"{ note }", u"{note}", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TToken> source = TDelphiLexer::Tokenize(c.Source).Tokens;
+        const std::vector<TToken> output = TDelphiLexer::Tokenize(c.Output).Tokens;
+        EXPECT_EQ(properties::CompareTokenSequences(source, output).empty(), !c.Flagged) << ToUtf8(c.Output);
+    }
+
+    for (TCapitalization cap : {capUpper, capLower, capFirstUp})
+        for (TInnerOuterSpace pad : {ioNone, ioInner, ioOuter, ioInnerAndOuter}) {
+            TFormatterSettings s = TFormatterSettings::Default();
+            s.OtherWordsCapitalization = cap;
+            s.CommentBracesSpaces = pad;
+            for (const Case& c : cases) {
+                const TFormatResult r = TFormatterEngine::Format(c.Source, s);
+                EXPECT_EQ(properties::CheckFormat(c.Source, s, r), "") << ToUtf8(c.Source) << " " << int(cap);
+            }
+        }
+}
+
 // Anchors follow tokens through every pass: re-casing, a space inserted by
 // the spacer, a line broken by the line breaker, a new indentation and the
 // alignment padding.

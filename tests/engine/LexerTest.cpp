@@ -32,7 +32,8 @@ std::string Render(const std::vector<TToken>& tokens)
 
 TEST(Lexer, TokenKindsAndTexts)
 {
-    struct Case { std::u16string source; const char* expected; } cases[] = {
+    // Rows that report an error say how many; every other row must lex clean.
+    struct Case { std::u16string source; const char* expected; size_t errors = 0; } cases[] = {
         {u"", "E[]"},
         {u"a := 1;", "I[a] W[ ] Y[:=] W[ ] N[1] Y[;] E[]"},
         {u"{$IFDEF X}", "D[{$IFDEF X}] E[]"},
@@ -45,12 +46,15 @@ TEST(Lexer, TokenKindsAndTexts)
         {u"a/b", "I[a] Y[/] I[b] E[]"},
         {u"'it''s'", "S['it''s'] E[]"},
         {u"''''", "S[''''] E[]"},
+        // An even run of quotes at a line end opens no multi-line string.
+        {u"''''\nx", "S[''''] L[\\n] I[x] E[]"},
+        {u"''''''\r\nx", "S[''''''] L[\\r\\n] I[x] E[]"},
         {u"'''abc'''", "S['''abc'''] E[]"},
         {u"'''\nab'\n'''x", "S['''\\nab'\\n'''] I[x] E[]"},
         {u"''' \t\r\n''''' ;", "S[''' \t\\r\\n'''''] W[ ] Y[;] E[]"},
         {u"'a'#13#10'b'", "S['a'] S[#13] S[#10] S['b'] E[]"},
-        {u"#$1F#$", "S[#$1F] S[#$] E[]"},
-        {u"$", "N[$] E[]"},
+        {u"#$1F#$", "S[#$1F] S[#$] E[]", 1},
+        {u"$", "N[$] E[]", 1},
         {u"$FFx", "N[$FF] I[x] E[]"},
         {u"&begin Begin BEGIN", "I[&begin] W[ ] K[Begin] W[ ] K[BEGIN] E[]"},
         {u"\u00dcbung", "I[\u00dcbung] E[]"},
@@ -70,6 +74,7 @@ TEST(Lexer, TokenKindsAndTexts)
     for (const auto& c : cases) {
         TLexResult r = TDelphiLexer::Tokenize(c.source);
         EXPECT_EQ(Render(r.Tokens), c.expected) << ToUtf8(c.source);
+        EXPECT_EQ(r.Errors.size(), c.errors) << ToUtf8(c.source);
         EXPECT_EQ(TokensToText(r.Tokens), c.source);
     }
 }

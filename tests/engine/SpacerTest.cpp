@@ -226,12 +226,20 @@ TEST(Spacer, BraceCommentPadding)
         {nullptr, u"{\ntext\n}", u"{\ntext\n}"},
         // Any non-ASCII character counts as text.
         {nullptr, u"{\u00e9}", u"{ \u00e9 }"},
-        // Removing the padding must never make a comment a directive.
+        // Removing the padding must never make a comment a directive, nor
+        // a marker that tools read.
         {none, u"{ $DEFINE X}", u"{ $DEFINE X}"},
         {none, u"{ $DEFINE X }", u"{ $DEFINE X }"},
         {none, u"(* $R+ *)", u"(* $R+ *)"},
         {outer, u"{ $I x }", u"{ $I x }"},
         {nullptr, u"{ $DEFINE X}", u"{ $DEFINE X }"},
+        {none, u"{ %CLASSGROUP 'Vcl.Controls.TControl' }", u"{ %CLASSGROUP 'Vcl.Controls.TControl' }"},
+        {outer, u"Count{ %H- }", u"Count { %H- }"},
+        {none, u"{ .$DEFINE X }", u"{ .$DEFINE X }"},
+        {outer, u"(* .$R 'a.res' *)", u"(* .$R 'a.res' *)"},
+        {none, u"(* %x *)", u"(* %x *)"},
+        {nullptr, u"{ %H-}", u"{ %H- }"},
+        {none, u"{ .x }", u"{.x}"},
         // Directives are not comments.
         {none, u"{$IFDEF X}", u"{$IFDEF X}"},
     });

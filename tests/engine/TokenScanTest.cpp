@@ -270,11 +270,46 @@ TEST(TokenScan, NamesThatLeaveTheProgram)
         {u"function E: Integer; external 'l' name 'e'; rcop edure i; cdecl; external;", "E"},
         // Not a routine declared external.
         {u"procedure P; begin External(1); end;", ""},
-        {u"var X: Integer; cvar; external;", ""},
-        {u"procedure P; virtual; FX: Integer; external;", ""},
+        // The external belongs to the declaration after the heading, read as
+        // a variable's (whose var keyword may lie in another file).
+        {u"procedure P; virtual; FX: Integer; external;", "FX"},
         {u"TProc = procedure; stdcall;", ""},
         // A bracket left open ends at the next heading.
         {u"procedure P(A: Integer;\nprocedure Q; external 'q';", "Q"},
+        // Variables linked by their name (Free Pascal); only the declaration.
+        {u"var X: Integer; cvar; external;\nbegin X := 1; end.", "X"},
+        {u"var\n  environ: PPChar; cvar; external;\n  plain: Integer;\n  a, b: cint; cvar; external 'c';\n"
+         u"  p: cint; cvar; public;\n  e: cint; cvar; export;\n  w: Pointer; cvar; weakexternal;",
+         "environ a b p e w"},
+        {u"var _thr_main: Plwp_cntrl; external;\n  rl_end: cint; public;", "_thr_main rl_end"},
+        {u"threadvar e: cint; cvar; external;", "e"},
+        {u"var LINES: Longint cvar; external;\n  stdscr: PWINDOW {x} cvar; external;", "LINES stdscr"},
+        {u"var f: function(var a: cint; const b: array of cint): cint; cdecl; cvar; external;", "f"},
+        {u"var r: record a: cint; case b: Byte of 0: (c: cint); end; cvar; external;", "r"},
+        {u"var m: array[0..1] of record a: cint end; cvar; public; deprecated 'x';", "m"},
+        // Another name for the linker: the declared one is free.
+        {u"var n: cint; cvar; public name 'n_c';\n  m: cint; external 'c' name 'm';", ""},
+        {u"var COLORS: cint external libncurses name 'COLORS';", ""},
+        // Without the var keyword, which an including file may hold.
+        {u"{$ifdef EXTERNAL_SYMBOLS}\nNSURLFileScheme: NSString; cvar; external;\n"
+         u"NSURLNameKey: NSString { available in 10_6 }; cvar; external;", "NSURLFileScheme NSURLNameKey"},
+        {u"end;\n  x, y: cint; cvar; external;", "x y"},
+        // Not such variables.
+        {u"Foo(a, b: cint; cvar; external);", ""},
+        {u"case x of a, b: Foo; c: Bar; end;", ""},
+        {u"var x: Integer; y: TFoo = (a: 1; b: 2);", ""},
+        {u"type T = class private var FX: Integer; public FY: Integer; end;", ""},
+        {u"type T = class var FX: Integer; public procedure P; end;", ""},
+        {u"type R = record x: cint; cvar; external; end;", ""},
+        {u"begin var x: Integer := 1; Foo; end;", ""},
+        {u"procedure P(var cvar: Integer; x: Integer); external;", "P"},
+        // A section ends where a heading starts.
+        {u"var x: Integer;\nprocedure Q; external;", "Q"},
+        {u"var p: procedure Q; external;", "Q"},
+        // Objective-Pascal classes and protocols the runtime finds by name.
+        {u"type\n  NSView = objcclass external (NSResponder) end;\n  NSObjectProtocol = objcprotocol external;\n"
+         u"  NSCopyingProtocol = objcprotocol external name 'NSCopying' end;\n  TMine = objcclass(NSObject) end;",
+         "NSView NSObjectProtocol"},
     };
     for (const TCase& c : cases) EXPECT_EQ(names(c.Source), c.Names) << ToUtf8(c.Source);
 }

@@ -1,28 +1,34 @@
 # cmake -DROOT=<source tree> -P CheckLayers.cmake
 # Fails, naming file, line and include, when a folder includes a header of a
-# folder it must not depend on: the command line's layers (platform, engine,
-# config, cli) stand apart from the simulated host, the engine stands on
-# nothing but the operating-system layer, and only the tests reach into
-# tests/. Includes written relative to the including file are resolved first.
+# folder of ours that it may not depend on. Each folder has the list of the
+# folders it may include besides itself: the operating-system layer stands on
+# nothing of ours, the engine on it alone, the readers and the command line on
+# the layers below them, the simulated host apart from all of these, and only
+# the tests reach into tests/. Includes written relative to the including file
+# are resolved first.
+
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckLayers.cmake")
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-# <folder>: the folders it may not include from.
-set(forbidden_engine host config cli components ide tests)
-set(forbidden_config host tests)
-set(forbidden_cli host tests)
-set(forbidden_platform host tests)
-set(forbidden_host tests)
-set(forbidden_components tests)
-set(forbidden_ide tests)
-set(forbidden_tools tests)
-set(forbidden_bench tests)
-set(forbidden_fuzz tests)
-set(forbidden_testing tests)
-set(folders engine config cli platform host components ide tools bench fuzz testing)
+# <folder>: the folders it may include from, besides its own.
+set(allowed_platform)
+set(allowed_engine platform)
+set(allowed_config engine platform)
+set(allowed_cli config engine platform)
+set(allowed_host platform)
+set(allowed_components host platform)
+set(allowed_ide platform engine config cli host components)
+set(allowed_testing engine config platform)
+set(allowed_tools platform engine config cli host components ide testing)
+set(allowed_bench ${allowed_tools})
+set(allowed_fuzz ${allowed_tools})
+set(folders platform engine config cli host components ide testing tools bench fuzz)
+# What an include can reach of ours: tests/ is left to the tests themselves.
+set(ours ${folders} tests)
 
 set(found 0)
 foreach(folder ${folders})
@@ -47,18 +53,20 @@ foreach(folder ${folders})
       else()
         set(target "${included}")
       endif()
-      foreach(other ${forbidden_${folder}})
-        if(target MATCHES "^${other}/")
-          file(READ "${source}" text)
-          string(FIND "${text}" "${line}" at)
-          string(SUBSTRING "${text}" 0 ${at} before)
-          string(REGEX REPLACE "[^\n]" "" breaks "${before}")
-          string(LENGTH "${breaks}" number)
-          math(EXPR number "${number} + 1")
-          message("${shown}:${number}: ${folder}/ may not include ${other}/: ${included}")
-          math(EXPR found "${found} + 1")
-        endif()
-      endforeach()
+      if(NOT target MATCHES "^([^/]+)/")
+        continue()
+      endif()
+      set(other "${CMAKE_MATCH_1}")
+      if(other IN_LIST ours AND NOT other STREQUAL folder AND NOT other IN_LIST allowed_${folder})
+        file(READ "${source}" text)
+        string(FIND "${text}" "${line}" at)
+        string(SUBSTRING "${text}" 0 ${at} before)
+        string(REGEX REPLACE "[^\n]" "" breaks "${before}")
+        string(LENGTH "${breaks}" number)
+        math(EXPR number "${number} + 1")
+        message("${shown}:${number}: ${folder}/ may not include ${other}/: ${included}")
+        math(EXPR found "${found} + 1")
+      endif()
     endforeach()
   endforeach()
 endforeach()

@@ -15,6 +15,33 @@ set(expected
   "config/Provider.h:4: config/ may not include host/: host/win/Registry.h"
   "cli/Main.cpp:2: cli/ may not include host/: host/ota/ToolsAPI.h"
   "tools/Tool.h:3: tools/ may not include tests/: tests/engine/CaseRunner.h")
+
+# Each folder's Reach.h includes, from its second line on, one header of
+# every folder in this order. The folders each one may not reach:
+set(order platform engine config cli host components ide testing tools bench fuzz tests)
+set(may_not_reach
+  "platform: engine config cli host components ide testing tools bench fuzz tests"
+  "engine: config cli host components ide testing tools bench fuzz tests"
+  "config: cli host components ide testing tools bench fuzz tests"
+  "cli: host components ide testing tools bench fuzz tests"
+  "host: engine config cli components ide testing tools bench fuzz tests"
+  "components: engine config cli ide testing tools bench fuzz tests"
+  "ide: testing tools bench fuzz tests"
+  "testing: cli host components ide tools bench fuzz tests"
+  "tools: bench fuzz tests"
+  "bench: tools fuzz tests"
+  "fuzz: tools bench tests")
+foreach(row ${may_not_reach})
+  string(REGEX MATCH "^([a-z]+): (.*)$" unused "${row}")
+  set(folder "${CMAKE_MATCH_1}")
+  string(REPLACE " " ";" others "${CMAKE_MATCH_2}")
+  foreach(other ${others})
+    list(FIND order ${other} at)
+    math(EXPR line "${at} + 2")
+    list(APPEND expected "${folder}/Reach.h:${line}: ${folder}/ may not include ${other}/: ${other}/Reach.h")
+  endforeach()
+endforeach()
+
 list(SORT reported)
 list(SORT expected)
 if(NOT reported STREQUAL expected)

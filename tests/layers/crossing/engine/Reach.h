@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Reach.h"
+#include "engine/Reach.h"
+#include "config/Reach.h"
+#include "cli/Reach.h"
+#include "host/Reach.h"
+#include "components/Reach.h"
+#include "ide/Reach.h"
+#include "testing/Reach.h"
+#include "tools/Reach.h"
+#include "bench/Reach.h"
+#include "fuzz/Reach.h"
+#include "tests/Reach.h"
