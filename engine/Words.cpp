@@ -34,7 +34,9 @@ constexpr TWordEntry CWords[] = {
     {u"div", TTag::Div}, {u"mod", TTag::Mod}, {u"and", TTag::And}, {u"or", TTag::Or}, {u"xor", TTag::Xor},
     {u"shl", TTag::Shl}, {u"shr", TTag::Shr}, {u"is", TTag::Is}, {u"as", TTag::As}, {u"not", TTag::Not},
     // routine directives
-    {u"forward", TTag::Forward, false}, {u"external", TTag::External, false}, {u"inline", TTag::OtherRoutineDirective, false},
+    {u"forward", TTag::Forward, false}, {u"inline", TTag::OtherRoutineDirective, false},
+    // weakexternal is linked by name as external is; the symbol may only be missing
+    {u"external", TTag::External, false}, {u"weakexternal", TTag::External, false},
     {u"overload", TTag::OtherRoutineDirective, false}, {u"stdcall", TTag::OtherRoutineDirective, false},
     {u"cdecl", TTag::OtherRoutineDirective, false}, {u"register", TTag::OtherRoutineDirective, false},
     {u"pascal", TTag::OtherRoutineDirective, false}, {u"safecall", TTag::OtherRoutineDirective, false},
@@ -46,7 +48,7 @@ constexpr TWordEntry CWords[] = {
     {u"static", TTag::OtherRoutineDirective, false}, {u"dynamic", TTag::OtherRoutineDirective, false},
     {u"operator", TTag::Operator, false}, {u"sealed", TTag::Sealed, false}, {u"name", TTag::Name, false},
     // variable directives and Objective-Pascal types
-    {u"cvar", TTag::Linkage, false}, {u"export", TTag::Linkage, false}, {u"weakexternal", TTag::Linkage, false},
+    {u"cvar", TTag::Linkage, false}, {u"export", TTag::Linkage, false},
     {u"objcclass", TTag::ObjcType, false}, {u"objcprotocol", TTag::ObjcType, false},
     // property specifiers
     {u"read", TTag::PropertySpecifier, false}, {u"write", TTag::Write, false},

@@ -355,11 +355,13 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
                 if (T[S[m]].Kind == tkIdentifier && !IsVisibilityWord(T[S[m]].Text.view())) r[m] = true;
             continue;
         }
-        // "external" as a directive: after a ";" and maybe other directive
-        // words without a ";" between ("cdecl external"), comments and
-        // directives aside. A second "external" in the same run finds what
-        // the first one found.
-        if (!IsWordText(t, tkIdentifier, u"external") || run == lastRun) continue;
+        // "external" (or "weakexternal") as a directive: after a ";" and
+        // maybe other directive words without a ";" between ("cdecl
+        // external"), comments and directives aside. A second one in the same
+        // run finds what the first one found.
+        if (!(IsWordText(t, tkIdentifier, u"external") || IsWordText(t, tkIdentifier, u"weakexternal")) ||
+            run == lastRun)
+            continue;
         lastRun = run;
         const size_t prev = run;
         if (prev == 0 || !IsSymbolText(T[S[prev - 1]], u";")) continue;

@@ -9,6 +9,8 @@ function mach_host_self: cint; cdecl external 'c';
 function mach_task_self: cint; cdecl; external 'c';
 procedure sys_trace(level: cint); cdecl; varargs external 'c';
 function sys_name(id: cint): PChar; cdecl external 'c' name 'sys_name_impl';
+function objc_msgSendSuper2(op: cint): cint; cdecl; varargs; weakexternal 'objc';
+procedure init_hook; cdecl; weakexternal name 'InitHook';
 function host_count: cint; cdecl;
 
 implementation
