@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace golden;
 using properties::Escaped;
+using properties::LineStarts;
 
 // The settings of a case: the defaults, then the keys of its settings file
 // (key lines as in an .editorconfig section; a file without a section header
@@ -105,17 +106,6 @@ TEST_P(Golden, FormatsToTheExpectedFixedPoint)
     if (again.Output != expected)
         ADD_FAILURE() << "formatting the expected output again changes it\n"
                       << LineDifference(expectedName, expected, again.Output);
-}
-
-// 0-based offsets at which the lines of a text start (after LF, CR LF or a
-// lone CR); a final line break starts no further line.
-std::vector<size_t> LineStarts(std::u16string_view AText)
-{
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < AText.size(); ++i) {
-        if (i == 0 || AText[i - 1] == u'\n' || (AText[i - 1] == u'\r' && AText[i] != u'\n')) starts.push_back(i);
-    }
-    return starts;
 }
 
 // The IDE formats a selection or the line just typed as a window of whole
