@@ -115,7 +115,7 @@ void TReindenter::EmitBlankLine(const TLineFacts& f)
     if (!FSettings.TrimTrailingWhitespace)
         for (int32_t i = f.LineFirst; i <= f.LineLast; ++i)
             if (FTokens[size_t(i)].Kind == tkWhitespace) EmitToken(i);
-    AppendBreak(f.Break, f.LineFirst);
+    AppendBreak(f.Break);
 }
 
 // Writes the line at its place (capped) and records the shift it made.
@@ -182,14 +182,14 @@ void TReindenter::AppendIndent(int64_t Width)
 // after a lone CR, a LF would join it into one CR LF break and the line would
 // be lost, so that the next run sees one line less; it is written as CR
 // instead. In a window the text before the first line is the source's.
-void TReindenter::AppendBreak(std::u16string_view ABreak, int32_t ALineFirst)
+void TReindenter::AppendBreak(std::u16string_view ABreak)
 {
     if (!FLineInWindow) return;
     bool afterCR = false;
     if (!FOut.empty())
         afterCR = FOut.back() == u'\r';
-    else if (FEmitFirst >= 0 && ALineFirst > 0)
-        afterCR = FTokens[size_t(ALineFirst) - 1].Kind == tkLineBreak && FTokens[size_t(ALineFirst) - 1].Text == u"\r";
+    else if (FEmitFirst > 0)
+        afterCR = FTokens[size_t(FEmitFirst) - 1].Kind == tkLineBreak && FTokens[size_t(FEmitFirst) - 1].Text == u"\r";
     FOut.append(afterCR && ABreak == u"\n" ? std::u16string_view(u"\r") : ABreak);
 }
 
@@ -295,6 +295,7 @@ std::u16string TReindenter::Run()
     FAnchors.reserve(anchored);
 
     int32_t blankRun = 0;
+    bool afterBlank = false; // the line before is blank
 
     for (size_t li = 0; li < FLines.size(); ++li) {
         const TLineSpan& line = FLines[li];
@@ -318,6 +319,7 @@ std::u16string TReindenter::Run()
             else
                 EmitSeparatedLine(li, brk, blankRun, inWindow);
             blankRun = 0;
+            FSepWalk.GapInWindow = false;
         } else {
             if (blankRun < FMaxBlanks) {
                 EmitLine(line.First, line.Last, brk);
@@ -325,7 +327,9 @@ std::u16string TReindenter::Run()
             }
             // A blank line ends a run of lines attached to a header.
             FSepWalk.AttachedHeader = -1;
+            FSepWalk.GapInWindow = inWindow && (!afterBlank || FSepWalk.GapInWindow);
         }
+        afterBlank = blank;
 
         if (FEmitFirst >= 0 && inWindow) {
             FFragExitDepth = FState.Stack.size();

@@ -138,9 +138,16 @@ void TReindenter::EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, i
                                                  onlySections));
         }
     }
-    if (w.PrevInWindow && w.HavePrev && want > BlankRun) {
+    // The blank lines between two lines are the window's to write when it
+    // holds both lines or all the blank lines between them, as the whole
+    // text writes them. A window that dropped the blank lines above the line
+    // after it would leave a comment above them attached to that line on
+    // the next request, which then puts the separator above the comment.
+    if (w.HavePrev && want > BlankRun && ((w.PrevInWindow && InWindow) || w.GapInWindow)) {
         const std::u16string_view sep = Break.empty() ? std::u16string_view(FBreak) : Break;
-        for (int32_t k = BlankRun; k < want; ++k) AppendBreak(sep, line.First);
+        FLineInWindow = true;
+        for (int32_t k = BlankRun; k < want; ++k) AppendBreak(sep);
+        FLineInWindow = InWindow;
     }
     EmitLine(line.First, line.Last, Break);
     if (cls.IsUnitSection) w.UnitPart = cls.IsInterface ? TUnitPart::upInterface : TUnitPart::upImplementation;

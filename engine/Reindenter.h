@@ -175,6 +175,7 @@ private:
         TLineClass Prev;            // the last line that is not blank
         bool HavePrev = false;
         bool PrevInWindow = true;
+        bool GapInWindow = false; // the blank lines since Prev, one at least, all lie in the window
         TUnitPart UnitPart = TUnitPart::upNone;
         int32_t AttachedHeader = -1; // the routine header a run of comment or attribute lines leads to
         size_t RunScannedTo = 0;     // lines before this one were already looked at as part of a run
@@ -192,7 +193,7 @@ private:
     size_t AttachableEnd(size_t LineIdx, size_t& Scanned) const;
     int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
     void AppendIndent(int64_t Width);
-    void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
+    void AppendBreak(std::u16string_view ABreak);
     void EmitToken(int32_t Index);
     void EmitVerbatim(const TLineFacts& f);
     void EmitContent(const TLineFacts& f);

@@ -3,11 +3,13 @@
 // anchors or contradict their own verdicts. See README.md.
 //
 // Input layout: byte 0 picks the settings (defaults, user line breaks off,
-// every alignment switch, every field at its lowest or highest, or a record
-// drawn from the next four bytes), whether they take only values the
-// settings readers accept (then one run must be final too) or any values,
-// and how the text is read; bytes 5 to 12 give the fragment selection; the rest
-// is the text, either one code unit per byte or UTF-16 little-endian.
+// every alignment switch, every field at its lowest or highest, one of the
+// settings mixes users give, or a record drawn from the next four bytes),
+// whether they take only values the settings readers accept (then one run must
+// be final too) or any values, how the text is read, and whether the fragment
+// is whole lines ending on a blank line; bytes 5 to 12 give the fragment
+// selection; the rest is the text, either one code unit per byte or UTF-16
+// little-endian.
 
 #include "testing/EngineProperties.h"
 #include "testing/EngineSettingsVariants.h"
@@ -68,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     case 2: s = AllAlignmentSwitches(false); break;
     case 3: s = ExtremeSettings(false); break;
     case 4: s = ExtremeSettings(true); break;
+    case 5: {
+        static const std::vector<TSettingsMix> mixes = SettingsMixes();
+        s = mixes[Read32(AData + 1) % mixes.size()].Settings;
+        break;
+    }
     default: {
         std::mt19937 rng(Read32(AData + 1));
         auto next = [&] { return uint32_t(rng()); };
@@ -95,10 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     }
 
     // Selections anywhere, also before the start, past the end and with a
-    // negative length.
+    // negative length; or whole lines up to a blank line, where a window
+    // holds the blank lines above the line after it.
     const int32_t len = int32_t(text.size());
-    const int32_t selStart = int32_t(Read32(AData + 5) % uint32_t(len + 4)) - 2;
-    const int32_t selLen = int32_t(Read32(AData + 9) % uint32_t(len + 4)) - 2;
+    const TSelection sel = (mode & 32) ? LinesEndingOnABlankLine(text, Read32(AData + 5), Read32(AData + 9) % 16)
+                                       : TSelection{int32_t(Read32(AData + 5) % uint32_t(len + 4)) - 2,
+                                                    int32_t(Read32(AData + 9) % uint32_t(len + 4)) - 2};
+    const int32_t selStart = sel.Start, selLen = sel.Len;
     const TFragmentResult f = TFormatterEngine::FormatFragment(text, selStart, selLen, s);
     problem = CheckFragment(text, selStart, selLen, s, f);
     if (problem.empty() && fixedPoint) problem = CheckFragmentIdempotent(f, s);

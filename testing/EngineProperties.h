@@ -567,6 +567,42 @@ inline std::string CheckFormat(std::u16string_view ASource, const TFormatterSett
     return p;
 }
 
+// 0-based offsets at which the lines of a text start (after LF, CR LF or a
+// lone CR); a final line break starts no further line.
+inline std::vector<size_t> LineStarts(std::u16string_view AText)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < AText.size(); ++i) {
+        if (i == 0 || AText[i - 1] == u'\n' || (AText[i - 1] == u'\r' && AText[i] != u'\n')) starts.push_back(i);
+    }
+    return starts;
+}
+
+struct TSelection {
+    int32_t Start = 1; // 1-based
+    int32_t Len = 0;
+};
+
+// Whole lines, as the IDE selects them, that end on a blank line: the
+// ABlank-th blank line (folded into their number; any line in a text
+// without one) and up to AMore lines before it. Such a window holds the
+// blank lines above the line after it, or some of them, which selections
+// drawn by offset almost never do.
+inline TSelection LinesEndingOnABlankLine(std::u16string_view AText, uint32_t ABlank, uint32_t AMore)
+{
+    const std::vector<size_t> starts = LineStarts(AText);
+    if (starts.empty()) return {};
+    auto lineEnd = [&](size_t i) { return i + 1 < starts.size() ? starts[i + 1] : AText.size(); };
+    std::vector<size_t> ends; // the lines a window may end on
+    for (size_t i = 0; i < starts.size(); ++i)
+        if (AText.substr(starts[i], lineEnd(i) - starts[i]).find_first_not_of(u" \t\r\n") == std::u16string_view::npos)
+            ends.push_back(i);
+    if (ends.empty())
+        for (size_t i = 0; i < starts.size(); ++i) ends.push_back(i);
+    const size_t last = ends[ABlank % ends.size()], first = last - std::min<size_t>(last, AMore);
+    return {int32_t(starts[first] + 1), int32_t(lineEnd(last) - starts[first])};
+}
+
 // Every property of one FormatFragment result that holds for any settings.
 inline std::string CheckFragment(std::u16string_view ASource, int32_t ASelStart, int32_t ASelLen,
                                  const TFormatterSettings& ASettings, const TFragmentResult& r)

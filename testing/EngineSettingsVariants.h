@@ -157,7 +157,8 @@ template <typename TNext> TFormatterSettings RandomReaderSettings(TNext&& ANext)
 // Settings mixes that users give, which together move every switch of the
 // line breaker, the spacer and the aligner away from its default: joining,
 // breaking, breaking by length, tight and loose spacing, every alignment
-// switch with hand-set columns and tabs. One run must be final under each.
+// switch with hand-set columns and tabs; and blank lines written by the
+// separators alone. One run must be final under each.
 struct TSettingsMix {
     const char* Name;
     TFormatterSettings Settings;
@@ -263,6 +264,17 @@ inline std::vector<TSettingsMix> SettingsMixes()
         s.CommentBracesSpaces = ioInnerAndOuter;
         s.ColonSpaces = spNone;
         r.push_back({"align after line breaks", s});
+    }
+    {
+        // No blank line of the source kept: only the separators write them,
+        // comment lines kept with what follows them.
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.MaxConsecutiveBlankLines = 0;
+        s.ApplyBlankLineSeparators = true;
+        s.BlankLinesKeepAttached = true;
+        s.BlankLinesBeforeSubsection = s.BlankLinesAroundDirectives = s.BlankLinesBeforeVisibility = 1;
+        s.BlankLinesAroundInitialization = s.BlankLinesBeforeFinalEnd = 1;
+        r.push_back({"separators only", s});
     }
     return r;
 }

@@ -222,14 +222,18 @@ private:
         }
     }
 
+    // Comment and attribute lines right above a header belong to it; one
+    // above a blank line does not.
     void Routine(int ADepth)
     {
+        if (Chance(4)) Line(Chance(2) ? u"{ about it }" : u"[Test]");
         Line(Header() + u";");
         if (Chance(2)) Declarations(ADepth);
         if (ADepth < 1 && Chance(4)) Routine(ADepth + 1);
         Line(u"begin");
         Statements(ADepth + 1, 3);
         Line(u"end;");
+        if (Chance(2)) Line(Chance(2) ? u"{ after it }" : u"[Test]");
         Blank();
     }
 
@@ -397,7 +401,8 @@ TEST(EngineRandom, WithoutUserLineBreaksAFixedPoint)
 
 // Every settings record users can give (values the readers accept), a new
 // one each round: Format and a window over part of the text are final in
-// one run.
+// one run. On the generated units the window is whole lines that end on a
+// blank line, as the IDE selects them.
 TEST(EngineRandom, ReaderSettingsAreAFixedPoint)
 {
     const uint32_t seed = Seed(3);
@@ -411,7 +416,11 @@ TEST(EngineRandom, ReaderSettingsAreAFixedPoint)
         std::string problem = CheckFormat(text, s, r);
         if (problem.empty()) problem = CheckIdempotent(r, s);
         const int32_t len = int32_t(text.size());
-        const int32_t selStart = int32_t(rng() % uint32_t(len + 1)) + 1, selLen = int32_t(rng() % uint32_t(len / 2 + 1));
+        const uint32_t a = rng(), b = rng();
+        const TSelection sel = round % 2 == 0 ? LinesEndingOnABlankLine(text, a, b % 8)
+                                              : TSelection{int32_t(a % uint32_t(len + 1)) + 1,
+                                                           int32_t(b % uint32_t(len / 2 + 1))};
+        const int32_t selStart = sel.Start, selLen = sel.Len;
         if (problem.empty()) {
             const TFragmentResult w = TFormatterEngine::FormatFragment(text, selStart, selLen, s);
             problem = CheckFragment(text, selStart, selLen, s, w);

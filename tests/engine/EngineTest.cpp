@@ -369,6 +369,54 @@ TEST(Engine, BlankLineAfterALoneCRStaysALine)
     EXPECT_EQ(properties::Escaped(w.Output), properties::Escaped(u"interface\r\rX\n"));
 }
 
+// The IDE asked twice to format the same lines gives the same text. A window
+// that holds the blank lines between two lines writes them as the whole text
+// does, separator included, also where one of the two lies outside it:
+// dropped, they would leave the comment or attribute above them attached to
+// the line below on the second request, which would then put the separator
+// above it.
+TEST(Engine, SecondRequestOverAWindowsLinesChangesNothing)
+{
+    auto capZero = [](TFormatterSettings& s) {
+        s.MaxConsecutiveBlankLines = 0;
+        s.ApplyBlankLineSeparators = true;
+    };
+    auto flatNoUserBreaks = [](TFormatterSettings& s) {
+        s.KeepUserLinebreaks = false;
+        s.IndentBlockContents = false;
+    };
+    const struct {
+        const char* Name;
+        std::u16string Source;
+        int FirstLine, LastLine; // 1-based, the window's whole lines
+        TSet Set;
+        std::u16string Window; // what the first request writes
+    } cases[] = {
+        {"comment above a dropped blank line", u"implementation\nprocedure A;\n{ c }\n\nprocedure B;\n", 1, 4,
+         capZero, u"implementation\n\nprocedure A;\n{ c }\n\n"},
+        {"attribute above a dropped blank line",
+         u"implementation\nprocedure A;\nbegin\nend;\n[Test]\n\nprocedure B;\nbegin\nend;\n", 4, 6, capZero,
+         u"end;\n[Test]\n\n"},
+        {"comment and blank line alone, CR LF", u"implementation\r\n\r\nprocedure A;\r\n{ c }\r\n\r\nprocedure B;\r\n",
+         4, 5, capZero, u"{ c }\r\n\r\n"},
+        {"blank line alone", u"implementation\n\nprocedure A;\n{ c }\n\nprocedure B;\n", 5, 5, capZero, u"\n"},
+        {"attribute in an interface type", u"I = interface\n[X]\n\nprocedure P;\n", 2, 4, flatNoUserBreaks,
+         u"[X]\n\nprocedure P;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormatterSettings s = TFormatterSettings::Default();
+        c.Set(s);
+        std::vector<int32_t> starts = {1};
+        for (size_t i = 0; i < c.Source.size(); ++i)
+            if (c.Source[i] == u'\n') starts.push_back(int32_t(i) + 2);
+        const int32_t from = starts[size_t(c.FirstLine) - 1], to = starts[size_t(c.LastLine)];
+        const TFragmentResult r = TFormatterEngine::FormatFragment(c.Source, from, to - from, s);
+        EXPECT_EQ(properties::Escaped(r.WindowText), properties::Escaped(c.Window));
+        EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
+    }
+}
+
 TEST(Engine, FragmentVerdicts)
 {
     TFormatterSettings off = TFormatterSettings::Default();

@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace golden;
 using properties::Escaped;
+using properties::LineStarts;
 
 // The settings of a case: the defaults, then the keys of its settings file
 // (key lines as in an .editorconfig section; a file without a section header
@@ -107,17 +108,6 @@ TEST_P(Golden, FormatsToTheExpectedFixedPoint)
                       << LineDifference(expectedName, expected, again.Output);
 }
 
-// 0-based offsets at which the lines of a text start (after LF, CR LF or a
-// lone CR); a final line break starts no further line.
-std::vector<size_t> LineStarts(std::u16string_view AText)
-{
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < AText.size(); ++i) {
-        if (i == 0 || AText[i - 1] == u'\n' || (AText[i - 1] == u'\r' && AText[i] != u'\n')) starts.push_back(i);
-    }
-    return starts;
-}
-
 // The IDE formats a selection or the line just typed as a window of whole
 // lines: a window must get what the whole-file run gives those lines.
 TEST_P(Golden, WindowsGiveTheWholeFileOutput)
@@ -133,8 +123,9 @@ TEST_P(Golden, WindowsGiveTheWholeFileOutput)
                       << LineDifference(expectedName, full.Output, all.Output);
 
     // Every line of the expected output, formatted alone (the caret on it),
-    // stays as it is. Not under alignment: a window is aligned on its own,
-    // so a lone line loses the padding that lined it up with its neighbours.
+    // and together with the blank lines after it, stays as it is. Not under
+    // alignment: a window is aligned on its own, so a lone line loses the
+    // padding that lined it up with its neighbours.
     if (AnyAlignmentSwitch(settings)) return;
     std::u16string expected = full.Output;
     if (!UpdateRequested()) {
@@ -143,17 +134,29 @@ TEST_P(Golden, WindowsGiveTheWholeFileOutput)
     }
     const auto lines = platform::SplitLines(expected);
     const std::vector<size_t> starts = LineStarts(expected);
+    auto blank = [&](size_t i) {
+        return i < lines.size() && lines[i].find_first_not_of(u" \t") == std::u16string::npos;
+    };
     int changed = 0;
     std::string report;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const TFragmentResult r = TFormatterEngine::FormatFragment(expected, int32_t(starts[i] + 1), 0, settings);
-        if (r.Output == expected) continue;
+    // Lines First..Last as one window, selected whole.
+    auto check = [&](size_t First, size_t Last, const char* AHow) {
+        const size_t end = Last + 1 < starts.size() ? starts[Last + 1] : expected.size();
+        const TFragmentResult r =
+            TFormatterEngine::FormatFragment(expected, int32_t(starts[First] + 1), int32_t(end - starts[First]), settings);
+        if (r.Output == expected) return;
         if (++changed <= 5)
-            report += expectedName + ":" + std::to_string(i + 1) + ": formatted alone, \"" +
-                      Escaped(i < lines.size() ? lines[i] : std::u16string()) + "\" becomes \"" +
+            report += expectedName + ":" + std::to_string(First + 1) + ": formatted " + AHow + ", \"" +
+                      Escaped(First < lines.size() ? lines[First] : std::u16string()) + "\" becomes \"" +
                       Escaped(r.WindowText) + "\"\n";
+    };
+    for (size_t i = 0; i < starts.size(); ++i) {
+        check(i, i, "alone");
+        size_t last = i;
+        while (!blank(i) && last + 1 < starts.size() && blank(last + 1)) ++last;
+        if (last > i) check(i, last, "with the blank lines after it");
     }
-    if (changed > 0) ADD_FAILURE() << changed << " line(s) change when formatted alone\n" << report;
+    if (changed > 0) ADD_FAILURE() << changed << " window(s) of the expected output change\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, Golden, ::testing::ValuesIn(CaseFiles()), CaseName);

@@ -349,6 +349,27 @@ TEST_F(OTAFormatter, SelectionReformatsOnlyItsLines)
     EXPECT_TRUE(Messages().empty());
 }
 
+// The same lines selected and formatted twice give the same text: here the
+// selected blank line under a comment, which the settings drop and the
+// separator before the next routine puts back, stays both times.
+TEST_F(OTAFormatter, SameSelectionFormattedTwiceChangesNothingMore)
+{
+    kavo::formatter::TFormatterSettings s = kavo::formatter::TFormatterSettings::Default();
+    s.MaxConsecutiveBlankLines = 0;
+    s.ApplyBlankLineSeparators = true;
+    kavo::formatter::TEditorConfigProvider::SetGlobalSettings(s);
+    const std::string source = "unit A;\ninterface\nimplementation\nprocedure A;\nbegin\nend;\n{ c }\n\nprocedure B;\n"
+                               "begin\nend;\nend.\n";
+    TSimBuffer& buffer = OpenWithFormatter("A.pas", source);
+    const int32_t from = At(source, "end;\n{"), to = At(source, "procedure B");
+    for (int request = 1; request <= 2; ++request) {
+        SCOPED_TRACE(request);
+        buffer.SetSelection(from, to - from);
+        Ide().FormatSelection();
+        EXPECT_EQ(buffer.Text(), source);
+    }
+}
+
 // An empty selection is refused before anything is read: not even the
 // .editorconfig notice appears.
 TEST_F(OTAFormatter, EmptySelectionIsRefusedAtOnce)
