@@ -299,6 +299,32 @@ TEST(Engine, DirectiveLinesInAWindowMoveWithTheCodeAboveThem)
     }
 }
 
+// The lines of an asm block move as far as its asm line moved in the output.
+// In a window that line may lie outside and stay where it is: the block's
+// lines and its end then stay with it, and a second request over the same
+// lines leaves them where the first put them.
+TEST(Engine, AsmLinesInAWindowMoveWithTheirAsmLine)
+{
+    const TFormatterSettings s = TFormatterSettings::Default();
+    // Line 3 (asm) starts at offset 20, line 4 (nop) at 24, line 5 (end) at 30.
+    const std::u16string text = u"procedure P;\nbegin\nasm\n  nop\nend;\nend;\n";
+    const struct {
+        const char* Name;
+        int32_t SelStart, SelLen;
+        std::u16string Window;
+    } cases[] = {
+        {"an instruction alone", 24, 0, u"  nop\n"},
+        {"an instruction and the end", 24, 7, u"  nop\nend;\n"},
+        {"the asm line through the end", 20, 11, u"  asm\n    nop\n  end;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFragmentResult r = TFormatterEngine::FormatFragment(text, c.SelStart, c.SelLen, s);
+        EXPECT_EQ(ToUtf8(r.WindowText), ToUtf8(c.Window));
+        EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
+    }
+}
+
 // A blank line written right after a lone CR must not join it into one
 // CR LF break: the line would be lost and the next run would differ. A
 // window gives what the whole text gives, also when it starts with the blank

@@ -481,6 +481,11 @@ TEST(Reindent, Labels)
 
 TEST(Reindent, AsmBlocks)
 {
+    const auto tabs = [](TFormatterSettings& s) {
+        s.IndentStyle = idtTab;
+        s.IndentSize = 4;
+        s.TabWidth = 4;
+    };
     RunCases({
         // The end that closes the block stands at the column of its asm line.
         {"lines inside are kept", {},
@@ -491,17 +496,31 @@ TEST(Reindent, AsmBlocks)
         // asm starts the body of a routine with local declarations, as begin does.
         {"routine with local variables and an asm body", {},
          {"procedure P;", "var", "A: Integer;", "  asm", "  nop", "end;", "procedure Q;", "begin", "X;", "end;"},
-         {"procedure P;", "var", "  A: Integer;", "asm", "  nop", "end;", "procedure Q;", "begin", "  X;", "end;"}},
+         {"procedure P;", "var", "  A: Integer;", "asm", "nop", "end;", "procedure Q;", "begin", "  X;", "end;"}},
         {"comment before an asm body", {}, {"procedure P;", "var", "A: Integer;", "   // c", "asm", "end;"},
          {"procedure P;", "var", "  A: Integer;", "   // c", "asm", "end;"}},
         {"one-line block is a statement", {}, {"begin", "asm nop end;", "X;", "end;"},
          {"begin", "  asm nop end;", "  X;", "end;"}},
         // The line that closes the block with ";" ends the statement too.
         {"closing line ends the statement", {}, {"begin", "if A then", "asm", "nop", "end;", "X;", "end;"},
-         {"begin", "  if A then", "    asm", "nop", "    end;", "  X;", "end;"}},
+         {"begin", "  if A then", "    asm", "    nop", "    end;", "  X;", "end;"}},
         {"closing line ends a case branch", {},
          {"begin", "case X of", "1:", "asm", "nop", "end;", "2: Y;", "end;", "end;"},
-         {"begin", "  case X of", "    1:", "      asm", "nop", "      end;", "    2: Y;", "  end;", "end;"}},
+         {"begin", "  case X of", "    1:", "      asm", "      nop", "      end;", "    2: Y;", "  end;", "end;"}},
+        // The block moves as one with its asm line: each line keeps its
+        // column relative to it (tabs measured by the tab width, the moved
+        // indentation written in the indent style), none goes left of column
+        // 0, and blank lines stay blank.
+        {"lines move with a moved asm line", {},
+         {"begin", "    asm // c", "      mov eax, 1", "\t@@L:", "", " nop", "    end;", "end;"},
+         {"begin", "  asm // c", "    mov eax, 1", "@@L:", "", "nop", "  end;", "end;"}},
+        {"lines move right with the asm line, in tabs", tabs,
+         {"begin", "if A then", "asm", "  mov eax, 1", "{$IFDEF X}", "nop", "{$ENDIF}", "end;", "end;"},
+         {"begin", "\tif A then", "\t  asm", "\t\tmov eax, 1", "\t  {$IFDEF X}", "\t  nop", "\t  {$ENDIF}", "\t  end;",
+          "end;"}},
+        {"lines of a block whose asm line stays are kept", tabs,
+         {"begin", "\tasm", "\t mov eax, 1", "  \t nop", "\tend;", "end;"},
+         {"begin", "\tasm", "\t mov eax, 1", "  \t nop", "\tend;", "end;"}},
     });
 }
 
@@ -518,6 +537,16 @@ TEST(Reindent, Comments)
         {"empty stack keeps comments", {}, {"   // head", "unit U;"}, {"   // head", "unit U;"}},
         {"multi-line comment keeps its inner lines", {}, {"begin", "    { a", "      b }", "X;", "end;"},
          {"begin", "  { a", "      b }", "  X;", "end;"}},
+        // A comment line stands with the code line it introduces, also where
+        // that line stands out of the continuation it opens: the next link
+        // of an else chain, a begin after "end else" or under an if whose
+        // begin is not indented.
+        {"above the if of an else chain or the begin of a branch", {},
+         {"begin", "if A then", "begin", "end else", "// b", "if B then", "X", "else", "// c", "begin", "end;", "end;"},
+         {"begin", "  if A then", "    begin", "    end else", "    // b", "    if B then", "      X", "    else",
+          "      // c", "      begin", "      end;", "end;"}},
+        {"above a begin that stands with its if", [](TFormatterSettings& s) { s.IndentBeginAndEnd = false; },
+         {"begin", "if A then", "// b", "begin", "end;", "end;"}, {"begin", "  if A then", "  // b", "  begin", "  end;", "end;"}},
     });
 }
 
@@ -528,6 +557,13 @@ TEST(Reindent, DirectivesAndRegions)
          {"begin", "  X;", "  {$R+}", "end;"}},
         {"directive indented like code", [](TFormatterSettings& s) { s.IndentCompilerDirectives = true; },
          {"begin", "X;", "{$R+}", "end;"}, {"begin", "  X;", "  {$R+}", "end;"}},
+        // A code line kept as written moved nothing: the directives after it
+        // stay with it, not with a line that moved before it.
+        {"directive after a code line kept as written stays", {},
+         {"initialization", "  if A then", "  begin", "  end else", "    Y;", "  Z;", "  {$IFDEF W}", "  V;", "  {$ENDIF}",
+          "end."},
+         {"initialization", "  if A then", "    begin", "    end else", "      Y;", "  Z;", "  {$IFDEF W}", "  V;",
+          "  {$ENDIF}", "end."}},
         {"region lines move with the code", {},
          {"begin", "    X;", "    {$REGION 'a'}", "    Y;", "    {$ENDREGION}", "    {$R+}", "end;"},
          {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "  {$R+}", "end;"}},
