@@ -219,19 +219,23 @@ void TReindenter::EmitToken(int32_t Index)
 
 // A line inside an asm block: its text as written, moved as far as the line
 // that opened the block moved (not left of column 0), so the block keeps its
-// shape. Gives the column it now stands at.
-int32_t TReindenter::EmitAsmLine(const TLineFacts& f)
+// shape. Notes where it now stands.
+void TReindenter::EmitAsmLine(const TLineFacts& f, TLinePlace& p)
 {
     const int32_t shift = FState.AsmShift;
     if (shift == 0) {
         for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
         EmitContent(f);
-        return ExistingIndentWidth(f.LineFirst, f.LineLast);
+        p.Indent = p.Effective = ExistingIndentWidth(f.LineFirst, f.LineLast);
+        p.Moved = 0;
+        return;
     }
-    const int32_t col = Sat(std::max<int64_t>(0, LeadingColumn(f.LineFirst, f.First) + shift));
+    const int64_t leading = LeadingColumn(f.LineFirst, f.First);
+    const int32_t col = Sat(std::max<int64_t>(0, leading + shift));
     AppendIndent(col);
     EmitContent(f);
-    return col;
+    p.Indent = p.Effective = col;
+    p.Moved = FLineInWindow ? Sat(col - leading) : 0;
 }
 
 TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) const

@@ -373,7 +373,7 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
         p.Reindent = true;
         WriteLine(f, p);
     } else {
-        p.Indent = p.Effective = EmitAsmLine(f);
+        EmitAsmLine(f, p);
     }
     int32_t closer = -1;
     for (int32_t i = f.LineFirst; i <= f.LineLast && closer < 0; ++i)

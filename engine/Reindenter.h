@@ -195,7 +195,7 @@ private:
     void AppendIndent(int64_t Width);
     void AppendBreak(std::u16string_view ABreak, int32_t ALineFirst);
     void EmitToken(int32_t Index);
-    int32_t EmitAsmLine(const TLineFacts& f);
+    void EmitAsmLine(const TLineFacts& f, TLinePlace& p);
     void EmitContent(const TLineFacts& f);
 
     // Where an else at this point belongs, as the compiler reads it.

@@ -125,9 +125,23 @@ TEST(Reindent, StatementsAndContinuations)
          {"begin", "  if A and", "    B then", "    C;", "  D;", "end;"}},
         {"assignment over two lines", {}, {"begin", "X :=", "1 + 2;", "Y;", "end;"},
          {"begin", "  X :=", "    1 + 2;", "  Y;", "end;"}},
+        // A closing word ends an assignment left open before it: the lines
+        // after it are no continuation of that assignment.
+        {"a closing word ends an open assignment", {},
+         {"begin", "if A then begin", "X := 1", "end else begin", "Y := 2", "end;", "try", "Z := 3", "finally",
+          "Free;", "end;", "repeat", "W := W + 1", "until (W > 10) or", "Done;", "end;"},
+         {"begin", "  if A then begin", "    X := 1", "  end else begin", "    Y := 2", "  end;", "  try", "    Z := 3",
+          "  finally", "    Free;", "  end;", "  repeat", "    W := W + 1", "  until (W > 10) or", "    Done;",
+          "end;"}},
         {"else-if chain of a conditional expression keeps its count", {},
          {"begin", "X := if A then B", "else if C then D", "else E;", "F;", "end;"},
          {"begin", "  X := if A then B", "    else if C then D", "    else E;", "  F;", "end;"}},
+        // The links of an else-if chain count as one expression: the count
+        // stays at two through the chain.
+        {"else-if chain inside a nested conditional expression", {},
+         {"begin", "X := if A then if B then 1", "else if C then 2", "else 3", "else 4;", "Y;", "end;"},
+         {"begin", "  X := if A then if B then 1", "      else if C then 2", "      else 3", "    else 4;", "  Y;",
+          "end;"}},
         {"continuation widened per open expression if", {},
          {"begin", "X := if A then if B then 1", "else 2", "else 3;", "Y;", "end;"},
          {"begin", "  X := if A then if B then 1", "      else 2", "    else 3;", "  Y;", "end;"}},
@@ -212,6 +226,18 @@ TEST(Reindent, ElsePairsWithTheNearestIf)
         {"condition started on a label line", {},
          {"begin", "case N of", "1: if A and", "B then X", "else Y;", "2: Z;", "end;", "end;"},
          {"begin", "  case N of", "    1: if A and", "        B then X", "      else Y;", "    2: Z;", "  end;", "end;"}},
+        // A mid-line else reads the conditional expressions open where it
+        // stands: the else of an expression whose then is on an earlier line
+        // pairs with no statement's if, and the one after it, when that
+        // expression has closed, does.
+        {"a mid-line else of an expression continued from the line before", {},
+         {"begin", "if D then", "if C then", "X := if A then 1", "+ 2 else 3", "else", "W := 3;", "end;"},
+         {"begin", "  if D then", "    if C then", "      X := if A then 1", "        + 2 else 3", "    else",
+          "      W := 3;", "end;"}},
+        {"a mid-line else after the expression closed on its line", {},
+         {"begin", "if D then", "if C then", "X := if A then 1", "+ 2 else 3 else W := 3", "else V;", "end;"},
+         {"begin", "  if D then", "    if C then", "      X := if A then 1", "        + 2 else 3 else W := 3",
+          "  else V;", "end;"}},
         {"condition ended behind a comment", {},
          {"begin", "if C then X", "else if A", "{ B } then", "begin", "X;", "end;", "end;"},
          {"begin", "  if C then X", "  else if A", "  { B } then", "    begin", "      X;", "    end;", "end;"}},
@@ -443,6 +469,12 @@ TEST(Reindent, BracketsAndAnonymousMethods)
          {"begin", "P :=", "procedure", "var", "I: Integer;", "begin", "I := 1;", "end;", "X;", "end;"},
          {"begin", "  P :=", "    procedure", "    var", "      I: Integer;", "    begin", "      I := 1;",
           "    end;", "  X;", "end;"}},
+        // The assignment of an anonymous method ends at the method's end,
+        // not at the first ";" of its declarations.
+        {"anonymous method assigned, with two declarations", {},
+         {"begin", "P :=", "procedure", "var", "I: Integer;", "J: Integer;", "begin", "I := J;", "end;", "X;", "end;"},
+         {"begin", "  P :=", "    procedure", "    var", "      I: Integer;", "      J: Integer;", "    begin",
+          "      I := J;", "    end;", "  X;", "end;"}},
         {"generic angle brackets are no brackets", {}, {"begin", "X := TList<Integer>.Create;", "Y;", "end;"},
          {"begin", "  X := TList<Integer>.Create;", "  Y;", "end;"}},
     });
