@@ -16,6 +16,9 @@
 // - overrides ClassName() with its own class name (the key of its texts);
 // - builds its controls inside sbContent in LoadForm and sets its sample in
 //   mBefore->Lines();
+// - declares each named control as a member of its class: the text
+//   generator reads these declarations to check, when the plug-in is built,
+//   that the texts the controls ask for exist (tools/textgen/TextsFile.h);
 // - implements LoadFromSettings and ReadIntoSettings, and overrides the other
 //   options-frame operations where it has something to do.
 

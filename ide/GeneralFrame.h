@@ -15,7 +15,7 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtGeneralFrame"; }
 
-    platform::vcl::TRadioGroup* rgIndentStyle = nullptr;
+    platform::vcl::TRadioGroup* rgIndentStyle = nullptr;  // no hint: its two buttons say it
     platform::vcl::TLabel* lblIndentSize = nullptr;
     platform::vcl::TEdit* edtIndentSize = nullptr;
     platform::vcl::TLabel* lblTabWidth = nullptr;
@@ -26,7 +26,7 @@ public:
     platform::vcl::TComboBox* cmbLineEnding = nullptr;
     platform::vcl::TGroupBox* gbBehaviour = nullptr;
     platform::vcl::TCheckBox* chkFormatEnabled = nullptr;
-    platform::vcl::TCheckBox* chkConfirmation = nullptr;
+    platform::vcl::TCheckBox* chkConfirmation = nullptr;  // no hint: a plain switch of the IDE store
     platform::vcl::TCheckBox* chkFormatOnType = nullptr;
     platform::vcl::TLabel* lblSwitchInfo = nullptr;
     platform::vcl::TCheckBox* chkFormatOnSave = nullptr;

@@ -3,10 +3,13 @@
 // typed lines, the .editorconfig notice and the confirmation switch.
 
 #include "ide/OTAFormatter.h"
+#include "ide/UiTexts.h"
 
 #include "OTAFormatterTestSupport.h"
 
 #include "host/win/Registry.h"
+
+#include <algorithm>
 
 using namespace kavo::ide;
 using namespace kavo::ide::testing;
@@ -32,14 +35,6 @@ protected:
         EXPECT_EQ(TInterfacedObject::LiveCount(), FLive);
     }
 
-    // An IDE with the formatter registered, confirmation off, and one file open.
-    TSimBuffer& OpenWithFormatter(const std::string& name, const std::string& content, TSimConfig config = {})
-    {
-        Start(std::move(config));
-        EXPECT_TRUE(InstallOTAFormatter());
-        TFormatterIDESettingsStore::SetConfirmation(false);
-        return *Ide().Open(PathOf(name), content).Buffer;
-    }
     IPtr<IOTACodeFormatter> Formatter() { return Ide().Formatters().at(0); }
     IPtr<IOTAModule> Module() { return Ide().Current()->Module; }
     void EnableFormatOnType()
@@ -429,6 +424,40 @@ TEST_F(OTAFormatter, TypedLineIsFormattedOnlyWithFormatOnType)
         EXPECT_EQ(buffer.Text().substr(size_t(buffer.Caret()), 5), "\nend;");
         EXPECT_EQ(Logged(u"enter: CanFormatLine false"), !onType);
         EXPECT_TRUE(Messages().empty());
+        RemoveOTAFormatter();
+    }
+}
+
+// The example of the "Format line on Enter" hint is what Enter does to its
+// left picture typed in a routine body: the right picture, in both languages.
+TEST_F(OTAFormatter, TheFormatOnEnterHintShowsWhatEnterDoes)
+{
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        std::u16string hint;
+        for (const TUiText& t : german ? GermanUiTexts() : EnglishUiTexts())
+            if (t.Key == u"TFmtGeneralFrame.chkFormatOnType.Hint")
+                hint = t.Text;
+        const std::vector<std::u16string> lines = kavo::platform::SplitLines(hint);
+        const auto open = std::find(lines.begin(), lines.end(), u"```pascal");
+        ASSERT_NE(open, lines.end());
+        ASSERT_TRUE(open + 2 < lines.end() && *(open + 3) == u"```") << "one typed line under the header";
+        // The right picture starts where the header's second comment does.
+        const size_t column = (open + 1)->find(u"//", 2);
+        ASSERT_NE(column, std::u16string::npos);
+        const std::u16string& picture = *(open + 2);
+        ASSERT_GT(picture.size(), column);
+        std::u16string typed = picture.substr(0, column);
+        typed.erase(typed.find_last_not_of(u' ') + 1);
+        const std::string head = "unit A;\nimplementation\nprocedure P;\nbegin\n";
+        const std::string tail = "\nend;\nend.\n";
+        const std::string source = head + kavo::platform::ToUtf8(typed) + tail;
+
+        EnableFormatOnType();
+        TSimBuffer& buffer = OpenWithFormatter("A.pas", source);
+        buffer.SetCaret(At(source, tail));
+        Ide().TypeEnter();
+        EXPECT_EQ(buffer.Text(), head + kavo::platform::ToUtf8(picture.substr(column)) + "\n" + tail);
         RemoveOTAFormatter();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "config/Provider.h"
 #include "ide/Loc.h"
+#include "ide/OTAFormatter.h"
 #include "ide/PluginModule.h"
 #include "ide/SettingsStore.h"
 #include "platform/Files.h"
@@ -74,6 +75,16 @@ protected:
         return *FIde;
     }
     TSimIde& Ide() { return *FIde; }
+
+    // An IDE with the formatter registered, confirmation off, and one file open.
+    platform::idesim::TSimBuffer& OpenWithFormatter(const std::string& name, const std::string& content,
+                                                    TSimConfig config = {})
+    {
+        Start(std::move(config));
+        EXPECT_TRUE(InstallOTAFormatter());
+        TFormatterIDESettingsStore::SetConfirmation(false);
+        return *Ide().Open(PathOf(name), content).Buffer;
+    }
 
     // A file in the test's directory; returns its full path.
     std::u16string WriteFile(const std::string& name, const std::string& content)

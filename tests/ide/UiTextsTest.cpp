@@ -313,14 +313,13 @@ TEST(UiTexts, EveryEngineKeyHasItsTexts)
     }
 }
 
-// Every key the plug-in's sources name has its English text (and so, by the
-// test above, its German one), whoever added the call.
-TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
+// The text keys that the plug-in's sources ask for, each with its file's name.
+std::vector<std::pair<std::string, tools::TAskedKey>> KeysAskedForByThePlugIn()
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(KAVO_SOURCE_DIR) / "ide";
-    ASSERT_TRUE(fs::is_directory(dir));
-    int keys = 0;
+    EXPECT_TRUE(fs::is_directory(dir));
+    std::vector<std::pair<std::string, tools::TAskedKey>> keys;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         const fs::path& path = entry.path();
         if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
@@ -328,14 +327,49 @@ TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        for (const tools::TAskedKey& asked : tools::KeysAskedFor(platform::FromUtf8(text.str()))) {
-            std::u16string_view english;
-            EXPECT_TRUE(FindEnglishText(asked.Key, english)) << "no text for \"" << Narrow(asked.Key) << "\" used in "
-                                                             << path.filename().string() << ":" << asked.Line;
-            ++keys;
-        }
+        for (tools::TAskedKey& asked : tools::KeysAskedFor(platform::FromUtf8(text.str())))
+            keys.emplace_back(path.filename().string(), std::move(asked));
+    }
+    return keys;
+}
+
+// Every key the plug-in's sources name has its English text (and so, by the
+// test above, its German one), whoever added the call.
+TEST(UiTexts, EveryKeyNamedInTheSourcesHasAText)
+{
+    int keys = 0;
+    for (const auto& [file, asked] : KeysAskedForByThePlugIn()) {
+        std::u16string_view english;
+        EXPECT_TRUE(FindEnglishText(asked.Key, english))
+            << "no text for \"" << Narrow(asked.Key) << "\" used in " << file << ":" << asked.Line;
+        ++keys;
     }
     EXPECT_GT(keys, 20);
+}
+
+// The generator's check knows every text of the option pages, although the
+// pages build those keys at run time: one that went missing from both files
+// would stop the build.
+TEST(UiTexts, TheBuildCheckKnowsEveryPageText)
+{
+    std::set<std::u16string> asked;
+    std::set<std::u16string> lists;  // "<class>.<control>.Item"
+    for (const auto& [file, key] : KeysAskedForByThePlugIn()) {
+        asked.insert(key.Key);
+        if (key.Items)
+            lists.insert(key.Key.substr(0, key.Key.size() - 1));
+    }
+    int pageTexts = 0;
+    for (const TUiText& t : EnglishUiTexts()) {
+        if (!t.Key.starts_with(u"TFmt"))
+            continue;
+        ++pageTexts;
+        const size_t item = t.Key.rfind(u".Item");
+        const bool inList = item != std::u16string_view::npos
+            && lists.contains(std::u16string(t.Key.substr(0, item + 5)));
+        EXPECT_TRUE(asked.contains(std::u16string(t.Key)) || inList) << Narrow(t.Key) << " is not asked for";
+    }
+    EXPECT_GT(pageTexts, 300);
 }
 
 TEST(UiTexts, AMissingKeyShowsItselfAndIsNoted)

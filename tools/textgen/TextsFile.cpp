@@ -66,6 +66,13 @@ size_t CountPlaceholders(std::u16string_view s)
     return n;
 }
 
+// The decimal index after ".Item" in a list's key (a few digits, no sign).
+bool IsItemIndex(std::u16string_view s)
+{
+    return !s.empty() && s.size() <= 4
+        && std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 bool Quoted(std::u16string_view s) { return s.size() >= 2 && s.front() == u'"' && s.back() == u'"'; }
 
 // A quote at the start of a one-line value and no other: the closing one was forgotten.
@@ -97,26 +104,82 @@ std::vector<std::u16string_view> Lines(std::u16string_view content)
 
 namespace {
 
-// A fault of a texts file: its 1-based line and what is wrong there.
+// A fault of a texts file: its 1-based line (and column, for a character
+// that most editors do not show) and what is wrong there.
 struct TTextsFault {
     int Line = 0;
+    int Column = 0;  // 0: the line as a whole
     std::string What;
 };
+
+// "3" or "3:14", as a compiler names a place.
+std::string PlaceOf(const TTextsFault& AFault)
+{
+    return std::to_string(AFault.Line) + (AFault.Column ? ":" + std::to_string(AFault.Column) : std::string());
+}
+
+// The 1-based line and column (in characters, a surrogate pair counting as
+// one) of the code unit at AOffset.
+TTextsFault PositionOf(std::u16string_view AContent, size_t AOffset)
+{
+    TTextsFault at{1, 1, {}};
+    for (size_t i = 0; i < AOffset; ++i) {
+        if (AContent[i] == u'\n') {
+            ++at.Line;
+            at.Column = 1;
+        } else if (!(AContent[i] >= 0xDC00 && AContent[i] <= 0xDFFF && i > 0 && AContent[i - 1] >= 0xD800
+                       && AContent[i - 1] <= 0xDBFF)) {
+            ++at.Column;
+        }
+    }
+    return at;
+}
+
+std::string HexByte(unsigned AValue)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", AValue & 0xFFu);
+    return text;
+}
+
+// A character that the file may not hold although it is valid UTF-8: a CR
+// that ends no line, a second byte-order mark, a control character (a NUL
+// would cut the text short where the plug-in reads it).
+std::optional<TTextsFault> StrayCharacter(std::u16string_view AContent)
+{
+    for (size_t i = 0; i < AContent.size(); ++i) {
+        const char16_t c = AContent[i];
+        std::string what;
+        if (c == u'\r' && (i + 1 == AContent.size() || AContent[i + 1] != u'\n'))
+            what = "a line ends in CR alone; save the file with LF or CR LF line breaks";
+        else if (c == u'\uFEFF')
+            what = i == 0 ? "the file starts with two byte-order marks; save it with one or none"
+                          : "a byte-order mark (U+FEFF) inside the text; remove it";
+        else if (c == 0)
+            what = "a NUL character (U+0000); remove it";
+        else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F)
+            what = "a control character (U+00" + HexByte(c).substr(2) + "); remove it";
+        if (what.empty())
+            continue;
+        TTextsFault fault = PositionOf(AContent, i);
+        if (c == u'\r')
+            fault.Column = 0;
+        fault.What = std::move(what);
+        return fault;
+    }
+    return std::nullopt;
+}
 
 std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TTextEntry>& AEntries)
 {
     AEntries.clear();
     auto fail = [](size_t index, std::string what) {
-        return std::optional<TTextsFault>(TTextsFault{int(index + 1), std::move(what)});
+        return std::optional<TTextsFault>(TTextsFault{int(index + 1), 0, std::move(what)});
     };
     if (AContent.starts_with(u'\uFEFF'))
         AContent.remove_prefix(1);  // the byte-order mark some editors write
-    for (size_t i = 0, line = 0; i < AContent.size(); ++i) {
-        if (AContent[i] == u'\n')
-            ++line;
-        else if (AContent[i] == u'\r' && (i + 1 == AContent.size() || AContent[i + 1] != u'\n'))
-            return fail(line, "a line ends in CR alone; save the file with LF or CR LF line breaks");
-    }
+    if (std::optional<TTextsFault> stray = StrayCharacter(AContent))
+        return stray;
     std::set<std::u16string> seen;  // keys in capitals
     const std::vector<std::u16string_view> lines = Lines(AContent);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -148,6 +211,10 @@ std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TText
         } else if (eq != std::u16string_view::npos) {
             entry.Key = TrimBlanks(line.substr(0, eq));
             std::u16string_view value = TrimBlanks(line.substr(eq + 1));
+            if (value == u"<<<")
+                return fail(i, "the value of \"" + platform::ToUtf8(entry.Key) + "\" is \"<<<\": a block opens with \""
+                                   + platform::ToUtf8(entry.Key) + " <<<\", without \"=\" (the text \"<<<\" itself "
+                                   "is written in double quotes)");
             if (QuoteLeftOpen(value))
                 return fail(i, "the value of \"" + platform::ToUtf8(entry.Key)
                                    + "\" opens a quote that it does not close");
@@ -174,12 +241,38 @@ std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TText
     return std::nullopt;
 }
 
+// The bytes as text; a fault where they stop being UTF-8 - the first byte
+// that begins no well-formed sequence, with its line and column, so that a
+// translator finds the one letter an editor saved in another encoding.
+std::optional<TTextsFault> DecodeTexts(std::string_view ABytes, std::u16string& AContent)
+{
+    if (ABytes.starts_with("\xFF\xFE") || ABytes.starts_with("\xFE\xFF"))
+        return TTextsFault{1, 0, "the file is UTF-16; save it as UTF-8"};
+    // Each byte that is not UTF-8 comes back as U+DC00 + the byte, a low
+    // surrogate without its high one, which no well-formed sequence gives.
+    AContent = platform::DecodeUtf8(ABytes, platform::Utf8Fallback::EscapeByte).value_or(std::u16string());
+    const size_t bom = AContent.starts_with(u'\uFEFF') ? 1 : 0;
+    for (size_t i = bom; i < AContent.size(); ++i) {
+        const char16_t c = AContent[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            ++i;  // a supplementary character: its low surrogate belongs to it
+            continue;
+        }
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            TTextsFault fault = PositionOf(std::u16string_view(AContent).substr(bom), i - bom);
+            fault.What = "not UTF-8 (the byte " + HexByte(c) + "); save the file as UTF-8";
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError)
 {
     const std::optional<TTextsFault> fault = Parse(AContent, AEntries);
-    AError = fault ? "line " + std::to_string(fault->Line) + ": " + fault->What : std::string();
+    AError = fault ? "line " + PlaceOf(*fault) + ": " + fault->What : std::string();
     return !fault;
 }
 
@@ -236,33 +329,129 @@ std::u16string FormatTextEntry(const TTextEntry& AEntry)
     if (AEntry.Text.find(u'\n') != std::u16string::npos)
         return AEntry.Key + u" <<<\n" + AEntry.Text + u"\n>>>\n";
     const std::u16string_view text = AEntry.Text;
-    const bool quote = TrimBlanks(text).size() != text.size() || text.starts_with(u'"');
+    const bool quote = TrimBlanks(text).size() != text.size() || text.starts_with(u'"') || text == u"<<<";
     return AEntry.Key + u" = " + (quote ? u"\"" + AEntry.Text + u"\"" : AEntry.Text) + u"\n";
 }
+
+namespace {
+
+// A key that a source asks for, at the code unit where it does.
+struct TKeyAt {
+    size_t Offset = 0;
+    std::u16string Key;
+    bool Items = false;
+};
+
+// The body of the class whose "{" is at AOpen, up to its "}", with every
+// nested block, comment and literal blanked (line breaks kept, so offsets
+// and lines stay those of the source): what is left are the class's own
+// declarations and the comments behind them.
+std::u16string ClassLevelText(std::u16string_view ASource, size_t AOpen)
+{
+    std::u16string out;
+    int depth = 0;
+    for (size_t i = AOpen; i < ASource.size(); ++i) {
+        const char16_t c = ASource[i];
+        size_t end = i + 1;  // the end of the piece that starts at i
+        if (c == u'/' && i + 1 < ASource.size() && ASource[i + 1] == u'/') {
+            end = std::min(ASource.find(u'\n', i), ASource.size());
+            if (depth == 1) {  // a comment behind a declaration says something of it
+                out += ASource.substr(i, end - i);
+                i = end - 1;
+                continue;
+            }
+        } else if (c == u'/' && i + 1 < ASource.size() && ASource[i + 1] == u'*') {
+            end = std::min(ASource.find(u"*/", i + 2), ASource.size() - 2) + 2;
+        } else if (c == u'"' || c == u'\'') {
+            for (end = i + 1; end < ASource.size() && ASource[end] != c && ASource[end] != u'\n'; ++end)
+                end += ASource[end] == u'\\';
+            end = std::min(end + 1, ASource.size());
+        } else if (c == u'{' || c == u'}') {
+            depth += c == u'{' ? 1 : -1;
+            out += u' ';
+            if (depth == 0)
+                break;
+            continue;
+        }
+        const bool own = depth == 1 && end == i + 1;  // a character of the class's own declarations
+        for (size_t j = i; j < end; ++j)
+            out += own || ASource[j] == u'\n' ? ASource[j] : u' ';
+        i = end - 1;
+    }
+    return out;
+}
+
+// The texts that the controls of an option frame ask for when the frame is
+// built (TFormBuilder, and the Profiles page's own buttons and labels): each
+// control declared in the frame's class has its texts under the frame's
+// class name, "." and the control's name - a caption, a hint under ".Hint"
+// and list items under ".Item0", ".Item1" ..., by the control's kind. A
+// control declared with the comment "// no hint" asks for none.
+void FrameControlKeys(std::u16string_view ASource, std::vector<TKeyAt>& AKeys)
+{
+    struct TKind {
+        std::u16string_view Name;
+        bool Caption, Hint, Items;
+    };
+    static constexpr TKind CKinds[] = {
+        {u"TLabel", true, false, false},    {u"TGroupBox", true, false, false},   {u"TButton", true, false, false},
+        {u"TCheckBox", true, true, false},  {u"TRadioGroup", true, true, true},   {u"TComboBox", false, true, true},
+        {u"TEdit", false, true, false},
+    };
+    static const platform::Regex frame(u"\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+TFmtBaseFrame\\b[^{;]*\\{");
+    static const platform::Regex className(
+        u"\\bClassName\\s*\\(\\s*\\)\\s*const\\s*override\\s*\\{\\s*return\\s+u\"(\\w+)\"");
+    static const platform::Regex control(u"^[ \\t]*(?:platform::vcl::)?(T\\w+)[ \\t]*\\*[ \\t]*([a-z]\\w*)[ \\t]*"
+                                         u"(?:=[ \\t]*nullptr[ \\t]*)?;[ \\t]*(//[^\\r\\n]*)?\\r?$",
+                                         platform::roMultiLine);
+    for (const platform::RegexMatch& f : frame.MatchAll(ASource)) {
+        const size_t open = f.Offset() + f.Length() - 1;
+        const std::u16string body = ClassLevelText(ASource, open);
+        // The keys are built from the name that ClassName gives.
+        std::u16string prefix = f.Groups[1].Value + u".";
+        for (const platform::RegexMatch& named : className.MatchAll(ASource.substr(open, body.size())))
+            prefix = named.Groups[1].Value + u".";
+        for (const platform::RegexMatch& m : control.MatchAll(body)) {
+            const auto kind = std::find_if(std::begin(CKinds), std::end(CKinds),
+                [&](const TKind& k) { return k.Name == m.Groups[1].Value; });
+            if (kind == std::end(CKinds))
+                continue;
+            const size_t at = open + m.Groups[2].Offset;
+            const std::u16string key = prefix + m.Groups[2].Value;
+            const bool hinted = !(m.Groups[3].Success && m.Groups[3].Value.starts_with(u"// no hint"));
+            if (kind->Caption)
+                AKeys.push_back({at, key});
+            if (kind->Hint && hinted)
+                AKeys.push_back({at, key + u".Hint"});
+            if (kind->Items)
+                AKeys.push_back({at, key + u".Item0", true});
+        }
+    }
+}
+
+} // namespace
 
 std::vector<TAskedKey> KeysAskedFor(std::u16string_view ASource)
 {
     static const platform::Regex call(u"\\b(?:Tr|TrFmt|TryTr|EnglishText)\\s*\\(\\s*u\"([^\"\\\\]*)\"");
     static const platform::Regex literal(u"u\"((?:dlg|profile|page|val|preview|engine)\\.[A-Za-z0-9_.]+)\"");
+    std::vector<TKeyAt> found;
+    for (const platform::Regex* pattern : {&call, &literal})
+        for (const platform::RegexMatch& m : pattern->MatchAll(ASource))
+            found.push_back({m.Groups[1].Offset, m.Groups[1].Value});
+    FrameControlKeys(ASource, found);
+    std::stable_sort(found.begin(), found.end(),
+        [](const TKeyAt& a, const TKeyAt& b) { return a.Offset < b.Offset; });
     std::vector<TAskedKey> keys;
     size_t line = 1;
     size_t counted = 0;  // the offset up to which line breaks are counted
-    auto lineAt = [&](size_t offset) {
-        for (; counted < offset; ++counted)
+    for (TKeyAt& k : found) {
+        for (; counted < k.Offset; ++counted)
             line += ASource[counted] == u'\n';
-        return int(line);
-    };
-    std::vector<platform::RegexMatch> matches = call.MatchAll(ASource);
-    for (platform::RegexMatch& m : literal.MatchAll(ASource))
-        matches.push_back(std::move(m));
-    std::sort(matches.begin(), matches.end(),
-        [](const platform::RegexMatch& a, const platform::RegexMatch& b) { return a.Offset() < b.Offset(); });
-    for (const platform::RegexMatch& m : matches) {
-        const int at = lineAt(m.Groups[1].Offset);
         // A key passed to a call is also a key-shaped literal: once is enough.
-        if (!keys.empty() && keys.back().Key == m.Groups[1].Value && keys.back().Line == at)
+        if (!keys.empty() && keys.back().Key == k.Key && keys.back().Line == int(line))
             continue;
-        keys.push_back({m.Groups[1].Value, at});
+        keys.push_back({std::move(k.Key), int(line), k.Items});
     }
     return keys;
 }
@@ -273,13 +462,12 @@ std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const T
     std::vector<std::string> faults;
     auto read = [&](const TNamedBytes& file, TTextsFile& texts) {
         texts.Name = file.Name;
-        const std::optional<std::u16string> content = platform::DecodeUtf8Strict(platform::AsBytes(file.Bytes));
-        if (!content) {
-            faults.push_back(file.Name + ":1: not UTF-8");
-            return;
-        }
-        if (const std::optional<TTextsFault> fault = Parse(*content, texts.Entries))
-            faults.push_back(file.Name + ":" + std::to_string(fault->Line) + ": " + fault->What);
+        std::u16string content;
+        std::optional<TTextsFault> fault = DecodeTexts(file.Bytes, content);
+        if (!fault)
+            fault = Parse(content, texts.Entries);
+        if (fault)
+            faults.push_back(file.Name + ":" + PlaceOf(*fault) + ": " + fault->What);
     };
     read(AEnglishFile, AEnglish);
     read(AGermanFile, AGerman);
@@ -290,11 +478,27 @@ std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const T
     for (const TTextsFile* file : {&AEnglish, &AGerman})
         for (const TTextEntry& e : file->Entries)
             held.insert(e.Key);
-    for (const TNamedBytes& source : ASources)
-        for (const TAskedKey& k : KeysAskedFor(platform::FromUtf8(source.Bytes)))
-            if (!held.contains(k.Key))
-                faults.push_back(source.Name + ":" + std::to_string(k.Line) + ": \"" + platform::ToUtf8(k.Key)
-                    + "\" is asked for, but neither " + AEnglish.Name + " nor " + AGerman.Name + " holds it");
+    auto missing = [&](const TNamedBytes& source, int line, const std::u16string& key) {
+        if (!held.contains(key))
+            faults.push_back(source.Name + ":" + std::to_string(line) + ": \"" + platform::ToUtf8(key)
+                + "\" is asked for, but neither " + AEnglish.Name + " nor " + AGerman.Name + " holds it");
+    };
+    for (const TNamedBytes& source : ASources) {
+        for (const TAskedKey& k : KeysAskedFor(platform::FromUtf8(source.Bytes))) {
+            missing(source, k.Line, k.Key);
+            if (!k.Items)
+                continue;
+            // The list holds every item up to the last one the files hold:
+            // a gap would end the list there.
+            const std::u16string stem = k.Key.substr(0, k.Key.size() - 1);
+            int last = 0;
+            for (const std::u16string& key : held)
+                if (key.starts_with(stem) && IsItemIndex(std::u16string_view(key).substr(stem.size())))
+                    last = std::max(last, std::stoi(platform::ToUtf8(key.substr(stem.size()))));
+            for (int i = 1; i < last; ++i)
+                missing(source, k.Line, stem + platform::FromUtf8(std::to_string(i)));
+        }
+    }
     return faults;
 }
 

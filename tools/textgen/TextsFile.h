@@ -18,8 +18,12 @@
 // for a line break as the plug-in shows it. A value after "<<<" is every
 // following line, verbatim and joined by LF, up to a line that holds only
 // ">>>"; nothing else ends it, so a line of code that looks like an entry
-// stays text. The file is UTF-8, with or without a byte-order mark; lines end
-// in LF or CR LF (a CR alone is a fault).
+// stays text; "key = <<<" is a fault, not a block (the text "<<<" itself is
+// written quoted). The file is UTF-8, with or without a byte-order mark; lines
+// end in LF or CR LF (a CR alone is a fault). It holds no control character
+// but the tab (a NUL would cut a text short) and no second byte-order mark;
+// such a character, and a byte that is not UTF-8, is named with its line and
+// column ("de.texts:65:12: ..."), as an editor shows neither.
 //
 // Keys consist of letters, digits, "_" and "." and hold at least one "."; a
 // key appears once in a file, also when letter case is ignored (the plug-in
@@ -66,12 +70,26 @@ std::vector<std::string> CompareLanguages(const TTextsFile& AFirst, const TTexts
 struct TAskedKey {
     std::u16string Key;
     int Line = 0;
+    // Key is the first item of a list ("....Item0"): the list also asks for
+    // every item after it up to the last one that the files hold.
+    bool Items = false;
     bool operator==(const TAskedKey&) const = default;
 };
 
 // The text keys that a source names: the first argument of every Tr, TrFmt,
-// TryTr and EnglishText call written as a literal, and every other literal
-// with the shape of a message, page, dialog, validation, preview or engine key.
+// TryTr and EnglishText call written as a literal, every other literal with
+// the shape of a message, page, dialog, validation, preview or engine key,
+// and the keys that an option frame builds at run time from its class name
+// and the names of its controls. Those are read from the frame's class (a
+// class derived from TFmtBaseFrame): each control declared there as a
+// pointer to one of the kinds below asks, under "<ClassName()>.<control>",
+//   TLabel, TGroupBox, TButton: its caption;
+//   TCheckBox: its caption and ".Hint";
+//   TRadioGroup: its caption, ".Hint" and its items ".Item0" ...;
+//   TComboBox: ".Hint" and its items;
+//   TEdit: ".Hint";
+// as TFormBuilder gives them; a control declared with the comment
+// "// no hint" behind it asks for no hint. The line is the declaration's.
 std::vector<TAskedKey> KeysAskedFor(std::u16string_view ASource);
 
 // A file as the generator is given it: its name as faults name it, its bytes.

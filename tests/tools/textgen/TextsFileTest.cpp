@@ -6,6 +6,7 @@
 
 using namespace kavo;
 using kavo::tools::TTextEntry;
+using namespace std::string_literals;
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(TextsFile, WrittenEntriesReadBack)
 {
     const std::u16string texts[] = {
         u"plain", u" leading", u"trailing - ", u"\"quoted\"", u"\"half", u"\"", u"half\"", u"a = b", u"x <<<",
-        u"### Hint\n\n| Value | Effect |\n|---|---|\n\n> Default: On.", u"\u00fcber \U0001F600",
+        u"### Hint\n\n| Value | Effect |\n|---|---|\n\n> Default: On.", u"\u00fcber \U0001F600", u"<<<",
     };
     for (const std::u16string& text : texts) {
         const TTextEntry entry{u"k.ey", text, 1};
@@ -150,12 +151,46 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
     const std::string twoKeys = "k.a = A\nk.hint <<<\n### Hint\n>>>\n";
     const std::string source = "void Show()\n{\n    Message(Tr(u\"k.a\"));\n    Message(Tr(u\"dlg.no.such\"));\n"
                                "    auto key = u\"val.missing\";\n}\n";
+    // An option frame's controls ask for texts under keys built at run time.
+    const std::string frame = "#pragma once\n"
+                              "// A page {with a brace} in a comment: \"}\".\n"
+                              "class TFmtPageFrame : public TFmtBaseFrame {\n"
+                              "public:\n"
+                              "    String ClassName() const override { return u\"TFmtPageFrame\"; }\n"
+                              "    void Build()\n"
+                              "    {\n"
+                              "        platform::vcl::TLabel* lblLocal = nullptr;\n"
+                              "    }\n"
+                              "\n"
+                              "    platform::vcl::TLabel* lblWidth = nullptr;\n"
+                              "    platform::vcl::TGroupBox* gbMain = nullptr;\n"
+                              "    platform::vcl::TButton* btnReset = nullptr;\n"
+                              "    platform::vcl::TCheckBox* chkTrim = nullptr;\n"
+                              "    platform::vcl::TCheckBox* chkPlain = nullptr;  // no hint: a switch\n"
+                              "    platform::vcl::TRadioGroup* rgStyle = nullptr;\n"
+                              "    platform::vcl::TComboBox* cmbEnding = nullptr;\n"
+                              "    platform::vcl::TEdit* edtSize = nullptr;\n"
+                              "    platform::vcl::TPanel* pnlRow = nullptr;\n"
+                              "\n"
+                              "private:\n"
+                              "    TFieldBindings FBindings;\n"
+                              "    platform::vcl::TLabel* FLabel = nullptr;\n"
+                              "};\n"
+                              "\n"
+                              "class TPageOptionsPage : public TFormatterOptionsPage {\n"
+                              "    platform::vcl::TLabel* lblNotOnAFrame = nullptr;\n"
+                              "};\n";
+    auto askedAt = [](int line, const std::string& key) {
+        return "Frame.h:" + std::to_string(line) + ": \"TFmtPageFrame." + key
+            + "\" is asked for, but neither en.texts nor de.texts holds it";
+    };
     const struct {
         const char* Name;
         std::string English;
         std::string German;
         std::vector<std::string> Faults;
         std::string Source = "";
+        const char* SourceName = "Frame.cpp";
     } cases[] = {
         {"the files match", twoKeys, twoKeys, {}},
         {"a line of a block that reads like an entry",
@@ -182,13 +217,43 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + twoKeys, twoKeys, {}},
         {"a file with CR line breaks only", twoKeys, "k.a = A\rk.hint <<<\r### Hint\r>>>\r",
          {"de.texts:1: a line ends in CR alone; save the file with LF or CR LF line breaks"}},
-        {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys, {"en.texts:1: not UTF-8"}},
+        {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys,
+         {"en.texts:1:7: not UTF-8 (the byte 0xFC); save the file as UTF-8"}},
+        // Columns count characters: a letter of two bytes, one of four
+        // (a surrogate pair in the text) and the byte-order mark do not
+        // shift the place.
+        {"one Windows-1252 letter far down a file", twoKeys,
+         "\xEF\xBB\xBFk.a = A\nk.hint <<<\n### \xC3\x9C" "ber \xF0\x9F\x98\x80 Gr\xFCn\n>>>\n",
+         {"de.texts:3:14: not UTF-8 (the byte 0xFC); save the file as UTF-8"}},
+        {"a byte that no UTF-8 sequence starts with", twoKeys, "k.a = A\nk.hint <<<\nx \x80\n>>>\n",
+         {"de.texts:3:3: not UTF-8 (the byte 0x80); save the file as UTF-8"}},
+        {"a file saved as UTF-16", "\xFF\xFEk\0.\0a\0"s, twoKeys, {"en.texts:1: the file is UTF-16; save it as UTF-8"}},
+        {"a NUL inside a caption", twoKeys, "k.a = Tab\0width\nk.hint <<<\nx\n>>>\n"s,
+         {"de.texts:1:10: a NUL character (U+0000); remove it"}},
+        {"a control character inside a hint", twoKeys, "k.a = A\nk.hint <<<\n### \x1AHint\n>>>\n",
+         {"de.texts:3:5: a control character (U+001A); remove it"}},
+        {"a block opener written with \"=\"", "k.a = A\nk.hint = <<<\n### Hint\n>>>\n", twoKeys,
+         {"en.texts:2: the value of \"k.hint\" is \"<<<\": a block opens with \"k.hint <<<\", without \"=\" (the text "
+          "\"<<<\" itself is written in double quotes)"}},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + twoKeys, twoKeys,
+         {"en.texts:1:1: the file starts with two byte-order marks; save it with one or none"}},
+        {"a byte-order mark inside the text", "k.a = A\xEF\xBB\xBF\nk.hint <<<\n### Hint\n>>>\n", twoKeys,
+         {"en.texts:1:8: a byte-order mark (U+FEFF) inside the text; remove it"}},
+        // By kind: a caption, a hint (unless declared without one) and list
+        // items up to the last one a file holds; a gap would end the list.
+        {"texts of a frame's controls that neither file holds", twoKeys + "TFmtPageFrame.cmbEnding.Item3 = CR\n",
+         twoKeys + "TFmtPageFrame.cmbEnding.Item3 = CR\n",
+         {askedAt(11, "lblWidth"), askedAt(12, "gbMain"), askedAt(13, "btnReset"), askedAt(14, "chkTrim"),
+          askedAt(14, "chkTrim.Hint"), askedAt(15, "chkPlain"), askedAt(16, "rgStyle"), askedAt(16, "rgStyle.Hint"),
+          askedAt(16, "rgStyle.Item0"), askedAt(17, "cmbEnding.Hint"), askedAt(17, "cmbEnding.Item0"),
+          askedAt(17, "cmbEnding.Item1"), askedAt(17, "cmbEnding.Item2"), askedAt(18, "edtSize.Hint")},
+         frame, "Frame.h"},
     };
     for (const auto& c : cases) {
         tools::TTextsFile english, german;
         std::vector<tools::TNamedBytes> sources;
         if (!c.Source.empty())
-            sources.push_back({"Frame.cpp", c.Source});
+            sources.push_back({c.SourceName, c.Source});
         EXPECT_EQ(tools::ReadTextsFiles({"en.texts", c.English}, {"de.texts", c.German}, sources, english, german),
             c.Faults)
             << c.Name;
