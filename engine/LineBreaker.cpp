@@ -472,13 +472,14 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
         else if (C.Word == TTag::Implementation || C.Word == TTag::Interface) St.InInitFinal = false;
     }
 
-    // Expression-ifs.
-    if (St.ParenDepth == blockParen) {
-        if (kw && C.Word == TTag::If && HaveP && IsExprIfContext(P.Kind, P.Kind == tkSymbol ? P.Sym : P.Word))
-            ++St.ExprIfs;
-        else if (sym && C.Sym == TTag::Semicolon) St.ExprIfs = 0;
-    }
-    if (kw && (C.Word == TTag::End || C.Word == TTag::Until) && C.FollowsGap) St.ExprIfs = 0;
+    // Conditional expressions, by the rule the re-indenter counts them by.
+    if (kw || sym)
+        St.ExprIfs = FollowExprIfs(C.Kind, kw ? C.Word : C.Sym, HaveP ? P.Kind : tkUnknown,
+                                   P.Kind == tkSymbol ? P.Sym : P.Word, St.ParenDepth == blockParen, St.ExprIfs, [&] {
+                                       const int n = ScanFwd(T, C.Index + 1, int(T.size()) - 1, CSkipNonCode);
+                                       return n >= 0 && T[size_t(n)].Kind == tkKeyword &&
+                                              ClassifyWord(T[size_t(n)].Text) == TTag::If;
+                                   });
 
     // Statement labels.
     LabelColon = inExec && St.ParenDepth == 0 && C.Sym == TTag::Colon && HaveP && P.Kind == tkIdentifier &&

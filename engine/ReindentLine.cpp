@@ -478,7 +478,7 @@ void TReindenter::CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p)
     p.ElseInScope = f.IsCode && f.Kw == TTag::Else && ElseInScope(FState.BracketDepth, FState.BareExprIfs);
     p.ElseIndent = -1;
     if (p.ElseInScope) {
-        const TElseTarget target = PairElse(false);
+        const TElseTarget target = PairElse(false, FState.BareExprIfs);
         p.ElsePairsWithIf = target.PairsWithIf;
         p.ElseIndent = target.Indent;
     } else if (f.Closer) {
@@ -490,8 +490,9 @@ void TReindenter::CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p)
 // it ends; an else at the start of a line and one in mid-line both come here.
 // In mid-line, the then of an if met earlier on the same line takes it first
 // (that if opened no entry when it was a conditional expression's); an else
-// in mid-line that pairs with no if closes nothing.
-TReindenter::TElseTarget TReindenter::PairElse(bool AMidLine)
+// in mid-line that pairs with no if closes nothing. AExprIfs: the
+// conditional expressions open at the else.
+TReindenter::TElseTarget TReindenter::PairElse(bool AMidLine, int32_t AExprIfs)
 {
     TElseTarget target;
     if (AMidLine && !FLineThens.empty()) {
@@ -502,7 +503,7 @@ TReindenter::TElseTarget TReindenter::PairElse(bool AMidLine)
         if (at >= 0) PopTo(size_t(at));
         return target;
     }
-    target = ElseTarget();
+    target = ElseTarget(AExprIfs);
     if (!AMidLine || target.PairsWithIf) PopTo(target.Keep);
     return target;
 }
@@ -525,14 +526,18 @@ bool TReindenter::ElseInScope(int32_t ADepth, int32_t AExprIfs) const
 // handlers (at the handlers). Every if that may still take an else has a
 // continuation of its then on the stack, also when the then is followed by
 // more on its line, so the compiler's pairing is read from the stack alone.
-TReindenter::TElseTarget TReindenter::ElseTarget() const
+// With no conditional expression open at the else (AExprIfs 0), it is a
+// statement's else, which passes over the thens of conditional expressions
+// that ended lines before it.
+TReindenter::TElseTarget TReindenter::ElseTarget(int32_t AExprIfs) const
 {
     const TEntrySummary s = FState.Stack.Summary();
+    const int32_t then = AExprIfs > 0 ? s.ContThenIndex : s.StmtThenIndex;
     TElseTarget r;
-    if (s.ContThenIndex >= 0) {
+    if (then >= 0) {
         r.PairsWithIf = true;
-        r.Keep = size_t(s.ContThenIndex);
-        r.Indent = NonNeg(int64_t(s.ContThenBody) - FContinuationStep);
+        r.Keep = size_t(then);
+        r.Indent = NonNeg(int64_t(AExprIfs > 0 ? s.ContThenBody : s.StmtThenBody) - FContinuationStep);
         return r;
     }
     r.Keep = size_t(s.OwnerIndex + 1);
@@ -686,7 +691,7 @@ void TReindenter::OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p)
     if (n < 0 || !(IsKw(n, TTag::Else) || IsKw(n, TTag::Finally) || IsKw(n, TTag::Except))) return;
     // The comment lines up with the else, except or finally it stands above.
     if (IsKw(n, TTag::Else) && ElseInScope(FState.BracketDepth, FState.BareExprIfs))
-        p.Indent = ElseTarget().Indent;
+        p.Indent = ElseTarget(FState.BareExprIfs).Indent;
     else if (!IsKw(n, TTag::Else) && TopIsCont() && FState.Stack.Summary().OwnerIndex >= 0)
         p.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
     else
@@ -897,34 +902,17 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
         const TTag t = Tag(e.Index);
         if (t == TTag::If || t == TTag::Else || (exprIfs > 0 && (t == TTag::Semicolon || t == TTag::End ||
                                                                  t == TTag::Until || t == TTag::Begin))) {
-            exprIfs = FollowExprIfs(e.Index, e.Prev, e.Depth <= stmtDepth, exprIfs);
+            const TTokenKind pk = e.Prev >= 0 ? FTokens[size_t(e.Prev)].Kind : tkUnknown;
+            exprIfs = FollowExprIfs(FTokens[size_t(e.Index)].Kind, t, pk, e.Prev >= 0 ? Tag(e.Prev) : TTag::None,
+                                    e.Depth <= stmtDepth, exprIfs, [&] {
+                                        const int32_t n = NextCode(e.Index);
+                                        return n >= 0 && IsKw(n, TTag::If);
+                                    });
             carried = std::min(carried, exprIfs);
         }
     }
     f.ExprIfsEnd = exprIfs;
     f.ExprIfsCarried = carried;
-}
-
-// The count of open conditional expressions after keyword or symbol I (Prev:
-// the code token before it; AtStmt: outside the brackets the innermost entry
-// is not inside). An if after an operator, ":=" or "," opens one, and so does
-// an if after the then of an open one; an else closes the innermost unless an
-// if follows (an else-if chain is one); a ";" and the words that open or
-// close a block close them all.
-int32_t TReindenter::FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t AOpen) const
-{
-    const TTokenKind k = FTokens[size_t(I)].Kind;
-    const TTag t = Tag(I);
-    if (k == tkSymbol) return t == TTag::Semicolon && AtStmt ? 0 : AOpen;
-    if (t == TTag::End || t == TTag::Until || t == TTag::Begin) return 0;
-    if (t == TTag::If && AtStmt && Prev >= 0 &&
-        (IsExprIfContext(FTokens[size_t(Prev)].Kind, Tag(Prev)) || (AOpen > 0 && IsKw(Prev, TTag::Then))))
-        return Add(AOpen, 1);
-    if (t == TTag::Else && AtStmt && AOpen >= 1) {
-        const int32_t n = NextCode(I);
-        if (!(n >= 0 && IsKw(n, TTag::If))) return AOpen - 1;
-    }
-    return AOpen;
 }
 
 // A condition starts on the line when an if, while, with or for at the
@@ -1059,11 +1047,18 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             // indented; one in mid-line takes a then of its line first.
             if (i == f.Lead || depth > TopParenDepth()) break;
             if (!FLineThens.empty() || ElseInScope(depth, e.ExprIfs)) {
-                const TElseTarget target = PairElse(true);
+                const TElseTarget target = PairElse(true, e.ExprIfs);
                 p.EndsInElseOfLine = target.OfLine && target.PairsWithIf && i == f.Last;
                 // "end else": the branch goes on one step in from this line,
                 // as after an else of its own line.
                 if (!target.OfLine && target.PairsWithIf && f.Closer) p.EndElse = true;
+                // "X := 1 else" in a then branch: the else branch stands with
+                // the then branch, one step in from the if it pairs with, and
+                // an if after it is the next link of a flat chain.
+                if (!target.OfLine && target.PairsWithIf && !f.Closer) {
+                    p.ContBase = target.Indent;
+                    p.EndsInElseOfIfAbove = i == f.Last;
+                }
             }
             dropClosed();
             break;
@@ -1150,11 +1145,25 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
     }
 }
 
-// A routine heading inside brackets starts an anonymous method there.
+// A routine heading inside brackets starts an anonymous method there, also
+// in mid-line ("Foo(1, function: Integer"): its declarations follow up to its
+// begin. A ";", begin, asm or end at the heading's depth later on the line
+// (a field of a procedural type in a variant part, a body on the line), or
+// the close of its bracket, leaves no heading open.
 void TReindenter::NoteAnonymousHeader(const TLineFacts& f)
 {
-    if (!f.IsCode || FState.BracketDepth <= 0 || !IsRoutineStart(f.Lead)) return;
-    if (f.Last < 0 || !IsSym(f.Last, TTag::Semicolon)) FState.AnonDeclDepth = FState.BracketDepth;
+    if (!f.IsCode) return;
+    int32_t open = 0;
+    for (const TLineEvent& e : FLineEvents) {
+        const int32_t i = e.Index;
+        if (e.Depth >= 1 && IsRoutineStart(i))
+            open = e.Depth;
+        else if (e.Depth < open ||
+                 (e.Depth == open && (IsSym(i, TTag::Semicolon) || IsKw(i, TTag::Begin) || IsKw(i, TTag::Asm) ||
+                                      IsKw(i, TTag::End))))
+            open = 0;
+    }
+    if (open > 0) FState.AnonDeclDepth = open;
 }
 
 // A routine heading whose body follows opens the routine.
@@ -1184,22 +1193,28 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !p.CaseElse &&
                p.DepthEnd <= TopParenDepth()) {
         PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, f.ExprIfsCarried > 0);
+        // The then of a conditional expression: no statement's else pairs
+        // with it.
+        if (Tag(l) == TTag::Then && !FLineEvents.empty() && FLineEvents.back().Index == l &&
+            FLineEvents.back().ExprIfs > 0)
+            FState.Stack.ChangeBack([](TIndentEntry& e) { e.ExprThen = true; });
         MarkEndElse(p, Tag(l) == TTag::Else);
-    } else if (FSectionStep > 0 && FState.BracketDepth == 0 && FTokens[size_t(l)].Kind == tkKeyword &&
+    } else if (FSectionStep > 0 && FState.BracketDepth <= TopParenDepth() && FTokens[size_t(l)].Kind == tkKeyword &&
                IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
-        // An inline declaration section inside a statement block.
-        PushCont(Add(p.Indent, FSectionStep), false, 0, false);
+        // An inline declaration section inside a statement block (also of an
+        // anonymous method among a call's arguments).
+        PushCont(Add(p.Indent, FSectionStep), false, FState.BracketDepth, false);
     }
 }
 
 // Marks the continuation just pushed for the line: an else at the line's end
-// that closes an if (of this line, or after "end") is followed by the next
-// link of a chain; on an "end else" line (or a condition it started) a begin
-// on the next line stands at the line's column.
+// that closes an if (of this line, of a line above, or after "end") is
+// followed by the next link of a chain; on an "end else" line (or a
+// condition it started) a begin on the next line stands at the line's column.
 void TReindenter::MarkEndElse(const TLinePlace& p, bool AEndsInElse)
 {
-    const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndElse);
+    const bool chain = AEndsInElse && (p.EndsInElseOfLine || p.EndsInElseOfIfAbove || p.EndElse);
     const TExprCont* cond = FState.Cont.Expr.Of(TContBy::Condition);
     const bool afterEnd = p.EndElse || (cond && cond->AfterEndElse);
     if (chain || afterEnd)

@@ -33,6 +33,7 @@ struct TIndentEntry {
     bool UnitSection = false; // ekSection of interface or implementation: open across its sections
     bool ContThen = false;   // ekCont opened by then
     bool ContExpr = false;   // ekCont opened while an expression if was open
+    bool ExprThen = false;   // ekCont opened by the then of a conditional expression: only its else pairs with it
     bool ElseChain = false;  // ekCont opened by an else that ends a line holding its if's then, or an "end else" line
     // ekCont opened on a line that starts with the end of the block before
     // its else ("end else", "end else if B then"): a begin on the next line
@@ -58,6 +59,10 @@ struct TEntrySummary {
     int32_t ContThenIndex = -1;
     int32_t ContThenBody = 0;
     bool ContExprInRun = false;
+    // The same innermost one not opened by a conditional expression's then:
+    // the if that a statement's else pairs with.
+    int32_t StmtThenIndex = -1;
+    int32_t StmtThenBody = 0;
     // The nearest entry that is no ekCont, at or below this one: the
     // statement that the run of continuations on top belongs to (-1: none).
     int32_t OwnerIndex = -1;
@@ -76,6 +81,8 @@ struct TEntrySummary {
             s.ContThenIndex = -1;
             s.ContThenBody = 0;
             s.ContExprInRun = false;
+            s.StmtThenIndex = -1;
+            s.StmtThenBody = 0;
             s.OwnerIndex = int32_t(AIndex);
             s.OwnerKind = AEntry.Kind;
             s.OwnerBody = AEntry.Body;
@@ -85,6 +92,10 @@ struct TEntrySummary {
             if (AEntry.ContThen) {
                 s.ContThenIndex = int32_t(AIndex);
                 s.ContThenBody = AEntry.Body;
+                if (!AEntry.ExprThen) {
+                    s.StmtThenIndex = int32_t(AIndex);
+                    s.StmtThenBody = AEntry.Body;
+                }
             }
             s.ContExprInRun = s.ContExprInRun || AEntry.ContExpr;
         }

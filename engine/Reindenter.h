@@ -106,6 +106,7 @@ private:
         TContBy ContBy = TContBy::None; // what the line was placed as continuing
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
+        bool EndsInElseOfIfAbove = false; // ... with a then of a line above, the line being no closer
         bool EndElse = false;         // the line closes a block and goes on with the else of its if
         int32_t ClosedBase = -1;      // statement start of the outermost earlier bracket the line closed
         bool StmtLevel = false;       // starts outside any bracket the innermost entry is not inside
@@ -163,7 +164,6 @@ private:
     void TrackAssignment(const TLineFacts& f, TLinePlace& p);
     void TrackCaseBranch(const TLineFacts& f, TLinePlace& p);
     void TrackExpressionIfs(const TLineFacts& f);
-    int32_t FollowExprIfs(int32_t I, int32_t Prev, bool AtStmt, int32_t AOpen) const;
     void TrackBrackets(TLinePlace& p);
     void TrackStatementCont(const TLineFacts& f, TLinePlace& p);
     bool LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const;
@@ -206,8 +206,8 @@ private:
         bool OfLine = false;      // paired with a then earlier on the same line
     };
     bool ElseInScope(int32_t ADepth, int32_t AExprIfs) const;
-    TElseTarget ElseTarget() const;
-    TElseTarget PairElse(bool AMidLine);
+    TElseTarget ElseTarget(int32_t AExprIfs) const;
+    TElseTarget PairElse(bool AMidLine, int32_t AExprIfs);
 
     // --- stack ----------------------------------------------------------
     TEntryKind TopKind() const { return FState.Stack.empty() ? TEntryKind::ekBlock : FState.Stack.back().Kind; }

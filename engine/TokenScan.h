@@ -96,6 +96,31 @@ bool IsPropertySpecifier(std::u16string_view AWord);
 // after the keywords not and or xor div mod shl shr.
 bool IsExprIfContext(TTokenKind AKind, TTag ATag);
 
+// Where conditional expressions open and end, one rule for every pass that
+// counts them: the count open after a code token of kind AKind and tag ATag,
+// given AOpen before it. An if after an operator, ":=" or "," opens one, and
+// so does an if after the then of an open one; an else closes the innermost
+// unless an if follows (an else-if chain is one); a ";" and the words that
+// open or close a block (begin, end, until) close them all. Only an if, else
+// or ";" outside the brackets that the statement's block is not inside
+// (AAtStmt) counts. APrevKind and APrevTag: the code token before (tkUnknown
+// for none). ANextIsIf() is asked only for such an else: whether the next
+// code token is the keyword if.
+template <class TNextIsIf>
+int32_t FollowExprIfs(TTokenKind AKind, TTag ATag, TTokenKind APrevKind, TTag APrevTag, bool AAtStmt, int32_t AOpen,
+                      TNextIsIf ANextIsIf)
+{
+    if (AKind == tkSymbol) return ATag == TTag::Semicolon && AAtStmt ? 0 : AOpen;
+    if (AKind != tkKeyword) return AOpen;
+    if (ATag == TTag::End || ATag == TTag::Until || ATag == TTag::Begin) return 0;
+    if (!AAtStmt) return AOpen;
+    if (ATag == TTag::If && (IsExprIfContext(APrevKind, APrevTag) ||
+                             (AOpen > 0 && APrevKind == tkKeyword && APrevTag == TTag::Then)))
+        return AOpen < INT32_MAX ? AOpen + 1 : AOpen;
+    if (ATag == TTag::Else && AOpen >= 1 && !ANextIsIf()) return AOpen - 1;
+    return AOpen;
+}
+
 // The kind of a conditional directive from its text, by the ASCII letters
 // right after the `$` (the one that opens a text starting with `{` or `(*`,
 // else the first): IFDEF IFNDEF IF IFOPT -> cdIf; ELSE ELSEIF -> cdElse;

@@ -11,7 +11,8 @@ begin
     else Bar
   else Baz;
   if P then
-    if X = if A then 1 else 2 then Foo else Bar
+    if X = if A then 1 else 2 then Foo
+    else Bar
   else Baz;
   X := if A and
     B then

@@ -1,0 +1,39 @@
+unit ElseEndsThenBranch;
+
+interface
+
+implementation
+
+function Pick(Bar: Integer): TObject;
+begin
+  if A then
+    X := 1 else
+    X := 2;
+  if Bar = 1 then
+    Result := FH else
+  if Bar = 2 then
+    Result := FV else { none of them }
+    Result := nil;
+  if A then
+    if B then
+      X := 1 else
+      X := 2;
+  if A and
+    B then
+    X := 1 else
+    begin
+      X := 2;
+    end;
+  if A then
+    X := 1 else if B then
+    X := 2 else
+    X := 3;
+  case N of
+    1: if A then
+        X := 1 else
+        X := 2;
+  end;
+  W := 1;
+end;
+
+end.
