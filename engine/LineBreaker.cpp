@@ -91,16 +91,16 @@ private:
         return St.Blocks.empty() ? none : St.Blocks.back();
     }
     TLbParen TopParen() const { return St.Parens.empty() ? TLbParen{} : St.Parens.back(); }
-    void PushBlock(bool isExec, bool isCase, bool afterElse = false)
+    void PushBlock(bool isExec, bool isCase, bool thenBranch = false)
     {
-        St.Blocks.push_back(TLbBlock{isExec, isCase, St.ParenDepth, St.ExprIfs, false, afterElse});
+        St.Blocks.push_back(TLbBlock{isExec, isCase, St.ParenDepth, St.ExprIfs, false, thenBranch});
         St.ExprIfs = 0;
     }
     void PopBlock()
     {
         if (St.Blocks.empty()) return;
         St.ExprIfs = St.Blocks.back().ExprIfs;
-        St.EndClosedElseBranch = St.Blocks.back().AfterElse;
+        St.EndClosedThenBranch = St.Blocks.back().ThenBranch;
         St.Blocks.pop_back();
     }
     void PushParen(TParenKind kind, TBreakWish wish)
@@ -220,6 +220,7 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
         if (!Conds.empty() && Conds[i] == cdSwapEnd) InSwap = false;
 
         Update(C, inExec, blockParen);
+        if (C.Kind != tkComment && C.Kind != tkDirective) St.PrevCodeWord = C.Word;
         P = C;
         HaveP = true;
         gapFirst = i + 1;
@@ -286,12 +287,12 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (St.InProperty && S.NewLineInPropertyDeclaration == lfYes && St.ParenDepth == 0 &&
         C.Kind == tkIdentifier && IsPropertySpecifier(ctok.Text))
         return bwSplit;
-    // The else of a case or of exception handlers pairs with no if: joined
-    // onto the end before it, it would read as an if's else. Nor does an
-    // else after the end of an else branch belong to that branch's if:
-    // joined, it would read as the else of the inner if.
+    // Joined onto an end, an else reads as the else of the if whose then
+    // branch that end closes. Any other end (a loop's or with's body, an
+    // else branch) leaves the else to an outer if, or to a case or exception
+    // handlers, which pair with no if at all.
     if (S.ElseOnSameLineAsEnd && P.FollowsGap && P.Word == TTag::End && C.Word == TTag::Else && !TopBlock().IsCase &&
-        !TopBlock().InExcept && !St.EndClosedElseBranch)
+        !TopBlock().InExcept && St.EndClosedThenBranch)
         return bwJoin;
     if (S.JoinWrappedAssignment && P.Sym == TTag::Assign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
@@ -366,20 +367,20 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     const bool asmBefore = St.Asm.Inside;
     const bool closedAsm = kw && St.Asm.Follow(C.Word, C.AfterBlank) == TAsmBlock::asCloses;
 
-    // Blocks. A block that is an else branch is noted: the else after its
-    // end is an outer if's.
+    // Blocks. A block that is a then branch is noted: the else after its end
+    // is that if's.
     if (kw && !asmBefore) {
-        const bool afterElse = HaveP && P.Word == TTag::Else;
+        const bool thenBranch = St.PrevCodeWord == TTag::Then;
         switch (C.Word) {
         case TTag::Asm:
         case TTag::Begin:
         case TTag::Try:
         case TTag::Repeat:
-            PushBlock(true, false, afterElse);
+            PushBlock(true, false, thenBranch);
             break;
         case TTag::Case:
             // A case inside a record is its variant part.
-            if (St.Blocks.empty() || St.Blocks.back().IsExec) PushBlock(true, true, afterElse);
+            if (St.Blocks.empty() || St.Blocks.back().IsExec) PushBlock(true, true, thenBranch);
             break;
         case TTag::End:
         case TTag::Until:

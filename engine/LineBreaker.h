@@ -37,7 +37,7 @@ struct TLbBlock {
     int32_t Paren = 0;    // bracket depth when the block was opened
     int32_t ExprIfs = 0;  // open expression-ifs of the enclosing block
     bool InExcept = false; // a try block past its except
-    bool AfterElse = false; // opened right after else: an else after its end is an outer if's
+    bool ThenBranch = false; // opened right after then: an else after its end is that if's
 };
 
 struct TLbParen {
@@ -62,7 +62,11 @@ struct TLbState {
     bool InFuncHeader = false;
     int32_t FuncAngle = 0; // open "<" of generic parameters in a function heading
     bool InInitFinal = false;
-    bool EndClosedElseBranch = false; // the block closed last followed an else
+    bool EndClosedThenBranch = false; // the block closed last followed a then
+    // The keyword of the last token that is neither comment nor directive
+    // (None for any other token): after a conditional region, the one that
+    // ends its first branch.
+    TTag PrevCodeWord = TTag::None;
 };
 
 // One open conditional-compilation region: every branch starts from Entry;

@@ -135,26 +135,34 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
         shift = FState.RegionShifts.back();
         FState.RegionShifts.pop_back();
     }
-    const bool needLeading = (!p.Reindent && directive && shift != 0) || role == 1 || (f.IsCode && p.Reindent);
-    const int64_t leading = needLeading ? LeadingColumn(f.LineFirst, f.First) : 0;
+    const bool movesWithCode = !p.Reindent && directive && shift != 0;
+    const int64_t leading = p.Reindent || movesWithCode || role == 1 ? LeadingColumn(f.LineFirst, f.First) : 0;
 
-    if (p.Reindent)
+    p.Moved = 0;
+    if (p.Reindent) {
         AppendIndent(p.Effective);
-    else if (!directive || shift == 0)
+        p.Moved = Sat(p.Effective - leading);
+    } else if (!movesWithCode) {
         for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
-    else {
-        AppendIndent(std::max<int64_t>(0, leading + shift));
+    } else {
+        const int32_t col = Sat(std::max<int64_t>(0, leading + shift));
+        AppendIndent(col);
+        p.Moved = Sat(col - leading);
         // A line that keeps its own place has moved with the code: blocks it
         // opens start from where it now stands, as they will when the output
         // is formatted again.
-        if (p.OwnPlace) p.Indent = p.Effective = Sat(std::max<int64_t>(0, leading + shift));
+        if (p.OwnPlace) p.Indent = p.Effective = col;
     }
+    if (!FLineInWindow) p.Moved = 0;
 
     // A line outside the window stays as written in the output, so it moved
-    // nothing that a directive line after it could move with.
+    // nothing that a directive line after it could move with. Nor did a
+    // statement kept as written: the directives after it stay with it. A line
+    // inside brackets kept as written goes on with the statement that opened
+    // them, and with how far that moved.
     if (role == 1)
-        FState.RegionShifts.push_back(!FLineInWindow ? 0 : p.Reindent ? Sat(p.Effective - leading) : shift);
-    if (f.IsCode && p.Reindent) FState.LastIndentShift = FLineInWindow ? Sat(p.Effective - leading) : 0;
+        FState.RegionShifts.push_back(!FLineInWindow ? 0 : p.Reindent ? p.Moved : shift);
+    if (f.IsCode && (p.Reindent || FState.BracketDepth == 0)) FState.LastIndentShift = p.Moved;
     EmitContent(f);
 }
 
@@ -209,10 +217,25 @@ void TReindenter::EmitToken(int32_t Index)
     FOut.append(text);
 }
 
-void TReindenter::EmitVerbatim(const TLineFacts& f)
+// A line inside an asm block: its text as written, moved as far as the line
+// that opened the block moved (not left of column 0), so the block keeps its
+// shape. Notes where it now stands.
+void TReindenter::EmitAsmLine(const TLineFacts& f, TLinePlace& p)
 {
-    for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
+    const int32_t shift = FState.AsmShift;
+    if (shift == 0) {
+        for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
+        EmitContent(f);
+        p.Indent = p.Effective = ExistingIndentWidth(f.LineFirst, f.LineLast);
+        p.Moved = 0;
+        return;
+    }
+    const int64_t leading = LeadingColumn(f.LineFirst, f.First);
+    const int32_t col = Sat(std::max<int64_t>(0, leading + shift));
+    AppendIndent(col);
     EmitContent(f);
+    p.Indent = p.Effective = col;
+    p.Moved = FLineInWindow ? Sat(col - leading) : 0;
 }
 
 TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) const

@@ -362,9 +362,10 @@ void TReindenter::FollowLine(const TLineFacts& f, TLinePlace& p)
     TrackStatementCont(f, p);
 }
 
-// A line inside an asm block goes out as written. The end that closes the
-// block, first on its line, stands at the column of the line that opened it;
-// from that end on, the line is followed as any other ("end else begin").
+// A line inside an asm block goes out as written, moved with the line that
+// opened the block. The end that closes the block, first on its line, stands
+// at the column of that line; from that end on, the line is followed as any
+// other ("end else begin").
 void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 {
     if (IsKw(f.First, TTag::End)) {
@@ -372,8 +373,7 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
         p.Reindent = true;
         WriteLine(f, p);
     } else {
-        EmitVerbatim(f);
-        p.Indent = p.Effective = ExistingIndentWidth(f.LineFirst, f.LineLast);
+        EmitAsmLine(f, p);
     }
     int32_t closer = -1;
     for (int32_t i = f.LineFirst; i <= f.LineLast && closer < 0; ++i)
@@ -632,10 +632,16 @@ void TReindenter::ComputeIndent(const TLineFacts& f, TLinePlace& p)
 
     const TIndentEntry& t = FState.Stack.back();
     if (t.Kind != EK::ekCase) {
+        // A comment line stands with the code line it introduces.
+        TTag kw = f.Kw;
+        if (f.Kind == tkComment && f.NonCodeIndented) {
+            const int32_t n = NextCode(f.First);
+            kw = n >= 0 && FTokens[size_t(n)].Kind == tkKeyword ? Tag(n) : TTag::None;
+        }
         if (p.ElseIndent >= 0)
             p.Indent = p.ElseIndent;
-        else if (t.Kind == EK::ekCont && (((!FBeginEndOn || t.AfterEndElse) && f.Kw == TTag::Begin) ||
-                                          (t.ElseChain && f.Kw == TTag::If)))
+        else if (t.Kind == EK::ekCont && (((!FBeginEndOn || t.AfterEndElse) && kw == TTag::Begin) ||
+                                          (t.ElseChain && kw == TTag::If)))
             // (An if after "if ... then ... else" on one line, or after
             // "end else", is the next link of a chain, at the column of the
             // line before.)
@@ -1073,7 +1079,9 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
             FState.Asm.Follow(TTag::Asm, TAsmBlock::FollowsGap(FTokens, size_t(i)));
-            FState.AsmLineIndent = p.Indent;
+            // A line outside the window stays where it was written.
+            FState.AsmLineIndent = FLineInWindow ? p.Indent : Sat(LeadingColumn(f.LineFirst, f.First));
+            FState.AsmShift = p.Moved;
             break;
         case TTag::Begin:
             cur = Add(cur, FBlockStep);

@@ -204,6 +204,7 @@ struct TReindentState {
     TSharedStack<TOpenBracket, TBottomIndent> Brackets; // one per open bracket, innermost last
     TAsmBlock Asm; // the asm block whose lines pass through as written
     int32_t AsmLineIndent = 0; // the column of the line that opened the asm block
+    int32_t AsmShift = 0;      // how far that line moved: the block's lines move with it
     int32_t BracketDepth = 0;
     int32_t BareExprIfs = 0;
     int32_t RoutineHeaderIndent = -1;

@@ -102,6 +102,7 @@ private:
         int32_t Effective = 0;
         bool Reindent = false;
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
+        int32_t Moved = 0;            // how far the written line moved from its own place (0 outside the window)
         TContBy ContBy = TContBy::None; // what the line was placed as continuing
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
         bool EndsInElseOfLine = false; // the last token is an else that pairs with a then of the line
@@ -195,7 +196,7 @@ private:
     void AppendIndent(int64_t Width);
     void AppendBreak(std::u16string_view ABreak);
     void EmitToken(int32_t Index);
-    void EmitVerbatim(const TLineFacts& f);
+    void EmitAsmLine(const TLineFacts& f, TLinePlace& p);
     void EmitContent(const TLineFacts& f);
 
     // Where an else at this point belongs, as the compiler reads it.

@@ -233,6 +233,10 @@ TEST(Align, GroupBoundaries)
         // A "for" line never offers its ":=".
         {both, u"  a := 1;\n  for i := 0 to 1 do\n  bbb := 2;\n", u"  a := 1;\n  for i := 0 to 1 do\n  bbb := 2;\n"},
         {bridge1, u"  a := 1;\n  for i := 0 to 1 do\n  bbb := 2;\n", u"  a   := 1;\n  for i := 0 to 1 do\n  bbb := 2;\n"},
+        // Only consecutive unaligned lines count towards the bridge: each
+        // member starts the count again.
+        {bridge1, u"  a := 1;\n  x;\n  bb := 2;\n  y;\n  ccc := 3;\n",
+         u"  a   := 1;\n  x;\n  bb  := 2;\n  y;\n  ccc := 3;\n"},
         // A line that ends a group can start the next one.
         {bridge1, u"  a := 1;\n  x;\n  y;\n  bb := 2;\n  ccc := 3;\n",
          u"  a := 1;\n  x;\n  y;\n  bb  := 2;\n  ccc := 3;\n"},

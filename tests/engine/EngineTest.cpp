@@ -326,28 +326,38 @@ TEST(Engine, FragmentWindows)
 }
 
 // A directive line keeps its column, moved as far as the code line above it
-// moved. In a window that code line may lie outside and stay where it is: the
-// directive then stays too, so a second request over the same lines leaves
-// them where the first put them.
-TEST(Engine, DirectiveLinesInAWindowMoveWithTheCodeAboveThem)
+// moved; the lines of an asm block move as far as its asm line moved. In a
+// window that line may lie outside and stay where it is: the lines that
+// follow it then stay too (an asm block's end with them), so a second
+// request over the same lines leaves them where the first put them.
+TEST(Engine, LinesInAWindowMoveWithTheLineTheyFollow)
 {
-    TFormatterSettings s = TFormatterSettings::Default();
-    s.IndentSize = 4;
+    TFormatterSettings indent4 = TFormatterSettings::Default();
+    indent4.IndentSize = 4;
     // Line 2 starts at offset 6, line 3 (the directive) at 39.
-    const std::u16string text = u"type\n  NSSplitViewPtr = ^NSSplitView;\n{$endif}\n";
+    const std::u16string directive = u"type\n  NSSplitViewPtr = ^NSSplitView;\n{$endif}\n";
+    // Line 3 (asm) starts at offset 20, line 4 (nop) at 24, line 5 (end) at 30.
+    const std::u16string asmBlock = u"procedure P;\nbegin\nasm\n  nop\nend;\nend;\n";
     const struct {
         const char* Name;
+        const std::u16string& Text;
+        const TFormatterSettings& Settings;
         int32_t SelStart, SelLen;
         std::u16string Window;
     } cases[] = {
-        {"the directive alone", 39, 9, u"{$ENDIF}\n"},
-        {"the code line and the directive", 6, 42, u"    NSSplitViewPtr = ^NSSplitView;\n  {$ENDIF}\n"},
+        {"the directive alone", directive, indent4, 39, 9, u"{$ENDIF}\n"},
+        {"the code line and the directive", directive, indent4, 6, 42,
+         u"    NSSplitViewPtr = ^NSSplitView;\n  {$ENDIF}\n"},
+        {"an asm instruction alone", asmBlock, TFormatterSettings::Default(), 24, 0, u"  nop\n"},
+        {"an asm instruction and the end", asmBlock, TFormatterSettings::Default(), 24, 7, u"  nop\nend;\n"},
+        {"the asm line through the end", asmBlock, TFormatterSettings::Default(), 20, 11,
+         u"  asm\n    nop\n  end;\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TFragmentResult r = TFormatterEngine::FormatFragment(text, c.SelStart, c.SelLen, s);
+        const TFragmentResult r = TFormatterEngine::FormatFragment(c.Text, c.SelStart, c.SelLen, c.Settings);
         EXPECT_EQ(ToUtf8(r.WindowText), ToUtf8(c.Window));
-        EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
+        EXPECT_EQ(properties::CheckFragmentIdempotent(r, c.Settings), "");
     }
 }
 

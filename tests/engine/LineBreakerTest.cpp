@@ -112,6 +112,23 @@ TEST(LineBreaker, Rules)
         {"else joins the end of an asm block after an else branch closed", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin if a then x\nelse begin y; end;\nif b then asm nop end\nelse z; end",
          u"begin if a then x\nelse begin y; end;\nif b then asm nop end else z; end"},
+        // Only the end of a then branch takes the else: after a loop's or a
+        // with's body it is an outer if's.
+        {"else stays off the end of a loop's or a with's body", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then for i := 0 to 1 do begin x; end\nelse y;\n"
+         u"if a then while b do begin x; end\nelse y;\nif a then with b do begin x; end\nelse y; end",
+         u"begin if a then for i := 0 to 1 do begin x; end\nelse y;\n"
+         u"if a then while b do begin x; end\nelse y;\nif a then with b do begin x; end\nelse y; end"},
+        {"else joins the end of a then branch after a comment", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if a then // c\nbegin x; end\nelse y; if b then { c } try x; finally z; end\nelse y; end",
+         u"begin if a then // c\nbegin x; end else y; if b then { c } try x; finally z; end else y; end"},
+        // After a conditional region, what ends its first branch comes
+        // before the begin.
+        {"else joins the end of a then branch after a conditional region", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin\n{$IFDEF A}\nif a then\n{$ELSE}\nwhile b do\n{$ENDIF}\nbegin x; end\nelse y;\n"
+         u"{$IFDEF A}\nwhile b do\n{$ELSE}\nif a then\n{$ENDIF}\nbegin x; end\nelse y; end",
+         u"begin\n{$IFDEF A}\nif a then\n{$ELSE}\nwhile b do\n{$ENDIF}\nbegin x; end else y;\n"
+         u"{$IFDEF A}\nwhile b do\n{$ELSE}\nif a then\n{$ENDIF}\nbegin x; end\nelse y; end"},
         {"else stays off an end that names a member", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin if a then x.end\nelse y; end", u"begin if a then x.end\nelse y; end"},
         {"begin after then, else, do moves down", [](auto& s) { s.NewLineBeforeBegin = lfYes; },

@@ -125,9 +125,23 @@ TEST(Reindent, StatementsAndContinuations)
          {"begin", "  if A and", "    B then", "    C;", "  D;", "end;"}},
         {"assignment over two lines", {}, {"begin", "X :=", "1 + 2;", "Y;", "end;"},
          {"begin", "  X :=", "    1 + 2;", "  Y;", "end;"}},
+        // A closing word ends an assignment left open before it: the lines
+        // after it are no continuation of that assignment.
+        {"a closing word ends an open assignment", {},
+         {"begin", "if A then begin", "X := 1", "end else begin", "Y := 2", "end;", "try", "Z := 3", "finally",
+          "Free;", "end;", "repeat", "W := W + 1", "until (W > 10) or", "Done;", "end;"},
+         {"begin", "  if A then begin", "    X := 1", "  end else begin", "    Y := 2", "  end;", "  try", "    Z := 3",
+          "  finally", "    Free;", "  end;", "  repeat", "    W := W + 1", "  until (W > 10) or", "    Done;",
+          "end;"}},
         {"else-if chain of a conditional expression keeps its count", {},
          {"begin", "X := if A then B", "else if C then D", "else E;", "F;", "end;"},
          {"begin", "  X := if A then B", "    else if C then D", "    else E;", "  F;", "end;"}},
+        // The links of an else-if chain count as one expression: the count
+        // stays at two through the chain.
+        {"else-if chain inside a nested conditional expression", {},
+         {"begin", "X := if A then if B then 1", "else if C then 2", "else 3", "else 4;", "Y;", "end;"},
+         {"begin", "  X := if A then if B then 1", "      else if C then 2", "      else 3", "    else 4;", "  Y;",
+          "end;"}},
         {"continuation widened per open expression if", {},
          {"begin", "X := if A then if B then 1", "else 2", "else 3;", "Y;", "end;"},
          {"begin", "  X := if A then if B then 1", "      else 2", "    else 3;", "  Y;", "end;"}},
@@ -212,6 +226,18 @@ TEST(Reindent, ElsePairsWithTheNearestIf)
         {"condition started on a label line", {},
          {"begin", "case N of", "1: if A and", "B then X", "else Y;", "2: Z;", "end;", "end;"},
          {"begin", "  case N of", "    1: if A and", "        B then X", "      else Y;", "    2: Z;", "  end;", "end;"}},
+        // A mid-line else reads the conditional expressions open where it
+        // stands: the else of an expression whose then is on an earlier line
+        // pairs with no statement's if, and the one after it, when that
+        // expression has closed, does.
+        {"a mid-line else of an expression continued from the line before", {},
+         {"begin", "if D then", "if C then", "X := if A then 1", "+ 2 else 3", "else", "W := 3;", "end;"},
+         {"begin", "  if D then", "    if C then", "      X := if A then 1", "        + 2 else 3", "    else",
+          "      W := 3;", "end;"}},
+        {"a mid-line else after the expression closed on its line", {},
+         {"begin", "if D then", "if C then", "X := if A then 1", "+ 2 else 3 else W := 3", "else V;", "end;"},
+         {"begin", "  if D then", "    if C then", "      X := if A then 1", "        + 2 else 3 else W := 3",
+          "  else V;", "end;"}},
         {"condition ended behind a comment", {},
          {"begin", "if C then X", "else if A", "{ B } then", "begin", "X;", "end;", "end;"},
          {"begin", "  if C then X", "  else if A", "  { B } then", "    begin", "      X;", "    end;", "end;"}},
@@ -443,6 +469,12 @@ TEST(Reindent, BracketsAndAnonymousMethods)
          {"begin", "P :=", "procedure", "var", "I: Integer;", "begin", "I := 1;", "end;", "X;", "end;"},
          {"begin", "  P :=", "    procedure", "    var", "      I: Integer;", "    begin", "      I := 1;",
           "    end;", "  X;", "end;"}},
+        // The assignment of an anonymous method ends at the method's end,
+        // not at the first ";" of its declarations.
+        {"anonymous method assigned, with two declarations", {},
+         {"begin", "P :=", "procedure", "var", "I: Integer;", "J: Integer;", "begin", "I := J;", "end;", "X;", "end;"},
+         {"begin", "  P :=", "    procedure", "    var", "      I: Integer;", "      J: Integer;", "    begin",
+          "      I := J;", "    end;", "  X;", "end;"}},
         {"generic angle brackets are no brackets", {}, {"begin", "X := TList<Integer>.Create;", "Y;", "end;"},
          {"begin", "  X := TList<Integer>.Create;", "  Y;", "end;"}},
     });
@@ -481,6 +513,11 @@ TEST(Reindent, Labels)
 
 TEST(Reindent, AsmBlocks)
 {
+    const auto tabs = [](TFormatterSettings& s) {
+        s.IndentStyle = idtTab;
+        s.IndentSize = 4;
+        s.TabWidth = 4;
+    };
     RunCases({
         // The end that closes the block stands at the column of its asm line.
         {"lines inside are kept", {},
@@ -491,17 +528,31 @@ TEST(Reindent, AsmBlocks)
         // asm starts the body of a routine with local declarations, as begin does.
         {"routine with local variables and an asm body", {},
          {"procedure P;", "var", "A: Integer;", "  asm", "  nop", "end;", "procedure Q;", "begin", "X;", "end;"},
-         {"procedure P;", "var", "  A: Integer;", "asm", "  nop", "end;", "procedure Q;", "begin", "  X;", "end;"}},
+         {"procedure P;", "var", "  A: Integer;", "asm", "nop", "end;", "procedure Q;", "begin", "  X;", "end;"}},
         {"comment before an asm body", {}, {"procedure P;", "var", "A: Integer;", "   // c", "asm", "end;"},
          {"procedure P;", "var", "  A: Integer;", "   // c", "asm", "end;"}},
         {"one-line block is a statement", {}, {"begin", "asm nop end;", "X;", "end;"},
          {"begin", "  asm nop end;", "  X;", "end;"}},
         // The line that closes the block with ";" ends the statement too.
         {"closing line ends the statement", {}, {"begin", "if A then", "asm", "nop", "end;", "X;", "end;"},
-         {"begin", "  if A then", "    asm", "nop", "    end;", "  X;", "end;"}},
+         {"begin", "  if A then", "    asm", "    nop", "    end;", "  X;", "end;"}},
         {"closing line ends a case branch", {},
          {"begin", "case X of", "1:", "asm", "nop", "end;", "2: Y;", "end;", "end;"},
-         {"begin", "  case X of", "    1:", "      asm", "nop", "      end;", "    2: Y;", "  end;", "end;"}},
+         {"begin", "  case X of", "    1:", "      asm", "      nop", "      end;", "    2: Y;", "  end;", "end;"}},
+        // The block moves as one with its asm line: each line keeps its
+        // column relative to it (tabs measured by the tab width, the moved
+        // indentation written in the indent style), none goes left of column
+        // 0, and blank lines stay blank.
+        {"lines move with a moved asm line", {},
+         {"begin", "    asm // c", "      mov eax, 1", "\t@@L:", "", " nop", "    end;", "end;"},
+         {"begin", "  asm // c", "    mov eax, 1", "@@L:", "", "nop", "  end;", "end;"}},
+        {"lines move right with the asm line, in tabs", tabs,
+         {"begin", "if A then", "asm", "  mov eax, 1", "{$IFDEF X}", "nop", "{$ENDIF}", "end;", "end;"},
+         {"begin", "\tif A then", "\t  asm", "\t\tmov eax, 1", "\t  {$IFDEF X}", "\t  nop", "\t  {$ENDIF}", "\t  end;",
+          "end;"}},
+        {"lines of a block whose asm line stays are kept", tabs,
+         {"begin", "\tasm", "\t mov eax, 1", "  \t nop", "\tend;", "end;"},
+         {"begin", "\tasm", "\t mov eax, 1", "  \t nop", "\tend;", "end;"}},
     });
 }
 
@@ -518,6 +569,16 @@ TEST(Reindent, Comments)
         {"empty stack keeps comments", {}, {"   // head", "unit U;"}, {"   // head", "unit U;"}},
         {"multi-line comment keeps its inner lines", {}, {"begin", "    { a", "      b }", "X;", "end;"},
          {"begin", "  { a", "      b }", "  X;", "end;"}},
+        // A comment line stands with the code line it introduces, also where
+        // that line stands out of the continuation it opens: the next link
+        // of an else chain, a begin after "end else" or under an if whose
+        // begin is not indented.
+        {"above the if of an else chain or the begin of a branch", {},
+         {"begin", "if A then", "begin", "end else", "// b", "if B then", "X", "else", "// c", "begin", "end;", "end;"},
+         {"begin", "  if A then", "    begin", "    end else", "    // b", "    if B then", "      X", "    else",
+          "      // c", "      begin", "      end;", "end;"}},
+        {"above a begin that stands with its if", [](TFormatterSettings& s) { s.IndentBeginAndEnd = false; },
+         {"begin", "if A then", "// b", "begin", "end;", "end;"}, {"begin", "  if A then", "  // b", "  begin", "  end;", "end;"}},
     });
 }
 
@@ -528,6 +589,13 @@ TEST(Reindent, DirectivesAndRegions)
          {"begin", "  X;", "  {$R+}", "end;"}},
         {"directive indented like code", [](TFormatterSettings& s) { s.IndentCompilerDirectives = true; },
          {"begin", "X;", "{$R+}", "end;"}, {"begin", "  X;", "  {$R+}", "end;"}},
+        // A code line kept as written moved nothing: the directives after it
+        // stay with it, not with a line that moved before it.
+        {"directive after a code line kept as written stays", {},
+         {"initialization", "  if A then", "  begin", "  end else", "    Y;", "  Z;", "  {$IFDEF W}", "  V;", "  {$ENDIF}",
+          "end."},
+         {"initialization", "  if A then", "    begin", "    end else", "      Y;", "  Z;", "  {$IFDEF W}", "  V;",
+          "  {$ENDIF}", "end."}},
         {"region lines move with the code", {},
          {"begin", "    X;", "    {$REGION 'a'}", "    Y;", "    {$ENDREGION}", "    {$R+}", "end;"},
          {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "  {$R+}", "end;"}},

@@ -8,14 +8,14 @@ implementation
 
   function ReturnAddress: Pointer;
   asm
-mov eax,[ebp+4]
+  mov eax,[ebp+4]
   end;
 
   procedure Block;
   begin
     if A then
       asm
-  nop
+        nop
       end;
     X := 1;
   end;

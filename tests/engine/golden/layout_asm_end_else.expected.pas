@@ -8,16 +8,16 @@ procedure Run;
 begin
   if H then
     asm
-nop
+    nop
     end else begin
       V;
     end;
   if H then
     asm
-nop
+    nop
     end else if J then
       asm
-nop
+      nop
       end;
   W;
 end;

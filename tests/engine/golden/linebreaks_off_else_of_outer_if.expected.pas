@@ -55,7 +55,7 @@ begin
       X
     else
       asm
-nop
+      nop
       end
   else
     V;
