@@ -865,6 +865,7 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
     int64_t width = 0;
     bool opened = false;
     f.Last = -1;
+    f.RoutineWordInBrackets = false;
     FLineEvents.clear();
     for (int32_t i = f.First; i <= f.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
@@ -890,6 +891,8 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             } else if (t == TTag::End || t == TTag::Until) {
                 if (blocks > 0) --blocks;
                 if (opened && blocks == 0) f.OpensAndCloses = true;
+            } else if (absDepth > 0 && (IsRoutineWord(t) || t == TTag::Class)) {
+                f.RoutineWordInBrackets = true;
             }
         }
     }
@@ -1152,7 +1155,8 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
 // the close of its bracket, leaves no heading open.
 void TReindenter::NoteAnonymousHeader(const TLineFacts& f)
 {
-    if (!f.IsCode) return;
+    // Most lines hold no routine word inside brackets: they are not walked.
+    if (!f.IsCode || !f.RoutineWordInBrackets) return;
     int32_t open = 0;
     for (const TLineEvent& e : FLineEvents) {
         const int32_t i = e.Index;
@@ -1199,8 +1203,8 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
             FLineEvents.back().ExprIfs > 0)
             FState.Stack.ChangeBack([](TIndentEntry& e) { e.ExprThen = true; });
         MarkEndElse(p, Tag(l) == TTag::Else);
-    } else if (FSectionStep > 0 && FState.BracketDepth <= TopParenDepth() && FTokens[size_t(l)].Kind == tkKeyword &&
-               IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
+    } else if (FSectionStep > 0 && l == f.Lead && FTokens[size_t(l)].Kind == tkKeyword &&
+               IsNonUnitSectionWord(Tag(l)) && FState.BracketDepth <= TopParenDepth() && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
         // An inline declaration section inside a statement block (also of an
         // anonymous method among a call's arguments).

@@ -78,6 +78,7 @@ private:
         bool CommentCont = false;     // a comment line whose next code token may continue the line before
         bool TopAssign = false;       // ":=" outside the line's brackets
         bool OpensAndCloses = false;  // a block opens and closes again on the line
+        bool RoutineWordInBrackets = false; // a routine word or class inside brackets: maybe an anonymous method
         bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
         uint32_t PushesBefore = 0;    // pushes made before the line's own
