@@ -476,9 +476,11 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     }
 
     // Conditional expressions, by the rule the re-indenter counts them by.
+    // An end or until has closed its block above, which gave back the count
+    // open where the block began.
     if (kw || sym)
         St.ExprIfs = FollowExprIfs(C.Kind, kw ? C.Word : C.Sym, St.PrevCodeKind, St.PrevCodeTag,
-                                   St.ParenDepth == blockParen, St.ExprIfs, [&] {
+                                   St.ParenDepth == blockParen, St.ExprIfs, St.ExprIfs, [&] {
                                        const int n = ScanFwd(T, C.Index + 1, int(T.size()) - 1, CSkipNonCode);
                                        return n >= 0 && T[size_t(n)].Kind == tkKeyword &&
                                               ClassifyWord(T[size_t(n)].Text) == TTag::If;

@@ -151,6 +151,11 @@ TEST(LineBreaker, Rules)
          u"w := {$R+} if a then 1 else 2; end",
          u"begin x := { c } if a then b else c; if d then y := (* c *) if a then 1 else 2\nelse z;\n"
          u"w := {$R+} if a then 1 else 2; end"},
+        // An anonymous method's body ends no conditional expression around
+        // it.
+        {"else of an expression-if after an anonymous method stays", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if c then z := if a then Foo(procedure begin x; end) else 1 else w := 3; end",
+         u"begin if c then z := if a then Foo(procedure begin x; end) else 1\nelse w := 3; end"},
         {"expression-if counts end at the semicolon", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin x := if a then b else c; if d then e else f; end",
          u"begin x := if a then b else c; if d then e\nelse f; end"},
