@@ -208,9 +208,9 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 // The identifiers whose spelling is a symbol name outside the program, so
 // letter case matters to the linker: every identifier of an exports clause,
 // the name of a routine declared external without a name clause, the names
-// of a variable declared with cvar, external, public or export (Free Pascal)
-// without a name clause, and the name of an Objective-Pascal class or
-// protocol declared external without one (NamesAnExternalObjcType).
+// of a variable declared with cvar, external, weakexternal, public or export
+// (Free Pascal) without a name clause, and the name of an Objective-Pascal
+// class or protocol declared external without one (NamesAnExternalObjcType).
 // Indices in ascending order; usually none.
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens);
 
