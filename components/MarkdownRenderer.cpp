@@ -457,6 +457,9 @@ struct TMdRenderer::TWalk {
         const TMdNode* Parent;
         size_t Next;      // the first child not walked yet
         TFontState Font;  // the font its children begin in
+        // The width of the run from each child on, up to the first blank,
+        // once measured: every piece of a long run asks for the rest of it.
+        std::vector<std::optional<int64_t>> RunFrom = {};
     };
     std::vector<TFrame> Frames;
     // A look-ahead measures only, and only up to the first blank.
@@ -863,24 +866,49 @@ void TMdRenderer::WalkInlines(TWalk& aWalk, const TMdNode& aNode)
 int64_t TMdRenderer::GluedWidth(TWalk& aWalk)
 {
     // A look-ahead sums its pieces itself.
-    if (aWalk.ToBlank)
+    if (aWalk.ToBlank || aWalk.Frames.empty())
         return 0;
     TFont& font = *aWalk.Canvas->Font();
     const TFontState now(font);
-    TWalk ahead;
-    ahead.Canvas = aWalk.Canvas;
-    ahead.MaxWidth = std::numeric_limits<int32_t>::max();
-    ahead.ToBlank = true;
-    for (size_t f = aWalk.Frames.size(); f-- > 0 && !ahead.Stopped;) {
-        const TWalk::TFrame& frame = aWalk.Frames[f];
-        const auto& children = frame.Parent->Children();
-        for (size_t i = frame.Next; i < children.size() && !ahead.Stopped; ++i) {
-            frame.Font.Restore(font);
-            WalkInline(ahead, *children[i]);
-        }
-    }
+    const int64_t width = RunWidth(aWalk, aWalk.Frames.size() - 1, aWalk.Frames.back().Next);
     now.Restore(font);
-    return ahead.X;
+    return width;
+}
+
+int64_t TMdRenderer::RunWidth(TWalk& aWalk, size_t aFrame, size_t aIndex)
+{
+    TWalk::TFrame& frame = aWalk.Frames[aFrame];
+    const auto& children = frame.Parent->Children();
+    frame.RunFrom.resize(children.size());
+    // The children not measured yet, each up to its first blank, until one
+    // holds a blank; then what follows the last of them.
+    std::vector<int64_t> leads;
+    int64_t rest = 0;
+    for (size_t i = aIndex;; ++i) {
+        if (i == children.size()) {
+            if (aFrame > 0)
+                rest = RunWidth(aWalk, aFrame - 1, aWalk.Frames[aFrame - 1].Next);
+            break;
+        }
+        if (frame.RunFrom[i]) {
+            rest = *frame.RunFrom[i];
+            break;
+        }
+        TWalk ahead;
+        ahead.Canvas = aWalk.Canvas;
+        ahead.MaxWidth = std::numeric_limits<int32_t>::max();
+        ahead.ToBlank = true;
+        frame.Font.Restore(*aWalk.Canvas->Font());
+        WalkInline(ahead, *children[i]);
+        leads.push_back(ahead.X);
+        if (ahead.Stopped)
+            break;
+    }
+    for (size_t k = leads.size(); k-- > 0;) {
+        rest += leads[k];
+        frame.RunFrom[aIndex + k] = rest;
+    }
+    return rest;
 }
 
 void TMdRenderer::WalkInline(TWalk& aWalk, const TMdNode& aNode)
