@@ -152,17 +152,20 @@ int32_t TCairoBackend::TextWidth(const TFontData& font, std::u16string_view text
 {
     if (text.empty())
         return 0;
-    // Only what Pango measures by: the family, the pixel em, bold and italic.
+    // Only what Pango measures by: the family, the pixel em, bold and italic;
+    // the family's length first, so that a name and the text after it cannot
+    // be read as another name and text.
     std::u16string key;
     const bool keep = text.size() <= kMaxKeptWidthText;
     if (keep) {
         const String family = FamilyFor(font.Name);
-        key.reserve(family.size() + text.size() + 4);
+        key.reserve(family.size() + text.size() + 5);
         key += char16_t(font.PixelEm() & 0xFFFF);
         key += char16_t(font.PixelEm() >> 16);
         key += char16_t((font.Style.Contains(fsBold) ? 1 : 0) | (font.Style.Contains(fsItalic) ? 2 : 0));
+        key += char16_t(family.size() & 0xFFFF);
+        key += char16_t(family.size() >> 16);
         key += family;
-        key += u'\0';
         key += text;
         if (auto it = F->Widths.find(key); it != F->Widths.end())
             return it->second;
