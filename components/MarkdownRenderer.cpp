@@ -685,11 +685,12 @@ void TMdRenderer::LayoutBlock(
     case ntHTMLBlock: {
         ApplyMonoFont(aCanvas);
         const int64_t pad = Scale(8);
-        const int64_t h = CodeLineCount(aNode.Text) * LineHeight(aCanvas) + 2 * pad;
+        const std::vector<std::u16string_view> lines = CodeLines(aNode.Text);
+        const int64_t h = int64_t(lines.size()) * LineHeight(aCanvas) + 2 * pad;
         record(aY, aY + h);
         aY += h + sp;
         int64_t widest = 0;
-        for (std::u16string_view line : CodeLines(aNode.Text))
+        for (std::u16string_view line : lines)
             widest = std::max(widest, WalkCodeLine(aCanvas, aNode, line, [](int64_t, std::u16string_view) {}));
         // Every box ends at the right margin, whatever indents it on the left.
         aLayout.FCodeWidth = Clamp32(std::max<int64_t>(aLayout.FCodeWidth, aX + 2 * pad + widest + Margin()));
