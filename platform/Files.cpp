@@ -1083,11 +1083,11 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) {
+            if (st.st_mtim.tv_sec >= cutoff) continue;
             if (!stateDirectory) {
                 notes.push_back({FromNativePath(path), u"a temporary file a killed run left - delete it"});
                 continue;
             }
-            if (st.st_mtim.tv_sec >= cutoff) continue;
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 notes.push_back({FromNativePath(path), u"a temporary file a killed run left could not be removed (" +
                                                            ErrnoText(errno) + u") - delete it"});

@@ -107,10 +107,12 @@ void SyncDirectory(std::u16string_view dir);
 // the directories given (those of a run's sources and output), so that
 // nothing is forgotten: copies of old text whose file is gone or was
 // replaced (they block nothing), copies that have no readable record (they
-// may be any file's), and temporary files a killed run left. In the state
-// directory temporary files older than a run takes are removed and only one
-// that cannot be is named; beside the sources each is named. A copy at the
-// name of a file that is there is that file's to tell about (ReadFileForUpdate).
+// may be any file's), and temporary files a killed run left. A temporary
+// file is taken for a killed run's only once it is older than a run takes
+// (a younger one may be a running run's): in the state directory it is then
+// removed, and named only when it cannot be; beside the sources it is named.
+// A copy at the name of a file that is there is that file's to tell about
+// (ReadFileForUpdate).
 struct TStateNote {
     std::u16string Path;
     std::u16string Note;
