@@ -1007,3 +1007,27 @@ TEST_F(CrashSafeWrite, LeftoversAreNamed)
                          "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
     EXPECT_EQ(r.Code, 2);
 }
+
+// A source that is a symlink is written, and its old text kept, where the
+// link leads: what a killed run left there is named as well (here a stale
+// copy moved aside from the place of that file's copy), and a directory
+// reached by two ways is looked through once.
+TEST_F(CrashSafeWrite, LeftoversWhereALinkLeadsAreNamed)
+{
+    Put("elsewhere/.editorconfig", "root = true\n");
+    Put("elsewhere/b.pas", kNew);
+    Put("src/c.pas", kNew);
+    fs::create_symlink("../elsewhere/b.pas", P("src/link.pas"));
+    fs::create_symlink("../src/c.pas", P("src/self.pas"));
+    Put("elsewhere/.b.pas.0123456789ab.~kavo-old", kOld);
+    Put("elsewhere/.b.pas.0123456789ab.~kavo-from",
+        "old text of: " + P("elsewhere/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    Put("src/.~kavo-0123456789ab.tmp", kNew);
+    Age("src/.~kavo-0123456789ab.tmp");
+    const TRunResult r = Run({"--check", "link.pas", "self.pas"});
+    EXPECT_EQ(r.Out, TemporaryFileLine(P("src/.~kavo-0123456789ab.tmp")) + "  WARN  " +
+                         P("src/../elsewhere/.b.pas.0123456789ab.~kavo-old") + ": holds " +
+                         StaleNote(P("elsewhere/gone.pas")) + "\r\n  ok    " + P("src/link.pas") + "\r\n  ok    " +
+                         P("src/self.pas") + "\r\n\r\n--- 2 file(s): 0 would change, 2 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+}
