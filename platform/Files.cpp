@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <ctime>
 #include <system_error>
 
@@ -1051,7 +1052,8 @@ namespace {
 // directory (its temporary files removed once old enough, orphan records
 // too), or one of sources or output (a copy at the name of a file that is
 // there is that file's to tell about).
-void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::vector<TStateNote>& notes)
+void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::set<std::pair<dev_t, ino_t>>& seen,
+                     std::vector<TStateNote>& notes)
 {
     const int fd = stateDirectory ? OpenStateDirectory(dirWithSlash)
                                   : ::open(dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1062,8 +1064,9 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
         return;
     }
     struct stat ds;
-    // Another user's state directory is theirs to tidy.
-    if (stateDirectory && (::fstat(fd, &ds) != 0 || ds.st_uid != ::geteuid())) {
+    // Each directory once; another user's state directory is theirs to tidy.
+    if (::fstat(fd, &ds) != 0 || !seen.emplace(ds.st_dev, ds.st_ino).second ||
+        (stateDirectory && ds.st_uid != ::geteuid())) {
         ::closedir(d);
         return;
     }
@@ -1116,11 +1119,20 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
 std::vector<TStateNote> ReviewLeftovers(const std::vector<std::u16string>& directories)
 {
     std::vector<TStateNote> notes;
-    if (const std::string dir = StateDirectory(); !dir.empty()) ReviewDirectory(dir, true, notes);
+    std::set<std::pair<dev_t, ino_t>> seen;
+    if (const std::string dir = StateDirectory(); !dir.empty()) ReviewDirectory(dir, true, seen, notes);
     for (const std::u16string& dir : directories)
         if (const auto os = OsPath(dir); os && !os->empty())
-            ReviewDirectory(os->back() == '/' ? *os : *os + "/", false, notes);
+            ReviewDirectory(os->back() == '/' ? *os : *os + "/", false, seen, notes);
     return notes;
+}
+
+std::u16string WriteDirectoryOf(std::u16string_view path)
+{
+    const auto os = OsPath(path);
+    std::string resolved;
+    if (!os || ResolveLinks(*os, resolved) != 0 || resolved == *os) return ExtractFileDir(path);
+    return ExtractFileDir(FromNativePath(resolved));
 }
 
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options)

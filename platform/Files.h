@@ -117,7 +117,13 @@ struct TStateNote {
     std::u16string Path;
     std::u16string Note;
 };
+// A directory reached by several paths is looked through once.
 std::vector<TStateNote> ReviewLeftovers(const std::vector<std::u16string>& directories);
+
+// The directory where a write of the file in place leaves its temporary
+// file and the copy of its old text: that of the file a symlink at the path
+// leads to (ExtractFileDir of the path itself when there is none).
+std::u16string WriteDirectoryOf(std::u16string_view path);
 
 #ifdef KAVO_TEST_HOOKS
 // Test builds of the program act here, between reading a file and replacing
