@@ -564,12 +564,13 @@ void GrantRead(int fd, uid_t user, mode_t mode)
     (void)::fsetxattr(fd, "system.posix_acl_access", acl.data(), acl.size(), 0);
 }
 
-// Writes a small file of a fresh name in the directory, for a rename into
-// place; returns 0 or an errno. Beside the user's file it gets the file's
-// owner and group where we may give them, and is read as the file is: by
-// its group only when it has the file's group, by everyone else when they
-// may read the file, and by the file's owner, where the copy cannot be
-// theirs, through the group, as anyone, or through an entry of their own.
+// Writes a synced file of a fresh name in the directory (a copy of old text
+// or its record), for a rename into place; returns 0 or an errno. Beside the
+// user's file it gets the file's owner and group where we may give them, and
+// is read as the file is: by its group only when it has the file's group, by
+// everyone else when they may read the file, and by the file's owner, where
+// the copy cannot be theirs, through the group, as anyone, or through an
+// entry of their own.
 int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
