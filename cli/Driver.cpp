@@ -383,7 +383,7 @@ private:
     std::map<std::u16string, std::u16string> FSyncErrors;
     std::atomic<bool> FSyncFailed{false};
     // The files of the run's sources (no output may be one of them), and
-    // the directories they and the output are in.
+    // the directories they, the files they lead to and the output are in.
     std::map<TFileId, std::u16string> FSources;
     std::vector<std::u16string> FSourceDirectories;
     // Files left untouched under one name, with why: under every other name
@@ -672,8 +672,8 @@ std::vector<TJob> TRun::PlanJobs()
         if (job.Skip == TSkip::None) {
             job.Id = id;
             if (id) FSources.try_emplace(*id, job.Path);
-            if (std::u16string dir = ExtractFileDir(job.Path); reviewed.insert(dir).second)
-                FSourceDirectories.push_back(std::move(dir));
+            for (std::u16string dir : {ExtractFileDir(job.Path), WriteDirectoryOf(job.Path)})
+                if (reviewed.insert(dir).second) FSourceDirectories.push_back(std::move(dir));
             // A file refused under one name waits for its turn under another.
             job.Ordered = share(job.Path, id);
             if (mode != omCheck) {

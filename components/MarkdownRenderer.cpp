@@ -457,6 +457,9 @@ struct TMdRenderer::TWalk {
         const TMdNode* Parent;
         size_t Next;      // the first child not walked yet
         TFontState Font;  // the font its children begin in
+        // The width of the run from each child on, up to the first blank,
+        // once measured: every piece of a long run asks for the rest of it.
+        std::vector<std::optional<int64_t>> RunFrom = {};
     };
     std::vector<TFrame> Frames;
     // A look-ahead measures only, and only up to the first blank.
@@ -682,11 +685,12 @@ void TMdRenderer::LayoutBlock(
     case ntHTMLBlock: {
         ApplyMonoFont(aCanvas);
         const int64_t pad = Scale(8);
-        const int64_t h = CodeLineCount(aNode.Text) * LineHeight(aCanvas) + 2 * pad;
+        const std::vector<std::u16string_view> lines = CodeLines(aNode.Text);
+        const int64_t h = int64_t(lines.size()) * LineHeight(aCanvas) + 2 * pad;
         record(aY, aY + h);
         aY += h + sp;
         int64_t widest = 0;
-        for (std::u16string_view line : CodeLines(aNode.Text))
+        for (std::u16string_view line : lines)
             widest = std::max(widest, WalkCodeLine(aCanvas, aNode, line, [](int64_t, std::u16string_view) {}));
         // Every box ends at the right margin, whatever indents it on the left.
         aLayout.FCodeWidth = Clamp32(std::max<int64_t>(aLayout.FCodeWidth, aX + 2 * pad + widest + Margin()));
@@ -863,24 +867,49 @@ void TMdRenderer::WalkInlines(TWalk& aWalk, const TMdNode& aNode)
 int64_t TMdRenderer::GluedWidth(TWalk& aWalk)
 {
     // A look-ahead sums its pieces itself.
-    if (aWalk.ToBlank)
+    if (aWalk.ToBlank || aWalk.Frames.empty())
         return 0;
     TFont& font = *aWalk.Canvas->Font();
     const TFontState now(font);
-    TWalk ahead;
-    ahead.Canvas = aWalk.Canvas;
-    ahead.MaxWidth = std::numeric_limits<int32_t>::max();
-    ahead.ToBlank = true;
-    for (size_t f = aWalk.Frames.size(); f-- > 0 && !ahead.Stopped;) {
-        const TWalk::TFrame& frame = aWalk.Frames[f];
-        const auto& children = frame.Parent->Children();
-        for (size_t i = frame.Next; i < children.size() && !ahead.Stopped; ++i) {
-            frame.Font.Restore(font);
-            WalkInline(ahead, *children[i]);
-        }
-    }
+    const int64_t width = RunWidth(aWalk, aWalk.Frames.size() - 1, aWalk.Frames.back().Next);
     now.Restore(font);
-    return ahead.X;
+    return width;
+}
+
+int64_t TMdRenderer::RunWidth(TWalk& aWalk, size_t aFrame, size_t aIndex)
+{
+    TWalk::TFrame& frame = aWalk.Frames[aFrame];
+    const auto& children = frame.Parent->Children();
+    frame.RunFrom.resize(children.size());
+    // The children not measured yet, each up to its first blank, until one
+    // holds a blank; then what follows the last of them.
+    std::vector<int64_t> leads;
+    int64_t rest = 0;
+    for (size_t i = aIndex;; ++i) {
+        if (i == children.size()) {
+            if (aFrame > 0)
+                rest = RunWidth(aWalk, aFrame - 1, aWalk.Frames[aFrame - 1].Next);
+            break;
+        }
+        if (frame.RunFrom[i]) {
+            rest = *frame.RunFrom[i];
+            break;
+        }
+        TWalk ahead;
+        ahead.Canvas = aWalk.Canvas;
+        ahead.MaxWidth = std::numeric_limits<int32_t>::max();
+        ahead.ToBlank = true;
+        frame.Font.Restore(*aWalk.Canvas->Font());
+        WalkInline(ahead, *children[i]);
+        leads.push_back(ahead.X);
+        if (ahead.Stopped)
+            break;
+    }
+    for (size_t k = leads.size(); k-- > 0;) {
+        rest += leads[k];
+        frame.RunFrom[aIndex + k] = rest;
+    }
+    return rest;
 }
 
 void TMdRenderer::WalkInline(TWalk& aWalk, const TMdNode& aNode)

@@ -329,6 +329,10 @@ private:
     // The width of what follows the current piece without a blank between:
     // the rest of its run, up to the first blank or hard break of the block.
     int64_t GluedWidth(TWalk& aWalk);
+    // The width of the children of aWalk's frame aFrame from aIndex on, and
+    // of what follows them in the frames outside, up to the first blank or
+    // hard break. Each child is measured once per frame.
+    int64_t RunWidth(TWalk& aWalk, size_t aFrame, size_t aIndex);
     void EmitPiece(TWalk& aWalk, std::u16string_view aPiece, int32_t aLineHeight);
     void RecordChars(TWalk& aWalk, int64_t aLeft, std::u16string_view aText, int32_t aLineHeight);
     void WalkCodeSpan(TWalk& aWalk, const TMdNode& aNode, int32_t aLineHeight);

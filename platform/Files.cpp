@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <ctime>
 #include <system_error>
 
@@ -563,12 +564,13 @@ void GrantRead(int fd, uid_t user, mode_t mode)
     (void)::fsetxattr(fd, "system.posix_acl_access", acl.data(), acl.size(), 0);
 }
 
-// Writes a small file of a fresh name in the directory, for a rename into
-// place; returns 0 or an errno. Beside the user's file it gets the file's
-// owner and group where we may give them, and is read as the file is: by
-// its group only when it has the file's group, by everyone else when they
-// may read the file, and by the file's owner, where the copy cannot be
-// theirs, through the group, as anyone, or through an entry of their own.
+// Writes a synced file of a fresh name in the directory (a copy of old text
+// or its record), for a rename into place; returns 0 or an errno. Beside the
+// user's file it gets the file's owner and group where we may give them, and
+// is read as the file is: by its group only when it has the file's group, by
+// everyone else when they may read the file, and by the file's owner, where
+// the copy cannot be theirs, through the group, as anyone, or through an
+// entry of their own.
 int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
@@ -1051,7 +1053,8 @@ namespace {
 // directory (its temporary files removed once old enough, orphan records
 // too), or one of sources or output (a copy at the name of a file that is
 // there is that file's to tell about).
-void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::vector<TStateNote>& notes)
+void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::set<std::pair<dev_t, ino_t>>& seen,
+                     std::vector<TStateNote>& notes)
 {
     const int fd = stateDirectory ? OpenStateDirectory(dirWithSlash)
                                   : ::open(dirWithSlash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1062,8 +1065,9 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
         return;
     }
     struct stat ds;
-    // Another user's state directory is theirs to tidy.
-    if (stateDirectory && (::fstat(fd, &ds) != 0 || ds.st_uid != ::geteuid())) {
+    // Each directory once; another user's state directory is theirs to tidy.
+    if (::fstat(fd, &ds) != 0 || !seen.emplace(ds.st_dev, ds.st_ino).second ||
+        (stateDirectory && ds.st_uid != ::geteuid())) {
         ::closedir(d);
         return;
     }
@@ -1083,11 +1087,11 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) {
+            if (st.st_mtim.tv_sec >= cutoff) continue;
             if (!stateDirectory) {
                 notes.push_back({FromNativePath(path), u"a temporary file a killed run left - delete it"});
                 continue;
             }
-            if (st.st_mtim.tv_sec >= cutoff) continue;
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 notes.push_back({FromNativePath(path), u"a temporary file a killed run left could not be removed (" +
                                                            ErrnoText(errno) + u") - delete it"});
@@ -1116,11 +1120,20 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
 std::vector<TStateNote> ReviewLeftovers(const std::vector<std::u16string>& directories)
 {
     std::vector<TStateNote> notes;
-    if (const std::string dir = StateDirectory(); !dir.empty()) ReviewDirectory(dir, true, notes);
+    std::set<std::pair<dev_t, ino_t>> seen;
+    if (const std::string dir = StateDirectory(); !dir.empty()) ReviewDirectory(dir, true, seen, notes);
     for (const std::u16string& dir : directories)
         if (const auto os = OsPath(dir); os && !os->empty())
-            ReviewDirectory(os->back() == '/' ? *os : *os + "/", false, notes);
+            ReviewDirectory(os->back() == '/' ? *os : *os + "/", false, seen, notes);
     return notes;
+}
+
+std::u16string WriteDirectoryOf(std::u16string_view path)
+{
+    const auto os = OsPath(path);
+    std::string resolved;
+    if (!os || ResolveLinks(*os, resolved) != 0 || resolved == *os) return ExtractFileDir(path);
+    return ExtractFileDir(FromNativePath(resolved));
 }
 
 void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteOptions& options)

@@ -104,18 +104,26 @@ void WriteAllBytesAtomic(std::u16string_view path, ByteView bytes, const TWriteO
 void SyncDirectory(std::u16string_view dir);
 
 // What our runs left that needs the user, in the state directory and in
-// the directories given (those of a run's sources and output), so that
-// nothing is forgotten: copies of old text whose file is gone or was
-// replaced (they block nothing), copies that have no readable record (they
-// may be any file's), and temporary files a killed run left. In the state
-// directory temporary files older than a run takes are removed and only one
-// that cannot be is named; beside the sources each is named. A copy at the
-// name of a file that is there is that file's to tell about (ReadFileForUpdate).
+// the directories given (those of a run's sources, of the files symlinked
+// sources lead to, and of its output), so that nothing is forgotten: copies
+// of old text whose file is gone or was replaced (they block nothing),
+// copies that have no readable record (they may be any file's), and
+// temporary files a killed run left. A temporary file is taken for a killed
+// run's only once it is older than a run takes (a younger one may be a
+// running run's): in the state directory it is then removed, and named only
+// when it cannot be; beside the sources it is named. A copy at the name of a
+// file that is there is that file's to tell about (ReadFileForUpdate). A
+// directory reached by several paths is looked through once.
 struct TStateNote {
     std::u16string Path;
     std::u16string Note;
 };
 std::vector<TStateNote> ReviewLeftovers(const std::vector<std::u16string>& directories);
+
+// The directory where a write of the file in place leaves its temporary
+// file and the copy of its old text: that of the file a symlink at the path
+// leads to (ExtractFileDir of the path itself when there is none).
+std::u16string WriteDirectoryOf(std::u16string_view path);
 
 #ifdef KAVO_TEST_HOOKS
 // Test builds of the program act here, between reading a file and replacing

@@ -121,6 +121,12 @@ struct TCairoBackend::TState {
     // a word wider than its line goes character by character, the character
     // map measures every character alone), far too often for a layout each.
     std::unordered_map<std::u16string, int32_t> Widths;
+    // The key's font part for the font last measured (working it out asks
+    // for the family, which compares names), and the key being looked up,
+    // kept so that a width found allocates nothing.
+    std::optional<TFontData> KeyFont;
+    std::u16string Key;
+    size_t KeyFontLength = 0;
     // Every text drawn asks for its line height.
     std::optional<std::pair<TFontData, int32_t>> LineHeight;
 };
@@ -152,19 +158,27 @@ int32_t TCairoBackend::TextWidth(const TFontData& font, std::u16string_view text
 {
     if (text.empty())
         return 0;
-    // Only what Pango measures by: the family, the pixel em, bold and italic.
-    std::u16string key;
     const bool keep = text.size() <= kMaxKeptWidthText;
     if (keep) {
-        const String family = FamilyFor(font.Name);
-        key.reserve(family.size() + text.size() + 4);
-        key += char16_t(font.PixelEm() & 0xFFFF);
-        key += char16_t(font.PixelEm() >> 16);
-        key += char16_t((font.Style.Contains(fsBold) ? 1 : 0) | (font.Style.Contains(fsItalic) ? 2 : 0));
-        key += family;
-        key += u'\0';
-        key += text;
-        if (auto it = F->Widths.find(key); it != F->Widths.end())
+        if (F->KeyFont != font) {
+            // Only what Pango measures by: the family, the pixel em, bold
+            // and italic; the family's length first, so that a name and the
+            // text after it cannot be read as another name and text.
+            const String family = FamilyFor(font.Name);
+            std::u16string& key = F->Key;
+            key.clear();
+            key += char16_t(font.PixelEm() & 0xFFFF);
+            key += char16_t(font.PixelEm() >> 16);
+            key += char16_t((font.Style.Contains(fsBold) ? 1 : 0) | (font.Style.Contains(fsItalic) ? 2 : 0));
+            key += char16_t(family.size() & 0xFFFF);
+            key += char16_t(family.size() >> 16);
+            key += family;
+            F->KeyFontLength = key.size();
+            F->KeyFont = font;
+        }
+        F->Key.resize(F->KeyFontLength);
+        F->Key += text;
+        if (auto it = F->Widths.find(F->Key); it != F->Widths.end())
             return it->second;
     }
     int64_t width = 0;
@@ -176,7 +190,7 @@ int32_t TCairoBackend::TextWidth(const TFontData& font, std::u16string_view text
     if (keep) {
         if (F->Widths.size() >= kMaxKeptWidths)
             F->Widths.clear();
-        F->Widths.emplace(std::move(key), result);
+        F->Widths.emplace(F->Key, result);
     }
     return result;
 }

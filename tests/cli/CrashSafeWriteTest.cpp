@@ -104,6 +104,11 @@ protected:
     }
 
     void Put(const std::string& rel, const std::string& bytes) { std::ofstream(root_ / rel, std::ios::binary) << bytes; }
+    // Last written an hour ago, longer than any run writes a file.
+    void Age(const std::string& rel)
+    {
+        fs::last_write_time(root_ / rel, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     std::string Get(const std::string& rel)
     {
         std::ifstream in(root_ / rel, std::ios::binary);
@@ -271,13 +276,17 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                     EXPECT_EQ(Get("elsewhere/a.pas"), kSaved);
                 }
                 const std::optional<std::string> copy = Leftover();
-                // What the next run names before the file: temporary files,
-                // and the stale copy once it is moved aside.
+                // What the next run names before the file: temporary files
+                // (once no run can still be writing them), and the stale
+                // copy once it is moved aside.
                 std::string named;
                 for (const char* dir : {"src", "out"})
                     for (const auto& name : Names(dir)) {
                         const std::string at = P(std::string(dir) + "/" + name);
-                        if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) named += TemporaryFileLine(at);
+                        if (name.starts_with(".~kavo-") && name.ends_with(".tmp")) {
+                            Age(std::string(dir) + "/" + name);
+                            named += TemporaryFileLine(at);
+                        }
                         if (name.starts_with(".a.pas.") && name != ".a.pas.~kavo-old" && name.ends_with(".~kavo-old"))
                             named += "  WARN  " + at + ": holds " + StaleNote(P("src/gone.pas")) + "\r\n";
                     }
@@ -947,7 +956,7 @@ TEST_F(CrashSafeWrite, OldTemporaryFilesInTheStateDirectoryGo)
     const std::string young = "state/kavo-formatter/.~kavo-ba9876543210.tmp";
     auto putOld = [&] {
         Put(old, "x");
-        fs::last_write_time(root_ / old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        Age(old);
     };
     putOld();
     Put(young, "y");
@@ -970,7 +979,8 @@ TEST_F(CrashSafeWrite, OldTemporaryFilesInTheStateDirectoryGo)
 }
 
 // What a killed run left where no file's run looks is named before the
-// files: a temporary file beside a source, a copy of a file since deleted,
+// files: a temporary file beside a source (once no run can still be writing
+// it: a younger one may be a running run's), a copy of a file since deleted,
 // and a copy whose record is lost, which still holds the file of its inode.
 TEST_F(CrashSafeWrite, LeftoversAreNamed)
 {
@@ -984,6 +994,8 @@ TEST_F(CrashSafeWrite, LeftoversAreNamed)
     const std::string recordless = P("state/kavo-formatter/" + std::string(key) + ".~kavo-old");
     Put("state/kavo-formatter/" + std::string(key) + ".~kavo-old", kOld);
     Put("src/.~kavo-0123456789ab.tmp", kNew);
+    Age("src/.~kavo-0123456789ab.tmp");
+    Put("src/.~kavo-ba9876543210.tmp", kNew);
     Put("src/.gone.pas.~kavo-old", kOld);
     Put("src/.gone.pas.~kavo-from", "old text of: " + P("src/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
     const TRunResult r = Run({"--check", "a.pas"});
@@ -994,4 +1006,28 @@ TEST_F(CrashSafeWrite, LeftoversAreNamed)
                          TemporaryFileLine(P("src/.~kavo-0123456789ab.tmp")) + RecordlessLine(P("src/a.pas"), recordless) +
                          "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
     EXPECT_EQ(r.Code, 2);
+}
+
+// A source that is a symlink is written, and its old text kept, where the
+// link leads: what a killed run left there is named as well (here a stale
+// copy moved aside from the place of that file's copy), and a directory
+// reached by two ways is looked through once.
+TEST_F(CrashSafeWrite, LeftoversWhereALinkLeadsAreNamed)
+{
+    Put("elsewhere/.editorconfig", "root = true\n");
+    Put("elsewhere/b.pas", kNew);
+    Put("src/c.pas", kNew);
+    fs::create_symlink("../elsewhere/b.pas", P("src/link.pas"));
+    fs::create_symlink("../src/c.pas", P("src/self.pas"));
+    Put("elsewhere/.b.pas.0123456789ab.~kavo-old", kOld);
+    Put("elsewhere/.b.pas.0123456789ab.~kavo-from",
+        "old text of: " + P("elsewhere/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    Put("src/.~kavo-0123456789ab.tmp", kNew);
+    Age("src/.~kavo-0123456789ab.tmp");
+    const TRunResult r = Run({"--check", "link.pas", "self.pas"});
+    EXPECT_EQ(r.Out, TemporaryFileLine(P("src/.~kavo-0123456789ab.tmp")) + "  WARN  " +
+                         P("src/../elsewhere/.b.pas.0123456789ab.~kavo-old") + ": holds " +
+                         StaleNote(P("elsewhere/gone.pas")) + "\r\n  ok    " + P("src/link.pas") + "\r\n  ok    " +
+                         P("src/self.pas") + "\r\n\r\n--- 2 file(s): 0 would change, 2 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
 }

@@ -1,5 +1,8 @@
 #include "MarkdownRenderTestSupport.h"
 
+#include "host/vcl/CanvasBackend.h"
+#include "host/vcl/HeadlessCanvas.h"
+
 #include <set>
 
 using namespace kavo::complib;
@@ -450,4 +453,69 @@ TEST(MarkdownRenderLayout, TextGluedToAPieceStaysOnItsLine)
     grid.Paint();
     EXPECT_EQ(grid.Layout->TotalHeight(), 8 + 3 * 16 + 8);
     EXPECT_EQ(grid.Layout->CharMap()[3].Rect.Top, 8) << CharsText(*grid.Layout);
+}
+
+namespace {
+
+// Measures like the headless backend and counts what it is asked to measure.
+class TCountingBackend : public TCanvasBackend {
+public:
+    int64_t Widths = 0;
+    String Name() const override { return u"counting"; }
+    int32_t TextWidth(const TFontData& font, std::u16string_view text) override
+    {
+        ++Widths;
+        return HeadlessBackend().TextWidth(font, text);
+    }
+    int32_t TextHeight(const TFontData& font) override { return HeadlessBackend().TextHeight(font); }
+    std::unique_ptr<TSurface> CreateSurface(int32_t width, int32_t height, TColor background) override
+    {
+        return HeadlessBackend().CreateSurface(width, height, background);
+    }
+};
+
+} // namespace
+
+// Every piece of a run without a blank asks how wide the rest of the run is;
+// measuring that rest anew for each piece made a long run cost the square of
+// its length. Twice the pieces, laid out and painted, take at most about
+// twice the measuring, in a paragraph, nested in emphasis and in a table cell.
+TEST(MarkdownRenderLayout, ALongGluedRunIsMeasuredInTimeLinearInItsLength)
+{
+    const struct {
+        const char* Name;
+        std::u16string (*Markdown)(int);
+    } cases[] = {
+        {"paragraph", [](int n) {
+             std::u16string s = u"Words before ";
+             for (int i = 0; i < n; ++i)
+                 s += u"`x`,*y*";
+             return s + u" and after.";
+         }},
+        {"emphasis", [](int n) {
+             std::u16string s = u"**";
+             for (int i = 0; i < n; ++i)
+                 s += u"`x`-[y](u)";
+             return s + u"**.";
+         }},
+        {"table cell", [](int n) {
+             std::u16string s = u"| a | b |\n|---|---|\n| c | ";
+             for (int i = 0; i < n; ++i)
+                 s += u"`x`,*y*";
+             return s + u" |";
+         }},
+    };
+    for (const auto& c : cases) {
+        int64_t widths[2] = {};
+        for (const int n : {200, 400}) {
+            TCountingBackend counting;
+            SetCanvasBackend(&counting);
+            TRenderBench bench;
+            bench.LayPainted(c.Markdown(n), 420, 96);
+            SetCanvasBackend(nullptr);
+            widths[n / 400] = counting.Widths;
+        }
+        EXPECT_LT(widths[1], 5 * widths[0] / 2) << c.Name << ": " << widths[0] << " measurements for 200 pieces, "
+                                                << widths[1] << " for 400";
+    }
 }

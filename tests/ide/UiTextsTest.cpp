@@ -367,7 +367,10 @@ TEST(UiTexts, TheBuildCheckKnowsEveryPageText)
         const size_t item = t.Key.rfind(u".Item");
         const bool inList = item != std::u16string_view::npos
             && lists.contains(std::u16string(t.Key.substr(0, item + 5)));
-        EXPECT_TRUE(asked.contains(std::u16string(t.Key)) || inList) << Narrow(t.Key) << " is not asked for";
+        EXPECT_TRUE(asked.contains(std::u16string(t.Key)) || inList)
+            << Narrow(t.Key) << " is not asked for: the build's check does not see its control (declared in its "
+            << "frame's class on a line of its own as \"platform::vcl::TKind* name = nullptr;\"), or the text is "
+            << "left over";
     }
     EXPECT_GT(pageTexts, 300);
 }

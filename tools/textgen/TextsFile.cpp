@@ -123,12 +123,11 @@ std::string PlaceOf(const TTextsFault& AFault)
 TTextsFault PositionOf(std::u16string_view AContent, size_t AOffset)
 {
     TTextsFault at{1, 1, {}};
-    for (size_t i = 0; i < AOffset; ++i) {
-        if (AContent[i] == u'\n') {
+    for (size_t i = 0; i < AOffset;) {
+        if (platform::NextUtf16CodePoint(AContent, i) == U'\n') {
             ++at.Line;
             at.Column = 1;
-        } else if (!(AContent[i] >= 0xDC00 && AContent[i] <= 0xDFFF && i > 0 && AContent[i - 1] >= 0xD800
-                       && AContent[i - 1] <= 0xDBFF)) {
+        } else {
             ++at.Column;
         }
     }
@@ -252,15 +251,12 @@ std::optional<TTextsFault> DecodeTexts(std::string_view ABytes, std::u16string& 
     // surrogate without its high one, which no well-formed sequence gives.
     AContent = platform::DecodeUtf8(ABytes, platform::Utf8Fallback::EscapeByte).value_or(std::u16string());
     const size_t bom = AContent.starts_with(u'\uFEFF') ? 1 : 0;
-    for (size_t i = bom; i < AContent.size(); ++i) {
-        const char16_t c = AContent[i];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            ++i;  // a supplementary character: its low surrogate belongs to it
-            continue;
-        }
+    for (size_t i = bom; i < AContent.size();) {
+        const size_t at = i;
+        const char32_t c = platform::NextUtf16CodePoint(AContent, i);
         if (c >= 0xDC80 && c <= 0xDCFF) {
-            TTextsFault fault = PositionOf(std::u16string_view(AContent).substr(bom), i - bom);
-            fault.What = "not UTF-8 (the byte " + HexByte(c) + "); save the file as UTF-8";
+            TTextsFault fault = PositionOf(std::u16string_view(AContent).substr(bom), at - bom);
+            fault.What = "not UTF-8 (the byte " + HexByte(unsigned(c)) + "); save the file as UTF-8";
             return fault;
         }
     }

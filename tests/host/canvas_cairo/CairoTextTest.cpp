@@ -2,6 +2,7 @@
 
 #include "components/MarkdownParser.h"
 #include "components/MarkdownRenderer.h"
+#include "platform/Text.h"
 #include "host/vcl/Controls.h"
 
 #include <gtest/gtest.h>
@@ -125,5 +126,41 @@ TEST(CairoText, AVeryLongWordIsLaidOutCharacterByCharacter)
         const TRect& cur = chars[i].Rect;
         EXPECT_TRUE(cur.Top > prev.Top || cur.Left == prev.Right) << "character " << i;
         EXPECT_LE(cur.Right, width);
+    }
+}
+
+// Widths are kept by font and text: each one measured after all the others
+// on the same backend is the width a backend that measured nothing else
+// gives. Fonts differ by family, size, bold and italic; a name that holds a
+// NUL (Pango reads the family up to it) does not run into the text after it.
+TEST(CairoText, AKeptWidthIsThatOfItsOwnFontAndText)
+{
+    auto fontOf = [](const String& name, int32_t height, TFontStyles style) {
+        TFontData font;
+        font.Name = name;
+        font.Height = height;
+        font.Style = style;
+        return font;
+    };
+    const String cut = String(u"DejaVu Sans") + u'\0' + u"WWW";
+    const struct {
+        TFontData Font;
+        String Text;
+    } cases[] = {
+        {fontOf(u"Segoe UI", -13, {}), u"Wi"},
+        {fontOf(u"Segoe UI", -20, {}), u"Wi"},
+        {fontOf(u"Segoe UI", -13, {fsBold}), u"Wi"},
+        {fontOf(u"Segoe UI", -13, {fsItalic}), u"Wi"},
+        {fontOf(u"Consolas", -13, {}), u"Wi"},
+        {fontOf(cut, -13, {}), u"i"},
+        {fontOf(u"DejaVu Sans", -13, {}), String(u"WWW") + u'\0' + u"i"},
+    };
+    TCairoBackend shared;
+    for (const auto& c : cases)
+        shared.TextWidth(c.Font, c.Text);
+    for (const auto& c : cases) {
+        TCairoBackend fresh;
+        EXPECT_EQ(shared.TextWidth(c.Font, c.Text), fresh.TextWidth(c.Font, c.Text))
+            << kavo::platform::ToUtf8(c.Font.Name) << " " << c.Font.Height << ": " << kavo::platform::ToUtf8(c.Text);
     }
 }
