@@ -120,6 +120,8 @@ TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
         {u"type TMine = objcclass(NSObject) end;", u"type TMINE = objcclass(NSObject) end;", false},
         {u"Count{ %H- }: Integer;", u"Count { %H- } : Integer;", false},
         {u"{ note }", u"{note}", false},
+        // Tools read "{%" but no "(*%": padding that comment is free.
+        {u"(*%x*)", u"(* %x *)", false},
     };
     for (const Case& c : cases) {
         const std::vector<TToken> source = TDelphiLexer::Tokenize(c.Source).Tokens;
