@@ -220,7 +220,10 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
         if (!Conds.empty() && Conds[i] == cdSwapEnd) InSwap = false;
 
         Update(C, inExec, blockParen);
-        if (C.Kind != tkComment && C.Kind != tkDirective) St.PrevCodeWord = C.Word;
+        if (C.Kind != tkComment && C.Kind != tkDirective) {
+            St.PrevCodeKind = C.Kind;
+            St.PrevCodeTag = C.Kind == tkSymbol ? C.Sym : C.Word;
+        }
         P = C;
         HaveP = true;
         gapFirst = i + 1;
@@ -370,7 +373,7 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     // Blocks. A block that is a then branch is noted: the else after its end
     // is that if's.
     if (kw && !asmBefore) {
-        const bool thenBranch = St.PrevCodeWord == TTag::Then;
+        const bool thenBranch = St.PrevCodeKind == tkKeyword && St.PrevCodeTag == TTag::Then;
         switch (C.Word) {
         case TTag::Asm:
         case TTag::Begin:
@@ -473,9 +476,11 @@ void TLineBreakRun::Update(const TTokInfo& C, bool inExec, int32_t blockParen)
     }
 
     // Conditional expressions, by the rule the re-indenter counts them by.
+    // An end or until has closed its block above, which gave back the count
+    // open where the block began.
     if (kw || sym)
-        St.ExprIfs = FollowExprIfs(C.Kind, kw ? C.Word : C.Sym, HaveP ? P.Kind : tkUnknown,
-                                   P.Kind == tkSymbol ? P.Sym : P.Word, St.ParenDepth == blockParen, St.ExprIfs, [&] {
+        St.ExprIfs = FollowExprIfs(C.Kind, kw ? C.Word : C.Sym, St.PrevCodeKind, St.PrevCodeTag,
+                                   St.ParenDepth == blockParen, St.ExprIfs, St.ExprIfs, [&] {
                                        const int n = ScanFwd(T, C.Index + 1, int(T.size()) - 1, CSkipNonCode);
                                        return n >= 0 && T[size_t(n)].Kind == tkKeyword &&
                                               ClassifyWord(T[size_t(n)].Text) == TTag::If;

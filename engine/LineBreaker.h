@@ -63,10 +63,11 @@ struct TLbState {
     int32_t FuncAngle = 0; // open "<" of generic parameters in a function heading
     bool InInitFinal = false;
     bool EndClosedThenBranch = false; // the block closed last followed a then
-    // The keyword of the last token that is neither comment nor directive
-    // (None for any other token): after a conditional region, the one that
-    // ends its first branch.
-    TTag PrevCodeWord = TTag::None;
+    // The last token that is neither comment nor directive (tkUnknown: none
+    // yet), with its tag as keyword or symbol: after a conditional region,
+    // the one that ends its first branch.
+    TTokenKind PrevCodeKind = tkUnknown;
+    TTag PrevCodeTag = TTag::None;
 };
 
 // One open conditional-compilation region: every branch starts from Entry;

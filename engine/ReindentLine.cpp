@@ -357,7 +357,7 @@ void TReindenter::FollowLine(const TLineFacts& f, TLinePlace& p)
     TrackCondition(f, p);
     TrackAssignment(f, p);
     TrackCaseBranch(f, p);
-    TrackExpressionIfs(f);
+    TrackExpressionIfs();
     TrackBrackets(p);
     TrackStatementCont(f, p);
 }
@@ -395,14 +395,17 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 // a routine whose body that block was closes with it, unless the block was
 // opened on the routine's own header line (AHeaderLine, pushes after
 // APushesBefore): the routine entry below it then belongs to an enclosing
-// routine and stays open.
-void TReindenter::CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore)
+// routine and stays open. Returns the conditional expressions open where the
+// block began.
+int32_t TReindenter::CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore)
 {
     PopContinuations();
     const bool wasBlock = TopIs(EK::ekBlock);
     const bool pushedHere = AHeaderLine && !FState.Stack.empty() && FState.Stack.back().Serial > APushesBefore;
+    const int32_t exprIfs = FState.Stack.empty() ? 0 : FState.Stack.back().ExprIfs;
     Pop();
     if (wasBlock && TopIs(EK::ekRoutine) && !pushedHere) Pop();
+    return exprIfs;
 }
 
 // What a ";" at statement depth ends: the continuations of the statement's
@@ -863,8 +866,9 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
     int32_t depth = 0, blocks = 0, prev = -1;
     int32_t absDepth = FState.BracketDepth; // counted from the brackets open before the line
     int64_t width = 0;
-    bool opened = false;
+    bool opened = false, hasIf = false;
     f.Last = -1;
+    f.RoutineWordInBrackets = false;
     FLineEvents.clear();
     for (int32_t i = f.First; i <= f.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
@@ -890,29 +894,47 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
             } else if (t == TTag::End || t == TTag::Until) {
                 if (blocks > 0) --blocks;
                 if (opened && blocks == 0) f.OpensAndCloses = true;
+            } else if (absDepth > 0 && (IsRoutineWord(t) || t == TTag::Class)) {
+                f.RoutineWordInBrackets = true;
+            } else if (t == TTag::If) {
+                hasIf = true;
             }
         }
     }
-    // The conditional expressions open at statement depth when each event is
-    // met, one rule for every step that asks.
-    const int32_t stmtDepth = TopParenDepth();
-    int32_t exprIfs = FState.BareExprIfs, carried = exprIfs;
-    for (TLineEvent& e : FLineEvents) {
+    FLineStmtDepth = TopParenDepth();
+    FLineExprIfsCarried = FState.BareExprIfs;
+    // Most lines hold no if and start with none open: their events keep the
+    // none they were scanned with.
+    FLineExprIfsEnd = hasIf || FState.BareExprIfs > 0 ? CountExprIfs(0, FState.BareExprIfs) : 0;
+}
+
+// The conditional expressions open at statement depth when each event from
+// the AFrom-th on is met, AOpen before it, one rule for every step that asks;
+// returns those open after the line and lowers FLineExprIfsCarried to the
+// fewest met. Every end is taken to close a block that began outside any
+// conditional expression: the walk, which knows the block, counts again
+// after an end whose block did not.
+int32_t TReindenter::CountExprIfs(size_t AFrom, int32_t AOpen)
+{
+    const int32_t stmtDepth = FLineStmtDepth;
+    int32_t exprIfs = AOpen, carried = FLineExprIfsCarried;
+    for (auto it = FLineEvents.begin() + ptrdiff_t(AFrom), last = FLineEvents.end(); it != last; ++it) {
+        TLineEvent& e = *it;
         e.ExprIfs = exprIfs;
         const TTag t = Tag(e.Index);
         if (t == TTag::If || t == TTag::Else || (exprIfs > 0 && (t == TTag::Semicolon || t == TTag::End ||
                                                                  t == TTag::Until || t == TTag::Begin))) {
             const TTokenKind pk = e.Prev >= 0 ? FTokens[size_t(e.Prev)].Kind : tkUnknown;
             exprIfs = FollowExprIfs(FTokens[size_t(e.Index)].Kind, t, pk, e.Prev >= 0 ? Tag(e.Prev) : TTag::None,
-                                    e.Depth <= stmtDepth, exprIfs, [&] {
+                                    e.Depth <= stmtDepth, exprIfs, 0, [&] {
                                         const int32_t n = NextCode(e.Index);
                                         return n >= 0 && IsKw(n, TTag::If);
                                     });
             carried = std::min(carried, exprIfs);
         }
     }
-    f.ExprIfsEnd = exprIfs;
-    f.ExprIfsCarried = carried;
+    FLineExprIfsCarried = carried;
+    return exprIfs;
 }
 
 // A condition starts on the line when an if, while, with or for at the
@@ -1004,6 +1026,11 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         while (!FLineThens.empty() && FLineThens.back() >= int32_t(FState.Stack.size())) FLineThens.pop_back();
     };
     int32_t depth = FState.BracketDepth;
+    // A block that begins inside a conditional expression (an anonymous
+    // method's body) keeps the count open there for its end.
+    auto keepExprIfs = [&](const TLineEvent& e) {
+        if (e.ExprIfs > 0) FState.Stack.ChangeBack([&](TIndentEntry& x) { x.ExprIfs = e.ExprIfs; });
+    };
     for (const TLineEvent& e : FLineEvents) {
         const int32_t i = e.Index;
         const TTokenKind k = FTokens[size_t(i)].Kind;
@@ -1064,7 +1091,8 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             break;
         case TTag::End:
         case TTag::Until: {
-            CloseBlockAtEnd(routineHeader, f.PushesBefore);
+            const int32_t exprIfs = CloseBlockAtEnd(routineHeader, f.PushesBefore);
+            if (exprIfs > 0) FLineExprIfsEnd = CountExprIfs(size_t(&e - FLineEvents.data()) + 1, exprIfs);
             cur = std::max(p.Indent, Add(cur, -int64_t(FBlockStep)));
             if (FState.Asm.Inside) FState.Asm.Follow(TTag::End, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             dropClosed();
@@ -1078,6 +1106,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         case TTag::Asm:
             cur = Add(cur, FIndentSize);
             PushBlock(cur, depth);
+            keepExprIfs(e);
             FState.Asm.Follow(TTag::Asm, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             // A line outside the window stays where it was written.
             FState.AsmLineIndent = FLineInWindow ? p.Indent : Sat(LeadingColumn(f.LineFirst, f.First));
@@ -1086,10 +1115,12 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
         case TTag::Begin:
             cur = Add(cur, FBlockStep);
             PushBlock(cur, depth);
+            keepExprIfs(e);
             break;
         case TTag::Case:
             if (!FState.Stack.empty() && !InClassBody()) {
                 PushCase(cur, depth);
+                keepExprIfs(e);
                 cur = Add(cur, int64_t(FCaseLabelStep) + FCaseContentStep);
             }
             break;
@@ -1098,6 +1129,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             if (!FState.Stack.empty()) {
                 cur = Add(cur, FBlockStep);
                 PushBlock(cur, depth);
+                keepExprIfs(e);
             }
             break;
         default:
@@ -1152,7 +1184,8 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
 // the close of its bracket, leaves no heading open.
 void TReindenter::NoteAnonymousHeader(const TLineFacts& f)
 {
-    if (!f.IsCode) return;
+    // Most lines hold no routine word inside brackets: they are not walked.
+    if (!f.IsCode || !f.RoutineWordInBrackets) return;
     int32_t open = 0;
     for (const TLineEvent& e : FLineEvents) {
         const int32_t i = e.Index;
@@ -1192,15 +1225,15 @@ void TReindenter::OpenContinuations(const TLineFacts& f, TLinePlace& p)
     if (l < 0 || IsSym(l, TTag::Semicolon)) return; // the statement ended there
     if (FTokens[size_t(l)].Kind == tkKeyword && IsThenDoElse(Tag(l)) && !p.CaseElse &&
                p.DepthEnd <= TopParenDepth()) {
-        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, f.ExprIfsCarried > 0);
+        PushCont(Add(p.ContBase, FContinuationStep), Tag(l) == TTag::Then, p.DepthEnd, FLineExprIfsCarried > 0);
         // The then of a conditional expression: no statement's else pairs
         // with it.
         if (Tag(l) == TTag::Then && !FLineEvents.empty() && FLineEvents.back().Index == l &&
             FLineEvents.back().ExprIfs > 0)
             FState.Stack.ChangeBack([](TIndentEntry& e) { e.ExprThen = true; });
         MarkEndElse(p, Tag(l) == TTag::Else);
-    } else if (FSectionStep > 0 && FState.BracketDepth <= TopParenDepth() && FTokens[size_t(l)].Kind == tkKeyword &&
-               IsNonUnitSectionWord(Tag(l)) && l == f.Lead && !FState.Stack.empty() &&
+    } else if (FSectionStep > 0 && l == f.Lead && FTokens[size_t(l)].Kind == tkKeyword &&
+               IsNonUnitSectionWord(Tag(l)) && FState.BracketDepth <= TopParenDepth() && !FState.Stack.empty() &&
                (TopIs(EK::ekBlock) || TopIs(EK::ekCont) || TopIs(EK::ekCase))) {
         // An inline declaration section inside a statement block (also of an
         // anonymous method among a call's arguments).
@@ -1294,9 +1327,9 @@ void TReindenter::TrackCaseBranch(const TLineFacts& f, TLinePlace& p)
 }
 
 // The conditional expressions left open at the end of the line.
-void TReindenter::TrackExpressionIfs(const TLineFacts& f)
+void TReindenter::TrackExpressionIfs()
 {
-    FState.BareExprIfs = f.ExprIfsEnd;
+    FState.BareExprIfs = FLineExprIfsEnd;
 }
 
 // Opens and closes the line's brackets. Each bracket keeps the column of its

@@ -145,7 +145,7 @@ void TReindenter::EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, i
     // the next request, which then puts the separator above the comment.
     if (w.HavePrev && want > BlankRun && ((w.PrevInWindow && InWindow) || w.GapInWindow)) {
         const std::u16string_view sep = Break.empty() ? std::u16string_view(FBreak) : Break;
-        FLineInWindow = true;
+        FLineInWindow = true; // they end the window also when the line after lies outside
         for (int32_t k = BlankRun; k < want; ++k) AppendBreak(sep);
         FLineInWindow = InWindow;
     }

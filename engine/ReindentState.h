@@ -41,6 +41,9 @@ struct TIndentEntry {
     bool AfterEndElse = false;
     int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
     bool InitFinal = false;  // ekSection opened by initialization or finalization
+    // ekBlock, ekCase: the conditional expressions open where the block
+    // began (an anonymous method's body inside one), which its end gives back.
+    int32_t ExprIfs = 0;
     // Number of the push that made the entry (a change of the entry keeps
     // it): tells an entry that a line opened from one that was open before.
     uint32_t Serial = 0;

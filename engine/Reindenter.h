@@ -78,6 +78,7 @@ private:
         bool CommentCont = false;     // a comment line whose next code token may continue the line before
         bool TopAssign = false;       // ":=" outside the line's brackets
         bool OpensAndCloses = false;  // a block opens and closes again on the line
+        bool RoutineWordInBrackets = false; // a routine word or class inside brackets: maybe an anonymous method
         bool TypeContinues = false;   // the code line before ended a declaration with "=", ":" or "to": a type follows
         int32_t TopColonAt = -1;      // the first ":" outside the line's brackets
         uint32_t PushesBefore = 0;    // pushes made before the line's own
@@ -85,10 +86,6 @@ private:
         bool CondEnds = false;        // a then or do at the line's own depth
         bool CondStartsLine = false;  // the condition that opens starts the line
         bool CondAfterElse = false;   // it follows an else
-        int32_t ExprIfsEnd = 0;       // conditional expressions open after the line
-        // Those of the ones open before the line that are still open at its
-        // end: a then ending the line continues one of them.
-        int32_t ExprIfsCarried = 0;
     };
 
     // What the steps decide for a line: its place, and what its walk met.
@@ -129,10 +126,11 @@ private:
     void PassAsmLine(const TLineFacts& f, TLinePlace& p);
     void FollowLine(const TLineFacts& f, TLinePlace& p);
     void EndStatement();
-    void CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
+    int32_t CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
     void EndAssignment();
     void CloseWhatTheLineEnds(const TLineFacts& f, TLinePlace& p);
     void ScanLineFacts(TLineFacts& f);
+    int32_t CountExprIfs(size_t AFrom, int32_t AOpen);
     void NoteCondition(TLineFacts& f, int32_t I, int32_t Before) const;
     void CloseEntriesBeforeIndent(const TLineFacts& f);
     void ComputeIndent(const TLineFacts& f, TLinePlace& p);
@@ -163,7 +161,7 @@ private:
     void TrackCondition(const TLineFacts& f, TLinePlace& p);
     void TrackAssignment(const TLineFacts& f, TLinePlace& p);
     void TrackCaseBranch(const TLineFacts& f, TLinePlace& p);
-    void TrackExpressionIfs(const TLineFacts& f);
+    void TrackExpressionIfs();
     void TrackBrackets(TLinePlace& p);
     void TrackStatementCont(const TLineFacts& f, TLinePlace& p);
     bool LeavesStatementOpen(const TLineFacts& f, const TLinePlace& p) const;
@@ -343,6 +341,11 @@ private:
         int32_t ExprIfs;    // conditional expressions open when it is met
     };
     std::vector<TLineEvent> FLineEvents;
+    int32_t FLineStmtDepth = 0;     // the bracket depth of the line's statements, as the line starts
+    int32_t FLineExprIfsEnd = 0;    // conditional expressions open after the line
+    // Those of the ones open before the line that are still open at its end:
+    // a then ending the line continues one of them.
+    int32_t FLineExprIfsCarried = 0;
 };
 
 // Region roles per token: 1 for a matched {$REGION}, 2 for its {$ENDREGION}.

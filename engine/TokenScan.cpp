@@ -627,15 +627,17 @@ bool NamesAnExternalObjcType(const std::vector<TToken>& ATokens, int AIdx)
     if (AIdx < 0 || AIdx >= int(ATokens.size()) || ATokens[size_t(AIdx)].Kind != tkIdentifier ||
         !MayNameAType(WordFollowedBy(ATokens, size_t(AIdx))))
         return false;
-    const int before = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
-    if (before >= 0 && !IsSymbol(ATokens[size_t(before)], TTag::Semicolon) && !IsTypeWord(ATokens[size_t(before)]))
-        return false;
+    // Most names of types and constants fail at the word after "=" (objcclass,
+    // objcprotocol), most of them on its length.
     const TCodeWalk walk(ATokens);
     const int eq = walk.Next(AIdx + 1);
     if (eq < 0 || !IsSymbol(ATokens[size_t(eq)], TTag::Equals)) return false;
     const int kind = walk.Next(eq + 1);
-    if (kind < 0 || ATokens[size_t(kind)].Kind != tkIdentifier ||
-        ClassifyWord(ATokens[size_t(kind)].Text.view()) != TTag::ObjcType)
+    if (kind < 0 || ATokens[size_t(kind)].Kind != tkIdentifier) return false;
+    const size_t len = ATokens[size_t(kind)].Text.size();
+    if ((len != 9 && len != 12) || ClassifyWord(ATokens[size_t(kind)].Text.view()) != TTag::ObjcType) return false;
+    const int before = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
+    if (before >= 0 && !IsSymbol(ATokens[size_t(before)], TTag::Semicolon) && !IsTypeWord(ATokens[size_t(before)]))
         return false;
     const int ext = walk.Next(kind + 1);
     if (ext < 0 || !IsExternalWord(ATokens[size_t(ext)])) return false;

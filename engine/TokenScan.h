@@ -100,19 +100,22 @@ bool IsExprIfContext(TTokenKind AKind, TTag ATag);
 // counts them: the count open after a code token of kind AKind and tag ATag,
 // given AOpen before it. An if after an operator, ":=" or "," opens one, and
 // so does an if after the then of an open one; an else closes the innermost
-// unless an if follows (an else-if chain is one); a ";" and the words that
-// open or close a block (begin, end, until) close them all. Only an if, else
+// unless an if follows (an else-if chain is one); a ";" closes them all, and
+// so does begin for the statements of its block; an end or until gives back
+// those open where its block began (AOpenAtBlock), so that an anonymous
+// method's body ends no conditional expression around it. Only an if, else
 // or ";" outside the brackets that the statement's block is not inside
 // (AAtStmt) counts. APrevKind and APrevTag: the code token before (tkUnknown
 // for none). ANextIsIf() is asked only for such an else: whether the next
 // code token is the keyword if.
 template <class TNextIsIf>
 int32_t FollowExprIfs(TTokenKind AKind, TTag ATag, TTokenKind APrevKind, TTag APrevTag, bool AAtStmt, int32_t AOpen,
-                      TNextIsIf ANextIsIf)
+                      int32_t AOpenAtBlock, TNextIsIf ANextIsIf)
 {
     if (AKind == tkSymbol) return ATag == TTag::Semicolon && AAtStmt ? 0 : AOpen;
     if (AKind != tkKeyword) return AOpen;
-    if (ATag == TTag::End || ATag == TTag::Until || ATag == TTag::Begin) return 0;
+    if (ATag == TTag::Begin) return 0;
+    if (ATag == TTag::End || ATag == TTag::Until) return AOpenAtBlock;
     if (!AAtStmt) return AOpen;
     if (ATag == TTag::If && (IsExprIfContext(APrevKind, APrevTag) ||
                              (AOpen > 0 && APrevKind == tkKeyword && APrevTag == TTag::Then)))
@@ -205,9 +208,9 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 // The identifiers whose spelling is a symbol name outside the program, so
 // letter case matters to the linker: every identifier of an exports clause,
 // the name of a routine declared external without a name clause, the names
-// of a variable declared with cvar, external, public or export (Free Pascal)
-// without a name clause, and the name of an Objective-Pascal class or
-// protocol declared external without one (NamesAnExternalObjcType).
+// of a variable declared with cvar, external, weakexternal, public or export
+// (Free Pascal) without a name clause, and the name of an Objective-Pascal
+// class or protocol declared external without one (NamesAnExternalObjcType).
 // Indices in ascending order; usually none.
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens);
 

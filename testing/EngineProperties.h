@@ -61,10 +61,11 @@ inline std::string Escaped(std::u16string_view s)
 // The form in which a comment must survive formatting: its delimiters and
 // its words, with the padding inside the delimiters and the whitespace
 // between words free; but a "//" comment never gains or loses a "/" at its
-// start (" /x" after the "//" is no documentation comment, "/x" is), and a
-// brace or parenthesis comment whose words start with "%" or ".$" never
-// gains or loses the padding before them ("{%H-}" is a marker that tools
-// read, "{ %H-}" is not).
+// start (" /x" after the "//" is no documentation comment, "/x" is), and
+// neither a brace comment whose words start with "%" nor a brace or
+// parenthesis comment whose words start with ".$" gains or loses the padding
+// before them ("{%H-}" is a marker that tools read, "{ %H-}" is not; tools
+// read no "(*%").
 inline std::u16string CommentForm(std::u16string_view AText)
 {
     size_t open = 0, close = 0;
@@ -78,7 +79,7 @@ inline std::u16string CommentForm(std::u16string_view AText)
     while (to > from && IsBlank(body[to - 1])) --to;
     if (open == 2 && AText[0] == u'/' && from > 0 && from < to && body[from] == u'/') r += u' ';
     const std::u16string_view words = body.substr(from, to - from);
-    if (close > 0 && from > 0 && (words.starts_with(u'%') || words.starts_with(u".$"))) r += u' ';
+    if (close > 0 && from > 0 && ((open == 1 && words.starts_with(u'%')) || words.starts_with(u".$"))) r += u' ';
     bool blank = false;
     for (size_t i = from; i < to; ++i) {
         if (IsBlank(body[i])) {

@@ -120,6 +120,8 @@ TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
         {u"type TMine = objcclass(NSObject) end;", u"type TMINE = objcclass(NSObject) end;", false},
         {u"Count{ %H- }: Integer;", u"Count { %H- } : Integer;", false},
         {u"{ note }", u"{note}", false},
+        // Tools read "{%" but no "(*%": padding that comment is free.
+        {u"(*%x*)", u"(* %x *)", false},
     };
     for (const Case& c : cases) {
         const std::vector<TToken> source = TDelphiLexer::Tokenize(c.Source).Tokens;
@@ -417,11 +419,11 @@ TEST(Engine, SecondRequestOverAWindowsLinesChangesNothing)
         SCOPED_TRACE(c.Name);
         TFormatterSettings s = TFormatterSettings::Default();
         c.Set(s);
-        std::vector<int32_t> starts = {1};
-        for (size_t i = 0; i < c.Source.size(); ++i)
-            if (c.Source[i] == u'\n') starts.push_back(int32_t(i) + 2);
-        const int32_t from = starts[size_t(c.FirstLine) - 1], to = starts[size_t(c.LastLine)];
-        const TFragmentResult r = TFormatterEngine::FormatFragment(c.Source, from, to - from, s);
+        const std::vector<size_t> starts = properties::LineStarts(c.Source);
+        const size_t from = starts[size_t(c.FirstLine) - 1];
+        const size_t to = size_t(c.LastLine) < starts.size() ? starts[size_t(c.LastLine)] : c.Source.size();
+        const TFragmentResult r =
+            TFormatterEngine::FormatFragment(c.Source, int32_t(from) + 1, int32_t(to - from), s);
         EXPECT_EQ(properties::Escaped(r.WindowText), properties::Escaped(c.Window));
         EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
     }

@@ -144,6 +144,18 @@ TEST(LineBreaker, Rules)
         {"else of expression-ifs and in brackets stays", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin x := if a then b else c; F(if a then b else c); y := 1 + if a then 2 else 3; end",
          u"begin x := if a then b else c; F(if a then b else c); y := 1 + if a then 2 else 3; end"},
+        // What stands between an operator and the if is no code: a comment
+        // or directive there hides no conditional expression.
+        {"else of an expression-if after a comment or directive stays", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin x := { c } if a then b else c; if d then y := (* c *) if a then 1 else 2 else z;\n"
+         u"w := {$R+} if a then 1 else 2; end",
+         u"begin x := { c } if a then b else c; if d then y := (* c *) if a then 1 else 2\nelse z;\n"
+         u"w := {$R+} if a then 1 else 2; end"},
+        // An anonymous method's body ends no conditional expression around
+        // it.
+        {"else of an expression-if after an anonymous method stays", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
+         u"begin if c then z := if a then Foo(procedure begin x; end) else 1 else w := 3; end",
+         u"begin if c then z := if a then Foo(procedure begin x; end) else 1\nelse w := 3; end"},
         {"expression-if counts end at the semicolon", [](auto& s) { s.ElseOnSameLineAsEnd = true; },
          u"begin x := if a then b else c; if d then e else f; end",
          u"begin x := if a then b else c; if d then e\nelse f; end"},
