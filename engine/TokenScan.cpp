@@ -400,7 +400,8 @@ public:
     int Read(int AFrom, std::vector<int32_t>& ANames)
     {
         int at = FWalk.Next(AFrom);
-        while (at >= 0) {
+        // The directives of the last declaration may end the text.
+        while (at >= 0 && at < int(FTok.size())) {
             const size_t firstName = ANames.size();
             int colon = -1;
             for (int k = at; k >= 0 && FTok[size_t(k)].Kind == tkIdentifier;) {
