@@ -8,7 +8,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 using formatter::TSettingsFieldId;
 

@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 using formatter::TLfCase;
 
@@ -120,7 +120,7 @@ void TFmtLineBreaksFrame::chkKeepUserLinebreaksClick(TObject*)
     NotifyReflowMasterChanged(keep);
 }
 
-platform::ota::TCustomFrameClass TLineBreaksOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TLineBreaksOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtLineBreaksFrame>();
 }

@@ -17,7 +17,7 @@
 
 using namespace kavo::ide;
 using namespace kavo::formatter;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 

@@ -327,7 +327,7 @@ protected:
         }
         // Enter at the end of the picture's last line; the new line stays empty.
         TEditorConfigProvider::SetGlobalSettings(ASettings);
-        platform::idesim::TSimBuffer& buffer = OpenWithFormatter("A.pas", text);
+        host::idesim::TSimBuffer& buffer = OpenWithFormatter("A.pas", text);
         buffer.SetCaret(int32_t(text.size() - std::string_view(AExample.Context.Tail).size() - 1));
         Ide().TypeEnter();
         std::string typed = buffer.Text();

@@ -369,7 +369,7 @@ TEST(UiTexts, TheBuildCheckKnowsEveryPageText)
             && lists.contains(std::u16string(t.Key.substr(0, item + 5)));
         EXPECT_TRUE(asked.contains(std::u16string(t.Key)) || inList)
             << Narrow(t.Key) << " is not asked for: the build's check does not see its control (declared in its "
-            << "frame's class on a line of its own as \"platform::vcl::TKind* name = nullptr;\"), or the text is "
+            << "frame's class on a line of its own as \"host::vcl::TKind* name = nullptr;\"), or the text is "
             << "left over";
     }
     EXPECT_GT(pageTexts, 300);
@@ -441,7 +441,7 @@ TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
                                                     : suffix.starts_with(u"Item") ? u"Items"
                                                     : suffix.starts_with(u"Column") ? u"Columns"
                                                                                     : suffix;
-                    EXPECT_NE(platform::vcl::GetPropInfo(control, property), nullptr) << Narrow(*it);
+                    EXPECT_NE(host::vcl::GetPropInfo(control, property), nullptr) << Narrow(*it);
                 }
                 it = pageKeys.erase(it);
             }
@@ -488,16 +488,16 @@ TEST_F(UiTextsOfThePages, EveryPageShowsTheTextsOfItsFile)
                 const size_t dot = rest.find(u'.');
                 const std::u16string name(rest.substr(0, dot));
                 const std::u16string_view suffix = dot == std::u16string_view::npos ? u"" : rest.substr(dot + 1);
-                platform::vcl::TComponent* control = frame->FindComponent(name);
+                host::vcl::TComponent* control = frame->FindComponent(name);
                 ASSERT_NE(control, nullptr) << Narrow(key);
                 std::u16string shown;
                 if (suffix.starts_with(u"Item")) {
-                    auto* items = dynamic_cast<platform::vcl::TStrings*>(platform::vcl::GetObjectProp(control, u"Items"));
+                    auto* items = dynamic_cast<host::vcl::TStrings*>(host::vcl::GetObjectProp(control, u"Items"));
                     const auto index = platform::ParseInt(suffix.substr(4), false);
                     ASSERT_TRUE(items && index && *index < items->Count()) << Narrow(key);
                     shown = items->Get(*index);
                 } else {
-                    shown = platform::vcl::GetStrProp(control, suffix.empty() ? std::u16string(u"Caption")
+                    shown = host::vcl::GetStrProp(control, suffix.empty() ? std::u16string(u"Caption")
                                                                               : std::u16string(suffix));
                 }
                 EXPECT_EQ(Narrow(Comparable(shown)), Narrow(Comparable(ExpandLineBreaks(text)))) << Narrow(key);
@@ -516,7 +516,7 @@ using UiTextResources = fake::TextsFixture;
 TEST_F(UiTextResources, GermanTextsAreResourcesNamedByTheKeyInCapitals)
 {
     EXPECT_EQ(GermanResourceName(u"TFmtProfileStatusFrame.btnReset"), u"DE.TFMTPROFILESTATUSFRAME.BTNRESET");
-    using namespace kavo::platform::win;
+    using namespace kavo::host::win;
     for (const TUiText& t : GermanUiTexts()) {
         HRSRC res = FindResource(HInstance(), GermanResourceName(t.Key), RT_RCDATA);
         ASSERT_NE(res, nullptr) << Narrow(t.Key);

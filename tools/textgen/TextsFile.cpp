@@ -397,7 +397,7 @@ void FrameControlKeys(std::u16string_view ASource, std::vector<TKeyAt>& AKeys)
     static const platform::Regex frame(u"\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+TFmtBaseFrame\\b[^{;]*\\{");
     static const platform::Regex className(
         u"\\bClassName\\s*\\(\\s*\\)\\s*const\\s*override\\s*\\{\\s*return\\s+u\"(\\w+)\"");
-    static const platform::Regex control(u"^[ \\t]*(?:platform::vcl::)?(T\\w+)[ \\t]*\\*[ \\t]*([a-z]\\w*)[ \\t]*"
+    static const platform::Regex control(u"^[ \\t]*(?:host::vcl::)?(T\\w+)[ \\t]*\\*[ \\t]*([a-z]\\w*)[ \\t]*"
                                          u"(?:=[ \\t]*nullptr[ \\t]*)?;[ \\t]*(//[^\\r\\n]*)?\\r?$",
                                          platform::roMultiLine);
     for (const platform::RegexMatch& f : frame.MatchAll(ASource)) {
