@@ -14,7 +14,9 @@ namespace kavo::tools {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// A no-break space counts as a blank: an editor slips one in unseen, and
+// kept at the end of a value it would be as invisible in the plug-in.
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u2007' || c == u'\u202F'; }
 
 std::u16string_view TrimBlanks(std::u16string_view s)
 {
@@ -220,6 +222,8 @@ std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TText
             if (Quoted(value))
                 value = value.substr(1, value.size() - 2);
             entry.Text = value;
+        } else if (trimmed == u">>>") {
+            return fail(i, "a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)");
         } else {
             return fail(i, "neither \"key = value\" nor \"key <<<\"");
         }

@@ -33,7 +33,8 @@
 // A block that is not closed swallows the entries after it up to the next
 // ">>>"; the other language's file then holds keys that this one lacks, and
 // the fault says which block swallowed them. A ">>>" with blanks around it is
-// a fault.
+// a fault, and so is a ">>>" outside a block. Blanks are spaces, tabs and
+// no-break spaces (which an editor may slip in unseen).
 //
 // The two languages' files hold the same keys, and each text has as many
 // "%d" placeholders as its counterpart (CompareLanguages).

@@ -34,7 +34,12 @@ TEST(TextsFile, OneLineQuotedAndBlockValues)
                                u"| a | b = c |\n"
                                u"# not a comment here\n"
                                u">>>\n"
-                               u"x.last = x <<< y\n");
+                               u"x.last = x <<< y\n"
+                               u"x.nbsp\u00A0=\u00A0No-break\u00A0space\u202F\n"
+                               u"x.nbspQuoted = \"\u00A0kept\u00A0\"\n"
+                               u"x.nbspBlock\u00A0<<<\u00A0\n"
+                               u"\u00A0text\u00A0\n"
+                               u">>>\n");
     const std::vector<std::pair<std::u16string, std::u16string>> expected = {
         {u"page.casing", u"Casing"},
         {u"spaced.key", u"padded text"},
@@ -44,6 +49,9 @@ TEST(TextsFile, OneLineQuotedAndBlockValues)
         {u"x.escape", u"a\\nb"},  // left for the plug-in to expand
         {u"x.hint", u"### Title\n\n| a | b = c |\n# not a comment here"},
         {u"x.last", u"x <<< y"},
+        {u"x.nbsp", u"No-break\u00A0space"},
+        {u"x.nbspQuoted", u"\u00A0kept\u00A0"},
+        {u"x.nbspBlock", u"\u00A0text\u00A0"},  // a block's lines are verbatim
     };
     ASSERT_EQ(entries.size(), expected.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -71,6 +79,12 @@ TEST(TextsFile, FaultsNameTheirLine)
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
         {u"k.a <<<\ntext\n >>>\n>>>\n",
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
+        {u"k.a <<<\ntext\n>>>\u00A0\n>>>\n",
+         "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
+        {u"k.a = 1\n>>>\n", "line 2: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
+        {u"k.a <<<\ntext\n>>>\n  >>>\n",
+         "line 4: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
+        {u"k.a =\u00A0\u202F\n", "line 1: the value of \"k.a\" is empty"},
         {u"Page.Casing = 1\npage.casing = 2\n",
          "line 2: the key \"page.casing\" appears twice (letter case is not told apart)"},
         {u"k.a = 1\nk.b = \"Tab width (columns):\n",
@@ -215,6 +229,10 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
         {"a one-line value with an opening quote only", twoKeys, "k.a = \"Tab width (columns):\nk.hint <<<\nx\n>>>\n",
          {"de.texts:1: the value of \"k.a\" opens a quote that it does not close"}},
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + twoKeys, twoKeys, {}},
+        {"no-break spaces around a value", "k.a =\xC2\xA0" "A\xC2\xA0\nk.hint <<<\n### Hint\n>>>\n",
+         "k.a = A\xE2\x80\xAF\nk.hint <<<\n### Hint\n>>>\n", {}},
+        {"a \">>>\" that closes no block", twoKeys, "k.a = A\nk.hint <<<\n### Hint\n>>>\n\n>>>\n",
+         {"de.texts:6: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"}},
         {"a file with CR line breaks only", twoKeys, "k.a = A\rk.hint <<<\r### Hint\r>>>\r",
          {"de.texts:1: a line ends in CR alone; save the file with LF or CR LF line breaks"}},
         {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys,
@@ -261,6 +279,8 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
             ASSERT_EQ(english.Entries.size(), 2u) << c.Name;
             EXPECT_EQ(english.Entries[0].Key, u"k.a") << c.Name;
             EXPECT_EQ(english.Entries[0].Line, 1) << c.Name;
+            EXPECT_EQ(english.Entries[0].Text, u"A") << c.Name;
+            EXPECT_EQ(german.Entries[0].Text, u"A") << c.Name;
         }
     }
 }
