@@ -125,6 +125,7 @@ public:
     // every other index reads as lfAsIs.
     static int LfToIndex(formatter::TLfCase AValue);
     static formatter::TLfCase IndexToLf(int AIndex);
+    static constexpr int CLfItemCount = 3;
     // Sets the container's height so that it ends right below its last
     // visible top-aligned child; nothing for nullptr.
     static void FitToAlignedChildren(host::vcl::TWinControl* AContainer);

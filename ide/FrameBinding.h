@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@
 namespace kavo::ide {
 
 // How the items of a list (a combo box's items, a radio group's buttons)
-// stand for the values of an enumeration field.
+// stand for the values of an enumeration field. The list has one item for
+// each value it offers: Count of them.
 class TItemMap {
 public:
     // Item i stands for ordinal i. Loading an ordinal without an item selects
@@ -45,9 +47,9 @@ public:
     // Item i stands for AOrdinals[i]. A value that no item stands for shows
     // item AUnlistedItem; reading an index outside the list writes AOther.
     static TItemMap Listed(std::initializer_list<int32_t> AOrdinals, int AUnlistedItem, int32_t AOther);
-    // Through a page's own pair of functions (index of a value, value of an
-    // index; the line-break lists' LfToIndex and IndexToLf).
-    static TItemMap Through(std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf);
+    // ACount items, through a page's own pair of functions (index of a value,
+    // value of an index; the line-break lists' LfToIndex and IndexToLf).
+    static TItemMap Through(int ACount, std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf);
     // The casing lists: "Unchanged", "UPPERCASE", "lowercase", a first-letter
     // item (capAsIs, capUpper, capLower, capFirstUp) and, with
     // AUnifyFirst, "As first occurrence" (capUnifyFirst). Any other value
@@ -59,11 +61,14 @@ public:
     int ItemOf(int32_t AOrdinal) const { return FItemOf(AOrdinal); }
     // The value of the selected index; empty when the field keeps its value.
     std::optional<int32_t> OrdinalOf(int AIndex) const { return FOrdinalOf(AIndex); }
+    // The number of items the list has: one per value it offers.
+    int Count() const { return FCount; }
 
 private:
-    TItemMap(std::function<int(int32_t)> AItemOf, std::function<std::optional<int32_t>(int)> AOrdinalOf)
-        : FItemOf(std::move(AItemOf)), FOrdinalOf(std::move(AOrdinalOf)) {}
+    TItemMap(int ACount, std::function<int(int32_t)> AItemOf, std::function<std::optional<int32_t>(int)> AOrdinalOf)
+        : FCount(ACount), FItemOf(std::move(AItemOf)), FOrdinalOf(std::move(AOrdinalOf)) {}
 
+    int FCount;
     std::function<int(int32_t)> FItemOf;
     std::function<std::optional<int32_t>(int)> FOrdinalOf;
 };
@@ -114,6 +119,11 @@ struct TNumberCheck {
     std::u16string_view RangeKey;
     int32_t Fallback = 0;
 };
+
+// The lists that form builders have made in this process, each under the
+// key of its texts ("<class>.<control>") with the number of items its map
+// asks for: the build checks the texts files against them (kavo-listcheck).
+const std::map<std::u16string, int>& BuiltLists();
 
 // Checks in the given order; the first failure wins: AError := its message,
 // False. Without a failure AError := empty, True.
@@ -201,8 +211,8 @@ private:
     String Key(std::u16string_view AName) const;
     String CaptionOf(std::u16string_view AName) const;
     String HintOf(std::u16string_view AName) const;
-    // The items joined by CR LF.
-    String ItemsOf(std::u16string_view AName) const;
+    // The items joined by CR LF; notes the list in BuiltLists.
+    String ItemsOf(std::u16string_view AName, const TItemMap& AMap) const;
 
     host::vcl::TComponent* FOwner;
     TFieldBindings& FBindings;

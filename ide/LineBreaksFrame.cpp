@@ -10,7 +10,8 @@ using formatter::TLfCase;
 
 TItemMap LineBreakItems()
 {
-    return TItemMap::Through([](int32_t AValue) { return TFmtBaseFrame::LfToIndex(TLfCase(AValue)); },
+    return TItemMap::Through(TFmtBaseFrame::CLfItemCount,
+                             [](int32_t AValue) { return TFmtBaseFrame::LfToIndex(TLfCase(AValue)); },
                              [](int AIndex) { return int32_t(TFmtBaseFrame::IndexToLf(AIndex)); });
 }
 

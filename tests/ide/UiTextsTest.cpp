@@ -13,6 +13,7 @@
 #include "ide/AlignFrame.h"
 #include "ide/BlankLinesFrame.h"
 #include "ide/CasingFrame.h"
+#include "ide/FrameBinding.h"
 #include "ide/GeneralFrame.h"
 #include "ide/IndentFrame.h"
 #include "ide/LineBreaksFrame.h"
@@ -451,6 +452,29 @@ TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
         FIde.reset();
     }
     EXPECT_EQ(pageKeys, std::set<std::u16string>{}) << "texts of a page that is not built";
+}
+
+// The build's check of the lists (kavo-listcheck) sees every list of the
+// pages: each list whose items the files hold is built through an item map,
+// which has as many values as the list has items.
+TEST_F(UiTextsOfThePages, TheBuildCheckSeesEveryListOfThePages)
+{
+    OpenAllPages();
+    for (int page = 0; page < CPageCount; ++page)
+        ASSERT_NE(Dialog().Visit(page), nullptr);
+    Dialog().Cancel();
+    std::map<std::u16string, int> items;  // "<class>.<control>" -> items in the files
+    for (const TUiText& t : EnglishUiTexts()) {
+        const size_t item = t.Key.rfind(u".Item");
+        if (t.Key.starts_with(u"TFmt") && item != std::u16string_view::npos)
+            ++items[std::u16string(t.Key.substr(0, item))];
+    }
+    EXPECT_GT(items.size(), 30u);
+    for (const auto& [list, count] : items) {
+        const auto built = BuiltLists().find(list);
+        ASSERT_NE(built, BuiltLists().end()) << Narrow(list) << " is not built through an item map";
+        EXPECT_EQ(built->second, count) << Narrow(list);
+    }
 }
 
 // A text as a page shows it, compared without the forms' ways of storing

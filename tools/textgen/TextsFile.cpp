@@ -1,6 +1,8 @@
 #include "tools/textgen/TextsFile.h"
 
 #include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
 
@@ -500,6 +502,65 @@ std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const T
         }
     }
     return faults;
+}
+
+std::vector<std::string> ListItemFaults(const TTextsFile& AFile, const std::vector<TListSize>& ALists)
+{
+    std::vector<std::pair<int, std::string>> faults;  // by line, as a compiler lists them
+    for (const TListSize& list : ALists) {
+        const std::u16string stem = list.Key + u".Item";
+        std::map<int, int> lineOf;  // item index -> line
+        for (const TTextEntry& e : AFile.Entries)
+            if (e.Key.starts_with(stem) && IsItemIndex(std::u16string_view(e.Key).substr(stem.size())))
+                lineOf.emplace(std::stoi(platform::ToUtf8(e.Key.substr(stem.size()))), e.Line);
+        if (lineOf.empty())
+            continue;
+        const std::string name = platform::ToUtf8(list.Key);
+        auto item = [&](int index) { return "\"" + name + ".Item" + std::to_string(index) + "\""; };
+        const std::string has = "the list \"" + name + "\" has " + std::to_string(list.Items)
+            + (list.Items == 1 ? " item, one for the value" : " items, one for each value") + " of its setting";
+        std::vector<int> missing;
+        for (int i = 0; i < list.Items; ++i)
+            if (!lineOf.contains(i))
+                missing.push_back(i);
+        if (!missing.empty()) {
+            // At the item in front of the first gap, where the list shown ends.
+            const int first = missing.front();
+            const int line = first > 0 ? lineOf.at(first - 1) : lineOf.begin()->second;
+            std::string what = item(first);
+            if (missing.size() > 1 && missing.back() - first + 1 == int(missing.size()))
+                what += " to " + item(missing.back());
+            else
+                for (size_t i = 1; i < missing.size(); ++i)
+                    what += ", " + item(missing[i]);
+            what += missing.size() == 1 ? " is missing" : " are missing";
+            what += first > 0 ? " after " + item(first - 1) : " before " + item(lineOf.begin()->first);
+            faults.emplace_back(line, AFile.Name + ":" + std::to_string(line) + ": " + has + ", but " + what);
+        }
+        const auto extra = lineOf.lower_bound(list.Items);
+        if (extra != lineOf.end())
+            faults.emplace_back(extra->second, AFile.Name + ":" + std::to_string(extra->second) + ": "
+                                    + item(extra->first) + " is an item too many: " + has + " (Item0 to Item"
+                                    + std::to_string(list.Items - 1) + ")");
+    }
+    std::stable_sort(faults.begin(), faults.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& fault : faults)
+        out.push_back(std::move(fault.second));
+    return out;
+}
+
+bool ReadNamedFile(const char* APath, TNamedBytes& AFile, std::string& AError)
+{
+    AFile.Name = APath;
+    try {
+        const platform::Bytes bytes = platform::ReadAllBytes(platform::FromUtf8(APath));
+        AFile.Bytes.assign(bytes.begin(), bytes.end());
+        return true;
+    } catch (const platform::Exception& e) {
+        AError = std::string(APath) + ": " + e.what();
+        return false;
+    }
 }
 
 std::string CppUtf16Literal(std::u16string_view AText)

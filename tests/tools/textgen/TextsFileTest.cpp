@@ -81,7 +81,8 @@ TEST(TextsFile, FaultsNameTheirLine)
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
         {u"k.a <<<\ntext\n>>>\u00A0\n>>>\n",
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
-        {u"k.a = 1\n>>>\n", "line 2: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
+        {u"k.a = 1\n>>>\n",
+         "line 2: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
         {u"k.a <<<\ntext\n>>>\n  >>>\n",
          "line 4: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
         {u"k.a =\u00A0\u202F\n", "line 1: the value of \"k.a\" is empty"},
@@ -283,6 +284,57 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
             EXPECT_EQ(german.Entries[0].Text, u"A") << c.Name;
         }
     }
+}
+
+// Each list holds one item per value that its map offers: an item lost or
+// added in a file stops the build at the list's last item or at the one too
+// many.
+TEST(TextsFile, ListsHoldOneItemPerValue)
+{
+    const std::u16string ending = u"TFmtPage.cmbEnding.Item0 = System\n"   // line 1
+                                  u"TFmtPage.cmbEnding.Item1 = CRLF\n"     // 2
+                                  u"TFmtPage.cmbEnding.Item2 = LF\n"       // 3
+                                  u"TFmtPage.cmbEnding.Hint <<<\n### Line ending\n>>>\n";  // 4
+    const std::u16string style = u"TFmtPage.rgStyle.Item0 = Spaces\nTFmtPage.rgStyle.Item1 = Tab\n";  // 7, 8
+    const std::string has4 = "the list \"TFmtPage.cmbEnding\" has 4 items, one for each value of its setting";
+    const struct {
+        const char* Name;
+        std::u16string Texts;
+        std::vector<tools::TListSize> Lists;
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"as many items as values", ending + style, {{u"TFmtPage.cmbEnding", 3}, {u"TFmtPage.rgStyle", 2}}, {}},
+        {"faults in the order of their lines", ending + style, {{u"TFmtPage.rgStyle", 1}, {u"TFmtPage.cmbEnding", 2}},
+         {"en.texts:3: \"TFmtPage.cmbEnding.Item2\" is an item too many: the list \"TFmtPage.cmbEnding\" has 2 items, "
+          "one for each value of its setting (Item0 to Item1)",
+          "en.texts:8: \"TFmtPage.rgStyle.Item1\" is an item too many: the list \"TFmtPage.rgStyle\" has 1 item, one "
+          "for the value of its setting (Item0 to Item0)"}},
+        {"the last item lost", ending + style, {{u"TFmtPage.cmbEnding", 4}, {u"TFmtPage.rgStyle", 2}},
+         {"en.texts:3: " + has4
+          + ", but \"TFmtPage.cmbEnding.Item3\" is missing after \"TFmtPage.cmbEnding.Item2\""}},
+        {"two items lost", ending, {{u"TFmtPage.cmbEnding", 5}},
+         {"en.texts:3: the list \"TFmtPage.cmbEnding\" has 5 items, one for each value of its setting, but "
+          "\"TFmtPage.cmbEnding.Item3\" to \"TFmtPage.cmbEnding.Item4\" are missing after "
+          "\"TFmtPage.cmbEnding.Item2\""}},
+        {"an item added", ending + style, {{u"TFmtPage.cmbEnding", 3}, {u"TFmtPage.rgStyle", 1}},
+         {"en.texts:8: \"TFmtPage.rgStyle.Item1\" is an item too many: the list \"TFmtPage.rgStyle\" has 1 item, one "
+          "for the value of its setting (Item0 to Item0)"}},
+        {"an item in the middle lost, the list shows those before it",
+         u"TFmtPage.cmbEnding.Item0 = System\nTFmtPage.cmbEnding.Item1 = CRLF\nTFmtPage.cmbEnding.Item3 = CR\n",
+         {{u"TFmtPage.cmbEnding", 4}},
+         {"en.texts:2: " + has4
+          + ", but \"TFmtPage.cmbEnding.Item2\" is missing after \"TFmtPage.cmbEnding.Item1\""}},
+        {"the first item and the last lost",
+         u"x.other = 1\nTFmtPage.cmbEnding.Item1 = CRLF\nTFmtPage.cmbEnding.Item2 = LF\n", {{u"TFmtPage.cmbEnding", 4}},
+         {"en.texts:2: " + has4 + ", but \"TFmtPage.cmbEnding.Item0\", \"TFmtPage.cmbEnding.Item3\" are missing "
+          "before \"TFmtPage.cmbEnding.Item1\""}},
+        // The keys the sources ask for name a list without any item.
+        {"a list without items", style, {{u"TFmtPage.cmbEnding", 4}, {u"TFmtPage.rgStyle", 2}}, {}},
+        {"a key that only starts like an item",
+         ending + u"TFmtPage.cmbEnding.Items = x\nTFmtPage.cmbEndingX.Item3 = y\n", {{u"TFmtPage.cmbEnding", 3}}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools::ListItemFaults({"en.texts", Parse(c.Texts)}, c.Lists), c.Faults) << c.Name;
 }
 
 TEST(TextsFile, KeyScannerFindsCallsAndKeyShapedLiterals)
