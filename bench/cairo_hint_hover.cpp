@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using namespace kavo::complib;
 
 const char16_t* const CHint =

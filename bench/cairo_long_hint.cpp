@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using namespace kavo::complib;
 
 void BM_LongWordHint(benchmark::State& state)

@@ -10,7 +10,7 @@
 
 namespace kavo::complib {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::IntToStr;
 using kavo::platform::SplitLines;
 

@@ -25,7 +25,7 @@
 
 namespace kavo::complib {
 
-namespace vcl = kavo::platform::vcl;
+namespace vcl = kavo::host::vcl;
 
 enum TKavoCodeLanguage { cvlNone, cvlDelphi, cvlC, cvlJavaScript, cvlPython, cvlSQL, cvlJSON };
 

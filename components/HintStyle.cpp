@@ -4,7 +4,7 @@
 
 namespace kavo::complib {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 TKavoInfoHintStyle::TKavoInfoHintStyle(TComponent* aOwner)
     : TComponent(aOwner), FMarkdownStyle(std::make_unique<TMdRenderStyle>())

@@ -9,7 +9,7 @@
 
 namespace kavo::complib {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::IntToStr;
 
 namespace {

@@ -24,7 +24,7 @@
 
 namespace kavo::complib {
 
-namespace vcl = ::kavo::platform::vcl;
+namespace vcl = ::kavo::host::vcl;
 
 // Dark or light: the luminance (299 R + 587 G + 114 B) div 1000 of the colour
 // resolved to RGB is below 128.

@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 
 namespace {
@@ -124,7 +124,7 @@ void TFmtAlignFrame::chkTypeColonClick(TObject*) { UpdateGating(); }
 
 void TFmtAlignFrame::chkAlignCaseClick(TObject*) { UpdateGating(); }
 
-platform::ota::TCustomFrameClass TAlignOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TAlignOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtAlignFrame>();
 }

@@ -14,25 +14,25 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtAlignFrame"; }
 
-    platform::vcl::TCheckBox* chkPreserveManualColumns = nullptr;
-    platform::vcl::TGroupBox* gbCases = nullptr;
-    platform::vcl::TCheckBox* chkAssignments = nullptr;
-    platform::vcl::TCheckBox* chkComments = nullptr;
-    platform::vcl::TCheckBox* chkConst = nullptr;
-    platform::vcl::TCheckBox* chkInit = nullptr;
-    platform::vcl::TCheckBox* chkTypeDefs = nullptr;
-    platform::vcl::TCheckBox* chkTypeNames = nullptr;
-    platform::vcl::TCheckBox* chkParamTypes = nullptr;
-    platform::vcl::TCheckBox* chkProperties = nullptr;
-    platform::vcl::TGroupBox* gbGeneral = nullptr;
-    platform::vcl::TCheckBox* chkTypeColon = nullptr;
-    platform::vcl::TPanel* pnlMaxColumn = nullptr;
-    platform::vcl::TLabel* lblMaxColumn = nullptr;
-    platform::vcl::TEdit* edtMaxColumn = nullptr;
-    platform::vcl::TPanel* pnlMaxUnaligned = nullptr;
-    platform::vcl::TLabel* lblMaxUnaligned = nullptr;
-    platform::vcl::TEdit* edtMaxUnaligned = nullptr;
-    platform::vcl::TLabel* lblNote = nullptr;
+    host::vcl::TCheckBox* chkPreserveManualColumns = nullptr;
+    host::vcl::TGroupBox* gbCases = nullptr;
+    host::vcl::TCheckBox* chkAssignments = nullptr;
+    host::vcl::TCheckBox* chkComments = nullptr;
+    host::vcl::TCheckBox* chkConst = nullptr;
+    host::vcl::TCheckBox* chkInit = nullptr;
+    host::vcl::TCheckBox* chkTypeDefs = nullptr;
+    host::vcl::TCheckBox* chkTypeNames = nullptr;
+    host::vcl::TCheckBox* chkParamTypes = nullptr;
+    host::vcl::TCheckBox* chkProperties = nullptr;
+    host::vcl::TGroupBox* gbGeneral = nullptr;
+    host::vcl::TCheckBox* chkTypeColon = nullptr;
+    host::vcl::TPanel* pnlMaxColumn = nullptr;
+    host::vcl::TLabel* lblMaxColumn = nullptr;
+    host::vcl::TEdit* edtMaxColumn = nullptr;
+    host::vcl::TPanel* pnlMaxUnaligned = nullptr;
+    host::vcl::TLabel* lblMaxUnaligned = nullptr;
+    host::vcl::TEdit* edtMaxUnaligned = nullptr;
+    host::vcl::TLabel* lblNote = nullptr;
 
     void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
     void ReadIntoSettings(formatter::TFormatterSettings& ASettings) override;
@@ -45,8 +45,8 @@ public:
     // shown while any case (hidden ones with their own state) or the
     // coupling is on.
     void UpdateGating();
-    void chkTypeColonClick(platform::vcl::TObject* Sender);
-    void chkAlignCaseClick(platform::vcl::TObject* Sender);
+    void chkTypeColonClick(host::vcl::TObject* Sender);
+    void chkAlignCaseClick(host::vcl::TObject* Sender);
 
 protected:
     void LoadForm() override;
@@ -57,7 +57,7 @@ private:
 
 class TAlignOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

@@ -17,8 +17,8 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
-using namespace platform::vcl;
+using namespace host::ota;
+using namespace host::vcl;
 using complib::TKavoCodeView;
 using formatter::TFormatterSettings;
 using formatter::TLfCase;
@@ -417,7 +417,7 @@ void TFmtBaseFrame::PreviewTimerTick(TObject*)
 
 namespace {
 
-using platform::win::TRegistry;
+using host::win::TRegistry;
 
 // Every registry read of the look is guarded: a failure means "not there".
 template <class F>
@@ -436,10 +436,10 @@ bool ReadFlag(TRegistry& AReg, const String& AName)
     return Guarded(
         [&] {
             switch (AReg.GetDataType(AName)) {
-            case platform::win::rdString:
-            case platform::win::rdExpandString:
+            case host::win::rdString:
+            case host::win::rdExpandString:
                 return platform::SameText(AReg.ReadString(AName), u"True");
-            case platform::win::rdInteger:
+            case host::win::rdInteger:
                 return AReg.ReadInteger(AName) != 0;
             default:
                 return false;
@@ -465,10 +465,10 @@ TColor ReadColorValue(TRegistry& AReg, const String& AName, TColor ADefault)
     return Guarded(
         [&] {
             switch (AReg.GetDataType(AName)) {
-            case platform::win::rdString:
-            case platform::win::rdExpandString:
+            case host::win::rdString:
+            case host::win::rdExpandString:
                 return ParseColor(AReg.ReadString(AName), ADefault);
-            case platform::win::rdInteger:
+            case host::win::rdInteger:
                 return TColor(AReg.ReadInteger(AName));
             default:
                 return ADefault;
@@ -481,7 +481,7 @@ TColor ReadColorValue(TRegistry& AReg, const String& AName, TColor ADefault)
 // says it uses the default.
 TColor ReadElementColor(const String& ABaseKey, const String& AElement, bool AForeground, TColor ADefault)
 {
-    TRegistry reg(platform::win::KEY_READ);
+    TRegistry reg(host::win::KEY_READ);
     if (!Guarded([&] { return reg.OpenKeyReadOnly(ABaseKey + u"\\Editor\\Highlight\\" + AElement); }, false))
         return ADefault;
     const String colorName = AForeground ? u"Foreground Color New" : u"Background Color New";
@@ -495,7 +495,7 @@ TColor ReadElementColor(const String& ABaseKey, const String& AElement, bool AFo
 
 String ReadEditorFont(const String& ABaseKey, const String& ADefault)
 {
-    TRegistry reg(platform::win::KEY_READ);
+    TRegistry reg(host::win::KEY_READ);
     if (!Guarded([&] { return reg.OpenKeyReadOnly(ABaseKey + u"\\Editor\\Options"); }, false))
         return ADefault;
     String font = ADefault;
@@ -698,7 +698,7 @@ void TFmtBaseFrame::ResetClassState()
 
 void TFmtBaseFrame::lLinkClick(TObject*)
 {
-    platform::win::ShellExecute(0, u"open", ProductPageUrl(), u"", u"", platform::win::SW_SHOWNORMAL);
+    host::win::ShellExecute(0, u"open", ProductPageUrl(), u"", u"", host::win::SW_SHOWNORMAL);
 }
 
 void TFmtBaseFrame::pnlPreviewResize(TObject*)

@@ -39,24 +39,24 @@ namespace kavo::ide {
 
 class TFmtBaseFrameIntf;
 
-class TFmtBaseFrame : public platform::vcl::TFrame, public platform::ota::TNoRefCountObject {
+class TFmtBaseFrame : public host::vcl::TFrame, public host::ota::TNoRefCountObject {
 public:
     using String = std::u16string;
 
-    explicit TFmtBaseFrame(platform::vcl::TComponent* AOwner);
+    explicit TFmtBaseFrame(host::vcl::TComponent* AOwner);
     ~TFmtBaseFrame() override;
     String ClassName() const override { return u"TFmtBaseFrame"; }
 
     // Answers IFormatterOptionsFrame. Calls through the interface that load
     // values, reset or report the master switch end by scheduling a preview
     // (nothing happens before the frame is wired).
-    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override;
+    host::ota::HRESULT QueryInterface(const host::ota::TGUID& IID, void** Obj) override;
 
     // ---- creation
     // The second phase of construction; runs once (later calls do nothing).
     void Construct();
     template <class T>
-    static T* Create(platform::vcl::TComponent* AOwner)
+    static T* Create(host::vcl::TComponent* AOwner)
     {
         T* frame = new T(AOwner);
         try {
@@ -69,22 +69,22 @@ public:
     }
     // The class reference a page's GetFrameClass returns.
     template <class T>
-    static platform::ota::TCustomFrameClass FrameClass()
+    static host::ota::TCustomFrameClass FrameClass()
     {
-        return {[](platform::vcl::TComponent* AOwner) -> platform::vcl::TCustomFrame* { return Create<T>(AOwner); }};
+        return {[](host::vcl::TComponent* AOwner) -> host::vcl::TCustomFrame* { return Create<T>(AOwner); }};
     }
 
     // ---- the base form (owned by the frame, in this order)
-    platform::vcl::TScrollBox* sbContent = nullptr;
-    platform::vcl::TPanel* pnlContact = nullptr;
-    platform::vcl::TPanel* pnlPreview = nullptr;
+    host::vcl::TScrollBox* sbContent = nullptr;
+    host::vcl::TPanel* pnlContact = nullptr;
+    host::vcl::TPanel* pnlPreview = nullptr;
     complib::TKavoCodeView* mBefore = nullptr;
     complib::TKavoCodeView* mAfter = nullptr;
-    platform::vcl::TLabel* Label1 = nullptr;
-    platform::vcl::TLabel* lLink = nullptr;
-    platform::vcl::TLabel* lVersion = nullptr;
-    platform::vcl::TGroupBox* gbBefore = nullptr;
-    platform::vcl::TGroupBox* gbAfter = nullptr;
+    host::vcl::TLabel* Label1 = nullptr;
+    host::vcl::TLabel* lLink = nullptr;
+    host::vcl::TLabel* lVersion = nullptr;
+    host::vcl::TGroupBox* gbBefore = nullptr;
+    host::vcl::TGroupBox* gbAfter = nullptr;
 
     // ---- the options-frame operations, for the page frames to implement
     virtual void LoadFromSettings(const formatter::TFormatterSettings& ASettings) = 0;
@@ -113,7 +113,7 @@ public:
     void ApplyEditorPreviewLook();
 
     // The wiring, for tests: the debounce timer (nullptr before wiring).
-    platform::vcl::TTimer* PreviewTimer() const { return FPreviewTimer; }
+    host::vcl::TTimer* PreviewTimer() const { return FPreviewTimer; }
 
     // ---- class-level helpers
     // The live state of the Line breaks page's master box while one is
@@ -125,9 +125,10 @@ public:
     // every other index reads as lfAsIs.
     static int LfToIndex(formatter::TLfCase AValue);
     static formatter::TLfCase IndexToLf(int AIndex);
+    static constexpr int CLfItemCount = 3;
     // Sets the container's height so that it ends right below its last
     // visible top-aligned child; nothing for nullptr.
-    static void FitToAlignedChildren(platform::vcl::TWinControl* AContainer);
+    static void FitToAlignedChildren(host::vcl::TWinControl* AContainer);
     // The product's web page, in German for a German IDE.
     static String ProductPageUrl();
     // "v" and the plug-in's version; empty without a version. Read once.
@@ -137,8 +138,8 @@ public:
     static void ResetClassState();
 
     // ---- event handlers of the contact strip and the preview panel
-    void lLinkClick(platform::vcl::TObject* Sender);
-    void pnlPreviewResize(platform::vcl::TObject* Sender);
+    void lLinkClick(host::vcl::TObject* Sender);
+    void pnlPreviewResize(host::vcl::TObject* Sender);
 
 protected:
     // Builds the page's own form on top of the base form: its controls in
@@ -150,18 +151,18 @@ private:
     friend class TFmtBaseFrameIntf;
 
     void BuildBaseForm();
-    void WireControlTree(platform::vcl::TWinControl* AParent);
-    void PvClick(platform::vcl::TObject* Sender);
-    void PvChange(platform::vcl::TObject* Sender);
-    void PreviewTimerTick(platform::vcl::TObject* Sender);
+    void WireControlTree(host::vcl::TWinControl* AParent);
+    void PvClick(host::vcl::TObject* Sender);
+    void PvChange(host::vcl::TObject* Sender);
+    void PreviewTimerTick(host::vcl::TObject* Sender);
     void UnwireControls();
 
-    using THandlers = std::map<platform::vcl::TObject*, platform::vcl::TNotifyEvent>;
-    platform::vcl::TTimer* FPreviewTimer = nullptr;
+    using THandlers = std::map<host::vcl::TObject*, host::vcl::TNotifyEvent>;
+    host::vcl::TTimer* FPreviewTimer = nullptr;
     std::unique_ptr<THandlers> FOrigClick;
     std::unique_ptr<THandlers> FOrigChange;
     // The controls whose handlers the wiring replaced, in wiring order.
-    std::vector<platform::vcl::TControl*> FWired;
+    std::vector<host::vcl::TControl*> FWired;
     bool FConstructed = false;
     std::unique_ptr<TFmtBaseFrameIntf> FIntf;
 

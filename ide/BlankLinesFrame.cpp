@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 
 namespace {
@@ -164,7 +164,7 @@ void TFmtBlankLinesFrame::UpdateGating(bool AKeep)
 
 void TFmtBlankLinesFrame::chkApplySeparatorsClick(TObject*) { UpdateGating(FReflowKeep); }
 
-platform::ota::TCustomFrameClass TBlankLinesOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TBlankLinesOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtBlankLinesFrame>();
 }

@@ -15,42 +15,42 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtBlankLinesFrame"; }
 
-    platform::vcl::TGroupBox* gbFold = nullptr;
-    platform::vcl::TPanel* pnlMaxConsecutive = nullptr;
-    platform::vcl::TLabel* lblMaxConsecutive = nullptr;
-    platform::vcl::TEdit* edtMaxConsecutive = nullptr;
-    platform::vcl::TLabel* lblMasterHint = nullptr;
-    platform::vcl::TCheckBox* chkApplySeparators = nullptr;
-    platform::vcl::TGroupBox* gbSeparators = nullptr;
-    platform::vcl::TPanel* pnlInterface = nullptr;
-    platform::vcl::TLabel* lblInterface = nullptr;
-    platform::vcl::TEdit* edtInterface = nullptr;
-    platform::vcl::TPanel* pnlImpl = nullptr;
-    platform::vcl::TLabel* lblImpl = nullptr;
-    platform::vcl::TEdit* edtImpl = nullptr;
-    platform::vcl::TPanel* pnlSubsection = nullptr;
-    platform::vcl::TLabel* lblSubsection = nullptr;
-    platform::vcl::TEdit* edtSubsection = nullptr;
-    platform::vcl::TPanel* pnlBeforeType = nullptr;
-    platform::vcl::TLabel* lblBeforeType = nullptr;
-    platform::vcl::TEdit* edtBeforeType = nullptr;
-    platform::vcl::TPanel* pnlAroundSection = nullptr;
-    platform::vcl::TLabel* lblAroundSection = nullptr;
-    platform::vcl::TEdit* edtAroundSection = nullptr;
-    platform::vcl::TPanel* pnlAroundDirectives = nullptr;
-    platform::vcl::TLabel* lblAroundDirectives = nullptr;
-    platform::vcl::TEdit* edtAroundDirectives = nullptr;
-    platform::vcl::TPanel* pnlBeforeVisibility = nullptr;
-    platform::vcl::TLabel* lblBeforeVisibility = nullptr;
-    platform::vcl::TEdit* edtBeforeVisibility = nullptr;
-    platform::vcl::TPanel* pnlAroundInitFinal = nullptr;
-    platform::vcl::TLabel* lblAroundInitFinal = nullptr;
-    platform::vcl::TEdit* edtAroundInitFinal = nullptr;
-    platform::vcl::TPanel* pnlBeforeFinalEnd = nullptr;
-    platform::vcl::TLabel* lblBeforeFinalEnd = nullptr;
-    platform::vcl::TEdit* edtBeforeFinalEnd = nullptr;
-    platform::vcl::TCheckBox* chkKeepAttached = nullptr;
-    platform::vcl::TLabel* lblNote = nullptr;
+    host::vcl::TGroupBox* gbFold = nullptr;
+    host::vcl::TPanel* pnlMaxConsecutive = nullptr;
+    host::vcl::TLabel* lblMaxConsecutive = nullptr;
+    host::vcl::TEdit* edtMaxConsecutive = nullptr;
+    host::vcl::TLabel* lblMasterHint = nullptr;
+    host::vcl::TCheckBox* chkApplySeparators = nullptr;
+    host::vcl::TGroupBox* gbSeparators = nullptr;
+    host::vcl::TPanel* pnlInterface = nullptr;
+    host::vcl::TLabel* lblInterface = nullptr;
+    host::vcl::TEdit* edtInterface = nullptr;
+    host::vcl::TPanel* pnlImpl = nullptr;
+    host::vcl::TLabel* lblImpl = nullptr;
+    host::vcl::TEdit* edtImpl = nullptr;
+    host::vcl::TPanel* pnlSubsection = nullptr;
+    host::vcl::TLabel* lblSubsection = nullptr;
+    host::vcl::TEdit* edtSubsection = nullptr;
+    host::vcl::TPanel* pnlBeforeType = nullptr;
+    host::vcl::TLabel* lblBeforeType = nullptr;
+    host::vcl::TEdit* edtBeforeType = nullptr;
+    host::vcl::TPanel* pnlAroundSection = nullptr;
+    host::vcl::TLabel* lblAroundSection = nullptr;
+    host::vcl::TEdit* edtAroundSection = nullptr;
+    host::vcl::TPanel* pnlAroundDirectives = nullptr;
+    host::vcl::TLabel* lblAroundDirectives = nullptr;
+    host::vcl::TEdit* edtAroundDirectives = nullptr;
+    host::vcl::TPanel* pnlBeforeVisibility = nullptr;
+    host::vcl::TLabel* lblBeforeVisibility = nullptr;
+    host::vcl::TEdit* edtBeforeVisibility = nullptr;
+    host::vcl::TPanel* pnlAroundInitFinal = nullptr;
+    host::vcl::TLabel* lblAroundInitFinal = nullptr;
+    host::vcl::TEdit* edtAroundInitFinal = nullptr;
+    host::vcl::TPanel* pnlBeforeFinalEnd = nullptr;
+    host::vcl::TLabel* lblBeforeFinalEnd = nullptr;
+    host::vcl::TEdit* edtBeforeFinalEnd = nullptr;
+    host::vcl::TCheckBox* chkKeepAttached = nullptr;
+    host::vcl::TLabel* lblNote = nullptr;
 
     void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
     void ReadIntoSettings(formatter::TFormatterSettings& ASettings) override;
@@ -63,7 +63,7 @@ public:
     // box is ticked; the page shows the group when they act and the
     // explanation when they do not, and the apply box only while AKeep is on.
     void UpdateGating(bool AKeep);
-    void chkApplySeparatorsClick(platform::vcl::TObject* Sender);
+    void chkApplySeparatorsClick(host::vcl::TObject* Sender);
 
 protected:
     void LoadForm() override;
@@ -76,7 +76,7 @@ private:
 
 class TBlankLinesOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

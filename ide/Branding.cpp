@@ -11,8 +11,8 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
-using namespace platform::win;
+using namespace host::ota;
+using namespace host::win;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using namespace formatter;
 
 void TFmtCasingFrame::LoadForm()
@@ -41,7 +41,7 @@ void TFmtCasingFrame::ReadIntoSettings(TFormatterSettings& ASettings) { FBinding
 
 void TFmtCasingFrame::ResetToDefaults() { LoadFromSettings(TFormatterSettings::Default()); }
 
-platform::ota::TCustomFrameClass TCasingOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TCasingOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtCasingFrame>();
 }

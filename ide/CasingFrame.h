@@ -15,23 +15,23 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtCasingFrame"; }
 
-    platform::vcl::TGroupBox* gbGeneral = nullptr;
-    platform::vcl::TPanel* pnlKeywords = nullptr;
-    platform::vcl::TLabel* lblKeywords = nullptr;
-    platform::vcl::TComboBox* cmbKeywords = nullptr;
-    platform::vcl::TPanel* pnlDirectives = nullptr;
-    platform::vcl::TLabel* lblDirectives = nullptr;
-    platform::vcl::TComboBox* cmbDirectives = nullptr;
-    platform::vcl::TPanel* pnlNumbers = nullptr;
-    platform::vcl::TLabel* lblNumbers = nullptr;
-    platform::vcl::TComboBox* cmbNumbers = nullptr;
-    platform::vcl::TPanel* pnlBuiltinTypes = nullptr;
-    platform::vcl::TLabel* lblBuiltinTypes = nullptr;
-    platform::vcl::TComboBox* cmbBuiltinTypes = nullptr;
-    platform::vcl::TPanel* pnlOtherWords = nullptr;
-    platform::vcl::TLabel* lblOtherWords = nullptr;
-    platform::vcl::TComboBox* cmbOtherWords = nullptr;
-    platform::vcl::TLabel* lblNote = nullptr;
+    host::vcl::TGroupBox* gbGeneral = nullptr;
+    host::vcl::TPanel* pnlKeywords = nullptr;
+    host::vcl::TLabel* lblKeywords = nullptr;
+    host::vcl::TComboBox* cmbKeywords = nullptr;
+    host::vcl::TPanel* pnlDirectives = nullptr;
+    host::vcl::TLabel* lblDirectives = nullptr;
+    host::vcl::TComboBox* cmbDirectives = nullptr;
+    host::vcl::TPanel* pnlNumbers = nullptr;
+    host::vcl::TLabel* lblNumbers = nullptr;
+    host::vcl::TComboBox* cmbNumbers = nullptr;
+    host::vcl::TPanel* pnlBuiltinTypes = nullptr;
+    host::vcl::TLabel* lblBuiltinTypes = nullptr;
+    host::vcl::TComboBox* cmbBuiltinTypes = nullptr;
+    host::vcl::TPanel* pnlOtherWords = nullptr;
+    host::vcl::TLabel* lblOtherWords = nullptr;
+    host::vcl::TComboBox* cmbOtherWords = nullptr;
+    host::vcl::TLabel* lblNote = nullptr;
 
     void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
     void ReadIntoSettings(formatter::TFormatterSettings& ASettings) override;
@@ -48,7 +48,7 @@ private:
 
 class TCasingOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

@@ -6,11 +6,11 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 
 TModalResult ShowThemedDialog(const std::u16string& AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons)
 {
-    using namespace platform::ota;
+    using namespace host::ota;
     std::unique_ptr<TForm, TFreeDeleter> dialog(CreateMessageDialog(AMsg, ADlgType, AButtons));
     IPtr<IOTAIDEThemingServices> theming;
     if (Supports(BorlandIDEServices(), theming) && theming->GetIDEThemingEnabled())

@@ -11,8 +11,8 @@ namespace kavo::ide {
 
 // Builds the message dialog, applies the IDE theme when theming is enabled,
 // shows it modally and frees it; returns the modal result.
-platform::vcl::TModalResult ShowThemedDialog(const std::u16string& AMsg, platform::vcl::TMsgDlgType ADlgType,
-                                             platform::vcl::TMsgDlgButtons AButtons);
+host::vcl::TModalResult ShowThemedDialog(const std::u16string& AMsg, host::vcl::TMsgDlgType ADlgType,
+                                             host::vcl::TMsgDlgButtons AButtons);
 
 // Information box with OK.
 void ThemedInfo(const std::u16string& AMsg);

@@ -15,7 +15,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
+using namespace host::ota;
 using formatter::TFormatterSettings;
 
 namespace {

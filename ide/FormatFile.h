@@ -45,14 +45,14 @@ bool FormatGatesPass(bool ASuccess, bool ABalanced, bool AUnbalancedBrackets, bo
 // ---- the command's steps (exposed for tests) ----
 
 // The module's first editor that is a source editor, or empty.
-platform::ota::IPtr<platform::ota::IOTASourceEditor> FindSourceEditor(
-    const platform::ota::IPtr<platform::ota::IOTAModule>& AModule);
+host::ota::IPtr<host::ota::IOTASourceEditor> FindSourceEditor(
+    const host::ota::IPtr<host::ota::IOTAModule>& AModule);
 // The editor's whole buffer as the UTF-8 bytes the IDE holds.
-std::string ReadEditorText(const platform::ota::IPtr<platform::ota::IOTASourceEditor>& AEditor);
+std::string ReadEditorText(const host::ota::IPtr<host::ota::IOTASourceEditor>& AEditor);
 // Replaces the whole buffer with the text through one undoable writer. The
 // writer takes zero-terminated text, so a text holding U+0000 would be cut
 // short there: such a text is refused (False) and the buffer left as it is.
-bool ReplaceEditorText(const platform::ota::IPtr<platform::ota::IOTASourceEditor>& AEditor,
+bool ReplaceEditorText(const host::ota::IPtr<host::ota::IOTASourceEditor>& AEditor,
                        std::u16string_view AText);
 
 } // namespace kavo::ide

@@ -8,7 +8,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 using formatter::TSettingsFieldId;
 
@@ -16,7 +16,7 @@ using formatter::TSettingsFieldId;
 
 TItemMap TItemMap::ByOrdinal(int AReadCount)
 {
-    return TItemMap([](int32_t v) { return v >= 0 ? int(v) : -1; },
+    return TItemMap(AReadCount, [](int32_t v) { return v >= 0 ? int(v) : -1; },
                     [AReadCount](int i) -> std::optional<int32_t> {
                         if (i >= 0 && i < AReadCount) return i;
                         return std::nullopt;
@@ -25,7 +25,7 @@ TItemMap TItemMap::ByOrdinal(int AReadCount)
 
 TItemMap TItemMap::ByOrdinalOr(int ACount, int32_t AOther)
 {
-    return TItemMap([](int32_t v) { return v >= 0 ? int(v) : -1; },
+    return TItemMap(ACount, [](int32_t v) { return v >= 0 ? int(v) : -1; },
                     [ACount, AOther](int i) -> std::optional<int32_t> { return i >= 0 && i < ACount ? i : AOther; });
 }
 
@@ -33,6 +33,7 @@ TItemMap TItemMap::Listed(std::initializer_list<int32_t> AOrdinals, int AUnliste
 {
     std::vector<int32_t> ordinals(AOrdinals);
     return TItemMap(
+        int(ordinals.size()),
         [ordinals, AUnlistedItem](int32_t v) {
             const auto it = std::find(ordinals.begin(), ordinals.end(), v);
             return it == ordinals.end() ? AUnlistedItem : int(it - ordinals.begin());
@@ -42,9 +43,10 @@ TItemMap TItemMap::Listed(std::initializer_list<int32_t> AOrdinals, int AUnliste
         });
 }
 
-TItemMap TItemMap::Through(std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf)
+TItemMap TItemMap::Through(int ACount, std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf)
 {
-    return TItemMap(std::move(AItemOf), [f = std::move(AOrdinalOf)](int i) -> std::optional<int32_t> { return f(i); });
+    return TItemMap(ACount, std::move(AItemOf),
+                    [f = std::move(AOrdinalOf)](int i) -> std::optional<int32_t> { return f(i); });
 }
 
 TItemMap TItemMap::Casing(bool AUnifyFirst)
@@ -204,8 +206,21 @@ TFormBuilder::String TFormBuilder::HintOf(std::u16string_view AName) const
     return FTexts(Key(AName) + u".Hint", hint) ? FormText(hint) : String();
 }
 
-TFormBuilder::String TFormBuilder::ItemsOf(std::u16string_view AName) const
+namespace {
+
+std::map<std::u16string, int>& GBuiltLists()
 {
+    static std::map<std::u16string, int> lists;
+    return lists;
+}
+
+} // namespace
+
+const std::map<std::u16string, int>& BuiltLists() { return GBuiltLists(); }
+
+TFormBuilder::String TFormBuilder::ItemsOf(std::u16string_view AName, const TItemMap& AMap) const
+{
+    GBuiltLists()[Key(AName)] = AMap.Count();
     const String key = Key(AName) + u".Item";
     String items;
     std::u16string_view item;
@@ -274,7 +289,7 @@ TComboBox* TFormBuilder::Combo(TWinControl* AParent, std::u16string_view AName, 
 {
     auto* combo = Make<TComboBox>(AParent, AName);
     combo->SetStyle(csDropDownList);
-    combo->Items()->SetText(ItemsOf(AName));
+    combo->Items()->SetText(ItemsOf(AName, AMap));
     combo->SetHint(HintOf(AName));
     combo->SetWidth(CControlWidth);
     FBindings.Items(combo, AField, std::move(AMap));
@@ -286,7 +301,7 @@ TRadioGroup* TFormBuilder::Radio(TWinControl* AParent, std::u16string_view AName
 {
     auto* group = Make<TRadioGroup>(AParent, AName);
     group->SetCaption(CaptionOf(AName));
-    group->Items()->SetText(ItemsOf(AName));
+    group->Items()->SetText(ItemsOf(AName, AMap));
     group->SetHint(HintOf(AName));
     FBindings.Items(group, AField, std::move(AMap));
     return group;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@
 namespace kavo::ide {
 
 // How the items of a list (a combo box's items, a radio group's buttons)
-// stand for the values of an enumeration field.
+// stand for the values of an enumeration field. The list has one item for
+// each value it offers: Count of them.
 class TItemMap {
 public:
     // Item i stands for ordinal i. Loading an ordinal without an item selects
@@ -45,9 +47,9 @@ public:
     // Item i stands for AOrdinals[i]. A value that no item stands for shows
     // item AUnlistedItem; reading an index outside the list writes AOther.
     static TItemMap Listed(std::initializer_list<int32_t> AOrdinals, int AUnlistedItem, int32_t AOther);
-    // Through a page's own pair of functions (index of a value, value of an
-    // index; the line-break lists' LfToIndex and IndexToLf).
-    static TItemMap Through(std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf);
+    // ACount items, through a page's own pair of functions (index of a value,
+    // value of an index; the line-break lists' LfToIndex and IndexToLf).
+    static TItemMap Through(int ACount, std::function<int(int32_t)> AItemOf, std::function<int32_t(int)> AOrdinalOf);
     // The casing lists: "Unchanged", "UPPERCASE", "lowercase", a first-letter
     // item (capAsIs, capUpper, capLower, capFirstUp) and, with
     // AUnifyFirst, "As first occurrence" (capUnifyFirst). Any other value
@@ -59,11 +61,14 @@ public:
     int ItemOf(int32_t AOrdinal) const { return FItemOf(AOrdinal); }
     // The value of the selected index; empty when the field keeps its value.
     std::optional<int32_t> OrdinalOf(int AIndex) const { return FOrdinalOf(AIndex); }
+    // The number of items the list has: one per value it offers.
+    int Count() const { return FCount; }
 
 private:
-    TItemMap(std::function<int(int32_t)> AItemOf, std::function<std::optional<int32_t>(int)> AOrdinalOf)
-        : FItemOf(std::move(AItemOf)), FOrdinalOf(std::move(AOrdinalOf)) {}
+    TItemMap(int ACount, std::function<int(int32_t)> AItemOf, std::function<std::optional<int32_t>(int)> AOrdinalOf)
+        : FCount(ACount), FItemOf(std::move(AItemOf)), FOrdinalOf(std::move(AOrdinalOf)) {}
 
+    int FCount;
     std::function<int(int32_t)> FItemOf;
     std::function<std::optional<int32_t>(int)> FOrdinalOf;
 };
@@ -71,11 +76,11 @@ private:
 // The controls of one frame bound to their fields, in binding order.
 class TFieldBindings {
 public:
-    void Check(platform::vcl::TCustomCheckBox* ABox, formatter::TSettingsFieldId AField);
+    void Check(host::vcl::TCustomCheckBox* ABox, formatter::TSettingsFieldId AField);
     // Also marks the edit as numbers-only.
-    void Number(platform::vcl::TCustomEdit* AEdit, formatter::TSettingsFieldId AField);
-    void Items(platform::vcl::TCustomComboBox* ACombo, formatter::TSettingsFieldId AField, TItemMap AMap);
-    void Items(platform::vcl::TCustomRadioGroup* AGroup, formatter::TSettingsFieldId AField, TItemMap AMap);
+    void Number(host::vcl::TCustomEdit* AEdit, formatter::TSettingsFieldId AField);
+    void Items(host::vcl::TCustomComboBox* ACombo, formatter::TSettingsFieldId AField, TItemMap AMap);
+    void Items(host::vcl::TCustomRadioGroup* AGroup, formatter::TSettingsFieldId AField, TItemMap AMap);
 
     // Shows the record's values in every bound control.
     void Load(const formatter::TFormatterSettings& ASettings) const;
@@ -85,13 +90,13 @@ public:
     // The bound fields in binding order, and the control of a field (nullptr
     // when none is bound to it).
     std::vector<formatter::TSettingsFieldId> Fields() const;
-    platform::vcl::TControl* ControlOf(formatter::TSettingsFieldId AField) const;
+    host::vcl::TControl* ControlOf(formatter::TSettingsFieldId AField) const;
 
 private:
     enum TKind { bkCheck, bkNumber, bkCombo, bkRadio };
     struct TBinding {
         TKind Kind;
-        platform::vcl::TControl* Control;
+        host::vcl::TControl* Control;
         formatter::TSettingsFieldId Field;
         std::optional<TItemMap> Map;
     };
@@ -100,7 +105,7 @@ private:
 
 // The edit's trimmed text as an integer (decimal, or hexadecimal after "$"
 // as the run-time library reads it), or AFallback when it holds none.
-int32_t EditNumber(const platform::vcl::TCustomEdit* AEdit, int32_t AFallback);
+int32_t EditNumber(const host::vcl::TCustomEdit* AEdit, int32_t AFallback);
 
 // One number field checked when the dialog is confirmed: it fails when its
 // value (Fallback when the edit holds no number) lies below the field's
@@ -108,12 +113,17 @@ int32_t EditNumber(const platform::vcl::TCustomEdit* AEdit, int32_t AFallback);
 // bounds). The message of a typed number names the accepted range:
 // TrFmt(RangeKey, {lower bound, maximum}); without a number it is Tr(Key).
 struct TNumberCheck {
-    const platform::vcl::TCustomEdit* Edit;
+    const host::vcl::TCustomEdit* Edit;
     formatter::TSettingsFieldId Field;
     std::u16string_view Key;
     std::u16string_view RangeKey;
     int32_t Fallback = 0;
 };
+
+// The lists that form builders have made in this process, each under the
+// key of its texts ("<class>.<control>") with the number of items its map
+// asks for: the build checks the texts files against them (kavo-listcheck).
+const std::map<std::u16string, int>& BuiltLists();
 
 // Checks in the given order; the first failure wins: AError := its message,
 // False. Without a failure AError := empty, True.
@@ -133,17 +143,17 @@ public:
 
     // The texts come from the English text file unless ATexts names another
     // source (tests).
-    TFormBuilder(platform::vcl::TComponent* AOwner, TFieldBindings& ABindings, TTextLookup ATexts = nullptr);
+    TFormBuilder(host::vcl::TComponent* AOwner, TFieldBindings& ABindings, TTextLookup ATexts = nullptr);
 
     struct TComboRow {
-        platform::vcl::TPanel* Panel;
-        platform::vcl::TLabel* Label;
-        platform::vcl::TComboBox* Combo;
+        host::vcl::TPanel* Panel;
+        host::vcl::TLabel* Label;
+        host::vcl::TComboBox* Combo;
     };
     struct TEditRow {
-        platform::vcl::TPanel* Panel;
-        platform::vcl::TLabel* Label;
-        platform::vcl::TEdit* Edit;
+        host::vcl::TPanel* Panel;
+        host::vcl::TLabel* Label;
+        host::vcl::TEdit* Edit;
     };
 
     // Every control takes its texts under the owner's class name, "." and the control's name: its caption there, its
@@ -151,34 +161,34 @@ public:
     // ".Item0", ".Item1" ...
 
     // A top-aligned group box (its height is the page's to fit).
-    platform::vcl::TGroupBox* Group(platform::vcl::TWinControl* AParent, std::u16string_view AName);
+    host::vcl::TGroupBox* Group(host::vcl::TWinControl* AParent, std::u16string_view AName);
     // A top-aligned check box bound to the field; AWordWrap gives it two lines.
     // Hints are written with LF line breaks and stored with CR LF, as a form
     // holds them.
-    platform::vcl::TCheckBox* Check(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+    host::vcl::TCheckBox* Check(host::vcl::TWinControl* AParent, std::u16string_view AName,
                                     formatter::TSettingsFieldId AField, bool AWordWrap = false);
     // The same without a field (a switch kept elsewhere).
-    platform::vcl::TCheckBox* Switch(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+    host::vcl::TCheckBox* Switch(host::vcl::TWinControl* AParent, std::u16string_view AName,
                                      bool AWordWrap = false);
     // A top-aligned label; word-wrapped labels keep the parent's width.
-    platform::vcl::TLabel* Note(platform::vcl::TWinControl* AParent, std::u16string_view AName, bool AWordWrap = true);
+    host::vcl::TLabel* Note(host::vcl::TWinControl* AParent, std::u16string_view AName, bool AWordWrap = true);
     // A top-aligned row panel (APanelName) with a label and a drop-down list
     // bound through AMap.
-    TComboRow ComboRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName,
+    TComboRow ComboRow(host::vcl::TWinControl* AParent, std::u16string_view APanelName,
                        std::u16string_view ALabelName,
                        std::u16string_view AComboName, formatter::TSettingsFieldId AField, TItemMap AMap);
     // The same with a numbers-only edit.
-    TEditRow EditRow(platform::vcl::TWinControl* AParent, std::u16string_view APanelName,
+    TEditRow EditRow(host::vcl::TWinControl* AParent, std::u16string_view APanelName,
                      std::u16string_view ALabelName,
                      std::u16string_view AEditName, formatter::TSettingsFieldId AField);
     // A label and a drop-down list placed at a fixed position (no row panel).
-    platform::vcl::TComboBox* Combo(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+    host::vcl::TComboBox* Combo(host::vcl::TWinControl* AParent, std::u16string_view AName,
                                     formatter::TSettingsFieldId AField, TItemMap AMap);
-    platform::vcl::TEdit* Edit(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+    host::vcl::TEdit* Edit(host::vcl::TWinControl* AParent, std::u16string_view AName,
                                formatter::TSettingsFieldId AField);
-    platform::vcl::TLabel* Label(platform::vcl::TWinControl* AParent, std::u16string_view AName);
+    host::vcl::TLabel* Label(host::vcl::TWinControl* AParent, std::u16string_view AName);
     // A radio group whose buttons are its items, bound through AMap.
-    platform::vcl::TRadioGroup* Radio(platform::vcl::TWinControl* AParent, std::u16string_view AName,
+    host::vcl::TRadioGroup* Radio(host::vcl::TWinControl* AParent, std::u16string_view AName,
                                       formatter::TSettingsFieldId AField, TItemMap AMap);
 
     // Every LF that does not follow a CR becomes CR LF.
@@ -193,18 +203,18 @@ public:
 
 private:
     template <class T>
-    T* Make(platform::vcl::TWinControl* AParent, std::u16string_view AName);
-    static void TopAligned(platform::vcl::TControl* AControl);
-    std::pair<platform::vcl::TPanel*, platform::vcl::TLabel*> RowStart(platform::vcl::TWinControl* AParent,
+    T* Make(host::vcl::TWinControl* AParent, std::u16string_view AName);
+    static void TopAligned(host::vcl::TControl* AControl);
+    std::pair<host::vcl::TPanel*, host::vcl::TLabel*> RowStart(host::vcl::TWinControl* AParent,
                                                                        std::u16string_view APanelName,
                                                                        std::u16string_view ALabelName);
     String Key(std::u16string_view AName) const;
     String CaptionOf(std::u16string_view AName) const;
     String HintOf(std::u16string_view AName) const;
-    // The items joined by CR LF.
-    String ItemsOf(std::u16string_view AName) const;
+    // The items joined by CR LF; notes the list in BuiltLists.
+    String ItemsOf(std::u16string_view AName, const TItemMap& AMap) const;
 
-    platform::vcl::TComponent* FOwner;
+    host::vcl::TComponent* FOwner;
     TFieldBindings& FBindings;
     TTextLookup FTexts;
 };

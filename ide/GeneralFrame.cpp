@@ -6,7 +6,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using namespace formatter;
 
 namespace {
@@ -104,7 +104,7 @@ void TFmtGeneralFrame::UpdateGating()
     FitToAlignedChildren(gbBehaviour);
 }
 
-platform::ota::TCustomFrameClass TGeneralOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TGeneralOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtGeneralFrame>();
 }

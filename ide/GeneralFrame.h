@@ -15,21 +15,21 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtGeneralFrame"; }
 
-    platform::vcl::TRadioGroup* rgIndentStyle = nullptr;  // no hint: its two buttons say it
-    platform::vcl::TLabel* lblIndentSize = nullptr;
-    platform::vcl::TEdit* edtIndentSize = nullptr;
-    platform::vcl::TLabel* lblTabWidth = nullptr;
-    platform::vcl::TEdit* edtTabWidth = nullptr;
-    platform::vcl::TCheckBox* chkTrim = nullptr;
-    platform::vcl::TCheckBox* chkFinalNewline = nullptr;
-    platform::vcl::TLabel* lblLineEnding = nullptr;
-    platform::vcl::TComboBox* cmbLineEnding = nullptr;
-    platform::vcl::TGroupBox* gbBehaviour = nullptr;
-    platform::vcl::TCheckBox* chkFormatEnabled = nullptr;
-    platform::vcl::TCheckBox* chkConfirmation = nullptr;  // no hint: a plain switch of the IDE store
-    platform::vcl::TCheckBox* chkFormatOnType = nullptr;
-    platform::vcl::TLabel* lblSwitchInfo = nullptr;
-    platform::vcl::TCheckBox* chkFormatOnSave = nullptr;
+    host::vcl::TRadioGroup* rgIndentStyle = nullptr;  // no hint: its two buttons say it
+    host::vcl::TLabel* lblIndentSize = nullptr;
+    host::vcl::TEdit* edtIndentSize = nullptr;
+    host::vcl::TLabel* lblTabWidth = nullptr;
+    host::vcl::TEdit* edtTabWidth = nullptr;
+    host::vcl::TCheckBox* chkTrim = nullptr;
+    host::vcl::TCheckBox* chkFinalNewline = nullptr;
+    host::vcl::TLabel* lblLineEnding = nullptr;
+    host::vcl::TComboBox* cmbLineEnding = nullptr;
+    host::vcl::TGroupBox* gbBehaviour = nullptr;
+    host::vcl::TCheckBox* chkFormatEnabled = nullptr;
+    host::vcl::TCheckBox* chkConfirmation = nullptr;  // no hint: a plain switch of the IDE store
+    host::vcl::TCheckBox* chkFormatOnType = nullptr;
+    host::vcl::TLabel* lblSwitchInfo = nullptr;
+    host::vcl::TCheckBox* chkFormatOnSave = nullptr;
 
     // Also shows the IDE store's confirmation and format-on-save switches.
     void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
@@ -56,7 +56,7 @@ private:
 
 class TGeneralOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

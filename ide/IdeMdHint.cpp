@@ -5,8 +5,8 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
-using platform::vcl::TColor;
+using namespace host::ota;
+using host::vcl::TColor;
 
 void TKavoIdeMdHint::GetThemeColors(TColor& Back, TColor& Text)
 {
@@ -15,8 +15,8 @@ void TKavoIdeMdHint::GetThemeColors(TColor& Back, TColor& Text)
     if (!Supports(BorlandIDEServices(), theming) || !theming->GetIDEThemingEnabled())
         return;
     if (TCustomStyleServices* style = theming->GetStyleServices()) {
-        Back = style->GetSystemColor(platform::vcl::clInfoBk);
-        Text = style->GetSystemColor(platform::vcl::clInfoText);
+        Back = style->GetSystemColor(host::vcl::clInfoBk);
+        Text = style->GetSystemColor(host::vcl::clInfoText);
     }
 }
 

@@ -9,12 +9,12 @@ namespace kavo::ide {
 class TKavoIdeMdHint : public complib::TKavoMdHint {
 public:
     using TKavoMdHint::TKavoMdHint;
-    platform::vcl::String ClassName() const override { return u"TKavoIdeMdHint"; }
+    host::vcl::String ClassName() const override { return u"TKavoIdeMdHint"; }
 
     // The system's info colours, replaced by the IDE style's colours for
     // them when the IDE's theming services report theming as enabled. Asked
     // before every sizing and painting, so a theme switch shows at the next hint.
-    void GetThemeColors(platform::vcl::TColor& Back, platform::vcl::TColor& Text) override;
+    void GetThemeColors(host::vcl::TColor& Back, host::vcl::TColor& Text) override;
 };
 
 // The shared markdown hint is created as a TKavoIdeMdHint from now on.

@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using namespace formatter;
 
 void TFmtIndentFrame::LoadForm()
@@ -142,7 +142,7 @@ void TFmtIndentFrame::chkIndentCaseLabelsClick(TObject* Sender)
     UpdateGating();
 }
 
-platform::ota::TCustomFrameClass TIndentOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TIndentOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtIndentFrame>();
 }

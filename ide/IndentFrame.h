@@ -17,39 +17,39 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtIndentFrame"; }
 
-    platform::vcl::TGroupBox* gbGeneral = nullptr;
-    platform::vcl::TCheckBox* chkIndentBlockContents = nullptr;
-    platform::vcl::TPanel* pnlIndentComments = nullptr;
-    platform::vcl::TLabel* lblIndentComments = nullptr;
-    platform::vcl::TComboBox* cmbIndentComments = nullptr;
-    platform::vcl::TCheckBox* chkIndentCompilerDirectives = nullptr;
-    platform::vcl::TGroupBox* gbCase = nullptr;
-    platform::vcl::TCheckBox* chkIndentCaseContents = nullptr;
-    platform::vcl::TCheckBox* chkIndentCaseLabels = nullptr;
-    platform::vcl::TCheckBox* chkExtraIndentAfterElseInCase = nullptr;
-    platform::vcl::TCheckBox* chkIndentCaseElse = nullptr;
-    platform::vcl::TCheckBox* chkIndentCaseElseContents = nullptr;
-    platform::vcl::TGroupBox* gbStatements = nullptr;
-    platform::vcl::TCheckBox* chkIndentBeginAndEnd = nullptr;
-    platform::vcl::TCheckBox* chkIndentFunctionImplementationBody = nullptr;
-    platform::vcl::TCheckBox* chkIndentInnerFunctionImplementation = nullptr;
-    platform::vcl::TCheckBox* chkIndentInitializationContents = nullptr;
-    platform::vcl::TPanel* pnlDecreaseLabelsIndent = nullptr;
-    platform::vcl::TLabel* lblDecreaseLabelsIndent = nullptr;
-    platform::vcl::TComboBox* cmbDecreaseLabelsIndent = nullptr;
-    platform::vcl::TGroupBox* gbDeclarations = nullptr;
-    platform::vcl::TCheckBox* chkIndentAfterSections = nullptr;
-    platform::vcl::TCheckBox* chkIndentNestedSections = nullptr;
-    platform::vcl::TCheckBox* chkIndentRoutineDirectives = nullptr;
-    platform::vcl::TGroupBox* gbContinuations = nullptr;
-    platform::vcl::TPanel* pnlContinuationIndent = nullptr;
-    platform::vcl::TLabel* lblContinuationIndent = nullptr;
-    platform::vcl::TEdit* edtContinuationIndent = nullptr;
-    platform::vcl::TPanel* pnlDoNotIndentAfterPos = nullptr;
-    platform::vcl::TLabel* lblDoNotIndentAfterPos = nullptr;
-    platform::vcl::TEdit* edtDoNotIndentAfterPos = nullptr;
-    platform::vcl::TCheckBox* chkIndentBrackets = nullptr;
-    platform::vcl::TCheckBox* chkAlignAtOpenBracket = nullptr;
+    host::vcl::TGroupBox* gbGeneral = nullptr;
+    host::vcl::TCheckBox* chkIndentBlockContents = nullptr;
+    host::vcl::TPanel* pnlIndentComments = nullptr;
+    host::vcl::TLabel* lblIndentComments = nullptr;
+    host::vcl::TComboBox* cmbIndentComments = nullptr;
+    host::vcl::TCheckBox* chkIndentCompilerDirectives = nullptr;
+    host::vcl::TGroupBox* gbCase = nullptr;
+    host::vcl::TCheckBox* chkIndentCaseContents = nullptr;
+    host::vcl::TCheckBox* chkIndentCaseLabels = nullptr;
+    host::vcl::TCheckBox* chkExtraIndentAfterElseInCase = nullptr;
+    host::vcl::TCheckBox* chkIndentCaseElse = nullptr;
+    host::vcl::TCheckBox* chkIndentCaseElseContents = nullptr;
+    host::vcl::TGroupBox* gbStatements = nullptr;
+    host::vcl::TCheckBox* chkIndentBeginAndEnd = nullptr;
+    host::vcl::TCheckBox* chkIndentFunctionImplementationBody = nullptr;
+    host::vcl::TCheckBox* chkIndentInnerFunctionImplementation = nullptr;
+    host::vcl::TCheckBox* chkIndentInitializationContents = nullptr;
+    host::vcl::TPanel* pnlDecreaseLabelsIndent = nullptr;
+    host::vcl::TLabel* lblDecreaseLabelsIndent = nullptr;
+    host::vcl::TComboBox* cmbDecreaseLabelsIndent = nullptr;
+    host::vcl::TGroupBox* gbDeclarations = nullptr;
+    host::vcl::TCheckBox* chkIndentAfterSections = nullptr;
+    host::vcl::TCheckBox* chkIndentNestedSections = nullptr;
+    host::vcl::TCheckBox* chkIndentRoutineDirectives = nullptr;
+    host::vcl::TGroupBox* gbContinuations = nullptr;
+    host::vcl::TPanel* pnlContinuationIndent = nullptr;
+    host::vcl::TLabel* lblContinuationIndent = nullptr;
+    host::vcl::TEdit* edtContinuationIndent = nullptr;
+    host::vcl::TPanel* pnlDoNotIndentAfterPos = nullptr;
+    host::vcl::TLabel* lblDoNotIndentAfterPos = nullptr;
+    host::vcl::TEdit* edtDoNotIndentAfterPos = nullptr;
+    host::vcl::TCheckBox* chkIndentBrackets = nullptr;
+    host::vcl::TCheckBox* chkAlignAtOpenBracket = nullptr;
 
     // Also takes the keep-user-line-breaks state: the live one of an open
     // Line breaks page, else the record's.
@@ -62,8 +62,8 @@ public:
     // Shows only the rows that act in the current combination; hidden rows
     // keep their values and are still read.
     void UpdateGating();
-    void chkIndentBlockContentsClick(platform::vcl::TObject* Sender);
-    void chkIndentCaseLabelsClick(platform::vcl::TObject* Sender);
+    void chkIndentBlockContentsClick(host::vcl::TObject* Sender);
+    void chkIndentCaseLabelsClick(host::vcl::TObject* Sender);
 
     const TFieldBindings& Bindings() const { return FBindings; }
 
@@ -77,7 +77,7 @@ private:
 
 class TIndentOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

@@ -4,13 +4,14 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 using formatter::TLfCase;
 
 TItemMap LineBreakItems()
 {
-    return TItemMap::Through([](int32_t AValue) { return TFmtBaseFrame::LfToIndex(TLfCase(AValue)); },
+    return TItemMap::Through(TFmtBaseFrame::CLfItemCount,
+                             [](int32_t AValue) { return TFmtBaseFrame::LfToIndex(TLfCase(AValue)); },
                              [](int AIndex) { return int32_t(TFmtBaseFrame::IndexToLf(AIndex)); });
 }
 
@@ -120,7 +121,7 @@ void TFmtLineBreaksFrame::chkKeepUserLinebreaksClick(TObject*)
     NotifyReflowMasterChanged(keep);
 }
 
-platform::ota::TCustomFrameClass TLineBreaksOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TLineBreaksOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtLineBreaksFrame>();
 }

@@ -27,27 +27,27 @@ public:
     ~TFmtLineBreaksFrame() override;
     String ClassName() const override { return u"TFmtLineBreaksFrame"; }
 
-    platform::vcl::TCheckBox* chkKeepUserLinebreaks = nullptr;
-    platform::vcl::TGroupBox* gbReflow = nullptr;
-    platform::vcl::TCheckBox* chkElseOnSameLineAsEnd = nullptr;
-    platform::vcl::TLabel* lblBeginStyle = nullptr;
-    platform::vcl::TComboBox* cmbBeginStyle = nullptr;
-    platform::vcl::TLabel* lblElseIf = nullptr;
-    platform::vcl::TComboBox* cmbElseIf = nullptr;
-    platform::vcl::TLabel* lblThen = nullptr;
-    platform::vcl::TComboBox* cmbThen = nullptr;
-    platform::vcl::TLabel* lblAfterUses = nullptr;
-    platform::vcl::TComboBox* cmbAfterUses = nullptr;
-    platform::vcl::TLabel* lblUseElement = nullptr;
-    platform::vcl::TComboBox* cmbUseElement = nullptr;
-    platform::vcl::TLabel* lblAfterBegin = nullptr;
-    platform::vcl::TComboBox* cmbAfterBegin = nullptr;
-    platform::vcl::TLabel* lblSimpleInstr = nullptr;
-    platform::vcl::TComboBox* cmbSimpleInstr = nullptr;
-    platform::vcl::TLabel* lblSemicolon = nullptr;
-    platform::vcl::TComboBox* cmbSemicolon = nullptr;
-    platform::vcl::TCheckBox* chkJoinWrappedAssignment = nullptr;
-    platform::vcl::TLabel* lblAdvisory = nullptr;
+    host::vcl::TCheckBox* chkKeepUserLinebreaks = nullptr;
+    host::vcl::TGroupBox* gbReflow = nullptr;
+    host::vcl::TCheckBox* chkElseOnSameLineAsEnd = nullptr;
+    host::vcl::TLabel* lblBeginStyle = nullptr;
+    host::vcl::TComboBox* cmbBeginStyle = nullptr;
+    host::vcl::TLabel* lblElseIf = nullptr;
+    host::vcl::TComboBox* cmbElseIf = nullptr;
+    host::vcl::TLabel* lblThen = nullptr;
+    host::vcl::TComboBox* cmbThen = nullptr;
+    host::vcl::TLabel* lblAfterUses = nullptr;
+    host::vcl::TComboBox* cmbAfterUses = nullptr;
+    host::vcl::TLabel* lblUseElement = nullptr;
+    host::vcl::TComboBox* cmbUseElement = nullptr;
+    host::vcl::TLabel* lblAfterBegin = nullptr;
+    host::vcl::TComboBox* cmbAfterBegin = nullptr;
+    host::vcl::TLabel* lblSimpleInstr = nullptr;
+    host::vcl::TComboBox* cmbSimpleInstr = nullptr;
+    host::vcl::TLabel* lblSemicolon = nullptr;
+    host::vcl::TComboBox* cmbSemicolon = nullptr;
+    host::vcl::TCheckBox* chkJoinWrappedAssignment = nullptr;
+    host::vcl::TLabel* lblAdvisory = nullptr;
 
     // Fills the controls, gates the rules and publishes the master switch's
     // state. A load that changes the box tells the other pages through the
@@ -60,7 +60,7 @@ public:
     // The rule group is shown only while user line breaks are not kept.
     void UpdateGating();
     // Gates, publishes the new state and tells every open frame.
-    void chkKeepUserLinebreaksClick(platform::vcl::TObject* Sender);
+    void chkKeepUserLinebreaksClick(host::vcl::TObject* Sender);
 
 protected:
     void LoadForm() override;
@@ -71,7 +71,7 @@ private:
 
 class TLineBreaksOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

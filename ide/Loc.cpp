@@ -38,7 +38,7 @@ String ExpandLineBreaks(std::u16string_view AText)
 
 bool LoadResText(const String& AName, String& AText)
 {
-    using namespace platform::win;
+    using namespace host::win;
     AText.clear();
     const HMODULE module = HInstance();
     const HRSRC res = FindResource(module, AName, RT_RCDATA);

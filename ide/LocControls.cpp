@@ -7,7 +7,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 
 namespace {
 

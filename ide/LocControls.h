@@ -11,20 +11,20 @@
 namespace kavo::ide {
 
 // Nothing for a missing root.
-void LocalizeComponent(platform::vcl::TComponent* ARoot);
+void LocalizeComponent(host::vcl::TComponent* ARoot);
 
 // A published string property with a non-empty value gets Tr(key, value)
 // when that differs; empty values and missing or non-string properties stay.
-void TranslateStrProp(platform::vcl::TObject* AInstance, const std::u16string& APropName, const std::u16string& AKey);
+void TranslateStrProp(host::vcl::TObject* AInstance, const std::u16string& APropName, const std::u16string& AKey);
 // The "Items" string list of the control, when it may be touched.
-void TranslateItemsProp(platform::vcl::TComponent* AControl, const std::u16string& AKey);
+void TranslateItemsProp(host::vcl::TComponent* AControl, const std::u16string& AKey);
 // Every non-empty item i under key + ".Item" + i; the control's selected
 // item index is kept.
-void TranslateItems(platform::vcl::TComponent* AControl, platform::vcl::TStrings* AList, const std::u16string& AKey);
+void TranslateItems(host::vcl::TComponent* AControl, host::vcl::TStrings* AList, const std::u16string& AKey);
 // The non-empty captions of the control's "Columns" collection, column i under key + ".Column" + i.
-void TranslateColumns(platform::vcl::TComponent* AControl, const std::u16string& AKey);
+void TranslateColumns(host::vcl::TComponent* AControl, const std::u16string& AKey);
 // False only for a windowed control without a window and without a form
 // above it (itself included).
-bool CanTouchItems(platform::vcl::TComponent* AControl);
+bool CanTouchItems(host::vcl::TComponent* AControl);
 
 } // namespace kavo::ide

@@ -12,7 +12,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
+using namespace host::ota;
 using formatter::TFormatterSettings;
 
 namespace {

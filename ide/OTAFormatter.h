@@ -19,41 +19,41 @@
 
 namespace kavo::ide {
 
-class TKavoOTAFormatter : public platform::ota::TInterfacedObject, public platform::ota::IOTACodeFormatter {
+class TKavoOTAFormatter : public host::ota::TInterfacedObject, public host::ota::IOTACodeFormatter {
 public:
     TKavoOTAFormatter() = default;
 
-    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override;
+    host::ota::HRESULT QueryInterface(const host::ota::TGUID& IID, void** Obj) override;
 
     // ---- IOTACodeFormatter
     // A .pas, .dpr, .dpk or .inc file (extension case ignored).
-    bool HandleFile(const platform::ota::String& AFileName) override;
+    bool HandleFile(const host::ota::String& AFileName) override;
     // Re-formats the lines the selection touches. Refused (False) at once for
     // an empty selection; the balance of the whole file decides, and a failed
     // gate shows its message.
-    bool FormatSelected(const platform::ota::IPtr<platform::ota::IOTAModule>& AModule,
-                        const platform::ota::UTF8String& AContent, int32_t ASelectedOffset, int32_t ASelectedLen,
-                        int32_t& ACursorOffset, platform::ota::UTF8String& AFormattedText) override;
+    bool FormatSelected(const host::ota::IPtr<host::ota::IOTAModule>& AModule,
+                        const host::ota::UTF8String& AContent, int32_t ASelectedOffset, int32_t ASelectedLen,
+                        int32_t& ACursorOffset, host::ota::UTF8String& AFormattedText) override;
     // Formats the whole buffer; silent (no message, no error) when the IDE
     // announced a save with CanFormatOnSave just before.
-    bool FormatFile(const platform::ota::IPtr<platform::ota::IOTAModule>& AModule,
-                    const platform::ota::UTF8String& AContent, int32_t& ACursorOffset,
-                    platform::ota::UTF8String& AFormattedText) override;
+    bool FormatFile(const host::ota::IPtr<host::ota::IOTAModule>& AModule,
+                    const host::ota::UTF8String& AContent, int32_t& ACursorOffset,
+                    host::ota::UTF8String& AFormattedText) override;
     // Formats the ASelectedLen bytes that end at ASelectedOffset (the line
     // just finished) when FormatOnType is on; never shows anything and only
     // applies a successful, balanced and changed result.
-    bool FormatLine(const platform::ota::IPtr<platform::ota::IOTAModule>& AModule,
-                    const platform::ota::IPtr<platform::ota::IOTAEditorContent>& AEditorContent,
-                    const platform::ota::UTF8String& AContent, int32_t ASelectedOffset, int32_t ASelectedLen,
-                    int32_t& ACursorOffset, platform::ota::UTF8String& AFormattedText) override;
-    bool CanFormatLine(const platform::ota::IPtr<platform::ota::IOTAModule>& AModule,
-                       const platform::ota::TOTAEditPos& AEdPos, int32_t ANumLines) override;
+    bool FormatLine(const host::ota::IPtr<host::ota::IOTAModule>& AModule,
+                    const host::ota::IPtr<host::ota::IOTAEditorContent>& AEditorContent,
+                    const host::ota::UTF8String& AContent, int32_t ASelectedOffset, int32_t ASelectedLen,
+                    int32_t& ACursorOffset, host::ota::UTF8String& AFormattedText) override;
+    bool CanFormatLine(const host::ota::IPtr<host::ota::IOTAModule>& AModule,
+                       const host::ota::TOTAEditPos& AEdPos, int32_t ANumLines) override;
     bool SupportsOffsetRemapping() override { return true; }
     // Returns the format-on-save switch and remembers it for the next FormatFile.
     bool CanFormatOnSave() override;
     bool GetConfirmDlg() override;
     void SetConfirmDlg(bool AValue) override;
-    platform::ota::String GetConfirmDlgHintText() override;
+    host::ota::String GetConfirmDlgHintText() override;
 
     // ---- not seen by the IDE
     // The settings for a buffer of the file; unless silent, the .editorconfig
@@ -69,14 +69,14 @@ public:
 private:
     // The formatted whole text: returned without one trailing line break,
     // with the caret and the registered formatter's markers moved along.
-    bool ApplyResult(const platform::ota::UTF8String& AContent, std::u16string_view AOutput,
+    bool ApplyResult(const host::ota::UTF8String& AContent, std::u16string_view AOutput,
                      const std::vector<formatter::TOffsetAnchor>& AAnchors, int32_t& ACursorOffset,
-                     platform::ota::UTF8String& AFormattedText);
-    bool DoFormatFile(const platform::ota::String& AFileName, const platform::ota::UTF8String& AContent,
-                      bool ASilent, int32_t& ACursorOffset, platform::ota::UTF8String& AFormattedText);
-    bool DoFormatLine(const platform::ota::String& AFileName, const platform::ota::UTF8String& AContent,
+                     host::ota::UTF8String& AFormattedText);
+    bool DoFormatFile(const host::ota::String& AFileName, const host::ota::UTF8String& AContent,
+                      bool ASilent, int32_t& ACursorOffset, host::ota::UTF8String& AFormattedText);
+    bool DoFormatLine(const host::ota::String& AFileName, const host::ota::UTF8String& AContent,
                       int32_t ASelectedOffset, int32_t ASelectedLen, int32_t& ACursorOffset,
-                      platform::ota::UTF8String& AFormattedText);
+                      host::ota::UTF8String& AFormattedText);
 
     bool FSaveInProgress = false;
 };
@@ -90,7 +90,7 @@ void RemoveOTAFormatter();
 bool NativeFormatterActive();
 
 // The IDE's code-formatter service, under either of its GUIDs.
-bool GetCodeFormatterServices(platform::ota::IPtr<platform::ota::IOTACodeFormatterServices>& AServices);
+bool GetCodeFormatterServices(host::ota::IPtr<host::ota::IOTACodeFormatterServices>& AServices);
 
 // ---- offsets between UTF-8 bytes and UTF-16 positions ----
 

@@ -11,8 +11,8 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
-using namespace platform::vcl;
+using namespace host::ota;
+using namespace host::vcl;
 using formatter::TEditorConfigProvider;
 using formatter::TFormatterSettings;
 

@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 class TComponent;
 class TCustomFrame;
 class TObject;
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl
 
 namespace kavo::ide {
 
 // How a page talks to its frame. Implemented by TFmtBaseFrame (and so by
 // every option frame); any frame that answers this interface through
 // QueryInterface takes part in the dialog.
-class IFormatterOptionsFrame : public virtual platform::ota::IInterface {
+class IFormatterOptionsFrame : public virtual host::ota::IInterface {
 public:
-    static constexpr platform::ota::TGUID IID = platform::ota::TGUID::Parse("{7F1C9A42-3B6E-4D85-9C0A-2E5F1B7D8A36}");
+    static constexpr host::ota::TGUID IID = host::ota::TGUID::Parse("{7F1C9A42-3B6E-4D85-9C0A-2E5F1B7D8A36}");
     // Shows these values in the frame's controls.
     virtual void LoadFromSettings(const formatter::TFormatterSettings& ASettings) = 0;
     // Writes the controls' values into the record; other fields stay.
@@ -45,7 +45,7 @@ public:
 
 // The frame's options-frame interface, asked of the object by GUID; false
 // (and an empty result) for nullptr or an object that does not answer it.
-bool SupportsOptionsFrame(platform::vcl::TObject* AObject, platform::ota::IPtr<IFormatterOptionsFrame>& AFrame);
+bool SupportsOptionsFrame(host::vcl::TObject* AObject, host::ota::IPtr<IFormatterOptionsFrame>& AFrame);
 
 class TFrameWatch;
 
@@ -57,23 +57,23 @@ class TFrameWatch;
 //       TCustomFrameClass GetFrameClass() override { return TFmtBaseFrame::FrameClass<TFmtIndentFrame>(); }
 //       std::u16string PageLeafCaption() override { return Tr(u"page.indentation", u"Indentation"); }
 //   };
-class TFormatterOptionsPage : public platform::ota::TInterfacedObject, public platform::ota::INTAAddInOptions {
+class TFormatterOptionsPage : public host::ota::TInterfacedObject, public host::ota::INTAAddInOptions {
 public:
     TFormatterOptionsPage();
     ~TFormatterOptionsPage() override;
 
-    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override;
+    host::ota::HRESULT QueryInterface(const host::ota::TGUID& IID, void** Obj) override;
 
     // "Kavo".
     std::u16string GetArea() override;
     // "Duziza Rezevovaz." followed by PageLeafCaption.
     std::u16string GetCaption() override;
     // The page's frame class; every page names its own.
-    platform::ota::TCustomFrameClass GetFrameClass() override = 0;
+    host::ota::TCustomFrameClass GetFrameClass() override = 0;
     // Themes the new frame, gives it the editor's look, adds it to the live
     // frames, shows the base settings (or the defaults when a reset is
     // pending), draws the first preview and only then wires the preview.
-    void FrameCreated(platform::vcl::TCustomFrame* AFrame) override;
+    void FrameCreated(host::vcl::TCustomFrame* AFrame) override;
     // With OK: a pending reset clears the base settings and the store;
     // otherwise the frame's values are read into the base settings, which
     // are set and stored, then the frame's IDE-only switches are stored.
@@ -89,13 +89,13 @@ public:
 
     // The frame the IDE created for this page; nullptr between dialogs and
     // once the frame is destroyed.
-    platform::vcl::TCustomFrame* Frame() const { return FFrame; }
+    host::vcl::TCustomFrame* Frame() const { return FFrame; }
 
 private:
     friend class TFrameWatch;
-    void SetFrame(platform::vcl::TCustomFrame* AFrame);
+    void SetFrame(host::vcl::TCustomFrame* AFrame);
 
-    platform::vcl::TCustomFrame* FFrame = nullptr;
+    host::vcl::TCustomFrame* FFrame = nullptr;
     // The frame's entry in the live frames, dropped with the frame.
     IFormatterOptionsFrame* FFrameIntf = nullptr;
     // Hears of the frame's destruction, so FFrame never dangles.
@@ -113,7 +113,7 @@ void ReloadAllFramesFromGlobal();
 // reset is dropped (the dialog is gone). A frame calls it when it is
 // destroyed (TFmtBaseFrame does); a page also drops its own frame's entry
 // when that frame is destroyed.
-void UnregisterLiveFrame(const platform::ota::IPtr<IFormatterOptionsFrame>& AFrame);
+void UnregisterLiveFrame(const host::ota::IPtr<IFormatterOptionsFrame>& AFrame);
 // The base settings (or the defaults) with every live frame's values read in,
 // in the order the frames were created.
 formatter::TFormatterSettings CurrentDialogSettings();

@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::win;
+using namespace host::win;
 
 namespace {
 

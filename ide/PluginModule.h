@@ -11,7 +11,7 @@
 namespace kavo::ide {
 
 // The plug-in module's handle; nullptr while it is not registered.
-platform::win::HINSTANCE HInstance();
+host::win::HINSTANCE HInstance();
 
 // Registers the module under the file of the image that holds the plug-in's
 // code and fills its resources; a second call does nothing.

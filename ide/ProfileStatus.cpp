@@ -5,7 +5,7 @@
 
 namespace kavo::ide {
 
-platform::ota::TCustomFrameClass TProfileStatusOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TProfileStatusOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtProfileStatusFrame>();
 }

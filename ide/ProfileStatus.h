@@ -9,7 +9,7 @@ namespace kavo::ide {
 class TProfileStatusOptionsPage : public TFormatterOptionsPage {
 public:
     // TFmtProfileStatusFrame.
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     // "Profiles and Status", German "Profile und Status".
     std::u16string PageLeafCaption() override;
 };

@@ -20,7 +20,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TEditorConfigProvider;
 using formatter::TFormatterSettings;
 

@@ -16,14 +16,14 @@ public:
     String ClassName() const override { return u"TFmtProfileStatusFrame"; }
 
     // ---- the page's own form, in sbContent
-    platform::vcl::TButton* btnReset = nullptr;
-    platform::vcl::TLabel* lblResetInfo = nullptr;
-    platform::vcl::TButton* btnLoadConfig = nullptr;
-    platform::vcl::TLabel* lblLoadInfo = nullptr;
-    platform::vcl::TButton* btnExport = nullptr;
-    platform::vcl::TLabel* lblExportInfo = nullptr;
-    platform::vcl::TButton* btnExportEc = nullptr;
-    platform::vcl::TLabel* lblExportEcInfo = nullptr;
+    host::vcl::TButton* btnReset = nullptr;
+    host::vcl::TLabel* lblResetInfo = nullptr;
+    host::vcl::TButton* btnLoadConfig = nullptr;
+    host::vcl::TLabel* lblLoadInfo = nullptr;
+    host::vcl::TButton* btnExport = nullptr;
+    host::vcl::TLabel* lblExportInfo = nullptr;
+    host::vcl::TButton* btnExportEc = nullptr;
+    host::vcl::TLabel* lblExportEcInfo = nullptr;
 
     // The page holds no values: loading, reading and resetting do nothing,
     // and it is always valid.
@@ -36,16 +36,16 @@ public:
 
     // ---- event handlers
     // Every open page shows the defaults; nothing is written before OK.
-    void btnResetClick(platform::vcl::TObject* Sender);
+    void btnResetClick(host::vcl::TObject* Sender);
     // Import: the chosen profile on top of the built-in defaults becomes the
     // base settings and is stored at once; the open pages show it. Errors
     // reading the file are left to the IDE.
-    void btnLoadConfigClick(platform::vcl::TObject* Sender);
+    void btnLoadConfigClick(host::vcl::TObject* Sender);
     // Export of the dialog's current values as a profile.
-    void btnExportClick(platform::vcl::TObject* Sender);
+    void btnExportClick(host::vcl::TObject* Sender);
     // Export of the dialog's current values as an .editorconfig (UTF-8, no
     // byte-order mark).
-    void btnExportEcClick(platform::vcl::TObject* Sender);
+    void btnExportEcClick(host::vcl::TObject* Sender);
 
 protected:
     void LoadForm() override;

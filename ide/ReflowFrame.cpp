@@ -5,7 +5,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using formatter::TFormatterSettings;
 
 namespace {
@@ -133,7 +133,7 @@ void TFmtReflowFrame::UpdateRightMargin()
 
 void TFmtReflowFrame::cmbIfLongChange(TObject*) { UpdateRightMargin(); }
 
-platform::ota::TCustomFrameClass TReflowOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TReflowOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtReflowFrame>();
 }

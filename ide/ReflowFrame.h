@@ -15,40 +15,40 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtReflowFrame"; }
 
-    platform::vcl::TLabel* lblMasterHint = nullptr;
-    platform::vcl::TGroupBox* gbElements = nullptr;
-    platform::vcl::TPanel* pnlVarConst = nullptr;
-    platform::vcl::TLabel* lblVarConst = nullptr;
-    platform::vcl::TComboBox* cmbVarConst = nullptr;
-    platform::vcl::TPanel* pnlLabel = nullptr;
-    platform::vcl::TLabel* lblLabel = nullptr;
-    platform::vcl::TComboBox* cmbLabel = nullptr;
-    platform::vcl::TPanel* pnlAfterLabel = nullptr;
-    platform::vcl::TLabel* lblAfterLabel = nullptr;
-    platform::vcl::TComboBox* cmbAfterLabel = nullptr;
-    platform::vcl::TGroupBox* gbColumns = nullptr;
-    platform::vcl::TPanel* pnlParamTypes = nullptr;
-    platform::vcl::TLabel* lblParamTypes = nullptr;
-    platform::vcl::TComboBox* cmbParamTypes = nullptr;
-    platform::vcl::TPanel* pnlParamValues = nullptr;
-    platform::vcl::TLabel* lblParamValues = nullptr;
-    platform::vcl::TComboBox* cmbParamValues = nullptr;
-    platform::vcl::TPanel* pnlFunctionType = nullptr;
-    platform::vcl::TLabel* lblFunctionType = nullptr;
-    platform::vcl::TComboBox* cmbFunctionType = nullptr;
-    platform::vcl::TPanel* pnlInheritances = nullptr;
-    platform::vcl::TLabel* lblInheritances = nullptr;
-    platform::vcl::TComboBox* cmbInheritances = nullptr;
-    platform::vcl::TPanel* pnlArrayInit = nullptr;
-    platform::vcl::TLabel* lblArrayInit = nullptr;
-    platform::vcl::TComboBox* cmbArrayInit = nullptr;
-    platform::vcl::TPanel* pnlProperty = nullptr;
-    platform::vcl::TLabel* lblProperty = nullptr;
-    platform::vcl::TComboBox* cmbProperty = nullptr;
-    platform::vcl::TPanel* pnlRightMargin = nullptr;
-    platform::vcl::TLabel* lblRightMargin = nullptr;
-    platform::vcl::TEdit* edtRightMargin = nullptr;
-    platform::vcl::TLabel* lblNote = nullptr;
+    host::vcl::TLabel* lblMasterHint = nullptr;
+    host::vcl::TGroupBox* gbElements = nullptr;
+    host::vcl::TPanel* pnlVarConst = nullptr;
+    host::vcl::TLabel* lblVarConst = nullptr;
+    host::vcl::TComboBox* cmbVarConst = nullptr;
+    host::vcl::TPanel* pnlLabel = nullptr;
+    host::vcl::TLabel* lblLabel = nullptr;
+    host::vcl::TComboBox* cmbLabel = nullptr;
+    host::vcl::TPanel* pnlAfterLabel = nullptr;
+    host::vcl::TLabel* lblAfterLabel = nullptr;
+    host::vcl::TComboBox* cmbAfterLabel = nullptr;
+    host::vcl::TGroupBox* gbColumns = nullptr;
+    host::vcl::TPanel* pnlParamTypes = nullptr;
+    host::vcl::TLabel* lblParamTypes = nullptr;
+    host::vcl::TComboBox* cmbParamTypes = nullptr;
+    host::vcl::TPanel* pnlParamValues = nullptr;
+    host::vcl::TLabel* lblParamValues = nullptr;
+    host::vcl::TComboBox* cmbParamValues = nullptr;
+    host::vcl::TPanel* pnlFunctionType = nullptr;
+    host::vcl::TLabel* lblFunctionType = nullptr;
+    host::vcl::TComboBox* cmbFunctionType = nullptr;
+    host::vcl::TPanel* pnlInheritances = nullptr;
+    host::vcl::TLabel* lblInheritances = nullptr;
+    host::vcl::TComboBox* cmbInheritances = nullptr;
+    host::vcl::TPanel* pnlArrayInit = nullptr;
+    host::vcl::TLabel* lblArrayInit = nullptr;
+    host::vcl::TComboBox* cmbArrayInit = nullptr;
+    host::vcl::TPanel* pnlProperty = nullptr;
+    host::vcl::TLabel* lblProperty = nullptr;
+    host::vcl::TComboBox* cmbProperty = nullptr;
+    host::vcl::TPanel* pnlRightMargin = nullptr;
+    host::vcl::TLabel* lblRightMargin = nullptr;
+    host::vcl::TEdit* edtRightMargin = nullptr;
+    host::vcl::TLabel* lblNote = nullptr;
 
     void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
     void ReadIntoSettings(formatter::TFormatterSettings& ASettings) override;
@@ -61,7 +61,7 @@ public:
     void UpdateGating(bool AKeep);
     // The right-margin row is shown while a list wraps "When too long".
     void UpdateRightMargin();
-    void cmbIfLongChange(platform::vcl::TObject* Sender);
+    void cmbIfLongChange(host::vcl::TObject* Sender);
 
 protected:
     void LoadForm() override;
@@ -72,7 +72,7 @@ private:
 
 class TReflowOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

@@ -26,7 +26,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::ota;
+using namespace host::ota;
 
 // ---------------------------------------------------------------- the wizard
 
@@ -113,7 +113,7 @@ void RegisterOptionsPages()
     }
     if (GRetries < CMaxRegistrationRetries) {
         ++GRetries;
-        platform::vcl::Application().Queue([] { RegisterOptionsPages(); }, &GRetryTag);
+        host::vcl::Application().Queue([] { RegisterOptionsPages(); }, &GRetryTag);
     }
 }
 
@@ -121,7 +121,7 @@ void UnregisterOptionsPages()
 {
     GShuttingDown = true;
     // Nothing of the plug-in may run once its code is gone.
-    platform::vcl::Application().RemoveQueued(&GRetryTag);
+    host::vcl::Application().RemoveQueued(&GRetryTag);
     if (!GPages)
         return;
     IPtr<INTAEnvironmentOptionsServices> services;

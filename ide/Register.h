@@ -18,12 +18,12 @@
 
 namespace kavo::ide {
 
-class TFormatterWizard : public platform::ota::TNotifierObject, public platform::ota::IOTAWizard {
+class TFormatterWizard : public host::ota::TNotifierObject, public host::ota::IOTAWizard {
 public:
-    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override;
-    platform::ota::String GetIDString() override;
-    platform::ota::String GetName() override;
-    platform::ota::TWizardState GetState() override;
+    host::ota::HRESULT QueryInterface(const host::ota::TGUID& IID, void** Obj) override;
+    host::ota::String GetIDString() override;
+    host::ota::String GetName() override;
+    host::ota::TWizardState GetState() override;
     // Formats the active source file.
     void Execute() override;
 };
@@ -47,7 +47,7 @@ void RegisterShutDown();
 
 // ---- for tests and the scenario host
 // The registered pages in order (empty when none are registered).
-std::vector<platform::ota::IPtr<platform::ota::INTAAddInOptions>> RegisteredOptionsPages();
+std::vector<host::ota::IPtr<host::ota::INTAAddInOptions>> RegisteredOptionsPages();
 // Retries of the page registration queued so far.
 int32_t OptionsPageRetries();
 // Start-up found the IDE's code-formatter service.

@@ -12,8 +12,8 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
-namespace ota = platform::ota;
+using namespace host::vcl;
+namespace ota = host::ota;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 class TTimer;
 }
 
@@ -23,9 +23,9 @@ namespace kavo::ide {
 
 // The state of one action before the takeover.
 struct TSavedAction {
-    platform::vcl::TCustomAction* Action = nullptr;
-    platform::vcl::TNotifyEvent OldOnExecute;
-    platform::vcl::TNotifyEvent OldOnUpdate;
+    host::vcl::TCustomAction* Action = nullptr;
+    host::vcl::TNotifyEvent OldOnExecute;
+    host::vcl::TNotifyEvent OldOnUpdate;
     bool OldEnabled = false;
 };
 
@@ -44,33 +44,33 @@ public:
     void Remove();
 
     bool Installed() const { return FInstalled; }
-    platform::vcl::TTimer* Timer() const { return FTimer; }
+    host::vcl::TTimer* Timer() const { return FTimer; }
     const std::vector<TSavedAction>& Saved() const { return FSaved; }
-    platform::vcl::TCustomAction* FormatAction() const { return FFormatAction; }
-    platform::vcl::TMenuItem* EditItem() const { return FEditItem; }
+    host::vcl::TCustomAction* FormatAction() const { return FFormatAction; }
+    host::vcl::TMenuItem* EditItem() const { return FEditItem; }
 
 private:
     class TWatch;
     friend class TWatch;
 
     bool TryInstall();
-    void TimerTick(platform::vcl::TObject* Sender);
-    static platform::vcl::TBasicAction* FindFormatAction(platform::vcl::TMainMenu* AMenu);
-    static platform::vcl::TBasicAction* FindActionInItem(platform::vcl::TMenuItem* AItem);
-    static platform::vcl::TMenuItem* FindTopMenuItem(platform::vcl::TMainMenu* AMenu, std::u16string_view AName);
-    bool IsHooked(const platform::vcl::TBasicAction* AAction) const;
-    void HookAction(platform::vcl::TCustomAction* AAction);
+    void TimerTick(host::vcl::TObject* Sender);
+    static host::vcl::TBasicAction* FindFormatAction(host::vcl::TMainMenu* AMenu);
+    static host::vcl::TBasicAction* FindActionInItem(host::vcl::TMenuItem* AItem);
+    static host::vcl::TMenuItem* FindTopMenuItem(host::vcl::TMainMenu* AMenu, std::u16string_view AName);
+    bool IsHooked(const host::vcl::TBasicAction* AAction) const;
+    void HookAction(host::vcl::TCustomAction* AAction);
     void AddEditMenuItem();
-    void DoExecute(platform::vcl::TObject* Sender);
-    void DoUpdate(platform::vcl::TObject* Sender);
+    void DoExecute(host::vcl::TObject* Sender);
+    void DoUpdate(host::vcl::TObject* Sender);
     // A watched component is being freed by its owner.
-    void Forget(platform::vcl::TComponent* AComponent);
+    void Forget(host::vcl::TComponent* AComponent);
 
-    platform::vcl::TTimer* FTimer = nullptr;
+    host::vcl::TTimer* FTimer = nullptr;
     std::vector<TSavedAction> FSaved;
     bool FInstalled = false;
-    platform::vcl::TCustomAction* FFormatAction = nullptr;
-    platform::vcl::TMenuItem* FEditItem = nullptr;
+    host::vcl::TCustomAction* FFormatAction = nullptr;
+    host::vcl::TMenuItem* FEditItem = nullptr;
     TWatch* FWatch = nullptr;
 };
 

@@ -7,7 +7,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::win;
+using namespace host::win;
 using formatter::CSchemaVersionKey;
 using formatter::TFormatterSettings;
 using formatter::TFormatterSettingsCodec;
@@ -43,7 +43,7 @@ std::u16string TFormatterIDESettingsStore::SettingsKeyPath()
 
 bool TFormatterIDESettingsStore::TryKeyPath(std::u16string& APath)
 {
-    using namespace platform::ota;
+    using namespace host::ota;
     IPtr<IOTAServices> services;
     if (!Supports(BorlandIDEServices(), services))
         return false;

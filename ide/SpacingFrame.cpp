@@ -4,7 +4,7 @@
 
 namespace kavo::ide {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using namespace formatter;
 
 namespace {
@@ -68,7 +68,7 @@ void TFmtSpacingFrame::ReadIntoSettings(TFormatterSettings& ASettings) { FBindin
 
 void TFmtSpacingFrame::ResetToDefaults() { LoadFromSettings(TFormatterSettings::Default()); }
 
-platform::ota::TCustomFrameClass TSpacingOptionsPage::GetFrameClass()
+host::ota::TCustomFrameClass TSpacingOptionsPage::GetFrameClass()
 {
     return TFmtBaseFrame::FrameClass<TFmtSpacingFrame>();
 }

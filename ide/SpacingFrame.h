@@ -13,35 +13,35 @@ public:
     using TFmtBaseFrame::TFmtBaseFrame;
     String ClassName() const override { return u"TFmtSpacingFrame"; }
 
-    platform::vcl::TGroupBox* gbGeneral = nullptr;
-    platform::vcl::TLabel* lblColon = nullptr;
-    platform::vcl::TComboBox* cmbColon = nullptr;
-    platform::vcl::TLabel* lblColonFormat = nullptr;
-    platform::vcl::TComboBox* cmbColonFormat = nullptr;
-    platform::vcl::TLabel* lblComma = nullptr;
-    platform::vcl::TComboBox* cmbComma = nullptr;
-    platform::vcl::TLabel* lblSemicolon = nullptr;
-    platform::vcl::TComboBox* cmbSemicolon = nullptr;
-    platform::vcl::TGroupBox* gbOperators = nullptr;
-    platform::vcl::TLabel* lblAssign = nullptr;
-    platform::vcl::TComboBox* cmbAssign = nullptr;
-    platform::vcl::TLabel* lblMath = nullptr;
-    platform::vcl::TComboBox* cmbMath = nullptr;
-    platform::vcl::TLabel* lblUnary = nullptr;
-    platform::vcl::TComboBox* cmbUnary = nullptr;
-    platform::vcl::TGroupBox* gbBrackets = nullptr;
-    platform::vcl::TCheckBox* chkSquare = nullptr;
-    platform::vcl::TCheckBox* chkRound = nullptr;
-    platform::vcl::TCheckBox* chkTemplate = nullptr;
-    platform::vcl::TCheckBox* chkSpaceAfterFunction = nullptr;
-    platform::vcl::TGroupBox* gbComments = nullptr;
-    platform::vcl::TLabel* lblCommentInline = nullptr;
-    platform::vcl::TComboBox* cmbCommentInline = nullptr;
-    platform::vcl::TLabel* lblCommentBraces = nullptr;
-    platform::vcl::TComboBox* cmbCommentBraces = nullptr;
-    platform::vcl::TGroupBox* gbConflict = nullptr;
-    platform::vcl::TLabel* lblConflict = nullptr;
-    platform::vcl::TComboBox* cmbConflict = nullptr;
+    host::vcl::TGroupBox* gbGeneral = nullptr;
+    host::vcl::TLabel* lblColon = nullptr;
+    host::vcl::TComboBox* cmbColon = nullptr;
+    host::vcl::TLabel* lblColonFormat = nullptr;
+    host::vcl::TComboBox* cmbColonFormat = nullptr;
+    host::vcl::TLabel* lblComma = nullptr;
+    host::vcl::TComboBox* cmbComma = nullptr;
+    host::vcl::TLabel* lblSemicolon = nullptr;
+    host::vcl::TComboBox* cmbSemicolon = nullptr;
+    host::vcl::TGroupBox* gbOperators = nullptr;
+    host::vcl::TLabel* lblAssign = nullptr;
+    host::vcl::TComboBox* cmbAssign = nullptr;
+    host::vcl::TLabel* lblMath = nullptr;
+    host::vcl::TComboBox* cmbMath = nullptr;
+    host::vcl::TLabel* lblUnary = nullptr;
+    host::vcl::TComboBox* cmbUnary = nullptr;
+    host::vcl::TGroupBox* gbBrackets = nullptr;
+    host::vcl::TCheckBox* chkSquare = nullptr;
+    host::vcl::TCheckBox* chkRound = nullptr;
+    host::vcl::TCheckBox* chkTemplate = nullptr;
+    host::vcl::TCheckBox* chkSpaceAfterFunction = nullptr;
+    host::vcl::TGroupBox* gbComments = nullptr;
+    host::vcl::TLabel* lblCommentInline = nullptr;
+    host::vcl::TComboBox* cmbCommentInline = nullptr;
+    host::vcl::TLabel* lblCommentBraces = nullptr;
+    host::vcl::TComboBox* cmbCommentBraces = nullptr;
+    host::vcl::TGroupBox* gbConflict = nullptr;
+    host::vcl::TLabel* lblConflict = nullptr;
+    host::vcl::TComboBox* cmbConflict = nullptr;
 
     void LoadFromSettings(const formatter::TFormatterSettings& ASettings) override;
     void ReadIntoSettings(formatter::TFormatterSettings& ASettings) override;
@@ -58,7 +58,7 @@ private:
 
 class TSpacingOptionsPage : public TFormatterOptionsPage {
 public:
-    platform::ota::TCustomFrameClass GetFrameClass() override;
+    host::ota::TCustomFrameClass GetFrameClass() override;
     std::u16string PageLeafCaption() override;
 };
 

@@ -48,7 +48,7 @@ std::u16string GetLocaleOverride(const std::u16string&)
 
 bool TryIdeUILanguage(std::u16string& ATag)
 {
-    using namespace platform::ota;
+    using namespace host::ota;
     ATag.clear();
     IPtr<IOTAServices> services;
     if (!Supports(BorlandIDEServices(), services))

@@ -12,7 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -50,14 +50,14 @@ PangoLayout* NewLayout(cairo_t* cr)
 void SetText(PangoLayout* layout, const TFontData& font, std::u16string_view text)
 {
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, ToUtf8(TCairoBackend::FamilyFor(font.Name)).c_str());
+    pango_font_description_set_family(d, platform::ToUtf8(TCairoBackend::FamilyFor(font.Name)).c_str());
     pango_font_description_set_absolute_size(d, double(std::max(1, font.PixelEm())) * PANGO_SCALE);
     pango_font_description_set_weight(d, font.Style.Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(d, font.Style.Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(layout, d);
     pango_font_description_free(d);
 
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = platform::ToUtf8(text);
     pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
 }
 
@@ -103,7 +103,7 @@ TColor FromPixel(uint32_t p) { return RGB(uint8_t(p >> 16), uint8_t(p >> 8), uin
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* bytes = static_cast<Bytes*>(closure);
+    auto* bytes = static_cast<platform::Bytes*>(closure);
     bytes->insert(bytes->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
@@ -147,7 +147,7 @@ TCairoBackend::~TCairoBackend()
 
 String TCairoBackend::FamilyFor(const String& fontName)
 {
-    if (fontName.empty() || SameText(fontName, u"Segoe UI"))
+    if (fontName.empty() || platform::SameText(fontName, u"Segoe UI"))
         return u"sans-serif";
     if (THeadlessBackend::IsMonospace(fontName))
         return u"monospace";
@@ -394,20 +394,20 @@ TColor TCairoSurface::Pixel(int32_t x, int32_t y) const
     return FromPixel(F->Row(y)[x] & 0x00FFFFFF);
 }
 
-Bytes TCairoSurface::EncodePNG() const
+platform::Bytes TCairoSurface::EncodePNG() const
 {
     cairo_surface_flush(F->Surface);
-    Bytes bytes;
+    platform::Bytes bytes;
     const cairo_status_t status = cairo_surface_write_to_png_stream(F->Surface, AppendBytes, &bytes);
     if (status != CAIRO_STATUS_SUCCESS)
-        throw EWriteError(u"Cannot encode the image as PNG: " + FromUtf8(cairo_status_to_string(status)));
+        throw platform::EWriteError(u"Cannot encode the image as PNG: " + platform::FromUtf8(cairo_status_to_string(status)));
     return bytes;
 }
 
 void TCairoSurface::SaveToPNG(const String& fileName) const
 {
-    const Bytes bytes = EncodePNG();
-    WriteAllBytesAtomic(fileName, bytes);
+    const platform::Bytes bytes = EncodePNG();
+    platform::WriteAllBytesAtomic(fileName, bytes);
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

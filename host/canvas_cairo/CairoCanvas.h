@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TCairoBackend : public TCanvasBackend {
 public:
@@ -64,7 +64,7 @@ public:
     TColor Pixel(int32_t x, int32_t y) const override;
 
     // The image as a PNG file's bytes; EWriteError when Cairo cannot encode it.
-    Bytes EncodePNG() const;
+    platform::Bytes EncodePNG() const;
     // Writes the PNG file, replacing an existing one atomically; raises the
     // file errors of platform/Files.h.
     void SaveToPNG(const String& fileName) const;
@@ -74,4 +74,4 @@ private:
     std::unique_ptr<TState> F;
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

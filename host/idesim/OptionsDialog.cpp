@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 using namespace ota;
 using namespace vcl;
@@ -31,9 +31,9 @@ TComponent* FindOwned(TComponent* root, const String& name)
 
 std::optional<bool> ParseFlag(const String& value)
 {
-    if (SameText(value, u"true") || value == u"1" || SameText(value, u"on"))
+    if (platform::SameText(value, u"true") || value == u"1" || platform::SameText(value, u"on"))
         return true;
-    if (SameText(value, u"false") || value == u"0" || SameText(value, u"off"))
+    if (platform::SameText(value, u"false") || value == u"0" || platform::SameText(value, u"off"))
         return false;
     return std::nullopt;
 }
@@ -58,7 +58,7 @@ bool TOptionsDialog::Open()
         FForm->SetName(u"OptionsDialog");
         FForm->SetBounds(0, 0, 800, 600);
         FForm->SetVisible(true);
-        FIde.AddLog(u"options dialog opened: " + IntToStr(int64_t(FPages.size())) + u" page(s)");
+        FIde.AddLog(u"options dialog opened: " + platform::IntToStr(int64_t(FPages.size())) + u" page(s)");
         return true;
     });
 }
@@ -74,9 +74,9 @@ int TOptionsDialog::FindPage(const String& caption)
 {
     for (int i = 0; i < PageCount(); ++i) {
         const String c = PageCaption(i);
-        if (SameText(c, caption) ||
+        if (platform::SameText(c, caption) ||
             (c.size() > caption.size() && c[c.size() - caption.size() - 1] == u'.' &&
-             SameText(std::u16string_view(c).substr(c.size() - caption.size()), caption)))
+             platform::SameText(std::u16string_view(c).substr(c.size() - caption.size()), caption)))
             return i;
     }
     return -1;
@@ -140,7 +140,7 @@ bool TOptionsDialog::SetValue(const String& name, const String& value)
             TUserDriver::TypeText(edit, value);
         } else if (auto* combo = dynamic_cast<TCustomComboBox*>(c)) {
             if (value.starts_with(u'#')) {
-                const auto n = ParseInt(value.substr(1), false);
+                const auto n = platform::ParseInt(value.substr(1), false);
                 fits = n.has_value();
                 if (fits)
                     TUserDriver::Select(combo, *n);
@@ -148,7 +148,7 @@ bool TOptionsDialog::SetValue(const String& name, const String& value)
                 TUserDriver::Select(combo, value);
             }
         } else if (auto* group = dynamic_cast<TCustomRadioGroup*>(c)) {
-            const auto n = ParseInt(value, false);
+            const auto n = platform::ParseInt(value, false);
             fits = n.has_value();
             if (fits)
                 TUserDriver::ClickItem(group, *n);
@@ -285,4 +285,4 @@ void TOptionsDialog::Close(bool accepted)
     }
 }
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

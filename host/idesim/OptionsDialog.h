@@ -15,14 +15,14 @@
 
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 class TComponent;
 class TCustomHint;
 class TCustomFrame;
 class TForm;
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 class TSimIde;
 
@@ -87,4 +87,4 @@ private:
     int FCurrent = -1;
 };
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

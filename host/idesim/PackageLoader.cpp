@@ -7,7 +7,7 @@
 
 #include <dlfcn.h>
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 namespace {
 
@@ -30,7 +30,7 @@ bool TPackageLoader::Load(const std::string& path)
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
-        FError = FromNativePath(why ? why : "cannot load");
+        FError = platform::FromNativePath(why ? why : "cannot load");
         return false;
     }
     auto initialize = reinterpret_cast<TPackageProc>(::dlsym(handle, "KavoPackageInitialize"));
@@ -41,7 +41,7 @@ bool TPackageLoader::Load(const std::string& path)
         return false;
     }
     FHandle = handle;
-    FIde.AddLog(u"package loaded: " + FromNativePath(path));
+    FIde.AddLog(u"package loaded: " + platform::FromNativePath(path));
     return Start(initialize, finalize);
 }
 
@@ -81,7 +81,7 @@ void TPackageLoader::Unload()
     while (vcl::Application().QueuedCount() > 0 && rounds++ < kDrainRounds)
         vcl::Application().ProcessQueue();
     if (const size_t left = vcl::Application().QueuedCount()) {
-        FIde.AddLog(u"unload: " + IntToStr(int64_t(left)) + u" queued call(s) dropped");
+        FIde.AddLog(u"unload: " + platform::IntToStr(int64_t(left)) + u" queued call(s) dropped");
         vcl::Application().Reset();
     }
     FIde.ReleasePackageObjects();
@@ -101,4 +101,4 @@ bool TPackageLoader::IsMapped(const std::string& path)
     return true;
 }
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

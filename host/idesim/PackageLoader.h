@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 class TSimIde;
 
@@ -49,4 +49,4 @@ private:
     ota::String FError;
 };
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 using namespace ota;
 
@@ -165,4 +165,4 @@ HRESULT TSimEditorContent::QueryInterface(const TGUID& IID, void** Obj)
     return QueryInterfaceOf<IOTAEditorContent>(this, IID, Obj) ? S_OK : TInterfacedObject::QueryInterface(IID, Obj);
 }
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 using ota::String;
 using ota::UTF8String;
@@ -146,4 +146,4 @@ public:
     ota::HRESULT QueryInterface(const ota::TGUID& IID, void** Obj) override;
 };
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 using namespace ota;
 using vcl::TAction;
@@ -30,7 +30,7 @@ String QuoteText(const String& text)
         }
     }
     // Other control characters become \xNN, so no text can drive a terminal.
-    return u"\"" + EscapeControlChars(out) + u"\"";
+    return u"\"" + platform::EscapeControlChars(out) + u"\"";
 }
 
 String OffsetsText(const TOTAMarkerOffsets& offsets)
@@ -39,7 +39,7 @@ String OffsetsText(const TOTAMarkerOffsets& offsets)
     for (size_t i = 0; i < offsets.size(); ++i) {
         if (i)
             out += u", ";
-        out += IntToStr(offsets[i]);
+        out += platform::IntToStr(offsets[i]);
     }
     return out + u"]";
 }
@@ -222,10 +222,10 @@ public:
         for (TAboutEntry& e : FIde->FAbout)
             if (e.Index == Index && !e.Removed) {
                 e.Removed = true;
-                FIde->AddLog(u"about box: removed #" + IntToStr(Index));
+                FIde->AddLog(u"about box: removed #" + platform::IntToStr(Index));
                 return;
             }
-        FIde->AddLog(u"about box: remove #" + IntToStr(Index) + u": no such entry");
+        FIde->AddLog(u"about box: remove #" + platform::IntToStr(Index) + u": no such entry");
     }
     int32_t AddPluginInfo(const String& ATitle, const String& ADescription, HBITMAP AImage, bool AFlag,
                           const String& AVersion, const String& AExtra, bool AFlag2) override
@@ -234,7 +234,7 @@ public:
             return -1;
         TAboutEntry e{int32_t(FIde->FAbout.size()), ATitle, ADescription, AImage, FIde->BitmapText(AImage), AFlag,
                       AVersion, AExtra, AFlag2, false};
-        FIde->AddLog(u"about box: added #" + IntToStr(e.Index) + u" " + QuoteText(ATitle) + u" " +
+        FIde->AddLog(u"about box: added #" + platform::IntToStr(e.Index) + u" " + QuoteText(ATitle) + u" " +
                      QuoteText(ADescription) + u" bitmap " + e.Bitmap + u" version " + QuoteText(AVersion) +
                      u" extra " + QuoteText(AExtra) + u" flags " + BoolText(AFlag) + u" " + BoolText(AFlag2));
         FIde->FAbout.push_back(std::move(e));
@@ -406,7 +406,7 @@ String TSimIde::BitmapText(HBITMAP bitmap) const
     win::TBitmapInfo info;
     if (!win::GetBitmapInfo(bitmap, info))
         return u"invalid";
-    return IntToStr(info.Width) + u"x" + IntToStr(info.Height) + u"x" + IntToStr(info.BitsPerPixel);
+    return platform::IntToStr(info.Width) + u"x" + platform::IntToStr(info.Height) + u"x" + platform::IntToStr(info.BitsPerPixel);
 }
 
 // ---- the main window ----------------------------------------------------------
@@ -471,7 +471,7 @@ void TSimIde::AddFormatActions()
         a->OnUpdate = [](vcl::TObject* sender) { static_cast<vcl::TCustomAction*>(sender)->SetEnabled(false); };
         a->OnExecute = [this, name](vcl::TObject*) { AddLog(u"IDE action ran: " + name); };
         auto* i = new TMenuItem(FMainWindow);
-        i->SetName(u"ToolsFormatSourceItem" + IntToStr(int64_t(n) + 1));
+        i->SetName(u"ToolsFormatSourceItem" + platform::IntToStr(int64_t(n) + 1));
         i->SetAction(a);
         tools->Add(i);
         ++added;
@@ -565,7 +565,7 @@ bool TSimIde::RunFormatter(const String& what, const String& operation, TSimBuff
     int32_t cursor = buffer.Caret();
     UTF8String out;
     const bool ok = call(before, cursor, out);
-    AddLog(what + u": " + operation + u" " + BoolText(ok) + u", cursor " + IntToStr(cursor));
+    AddLog(what + u": " + operation + u" " + BoolText(ok) + u", cursor " + platform::IntToStr(cursor));
     if (!ok)
         return false;
     // The plug-in wrote the new markers during the call; the undo step keeps
@@ -730,19 +730,19 @@ void TSimIde::ReleasePackageObjects()
 {
     FOptions->Cancel();
     if (!FWizards.empty())
-        AddLog(u"package wizards released: " + IntToStr(int64_t(FWizards.size())));
+        AddLog(u"package wizards released: " + platform::IntToStr(int64_t(FWizards.size())));
     FWizards.clear();
     if (!FFormatters.empty())
-        AddLog(u"left registered at unload: " + IntToStr(int64_t(FFormatters.size())) + u" code formatter(s)");
+        AddLog(u"left registered at unload: " + platform::IntToStr(int64_t(FFormatters.size())) + u" code formatter(s)");
     FFormatters.clear();
     if (!FPages.empty())
-        AddLog(u"left registered at unload: " + IntToStr(int64_t(FPages.size())) + u" options page(s)");
+        AddLog(u"left registered at unload: " + platform::IntToStr(int64_t(FPages.size())) + u" options page(s)");
     FPages.clear();
     for (TAboutEntry& e : FAbout)
         if (!e.Removed) {
-            AddLog(u"left registered at unload: about box entry #" + IntToStr(e.Index));
+            AddLog(u"left registered at unload: about box entry #" + platform::IntToStr(e.Index));
             e.Removed = true;
         }
 }
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

@@ -25,11 +25,11 @@
 #include <memory>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 class TTimer;
 }
 
-namespace kavo::platform::idesim {
+namespace kavo::host::idesim {
 
 // Under which GUID the code-formatter services answer.
 enum class TFormatterServicesGuid { Primary, Secondary, None };
@@ -218,4 +218,4 @@ private:
 String QuoteText(const String& text);
 String OffsetsText(const ota::TOTAMarkerOffsets& offsets);
 
-} // namespace kavo::platform::idesim
+} // namespace kavo::host::idesim

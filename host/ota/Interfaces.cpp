@@ -1,6 +1,6 @@
 #include "host/ota/Interfaces.h"
 
-namespace kavo::platform::ota {
+namespace kavo::host::ota {
 
 namespace {
 
@@ -68,4 +68,4 @@ HRESULT TNoRefCountObject::QueryInterface(const TGUID& IID, void** Obj)
     return E_NOINTERFACE;
 }
 
-} // namespace kavo::platform::ota
+} // namespace kavo::host::ota

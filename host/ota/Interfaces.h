@@ -26,7 +26,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace kavo::platform::ota {
+namespace kavo::host::ota {
 
 using String = std::u16string;
 using HRESULT = int32_t;
@@ -246,4 +246,4 @@ public:
     int32_t _Release() override { return -1; }
 };
 
-} // namespace kavo::platform::ota
+} // namespace kavo::host::ota

@@ -1,6 +1,6 @@
 #include "host/ota/ToolsAPI.h"
 
-namespace kavo::platform::ota {
+namespace kavo::host::ota {
 
 namespace {
 
@@ -49,4 +49,4 @@ void ResetToolsApi()
     S() = State{};
 }
 
-} // namespace kavo::platform::ota
+} // namespace kavo::host::ota

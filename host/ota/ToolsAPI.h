@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 class TCustomFrame;
 class TMainMenu;
 using TColor = int32_t;
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl
 
-namespace kavo::platform::ota {
+namespace kavo::host::ota {
 
 using UTF8String = std::string;  // bytes in UTF-8 (code page 65001)
 using HBITMAP = win::HBITMAP;
@@ -279,4 +279,4 @@ void SetWizardRegistrar(std::function<void(const IPtr<IOTAWizard>&)> registrar);
 // Drops the locator, the splash services and the registrar.
 void ResetToolsApi();
 
-} // namespace kavo::platform::ota
+} // namespace kavo::host::ota

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -83,4 +83,4 @@ bool TCustomAction::Execute()
     return TContainedAction::Execute();
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TBasicAction;
 
@@ -80,4 +80,4 @@ public:
     String ClassName() const override { return u"TAction"; }
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -28,4 +28,4 @@ TCanvasBackend& CanvasBackend() { return gBackend ? *gBackend : HeadlessBackend(
 
 void SetCanvasBackend(TCanvasBackend* backend) { gBackend = backend; }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string_view>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TSurface {
 public:
@@ -67,4 +67,4 @@ void ForEachSurfaceSpan(const TRect& r, int32_t width, int32_t height, const TRe
 TCanvasBackend& CanvasBackend();
 void SetCanvasBackend(TCanvasBackend* backend);
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

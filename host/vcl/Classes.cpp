@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
 int64_t gLiveComponents = 0;
 
-String ListIndexMessage(int index) { return u"List index out of bounds (" + IntToStr(index) + u")"; }
+String ListIndexMessage(int index) { return u"List index out of bounds (" + platform::IntToStr(index) + u")"; }
 
 bool IsValidIdent(const String& s)
 {
@@ -20,7 +20,7 @@ bool IsValidIdent(const String& s)
         return false;
     for (size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
-        const bool ok = c == u'_' || IsUnicodeLetter(c) || (i > 0 && IsUnicodeDigit(c));
+        const bool ok = c == u'_' || platform::IsUnicodeLetter(c) || (i > 0 && platform::IsUnicodeDigit(c));
         if (!ok)
             return false;
     }
@@ -148,7 +148,7 @@ TComponent* TComponent::FindComponent(const String& name) const
     if (name.empty())
         return nullptr;
     for (TComponent* c : FComponents)
-        if (SameText(c->FName, name))
+        if (platform::SameText(c->FName, name))
             return c;
     return nullptr;
 }
@@ -282,7 +282,7 @@ void TStrings::AddStrings(const std::vector<String>& strings)
 int TStrings::IndexOf(const String& s) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (SameText(Get(i), s))
+        if (platform::SameText(Get(i), s))
             return i;
     return -1;
 }
@@ -313,7 +313,7 @@ void TStrings::SetText(const String& value)
     BeginUpdate();
     try {
         Clear();
-        for (const String& line : SplitLines(value))
+        for (const String& line : platform::SplitLines(value))
             Add(line);
     } catch (...) {
         EndUpdate();
@@ -353,11 +353,11 @@ void TStrings::Assign(TPersistent* Source)
 
 void TStrings::LoadFromFile(const String& fileName)
 {
-    const Bytes bytes = ReadAllBytes(fileName);
+    const platform::Bytes bytes = platform::ReadAllBytes(fileName);
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF")
         view.remove_prefix(3);
-    SetText(*DecodeUtf8(view, Utf8Fallback::Replace));
+    SetText(*platform::DecodeUtf8(view, platform::Utf8Fallback::Replace));
 }
 
 void TStrings::BeginUpdate()
@@ -477,4 +477,4 @@ void TCollection::Clear()
     }
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 // A set over an enumeration with at most 64 values (Delphi's `set of`).
 template <typename E>
@@ -311,4 +311,4 @@ private:
     std::vector<TCollectionItem*> FItems;
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

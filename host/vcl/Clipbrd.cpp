@@ -1,6 +1,6 @@
 #include "host/vcl/Clipbrd.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 TClipboard& Clipboard()
 {
@@ -10,4 +10,4 @@ TClipboard& Clipboard()
 
 void ResetClipboard() { Clipboard().Clear(); }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -3,7 +3,7 @@
 
 #include "host/vcl/Classes.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TClipboard {
 public:
@@ -28,4 +28,4 @@ private:
 TClipboard& Clipboard();
 void ResetClipboard();
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

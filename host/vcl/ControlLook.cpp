@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 int32_t ScaleToScreen(int32_t Pixels) { return MulDiv(Pixels, Screen().PixelsPerInch(), 96); }
 
@@ -169,4 +169,4 @@ TRect DrawCaption(TCanvas& Canvas, const TRect& Rect, const String& Caption, con
     return covered;  // WrapText gives at least one line
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -8,7 +8,7 @@
 #include "host/vcl/Controls.h"
 #include "host/vcl/StdCtrls.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 // A size at 96 DPI on the screen.
 int32_t ScaleToScreen(int32_t Pixels);
@@ -56,4 +56,4 @@ struct TCaptionStyle {
 };
 TRect DrawCaption(TCanvas& Canvas, const TRect& Rect, const String& Caption, const TCaptionStyle& Style);
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -664,7 +664,7 @@ void TWinControl::Destroying()
 TControl* TWinControl::Controls(int index) const
 {
     if (index < 0 || index >= ControlCount())
-        throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+        throw EListError(u"List index out of bounds (" + platform::IntToStr(index) + u")");
     return FControls[size_t(index)];
 }
 
@@ -679,7 +679,7 @@ bool TWinControl::ContainsControl(const TControl* control) const
 TControl* TWinControl::FindChildControl(const String& name) const
 {
     for (TControl* c : FControls)
-        if (!name.empty() && SameText(c->Name(), name))
+        if (!name.empty() && platform::SameText(c->Name(), name))
             return c;
     return nullptr;
 }
@@ -1221,4 +1221,4 @@ void TCustomHint::Notification(TComponent* AComponent, TOperation Operation)
     }
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TWinControl;
 class TCustomHint;
@@ -674,4 +674,4 @@ void SetCaptureControl(TControl* control);
 // Focus, capture, mouse, screen and the canvas backend back to their start values.
 void ResetControlsState();
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

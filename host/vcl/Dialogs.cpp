@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace fs = std::filesystem;
 
@@ -110,7 +110,7 @@ fs::path PathFromUtf8(const std::string& s)
 String PathToString(const fs::path& p)
 {
     const std::u8string s = p.u8string();
-    return FromUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
+    return platform::FromUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
 }
 
 bool AskOverwrite(const String& fileName)
@@ -140,7 +140,7 @@ bool TOpenDialog::Execute()
         }
         fs::path path = PathFromUtf8(record.Answer.FileName);
         if (!path.has_extension() && !DefaultExt.empty())
-            path += PathFromUtf8("." + ToUtf8(DefaultExt));
+            path += PathFromUtf8("." + platform::ToUtf8(DefaultExt));
         const String name = PathToString(path);
         record.FileName = name;
         std::error_code ec;
@@ -168,4 +168,4 @@ bool TOpenDialog::Execute()
     }
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

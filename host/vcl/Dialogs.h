@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,
@@ -137,4 +137,4 @@ void ResetDialogs();
 // Shows a form modally through the responder (TCustomForm::ShowModal uses it).
 TModalResult RunModalForm(TCustomForm* form);
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

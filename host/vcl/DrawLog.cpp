@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -19,17 +19,17 @@ String Hex(TColor c)
 
 String RectText(const TRect& r)
 {
-    return u"(" + IntToStr(r.Left) + u"," + IntToStr(r.Top) + u"," + IntToStr(r.Right) + u"," + IntToStr(r.Bottom) +
+    return u"(" + platform::IntToStr(r.Left) + u"," + platform::IntToStr(r.Top) + u"," + platform::IntToStr(r.Right) + u"," + platform::IntToStr(r.Bottom) +
            u")";
 }
 
-String PointText(TPoint p) { return u"(" + IntToStr(p.X) + u"," + IntToStr(p.Y) + u")"; }
+String PointText(TPoint p) { return u"(" + platform::IntToStr(p.X) + u"," + platform::IntToStr(p.Y) + u")"; }
 
 String RegionText(const TRegion* r)
 {
     if (!r)
         return u"none";
-    return u"bounds " + RectText(r->Bounds()) + u" area " + IntToStr(r->Area());
+    return u"bounds " + RectText(r->Bounds()) + u" area " + platform::IntToStr(r->Area());
 }
 
 } // namespace
@@ -64,20 +64,20 @@ String TDrawCall::ToText() const
         s += u" [" + Source + u"]";
     s += u" " + RectText(Rect);
     if (Size != TSize{})
-        s += u" size " + IntToStr(Size.cx) + u"x" + IntToStr(Size.cy);
+        s += u" size " + platform::IntToStr(Size.cx) + u"x" + platform::IntToStr(Size.cy);
     if (!Text.empty() || Op == TDrawOp::TextOut || Op == TDrawOp::TextRect)
         s += u" \"" + Text + u"\"";
     if (Op == TDrawOp::TextWidth || Op == TDrawOp::TextHeight || Op == TDrawOp::TextRect)
-        s += u" = " + IntToStr(Result);
+        s += u" = " + platform::IntToStr(Result);
     if (Op == TDrawOp::FillRgn || Op == TDrawOp::FrameRgn)
         s += u" color " + Hex(Color);
     if (Op == TDrawOp::FillRgn || Op == TDrawOp::FrameRgn || Op == TDrawOp::SelectClipRgn)
         s += u" region " + RegionText(Region.get());
-    s += u" font " + Font.Name + u"/" + IntToStr(Font.Height) + u"@" + IntToStr(Font.PixelsPerInch) + u" " +
+    s += u" font " + Font.Name + u"/" + platform::IntToStr(Font.Height) + u"@" + platform::IntToStr(Font.PixelsPerInch) + u" " +
          Hex(Font.Color);
     if (!Font.Style.Empty())
-        s += u" style " + IntToStr(int64_t(Font.Style.Bits()));
-    s += u" pen " + Hex(PenColor) + u"/" + IntToStr(PenWidth);
+        s += u" style " + platform::IntToStr(int64_t(Font.Style.Bits()));
+    s += u" pen " + Hex(PenColor) + u"/" + platform::IntToStr(PenWidth);
     s += u" brush " + Hex(BrushColor) + (BrushStyle == bsSolid ? u"/solid" : u"/clear");
     if (Origin != TPoint{})
         s += u" origin " + PointText(Origin);
@@ -141,4 +141,4 @@ String TDrawLog::ToText() const
     return s;
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 enum class TDrawOp {
     TextWidth, TextHeight, TextExtent, TextOut, TextRect, FillRect, Rectangle, RoundRect, MoveTo, LineTo,
@@ -89,4 +89,4 @@ private:
     TDrawLog* FPrevious = nullptr;
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

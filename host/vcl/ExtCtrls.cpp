@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 // ------------------------------------------------------------------- panel
 
@@ -144,7 +144,7 @@ void TCustomRadioGroup::SetItems(TStrings* value) { FItems->Assign(value); }
 TRadioButton* TCustomRadioGroup::Buttons(int index) const
 {
     if (index < 0 || index >= ButtonCount())
-        throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+        throw EListError(u"List index out of bounds (" + platform::IntToStr(index) + u")");
     return FButtons[size_t(index)];
 }
 
@@ -319,4 +319,4 @@ void TTimer::Timer()
         FOnTimer(this);
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

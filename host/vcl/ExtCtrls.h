@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
@@ -143,4 +143,4 @@ private:
     TNotifyEvent FOnTimer;
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

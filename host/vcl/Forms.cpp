@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 // ---------------------------------------------------- scrolling containers
 
@@ -339,11 +339,11 @@ void TApplication::HandleException(TObject* Sender)
             std::rethrow_exception(current);
         }
     } catch (const Exception& e) {
-        error.ClassName = FromUtf8(e.ClassName());
+        error.ClassName = platform::FromUtf8(e.ClassName());
         error.Message = e.Message();
     } catch (const std::exception& e) {
         error.ClassName = u"Exception";
-        error.Message = FromUtf8(e.what());
+        error.Message = platform::FromUtf8(e.what());
     } catch (...) {
         error.ClassName = u"Exception";
         error.Message = u"Unknown error";
@@ -369,4 +369,4 @@ void ResetVcl()
     ResetClipboard();
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

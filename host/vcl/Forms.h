@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TTimer;
 
@@ -202,4 +202,4 @@ TApplication& Application();
 // system colours, dialog script and records, clipboard.
 void ResetVcl();
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

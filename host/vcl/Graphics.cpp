@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -104,7 +104,7 @@ TColor ColorToRGB(TColor color)
 std::optional<TColor> IdentToColor(const String& ident)
 {
     for (const ColorIdent& c : kColorIdents)
-        if (SameText(ident, c.Name))
+        if (platform::SameText(ident, c.Name))
             return c.Value;
     return std::nullopt;
 }
@@ -347,7 +347,7 @@ TSize BlockSize(const std::vector<TTextLine>& lines, int32_t lineHeight)
 std::vector<TTextLine> TCanvas::WrapText(std::u16string_view Text, int32_t MaxWidth, bool WordBreak,
     const std::function<int32_t(std::u16string_view)>& Width)
 {
-    std::vector<String> lines = SplitLines(Text);
+    std::vector<String> lines = platform::SplitLines(Text);
     if (lines.empty())
         lines.emplace_back();
     std::vector<TTextLine> out;
@@ -722,4 +722,4 @@ std::shared_ptr<const TRegion> TCanvas::SurfaceClip() const
     return FSurfaceClip;
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

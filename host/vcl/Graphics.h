@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 using TColor = int32_t;
 
@@ -417,4 +417,4 @@ private:
 // Controls size themselves with it (label auto size, hint windows).
 TSize MeasureText(const TFont& font, const String& text, int32_t maxWidth = 0);
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 // ------------------------------------------------------------------ metrics
 
@@ -30,9 +30,9 @@ int32_t ProportionalWidth(int32_t em, char16_t c)
 bool THeadlessBackend::IsMonospace(std::u16string_view fontName)
 {
     for (std::u16string_view name : kMonospace)
-        if (SameText(fontName, name))
+        if (platform::SameText(fontName, name))
             return true;
-    return AsciiLowerCase(fontName).find(u"mono") != std::u16string::npos;
+    return platform::AsciiLowerCase(fontName).find(u"mono") != std::u16string::npos;
 }
 
 int32_t THeadlessBackend::CharWidth(const TFontData& font, char16_t c)
@@ -158,4 +158,4 @@ TRegion THeadlessSurface::RegionOf(TColor rgb) const
     return region;
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -23,7 +23,7 @@
 
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class THeadlessBackend : public TCanvasBackend {
 public:
@@ -64,4 +64,4 @@ private:
     std::vector<TColor> FPixels;
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

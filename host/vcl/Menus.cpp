@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TMenuItem::TLink : public TBasicActionLink {
 public:
@@ -82,7 +82,7 @@ void TMenuItem::Click()
 TMenuItem* TMenuItem::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+        throw EListError(u"List index out of bounds (" + platform::IntToStr(index) + u")");
     return FItems[size_t(index)];
 }
 
@@ -101,7 +101,7 @@ void TMenuItem::Insert(int index, TMenuItem* item)
     if (item->FParent)
         throw EMenuError(u"Menu inserted twice");
     if (index < 0 || index > Count())
-        throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+        throw EListError(u"List index out of bounds (" + platform::IntToStr(index) + u")");
     for (const TMenuItem* p = this; p; p = p->FParent)
         if (p == item)
             throw EMenuError(u"Menu inserted twice");
@@ -129,4 +129,4 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation Operation)
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this)) {}
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TMenuItem : public TComponent {
 public:
@@ -86,4 +86,4 @@ public:
     String ClassName() const override { return u"TMainMenu"; }
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -289,4 +289,4 @@ int64_t TRegion::Area() const
     return area;
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TRegion {
 public:
@@ -79,4 +79,4 @@ private:
     std::vector<TBand> FBands;
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -553,4 +553,4 @@ void TCustomEdit::PaintWindow(TCanvas& Canvas)
         DrawFieldText(Canvas, area, text, Enabled());
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
@@ -258,4 +258,4 @@ public:
     String ClassName() const override { return u"TEdit"; }
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)
 {
@@ -33,4 +33,4 @@ int64_t Round(double value)
     return int64_t(result);
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

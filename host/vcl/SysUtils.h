@@ -2,17 +2,18 @@
 // Run-time pieces of the component library: its exception classes and the
 // integer arithmetic the controls scale pixel sizes with.
 //
-// Everything in host/vcl lives in namespace kavo::platform::vcl, so the
-// library's class names (TObject, TControl, TFont, ...) never meet the rest of
-// the platform layer by accident. Callers write `using namespace
-// kavo::platform::vcl;` in the units that are written against the library.
+// Everything in host/vcl lives in namespace kavo::host::vcl, so the
+// library's class names (TObject, TControl, TFont, ...) never meet the
+// operating-system layer (kavo::platform) by accident. Callers write `using
+// namespace kavo::host::vcl;` in the units that are written against the
+// library.
 
 #include "platform/Errors.h"
 
 #include <cstdint>
 #include <string>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 using String = std::u16string;
 
@@ -48,4 +49,4 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 // rounding), independent of the floating-point rounding mode.
 int64_t Round(double value);
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

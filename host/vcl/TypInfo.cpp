@@ -2,12 +2,12 @@
 
 #include "platform/Text.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 const TPropInfo* LookupProp(const std::vector<TPropInfo>& table, const String& name)
 {
     for (const TPropInfo& p : table)
-        if (SameText(p.Name, name))
+        if (platform::SameText(p.Name, name))
             return &p;
     return nullptr;
 }
@@ -66,4 +66,4 @@ TObject* GetObjectProp(const TObject* instance, const String& name)
     return Require(instance, name, TTypeKind::tkClass).GetObj(instance);
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

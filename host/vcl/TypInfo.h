@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 enum class TTypeKind { tkUnknown, tkInteger, tkEnumeration, tkClass, tkUString };
 
@@ -87,4 +87,4 @@ int64_t GetOrdProp(const TObject* instance, const String& name);
 void SetOrdProp(TObject* instance, const String& name, int64_t value);
 TObject* GetObjectProp(const TObject* instance, const String& name);
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 namespace {
 
@@ -76,7 +76,7 @@ void TUserDriver::Select(TCustomComboBox* combo, int index)
 {
     RequireUsable(combo);
     if (index < 0 || index >= combo->Items()->Count())
-        throw EInvalidOperation(u"The list of " + combo->Name() + u" has no item " + IntToStr(index));
+        throw EInvalidOperation(u"The list of " + combo->Name() + u" has no item " + platform::IntToStr(index));
     Deliver(combo, [&] { combo->Select(index); });
 }
 
@@ -95,7 +95,7 @@ void TUserDriver::ClickItem(TCustomRadioGroup* group, int index)
 {
     RequireUsable(group);
     if (index < 0 || index >= group->ButtonCount())
-        throw EInvalidOperation(u"The group " + group->Name() + u" has no item " + IntToStr(index));
+        throw EInvalidOperation(u"The group " + group->Name() + u" has no item " + platform::IntToStr(index));
     Click(group->Buttons(index));
 }
 
@@ -227,4 +227,4 @@ TCustomHint* TUserDriver::Hover(TControl* control)
     return hint;
 }
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

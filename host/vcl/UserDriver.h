@@ -8,7 +8,7 @@
 #include "host/vcl/ExtCtrls.h"
 #include "host/vcl/StdCtrls.h"
 
-namespace kavo::platform::vcl {
+namespace kavo::host::vcl {
 
 class TUserDriver {
 public:
@@ -54,4 +54,4 @@ private:
     static void RequireUsable(TControl* control);
 };
 
-} // namespace kavo::platform::vcl
+} // namespace kavo::host::vcl

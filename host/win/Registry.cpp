@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 namespace {
 
@@ -39,7 +39,7 @@ String JoinPath(const std::vector<String>& parts)
 TRegKey* ChildKey(TRegKey& key, const String& name)
 {
     for (auto& k : key.Keys)
-        if (SameText(k->Name, name))
+        if (platform::SameText(k->Name, name))
             return k.get();
     return nullptr;
 }
@@ -47,7 +47,7 @@ TRegKey* ChildKey(TRegKey& key, const String& name)
 TRegValue* FindValue(TRegKey& key, const String& name)
 {
     for (TRegValue& v : key.Values)
-        if (SameText(v.Name, name))
+        if (platform::SameText(v.Name, name))
             return &v;
     return nullptr;
 }
@@ -176,7 +176,7 @@ void DumpKey(const TRegKey& key, const String& path, bool isRoot, String& out)
     for (const TRegValue& v : key.Values) {
         out += Quote(v.Name) + u"=";
         if (v.Type == REG_DWORD)
-            out += u"dword:" + IntToStr(v.Dword) + u"\n";
+            out += u"dword:" + platform::IntToStr(v.Dword) + u"\n";
         else if (v.Type == REG_EXPAND_SZ)
             out += u"expand_sz:" + Quote(v.Text) + u"\n";
         else
@@ -234,7 +234,7 @@ bool TRegistryHive::DeleteKey(const String& path)
     if (!parent)
         return false;
     auto it = std::find_if(parent->Keys.begin(), parent->Keys.end(),
-                           [&](const auto& k) { return SameText(k->Name, last); });
+                           [&](const auto& k) { return platform::SameText(k->Name, last); });
     if (it == parent->Keys.end())
         return false;
     parent->Keys.erase(it);
@@ -266,12 +266,12 @@ bool TRegistryHive::PassWrite() { return Pass(FWriteFault); }
 void TRegistryHive::AttachFile(const String& fileName)
 {
     TRegKey loaded;
-    if (FileExists(fileName)) {
-        const Bytes bytes = ReadAllBytes(fileName);
-        auto text = DecodeUtf8Strict(bytes);
+    if (platform::FileExists(fileName)) {
+        const platform::Bytes bytes = platform::ReadAllBytes(fileName);
+        auto text = platform::DecodeUtf8Strict(bytes);
         std::optional<TRegKey> parsed = text ? Parse(*text) : std::nullopt;
         if (!parsed)
-            throw EReadError(u"The registry file " + fileName + u" is damaged.");
+            throw platform::EReadError(u"The registry file " + fileName + u" is damaged.");
         loaded = std::move(*parsed);
     }
     FRoot = std::move(loaded);
@@ -287,8 +287,8 @@ void TRegistryHive::Changed()
 {
     if (FFileName.empty())
         return;
-    const Bytes bytes = EncodeUtf8(Dump());
-    WriteAllBytesAtomic(FFileName, bytes);
+    const platform::Bytes bytes = platform::EncodeUtf8(Dump());
+    platform::WriteAllBytesAtomic(FFileName, bytes);
 }
 
 String TRegistryHive::DumpTree(const TRegKey& root)
@@ -302,8 +302,8 @@ std::optional<TRegKey> TRegistryHive::Parse(const String& text)
 {
     TRegistryHive hive;
     TRegKey* current = &hive.FRoot;
-    for (const String& line : SplitLines(text)) {
-        if (Trim(line).empty())
+    for (const String& line : platform::SplitLines(text)) {
+        if (platform::Trim(line).empty())
             continue;
         if (line.front() == u'[') {
             if (line.back() != u']')
@@ -530,7 +530,7 @@ bool TRegistry::DeleteValue(const String& Name)
     if (!key)
         return false;
     auto it = std::find_if(key->Values.begin(), key->Values.end(),
-                           [&](const TRegValue& v) { return SameText(v.Name, Name); });
+                           [&](const TRegValue& v) { return platform::SameText(v.Name, Name); });
     if (it == key->Values.end())
         return false;
     key->Values.erase(it);
@@ -589,4 +589,4 @@ void TRegistry::WriteBool(const String& Name, bool Value) { WriteInteger(Name, V
 void TRegistry::WriteString(const String& Name, const String& Value) { Write(Name, REG_SZ, 0, Value); }
 void TRegistry::WriteExpandString(const String& Name, const String& Value) { Write(Name, REG_EXPAND_SZ, 0, Value); }
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

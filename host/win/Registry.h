@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 using HKEY = uintptr_t;
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
@@ -36,9 +36,9 @@ constexpr DWORD KEY_READ = 0x20019;
 constexpr DWORD KEY_WRITE = 0x20006;
 constexpr DWORD KEY_ALL_ACCESS = 0xF003F;
 
-class ERegistryException : public Exception {
+class ERegistryException : public platform::Exception {
 public:
-    using Exception::Exception;
+    using platform::Exception::Exception;
     const char* ClassName() const noexcept override { return "ERegistryException"; }
 };
 
@@ -188,4 +188,4 @@ private:
     String FPath;
 };
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

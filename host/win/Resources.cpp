@@ -11,18 +11,18 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 struct TResource {
     int Type = 0;
     String Name;
-    Bytes Data;
+    platform::Bytes Data;
 };
 
 struct TModule {
     String FileName;
     std::vector<std::unique_ptr<TResource>> Resources;
-    Bytes VersionBlock;
+    platform::Bytes VersionBlock;
 };
 
 namespace {
@@ -47,13 +47,13 @@ TModule* Live(HMODULE module)
     return nullptr;
 }
 
-void PutU16(Bytes& out, uint16_t v)
+void PutU16(platform::Bytes& out, uint16_t v)
 {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
 
-void PutU32(Bytes& out, uint32_t v)
+void PutU32(platform::Bytes& out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(uint8_t(v >> (8 * i)));
@@ -94,20 +94,20 @@ String ModuleFileNameFromAddress(const void* address)
 {
     Dl_info info{};
     if (::dladdr(address, &info) && info.dli_fname && std::strchr(info.dli_fname, '/'))
-        return ExpandFileName(FromNativePath(info.dli_fname));
+        return platform::ExpandFileName(platform::FromNativePath(info.dli_fname));
     // The main program is reported by the name it was started with.
     char buffer[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    return n > 0 ? FromNativePath(std::string_view(buffer, size_t(n))) : String();
+    return n > 0 ? platform::FromNativePath(std::string_view(buffer, size_t(n))) : String();
 }
 
-void AddResource(HMODULE module, int type, const String& name, Bytes data)
+void AddResource(HMODULE module, int type, const String& name, platform::Bytes data)
 {
     TModule* m = Live(module);
     if (!m)
         return;
     for (auto& r : m->Resources)
-        if (r->Type == type && SameText(r->Name, name)) {
+        if (r->Type == type && platform::SameText(r->Name, name)) {
             r->Data = std::move(data);
             return;
         }
@@ -116,7 +116,7 @@ void AddResource(HMODULE module, int type, const String& name, Bytes data)
 
 void AddRcDataText(HMODULE module, const String& name, const String& text)
 {
-    AddResource(module, RT_RCDATA, name, EncodeUtf16(text, ByteOrder::LittleEndian));
+    AddResource(module, RT_RCDATA, name, platform::EncodeUtf16(text, platform::ByteOrder::LittleEndian));
 }
 
 void AddBitmapResource(HMODULE module, const String& name, int32_t width, int32_t height,
@@ -125,7 +125,7 @@ void AddBitmapResource(HMODULE module, const String& name, int32_t width, int32_
     if (width <= 0 || height <= 0 || bgrPixels.size() != size_t(width) * size_t(height) * 3)
         return;
     const size_t row = RowBytes(width);
-    Bytes data;
+    platform::Bytes data;
     PutU32(data, kBitmapHeader);
     PutU32(data, uint32_t(width));
     PutU32(data, uint32_t(-height));
@@ -151,7 +151,7 @@ void SetVersionInfo(HMODULE module, uint16_t major, uint16_t minor, uint16_t rel
     VS_FIXEDFILEINFO fixed;
     fixed.dwFileVersionMS = fixed.dwProductVersionMS = DWORD(major) << 16 | minor;
     fixed.dwFileVersionLS = fixed.dwProductVersionLS = DWORD(release) << 16 | build;
-    Bytes block;
+    platform::Bytes block;
     PutU16(block, 0);  // length, set below
     PutU16(block, uint16_t(sizeof fixed));
     PutU16(block, 0);
@@ -172,7 +172,7 @@ HRSRC FindResource(HMODULE module, const String& name, int type)
     if (!m)
         return nullptr;
     for (auto& r : m->Resources)
-        if (r->Type == type && SameText(r->Name, name))
+        if (r->Type == type && platform::SameText(r->Name, name))
             return r.get();
     return nullptr;
 }
@@ -299,4 +299,4 @@ void ResetResources()
     S().Bitmaps.clear();
 }
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 // Resource types.
 constexpr int RT_BITMAP = 2;
@@ -40,7 +40,7 @@ String ModuleFileNameFromAddress(const void* address);
 // ---- filling a module's table ---------------------------------------------
 
 // Adds (or replaces) a resource; the name is kept as written.
-void AddResource(HMODULE module, int type, const String& name, Bytes data);
+void AddResource(HMODULE module, int type, const String& name, platform::Bytes data);
 // An RCDATA resource holding the text as UTF-16 little-endian without a terminator.
 void AddRcDataText(HMODULE module, const String& name, const String& text);
 // A bitmap resource: width x height pixels, 24 bits each, rows top to bottom,
@@ -111,4 +111,4 @@ size_t LiveBitmapCount();
 // Forgets every module and every bitmap handle.
 void ResetResources();
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

@@ -1,6 +1,6 @@
 #include "host/win/Shell.h"
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 namespace {
 
@@ -23,4 +23,4 @@ const std::vector<TShellRecord>& ShellRecords() { return Records(); }
 
 void ResetShell() { Records().clear(); }
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 struct TShellRecord {
     String Operation;   // "open", ...
@@ -23,4 +23,4 @@ intptr_t ShellExecute(HWND wnd, const String& operation, const String& file, con
 const std::vector<TShellRecord>& ShellRecords();
 void ResetShell();
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kavo::platform::win {
+namespace kavo::host::win {
 
 using String = std::u16string;
 using DWORD = uint32_t;
@@ -24,4 +24,4 @@ using HBITMAP = uintptr_t;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 
-} // namespace kavo::platform::win
+} // namespace kavo::host::win

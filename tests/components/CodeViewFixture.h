@@ -19,7 +19,7 @@
 
 namespace kavo::complib::codeview_test {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 constexpr int32_t kLineHeight = 15;
 constexpr int32_t kCharWidth = 7;
@@ -34,7 +34,7 @@ public:
     using TKavoCodeView::KeyDown;
 };
 
-class CodeViewTest : public kavo::platform::vcl::testing::VclTest {
+class CodeViewTest : public kavo::host::vcl::testing::VclTest {
 protected:
     void SetUp() override
     {

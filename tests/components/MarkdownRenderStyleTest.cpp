@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace kavo::complib;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 

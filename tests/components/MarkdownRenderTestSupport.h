@@ -22,7 +22,7 @@
 
 namespace kavo::complib::testing {
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::ToUtf8;
 using kavo::platform::U;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 using namespace kavo::complib;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::ToUtf8;
 
 namespace {

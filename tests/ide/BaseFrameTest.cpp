@@ -5,14 +5,14 @@
 using namespace kavo;
 using namespace kavo::ide;
 using namespace kavo::ide::testing;
-using kavo::platform::win::TRegistry;
+using kavo::host::win::TRegistry;
 
 namespace {
 
 class BaseFrame : public OptionsFixture {
 protected:
     template <class F = TTestFrame>
-    F* Open(platform::idesim::TSimConfig config = {})
+    F* Open(host::idesim::TSimConfig config = {})
     {
         Ide(std::move(config));
         AddPage<TTestPage<F>>();
@@ -102,7 +102,7 @@ TEST_F(BaseFrame, FrameMadeThroughAPlainClassReferenceIsBuiltWhenCreated)
 {
     class TPlainPage : public TTestPage<TTestFrame> {
     public:
-        TCustomFrameClass GetFrameClass() override { return platform::ota::FrameClassOf<TTestFrame>(); }
+        TCustomFrameClass GetFrameClass() override { return host::ota::FrameClassOf<TTestFrame>(); }
     };
     Ide();
     AddPage<TPlainPage>();
@@ -135,13 +135,13 @@ TEST_F(BaseFrame, LinkOpensTheProductPage)
 {
     TTestFrame* f = Open();
     ASSERT_TRUE(Dialog().Click(u"lLink"));
-    ASSERT_EQ(platform::win::ShellRecords().size(), 1u);
-    const auto& record = platform::win::ShellRecords()[0];
+    ASSERT_EQ(host::win::ShellRecords().size(), 1u);
+    const auto& record = host::win::ShellRecords()[0];
     EXPECT_EQ(record.Operation, u"open");
     EXPECT_EQ(record.File, TFmtBaseFrame::ProductPageUrl());
     EXPECT_EQ(record.Parameters, u"");
     EXPECT_EQ(record.Directory, u"");
-    EXPECT_EQ(record.ShowCmd, platform::win::SW_SHOWNORMAL);
+    EXPECT_EQ(record.ShowCmd, host::win::SW_SHOWNORMAL);
     (void)f;
     Dialog().Cancel();
 }
@@ -518,7 +518,7 @@ TEST_F(BaseFrame, DefaultForegroundFlagMakesTheElementUsePlainText)
 
 TEST_F(BaseFrame, EditorLookFromThemeRegistryAndFont)
 {
-    platform::idesim::TSimConfig config;
+    host::idesim::TSimConfig config;
     config.ThemingEnabled = true;
     config.StyleColors = {{clWindow, RGB(20, 20, 24)},
                           {clWindowText, RGB(230, 230, 230)},
@@ -577,7 +577,7 @@ TEST_F(BaseFrame, NoIdeServicesOrAnUnreadableRegistryFallBackToSystemColours)
         }
     };
     {
-        platform::idesim::TSimConfig config;
+        host::idesim::TSimConfig config;
         config.IdeServices = false;
         TTestFrame* f = Open(config);
         check(f);
@@ -587,9 +587,9 @@ TEST_F(BaseFrame, NoIdeServicesOrAnUnreadableRegistryFallBackToSystemColours)
     Ide();
     WriteElement(u"Plain text", u"Background Color New", u"clBlack");
     WriteValue(u"\\Editor\\Options", u"Editor Font", u"Fira Mono");
-    platform::win::CurrentUserHive().InjectReadFailure();
+    host::win::CurrentUserHive().InjectReadFailure();
     TTestFrame* f = Open();
-    platform::win::CurrentUserHive().ClearFailures();
+    host::win::CurrentUserHive().ClearFailures();
     check(f);
     Dialog().Cancel();
 }

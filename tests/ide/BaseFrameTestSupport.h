@@ -36,9 +36,9 @@
 
 namespace kavo::ide::testing {
 
-using namespace platform::vcl;
-using platform::ota::IPtr;
-using platform::ota::TCustomFrameClass;
+using namespace host::vcl;
+using host::ota::IPtr;
+using host::ota::TCustomFrameClass;
 using formatter::TEditorConfigProvider;
 using formatter::TFormatterSettings;
 using String = std::u16string;
@@ -60,7 +60,7 @@ inline std::vector<String>& DummyEvents()
 }
 
 template <int Field>
-class TDummyFrame : public TFrame, public platform::ota::TNoRefCountObject, public IFormatterOptionsFrame {
+class TDummyFrame : public TFrame, public host::ota::TNoRefCountObject, public IFormatterOptionsFrame {
 public:
     explicit TDummyFrame(TComponent* AOwner) : TFrame(AOwner)
     {
@@ -70,10 +70,10 @@ public:
         Edit->SetParent(this);
     }
     String ClassName() const override { return u"TDummyFrame"; }
-    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override
+    host::ota::HRESULT QueryInterface(const host::ota::TGUID& IID, void** Obj) override
     {
-        return platform::ota::QueryInterfaceOf<IFormatterOptionsFrame>(this, IID, Obj)
-                   ? platform::ota::S_OK
+        return host::ota::QueryInterfaceOf<IFormatterOptionsFrame>(this, IID, Obj)
+                   ? host::ota::S_OK
                    : TNoRefCountObject::QueryInterface(IID, Obj);
     }
 
@@ -115,7 +115,7 @@ template <int Field>
 class TDummyPage : public TFormatterOptionsPage {
 public:
     explicit TDummyPage(String ACaption) : FCaption(std::move(ACaption)) {}
-    TCustomFrameClass GetFrameClass() override { return platform::ota::FrameClassOf<TDummyFrame<Field>>(); }
+    TCustomFrameClass GetFrameClass() override { return host::ota::FrameClassOf<TDummyFrame<Field>>(); }
     String PageLeafCaption() override { return FCaption; }
 
 private:
@@ -261,9 +261,9 @@ protected:
     void SetUp() override
     {
         ResetVcl();
-        platform::win::ResetRegistry();
-        platform::win::ResetResources();
-        platform::win::ResetShell();
+        host::win::ResetRegistry();
+        host::win::ResetResources();
+        host::win::ResetShell();
         RegisterPluginModule();
         SetLanguage(CLanguageEnglish);
         ResetOptionsState();
@@ -290,27 +290,27 @@ protected:
         TFormatterIDESettingsStore::ResetState();
         SetLanguage(CLanguageEnglish);
         UnregisterPluginModule();
-        platform::win::ResetResources();
-        platform::win::ResetRegistry();
+        host::win::ResetResources();
+        host::win::ResetRegistry();
         ResetVcl();
     }
 
-    platform::idesim::TSimIde& Ide(platform::idesim::TSimConfig config = {})
+    host::idesim::TSimIde& Ide(host::idesim::TSimConfig config = {})
     {
         if (!FIde)
-            FIde = std::make_unique<platform::idesim::TSimIde>(std::move(config));
+            FIde = std::make_unique<host::idesim::TSimIde>(std::move(config));
         return *FIde;
     }
-    platform::idesim::TOptionsDialog& Dialog() { return Ide().Options(); }
+    host::idesim::TOptionsDialog& Dialog() { return Ide().Options(); }
 
     // Registers a page with the IDE's options service.
     template <class P, class... A>
     P* AddPage(A&&... args)
     {
-        IPtr<platform::ota::INTAEnvironmentOptionsServices> services;
-        EXPECT_TRUE(platform::ota::Supports(platform::ota::BorlandIDEServices(), services));
+        IPtr<host::ota::INTAEnvironmentOptionsServices> services;
+        EXPECT_TRUE(host::ota::Supports(host::ota::BorlandIDEServices(), services));
         P* page = new P(std::forward<A>(args)...);
-        services->RegisterAddInOptions(IPtr<platform::ota::INTAAddInOptions>(page));
+        services->RegisterAddInOptions(IPtr<host::ota::INTAAddInOptions>(page));
         return page;
     }
 
@@ -331,7 +331,7 @@ protected:
         return settings;
     }
 
-    std::unique_ptr<platform::idesim::TSimIde> FIde;
+    std::unique_ptr<host::idesim::TSimIde> FIde;
     int64_t FLiveComponents = 0;
 };
 

@@ -12,6 +12,7 @@
 using namespace kavo;
 using namespace kavo::ide;
 using namespace kavo::platform;
+using namespace kavo::host;
 using idesim::TSimConfig;
 using idesim::TSimIde;
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 using namespace kavo::ide;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::ide::fake::TFakeIde;
 
 namespace {
@@ -21,12 +21,12 @@ protected:
     }
     void TearDown() override
     {
-        kavo::platform::ota::ResetToolsApi();
+        kavo::host::ota::ResetToolsApi();
         ResetDialogs();
     }
     static const TDialogRecord& Last() { return DialogResponder().Records().back(); }
 
-    kavo::platform::ota::IPtr<TFakeIde> ide_{new TFakeIde};
+    kavo::host::ota::IPtr<TFakeIde> ide_{new TFakeIde};
 };
 
 TEST_F(Dialogs, KindsAndButtons)
@@ -88,7 +88,7 @@ TEST_F(Dialogs, ThemedOnlyWhenThemingIsOn)
         if (c.ide)
             ide_->Install();
         else
-            kavo::platform::ota::ResetToolsApi();
+            kavo::host::ota::ResetToolsApi();
         const int64_t live = TComponent::LiveCount();
         const size_t shown = DialogResponder().Records().size();
 

@@ -12,10 +12,10 @@
 
 namespace kavo::ide::fake {
 
-class TFakeIde : public platform::ota::TInterfacedObject,
-                 public platform::ota::IBorlandIDEServices,
-                 public platform::ota::IOTAServices,
-                 public platform::ota::IOTAIDEThemingServices {
+class TFakeIde : public host::ota::TInterfacedObject,
+                 public host::ota::IBorlandIDEServices,
+                 public host::ota::IOTAServices,
+                 public host::ota::IOTAIDEThemingServices {
 public:
     bool HasServices = true;
     bool HasTheming = true;
@@ -26,9 +26,9 @@ public:
     std::u16string Language = u"en-US";
     std::vector<std::u16string> Themed;  // class names of what got the theme
 
-    platform::ota::HRESULT QueryInterface(const platform::ota::TGUID& IID, void** Obj) override
+    host::ota::HRESULT QueryInterface(const host::ota::TGUID& IID, void** Obj) override
     {
-        using namespace platform::ota;
+        using namespace host::ota;
         if (QueryInterfaceOf<IBorlandIDEServices>(this, IID, Obj))
             return S_OK;
         if (HasServices && QueryInterfaceOf<IOTAServices>(this, IID, Obj))
@@ -51,12 +51,12 @@ public:
         return Language;
     }
 
-    platform::ota::TCustomStyleServices* GetStyleServices() override { return nullptr; }
+    host::ota::TCustomStyleServices* GetStyleServices() override { return nullptr; }
     bool GetIDEThemingEnabled() override { return ThemingEnabled; }
-    void ApplyTheme(platform::vcl::TComponent* AComponent) override { Themed.push_back(AComponent->ClassName()); }
+    void ApplyTheme(host::vcl::TComponent* AComponent) override { Themed.push_back(AComponent->ClassName()); }
 
     // Makes this the process's IDE.
-    void Install() { platform::ota::SetBorlandIDEServices(platform::ota::IPtr<platform::ota::IBorlandIDEServices>(this)); }
+    void Install() { host::ota::SetBorlandIDEServices(host::ota::IPtr<host::ota::IBorlandIDEServices>(this)); }
 };
 
 } // namespace kavo::ide::fake

@@ -6,9 +6,9 @@
 
 using namespace kavo::ide;
 using namespace kavo::ide::testing;
-using namespace kavo::platform::ota;
-using kavo::platform::idesim::TSimBuffer;
-namespace vcl = kavo::platform::vcl;
+using namespace kavo::host::ota;
+using kavo::host::idesim::TSimBuffer;
+namespace vcl = kavo::host::vcl;
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 using namespace kavo::ide;
 using namespace kavo::formatter;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 
@@ -30,32 +30,35 @@ TEST(ItemMap, ItemsAndValuesOfEveryKind)
     struct Case {
         const char* name;
         TItemMap map;
+        int count;  // items of the list
         std::vector<std::pair<int32_t, int>> load;  // value -> item
         std::vector<std::pair<int, int>> read;      // index -> value (CKeep)
     };
     const Case cases[] = {
-        {"by ordinal, read range 0..3", TItemMap::ByOrdinal(4),
+        {"by ordinal, read range 0..3", TItemMap::ByOrdinal(4), 4,
          {{0, 0}, {2, 2}, {3, 3}, {-1, -1}},
          {{-1, CKeep}, {0, 0}, {3, 3}, {4, CKeep}, {9, CKeep}}},
-        {"by ordinal or spAsIs", TItemMap::ByOrdinalOr(5, spAsIs),
+        {"by ordinal or spAsIs", TItemMap::ByOrdinalOr(5, spAsIs), 5,
          {{spNone, 0}, {spAsIs, 4}},
          {{-1, spAsIs}, {0, spNone}, {3, spBeforeAndAfter}, {4, spAsIs}, {5, spAsIs}}},
-        {"four casing items", TItemMap::Casing(false),
+        {"four casing items", TItemMap::Casing(false), 4,
          {{capAsIs, 0}, {capUpper, 1}, {capLower, 2}, {capFirstUp, 3}, {capUnifyFirst, 0}, {77, 0}},
          {{-1, capAsIs}, {0, capAsIs}, {1, capUpper}, {2, capLower}, {3, capFirstUp}, {4, capAsIs}}},
-        {"five casing items", TItemMap::Casing(true),
+        {"five casing items", TItemMap::Casing(true), 5,
          {{capAsIs, 0}, {capFirstUp, 3}, {capUnifyFirst, 4}, {77, 0}},
          {{-1, capAsIs}, {3, capFirstUp}, {4, capUnifyFirst}, {5, capAsIs}}},
-        {"listed out of ordinal order", TItemMap::Listed({lxAsIs, lxNo, lxYes, lxIfLong}, 0, lxAsIs),
+        {"listed out of ordinal order", TItemMap::Listed({lxAsIs, lxNo, lxYes, lxIfLong}, 0, lxAsIs), 4,
          {{lxAsIs, 0}, {lxNo, 1}, {lxYes, 2}, {lxIfLong, 3}},
          {{-1, lxAsIs}, {0, lxAsIs}, {1, lxNo}, {2, lxYes}, {3, lxIfLong}, {4, lxAsIs}}},
         {"through functions",
-         TItemMap::Through([](int32_t v) { return v == lfAsIs ? 0 : v + 1; },
+         TItemMap::Through(3, [](int32_t v) { return v == lfAsIs ? 0 : v + 1; },
                            [](int i) -> int32_t { return i == 1 ? lfNo : i == 2 ? lfYes : lfAsIs; }),
+         3,
          {{lfAsIs, 0}, {lfNo, 1}, {lfYes, 2}},
          {{-1, lfAsIs}, {0, lfAsIs}, {1, lfNo}, {2, lfYes}, {3, lfAsIs}}},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(c.map.Count(), c.count) << c.name;
         for (auto [value, item] : c.load) EXPECT_EQ(c.map.ItemOf(value), item) << c.name << " value " << value;
         for (auto [index, value] : c.read) EXPECT_EQ(Read(c.map, index), value) << c.name << " index " << index;
     }
@@ -151,6 +154,14 @@ TEST_F(FieldBindings, BuilderNamesPlacesAndBindsEveryControl)
     EXPECT_EQ(Form->FindComponent(u"lblColon")->Name(), u"lblColon");
     EXPECT_EQ(static_cast<TControl*>(Form->FindComponent(u"lblColon"))->Parent(), panel);
     EXPECT_EQ(Style->ButtonCount(), 2);
+    // Each list is noted with as many items as its map has values, for the
+    // build's check of the texts files.
+    const std::pair<std::u16string, int> lists[] = {
+        {u"TForm.cmbEnding", 4}, {u"TForm.cmbColon", 5}, {u"TForm.cmbKeywords", 4}, {u"TForm.rgStyle", 2}};
+    for (const auto& [key, count] : lists) {
+        ASSERT_TRUE(BuiltLists().contains(key)) << kavo::platform::ToUtf8(key);
+        EXPECT_EQ(BuiltLists().at(key), count) << kavo::platform::ToUtf8(key);
+    }
 }
 
 // A control whose texts are missing shows the key, and the key is noted.

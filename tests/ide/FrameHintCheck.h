@@ -32,9 +32,9 @@ struct THintSpec {
 
 // The control's shown value in its own words: a check box "On" or "Off"
 // ("An", "Aus"), a list its selected item, an edit its text.
-inline std::u16string ShownValueWords(platform::vcl::TControl* AControl, bool AGerman)
+inline std::u16string ShownValueWords(host::vcl::TControl* AControl, bool AGerman)
 {
-    using namespace platform::vcl;
+    using namespace host::vcl;
     if (auto* box = dynamic_cast<TCustomCheckBox*>(AControl))
         return box->Checked() ? (AGerman ? u"An" : u"On") : (AGerman ? u"Aus" : u"Off");
     if (auto* combo = dynamic_cast<TCustomComboBox*>(AControl))
@@ -43,11 +43,11 @@ inline std::u16string ShownValueWords(platform::vcl::TControl* AControl, bool AG
 }
 
 // The controls under ARoot (owned components) that carry a hint.
-inline std::vector<platform::vcl::TControl*> HintedControls(platform::vcl::TComponent* ARoot)
+inline std::vector<host::vcl::TControl*> HintedControls(host::vcl::TComponent* ARoot)
 {
-    std::vector<platform::vcl::TControl*> result;
+    std::vector<host::vcl::TControl*> result;
     for (int i = 0; i < ARoot->ComponentCount(); ++i)
-        if (auto* control = dynamic_cast<platform::vcl::TControl*>(ARoot->Components(i)))
+        if (auto* control = dynamic_cast<host::vcl::TControl*>(ARoot->Components(i)))
             if (!control->Hint().empty())
                 result.push_back(control);
     return result;

@@ -167,12 +167,12 @@ TEST_F(GeneralPage, RefusedOkShowsTheGermanMessageAndStoresNothing)
     Control<TEdit>(u"edtIndentSize")->SetText(u"3");
     Control<TEdit>(u"edtTabWidth")->SetText(u"");
     EXPECT_FALSE(Dialog().Ok());
-    ASSERT_FALSE(platform::vcl::DialogResponder().Records().empty());
-    EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text, FileText(CLanguageGerman, u"val.indent.tabwidth"));
+    ASSERT_FALSE(host::vcl::DialogResponder().Records().empty());
+    EXPECT_EQ(host::vcl::DialogResponder().Records().back().Text, FileText(CLanguageGerman, u"val.indent.tabwidth"));
     Control<TEdit>(u"edtIndentSize")->SetText(u"65");
     Control<TEdit>(u"edtTabWidth")->SetText(u"2");
     EXPECT_FALSE(Dialog().Ok());
-    EXPECT_EQ(platform::vcl::DialogResponder().Records().back().Text,
+    EXPECT_EQ(host::vcl::DialogResponder().Records().back().Text,
               FileText(CLanguageGerman, u"val.general.indentsize.range", {1, 64}));
     EXPECT_FALSE(TFormatterIDESettingsStore::HasPersisted());
     Dialog().Cancel();

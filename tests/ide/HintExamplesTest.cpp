@@ -4,7 +4,9 @@
 // comment that names its setting. The picture that stands for the text as
 // written (or, where an example shows only the result, that picture undone)
 // is formatted with each picture's setting and the defaults otherwise, in a
-// text around it, and must give that picture.
+// text around it, and must give that picture. A further setting that an
+// example needs is one its hint names, so that a reader who sets what the
+// hint says sees the example.
 
 #include "OTAFormatterTestSupport.h"
 
@@ -153,9 +155,13 @@ TPicture Joined(const TPicture& APicture)
 // first picture at the end of a line and pressing Enter in the IDE.
 enum class TRoad { Format, Enter };
 
+// A further setting of an example, and the text by which its hint names it:
+// the caption of the setting's control (without a ":" or a "(...)" at its end)
+// or, for a list, the item of the value.
 struct TSetting {
     TSettingsFieldId Field;
     int32_t Value;
+    const char16_t* Named;
 };
 
 struct TExample {
@@ -171,8 +177,8 @@ struct TExample {
 
 const std::vector<TExample>& Examples()
 {
-    constexpr TSetting CReflow{sfKeepUserLinebreaks, 0};
-    constexpr TSetting CSeparators{sfApplyBlankLineSeparators, 1};
+    constexpr TSetting CReflow{sfKeepUserLinebreaks, 0, u"TFmtLineBreaksFrame.chkKeepUserLinebreaks"};
+    constexpr TSetting CSeparators{sfApplyBlankLineSeparators, 1, u"TFmtBlankLinesFrame.chkApplySeparators"};
     static const std::vector<TExample> examples = {
         {u"TFmtGeneralFrame.edtIndentSize.Hint", CRoutineBlock, sfIndentSize, {2, 4}},
         // The typed line shows its own indentation.
@@ -187,7 +193,7 @@ const std::vector<TExample>& Examples()
         {u"TFmtIndentFrame.chkExtraIndentAfterElseInCase.Hint", CStatements, sfExtraIndentAfterElseInCase, {0, 1}},
         {u"TFmtIndentFrame.chkIndentCaseElse.Hint", CStatements, sfIndentCaseElse, {1, 0}},
         {u"TFmtIndentFrame.chkIndentCaseElseContents.Hint", CStatements, sfIndentCaseElseContents, {1, 0},
-         {{sfIndentCaseElse, 0}}},
+         {{sfIndentCaseElse, 0, u"TFmtIndentFrame.chkIndentCaseElse"}}},
         {u"TFmtIndentFrame.chkIndentBeginAndEnd.Hint", CStatements, sfIndentBeginAndEnd, {1, 0}},
         {u"TFmtIndentFrame.chkIndentFunctionImplementationBody.Hint", CImplementation,
          sfIndentFunctionImplementationBody, {0, 1}},
@@ -239,13 +245,13 @@ const std::vector<TExample>& Examples()
         {u"TFmtReflowFrame.cmbArrayInit.Hint", CTypes, sfFormatArrayInitialization, {lxNo, lxYes}, {CReflow}},
         {u"TFmtReflowFrame.cmbProperty.Hint", CClassBody, sfNewLineInPropertyDeclaration, {lfNo, lfYes}, {CReflow}},
         {u"TFmtReflowFrame.edtRightMargin.Hint", CTypes, sfRightMargin, {40},
-         {CReflow, {sfNewLineInClassInheritances, lxIfLong}}, 0, Joined},
+         {CReflow, {sfNewLineInClassInheritances, lxIfLong, u"TFmtReflowFrame.cmbInheritances.Item3"}}, 0, Joined},
 
         // "Written": a cap above the three blank lines keeps them.
         {u"TFmtBlankLinesFrame.edtMaxConsecutive.Hint", CStatements, sfMaxConsecutiveBlankLines, {3, 1, 0}},
         {u"TFmtBlankLinesFrame.chkApplySeparators.Hint", {"unit A;\n\ninterface\n\n", "  TName = string;\n\n"
                                                           "implementation\n\nend.\n", 0},
-         sfApplyBlankLineSeparators, {0, 1}, {{sfBlankLinesBeforeType, 1}}},
+         sfApplyBlankLineSeparators, {0, 1}},
         {u"TFmtBlankLinesFrame.edtInterface.Hint", CInterface, sfBlankLinesInterfaceSection, {1}, {CSeparators}, 0,
          WithoutBlankLines},
         {u"TFmtBlankLinesFrame.edtImpl.Hint", {"unit A;\n\ninterface\n\nimplementation\n\n\nprocedure TFoo.Open;\n"
@@ -270,7 +276,8 @@ const std::vector<TExample>& Examples()
          sfBlankLinesBeforeFinalEnd, {1}, {CSeparators}, 0, WithoutBlankLines},
         {u"TFmtBlankLinesFrame.chkKeepAttached.Hint", {"unit A;\n\ninterface\n\nimplementation\n\n", "begin\nend;\n\n"
                                                        "end.\n", 0},
-         sfBlankLinesKeepAttached, {1}, {CSeparators, {sfBlankLinesBeforeSubsection, 1}}},
+         sfBlankLinesKeepAttached, {1},
+         {CSeparators, {sfBlankLinesBeforeSubsection, 1, u"TFmtBlankLinesFrame.lblSubsection"}}},
 
         // The hand-set columns are the text as written.
         {u"TFmtAlignFrame.chkPreserveManualColumns.Hint", CConsts, sfPreserveManualColumns, {0, 1}, {}, 1},
@@ -285,8 +292,9 @@ const std::vector<TExample>& Examples()
         {u"TFmtAlignFrame.chkTypeColon.Hint", CVars, sfAlignTypeColon, {1}, {}, 0, WithSingleBlanks},
         // The column counts from the start of the line: statements that stand at column 0.
         {u"TFmtAlignFrame.edtMaxColumn.Hint", {"unit A;\ninterface\nimplementation\ninitialization\n", "end.\n", 0},
-         sfAlignMaxColumn, {8}, {{sfAlignAssignments, 1}}, 0, WithSingleBlanks},
-        {u"TFmtAlignFrame.edtMaxUnaligned.Hint", CVars, sfAlignMaxUnalignedLines, {0, 1}, {{sfAlignTypeNames, 1}}},
+         sfAlignMaxColumn, {8}, {{sfAlignAssignments, 1, u"TFmtAlignFrame.chkAssignments"}}, 0, WithSingleBlanks},
+        {u"TFmtAlignFrame.edtMaxUnaligned.Hint", CVars, sfAlignMaxUnalignedLines, {0, 1},
+         {{sfAlignTypeNames, 1, u"TFmtAlignFrame.chkTypeNames"}}},
     };
     return examples;
 }
@@ -308,6 +316,14 @@ std::string Describe(const TExample& AExample, int32_t AValue)
     return text;
 }
 
+std::map<std::u16string_view, std::u16string_view> TextsByKey(bool AGerman)
+{
+    std::map<std::u16string_view, std::u16string_view> texts;
+    for (const TUiText& t : AGerman ? GermanUiTexts() : EnglishUiTexts())
+        texts.emplace(t.Key, t.Text);
+    return texts;
+}
+
 class HintExamples : public TPluginScenario {
 protected:
     void TearDown() override
@@ -327,7 +343,7 @@ protected:
         }
         // Enter at the end of the picture's last line; the new line stays empty.
         TEditorConfigProvider::SetGlobalSettings(ASettings);
-        platform::idesim::TSimBuffer& buffer = OpenWithFormatter("A.pas", text);
+        host::idesim::TSimBuffer& buffer = OpenWithFormatter("A.pas", text);
         buffer.SetCaret(int32_t(text.size() - std::string_view(AExample.Context.Tail).size() - 1));
         Ide().TypeEnter();
         std::string typed = buffer.Text();
@@ -341,9 +357,7 @@ protected:
 TEST_F(HintExamples, EveryPictureIsWhatTheFormatterMakesOfTheWrittenText)
 {
     for (const bool german : {false, true}) {
-        std::map<std::u16string_view, std::u16string_view> hints;
-        for (const TUiText& t : german ? GermanUiTexts() : EnglishUiTexts())
-            hints.emplace(t.Key, t.Text);
+        const auto hints = TextsByKey(german);
         for (const TExample& example : Examples()) {
             SCOPED_TRACE(std::string(german ? "German " : "English ") + platform::ToUtf8(example.Hint));
             const auto hint = hints.find(example.Hint);
@@ -359,6 +373,66 @@ TEST_F(HintExamples, EveryPictureIsWhatTheFormatterMakesOfTheWrittenText)
                     ASSERT_TRUE(SetFieldOrdinal(settings, s.Field, s.Value));
                 ASSERT_TRUE(SetFieldOrdinal(settings, example.Field, example.Values[k]));
                 EXPECT_EQ(Made(example, written, settings), InContext(example.Context, pictures[k]));
+            }
+        }
+    }
+}
+
+// The name of a control or a list item as a hint writes it: its caption
+// without a final ":" or "(...)", compared without letter case.
+String NameInHints(std::u16string_view ACaption)
+{
+    String name(ACaption);
+    if (name.ends_with(u':'))
+        name.pop_back();
+    if (name.ends_with(u')'))
+        if (const size_t open = name.rfind(u" ("); open != String::npos)
+            name.erase(open);
+    return platform::AsciiLowerCase(name);
+}
+
+// The hint names the control or item with that caption: it holds the name,
+// or in italics the name's last two words or more (the German hints call
+// "Benutzer-Zeilenumbrueche beibehalten" *Zeilenumbrueche beibehalten*).
+bool Names(std::u16string_view AHint, std::u16string_view ACaption)
+{
+    const String hint = platform::AsciiLowerCase(AHint);
+    const String name = NameInHints(ACaption);
+    if (hint.find(name) != String::npos)
+        return true;
+    for (size_t open = hint.find(u'*'); open != String::npos; open = hint.find(u'*', open + 1)) {
+        const size_t close = hint.find(u'*', open + 1);
+        if (close == String::npos)
+            break;
+        const String italic = hint.substr(open + 1, close - open - 1);
+        if (italic.find(u' ') != String::npos && name.ends_with(italic)
+            && (italic.size() == name.size() || name[name.size() - italic.size() - 1] == u' '
+                || name[name.size() - italic.size() - 1] == u'-'))
+            return true;
+        open = close;
+    }
+    return false;
+}
+
+// An example is reproduced with only the settings its hint names: every
+// further setting of a row differs from its default and is named in the
+// hint, in both languages.
+TEST(HintExampleRows, EveryFurtherSettingIsNamedByItsHint)
+{
+    const TFormatterSettings defaults = TFormatterSettings::Default();
+    for (const bool german : {false, true}) {
+        const auto texts = TextsByKey(german);
+        for (const TExample& example : Examples()) {
+            SCOPED_TRACE(std::string(german ? "German " : "English ") + platform::ToUtf8(example.Hint));
+            const std::u16string_view hint = texts.at(example.Hint);
+            for (const TSetting& s : example.Also) {
+                const std::string field = platform::ToUtf8(SettingsFields()[size_t(s.Field)].Name);
+                EXPECT_NE(GetFieldOrdinal(defaults, s.Field), s.Value) << field << " is at its default: no setting";
+                const auto named = texts.find(s.Named);
+                ASSERT_NE(named, texts.end()) << field << " named by " << platform::ToUtf8(s.Named);
+                EXPECT_TRUE(Names(hint, named->second))
+                    << "the hint does not name " << field << " (\"" << platform::ToUtf8(NameInHints(named->second))
+                    << "\"), which its example needs";
             }
         }
     }

@@ -69,7 +69,7 @@ protected:
     }
     static String Caption(TFmtBaseFrame* frame, const String& name)
     {
-        return platform::vcl::GetStrProp(Control(frame, name), u"Caption");
+        return host::vcl::GetStrProp(Control(frame, name), u"Caption");
     }
     static String Validate(TFmtBaseFrame* frame)
     {

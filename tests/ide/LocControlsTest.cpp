@@ -16,7 +16,7 @@
 #include <memory>
 
 using namespace kavo::ide;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 
@@ -99,7 +99,7 @@ protected:
                  {u"TFmtTestFrame.lvBare.Column0", u"never: no items"},
                  {u"TTestForm.frmMain", u"Hauptfenster"},
              })
-            kavo::platform::win::AddRcDataText(HInstance(), GermanResourceName(key), text);
+            kavo::host::win::AddRcDataText(HInstance(), GermanResourceName(key), text);
     }
 
     // A frame as a form resource would build it.

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace kavo::ide;
-using namespace kavo::platform::win;
+using namespace kavo::host::win;
 
 namespace {
 

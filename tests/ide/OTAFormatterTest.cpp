@@ -13,10 +13,10 @@
 
 using namespace kavo::ide;
 using namespace kavo::ide::testing;
-using namespace kavo::platform::ota;
-using kavo::platform::idesim::TFormatterServicesGuid;
-using kavo::platform::idesim::TSimBuffer;
-using kavo::platform::idesim::TSimEditorContent;
+using namespace kavo::host::ota;
+using kavo::host::idesim::TFormatterServicesGuid;
+using kavo::host::idesim::TSimBuffer;
+using kavo::host::idesim::TSimEditorContent;
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST_F(OTAFormatter, GatesShowTheirMessageAndChangeNothing)
             EXPECT_EQ(buffer.Caret(), 12);
             EXPECT_EQ(buffer.Markers(), (TOTAMarkerOffsets{3, 20}));
             EXPECT_EQ(Messages(), std::vector<std::u16string>{g.Message(german)});
-            EXPECT_EQ(MessageTypes(), std::vector{kavo::platform::vcl::mtInformation});
+            EXPECT_EQ(MessageTypes(), std::vector{kavo::host::vcl::mtInformation});
             EXPECT_FALSE(LoggedStart(u"markers written"));
             RemoveOTAFormatter();
             SetLanguage(CLanguageEnglish);
@@ -302,7 +302,7 @@ TEST_F(OTAFormatter, ReadingErrorsStopOnlyTheExplicitPaths)
 
     Ide().FormatSource();
     EXPECT_EQ(IdeErrors(), 1u);
-    EXPECT_EQ(kavo::platform::vcl::Application().Errors().back().ClassName, u"ERegularExpressionError");
+    EXPECT_EQ(kavo::host::vcl::Application().Errors().back().ClassName, u"ERegularExpressionError");
     buffer.SetSelection(0, 5);
     Ide().FormatSelection();
     EXPECT_EQ(IdeErrors(), 2u);
@@ -572,7 +572,7 @@ TEST_F(OTAFormatter, EditorConfigNoticeOnlyOnExplicitRoads)
         EXPECT_TRUE(Ide().FormatSource());
         EXPECT_EQ(buffer.Text(), CFormatted);
         EXPECT_EQ(Messages(), std::vector<std::u16string>{inGerman ? german : english});
-        EXPECT_EQ(MessageTypes(), std::vector{kavo::platform::vcl::mtInformation});
+        EXPECT_EQ(MessageTypes(), std::vector{kavo::host::vcl::mtInformation});
 
         ClearRecords();
         Ide().Undo();
@@ -685,10 +685,10 @@ TEST_F(OTAFormatter, IdeConfirmationAnsweredNoKeepsTheBuffer)
 {
     TSimBuffer& buffer = OpenWithFormatter("A.pas", CUnformatted);
     TFormatterIDESettingsStore::SetConfirmation(true);
-    Answer(kavo::platform::vcl::mrNo);
+    Answer(kavo::host::vcl::mrNo);
     EXPECT_FALSE(Ide().FormatSource());
     EXPECT_EQ(buffer.Text(), CUnformatted);
-    Answer(kavo::platform::vcl::mrYes);
+    Answer(kavo::host::vcl::mrYes);
     EXPECT_TRUE(Ide().FormatSource());
     EXPECT_EQ(buffer.Text(), CFormatted);
     EXPECT_TRUE(Ide().Undo());

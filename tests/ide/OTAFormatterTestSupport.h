@@ -31,8 +31,8 @@
 
 namespace kavo::ide::testing {
 
-using platform::idesim::TSimConfig;
-using platform::idesim::TSimIde;
+using host::idesim::TSimConfig;
+using host::idesim::TSimIde;
 
 class TPluginScenario : public ::testing::Test {
 protected:
@@ -60,8 +60,8 @@ protected:
     // Everything process-wide that a test may have changed.
     static void ResetProcessState()
     {
-        platform::vcl::ResetVcl();
-        platform::win::ResetRegistry();
+        host::vcl::ResetVcl();
+        host::win::ResetRegistry();
         TFormatterIDESettingsStore::ResetState();
         formatter::TEditorConfigProvider::ClearGlobalSettings();
         SetLanguage(CLanguageEnglish);
@@ -77,7 +77,7 @@ protected:
     TSimIde& Ide() { return *FIde; }
 
     // An IDE with the formatter registered, confirmation off, and one file open.
-    platform::idesim::TSimBuffer& OpenWithFormatter(const std::string& name, const std::string& content,
+    host::idesim::TSimBuffer& OpenWithFormatter(const std::string& name, const std::string& content,
                                                     TSimConfig config = {})
     {
         Start(std::move(config));
@@ -102,26 +102,26 @@ protected:
     static std::vector<std::u16string> Messages()
     {
         std::vector<std::u16string> texts;
-        for (const platform::vcl::TDialogRecord& r : platform::vcl::DialogResponder().Records())
-            if (r.Kind == platform::vcl::TDialogKind::dkMessage)
+        for (const host::vcl::TDialogRecord& r : host::vcl::DialogResponder().Records())
+            if (r.Kind == host::vcl::TDialogKind::dkMessage)
                 texts.push_back(r.Text);
         return texts;
     }
-    static std::vector<platform::vcl::TMsgDlgType> MessageTypes()
+    static std::vector<host::vcl::TMsgDlgType> MessageTypes()
     {
-        std::vector<platform::vcl::TMsgDlgType> types;
-        for (const platform::vcl::TDialogRecord& r : platform::vcl::DialogResponder().Records())
-            if (r.Kind == platform::vcl::TDialogKind::dkMessage)
+        std::vector<host::vcl::TMsgDlgType> types;
+        for (const host::vcl::TDialogRecord& r : host::vcl::DialogResponder().Records())
+            if (r.Kind == host::vcl::TDialogKind::dkMessage)
                 types.push_back(r.DlgType);
         return types;
     }
-    static void Answer(platform::vcl::TModalResult result)
+    static void Answer(host::vcl::TModalResult result)
     {
-        platform::vcl::DialogResponder().Answer(platform::vcl::TDialogAnswer::Button(result));
+        host::vcl::DialogResponder().Answer(host::vcl::TDialogAnswer::Button(result));
     }
-    static void ClearRecords() { platform::vcl::DialogResponder().Reset(); }
+    static void ClearRecords() { host::vcl::DialogResponder().Reset(); }
     // Errors that reached the IDE's error handling.
-    static size_t IdeErrors() { return platform::vcl::Application().Errors().size(); }
+    static size_t IdeErrors() { return host::vcl::Application().Errors().size(); }
 
     bool Logged(const std::u16string& line) const
     {

@@ -152,7 +152,7 @@ TEST_F(Options, ResetThenOkDeletesTheStoredSettings)
     EXPECT_FALSE(TEditorConfigProvider::TryGetGlobalSettings(base));
     EXPECT_EQ(base, TFormatterSettings::Default());
     EXPECT_FALSE(TFormatterIDESettingsStore::HasPersisted());
-    EXPECT_FALSE(platform::win::CurrentUserHive().FindKey(TFormatterIDESettingsStore::SettingsKeyPath()));
+    EXPECT_FALSE(host::win::CurrentUserHive().FindKey(TFormatterIDESettingsStore::SettingsKeyPath()));
     EXPECT_TRUE(TFormatterIDESettingsStore::GetConfirmation());
     EXPECT_FALSE(TFormatterIDESettingsStore::GetFormatOnSave());
     // A reset reads no values and stores no IDE switches.

@@ -33,12 +33,13 @@
 using namespace kavo;
 using namespace kavo::ide;
 using namespace kavo::platform;
-using namespace kavo::platform::ota;
-using platform::idesim::TArrival;
-using platform::idesim::TFormatterServicesGuid;
-using platform::idesim::TPackageLoader;
-using platform::idesim::TSimConfig;
-using platform::idesim::TSimIde;
+using namespace kavo::host;
+using namespace kavo::host::ota;
+using host::idesim::TArrival;
+using host::idesim::TFormatterServicesGuid;
+using host::idesim::TPackageLoader;
+using host::idesim::TSimConfig;
+using host::idesim::TSimIde;
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 using namespace kavo::ide;
 using namespace kavo::ide::testing;
-using kavo::platform::idesim::TArrival;
-using kavo::platform::idesim::TFormatterServicesGuid;
-using kavo::platform::idesim::TSimBuffer;
-namespace vcl = kavo::platform::vcl;
+using kavo::host::idesim::TArrival;
+using kavo::host::idesim::TFormatterServicesGuid;
+using kavo::host::idesim::TSimBuffer;
+namespace vcl = kavo::host::vcl;
 
 namespace {
 

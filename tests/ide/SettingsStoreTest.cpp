@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 using namespace kavo::ide;
-using namespace kavo::platform::win;
+using namespace kavo::host::win;
 using kavo::formatter::TFormatterSettings;
 using kavo::ide::fake::TFakeIde;
 using Store = TFormatterIDESettingsStore;
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        kavo::platform::ota::ResetToolsApi();
+        kavo::host::ota::ResetToolsApi();
         ResetRegistry();
         Store::ResetState();
     }
@@ -63,7 +63,7 @@ protected:
     }
     static const TRegKey* Key() { return CurrentUserHive().FindKey(CKey); }
 
-    kavo::platform::ota::IPtr<TFakeIde> ide_{new TFakeIde};
+    kavo::host::ota::IPtr<TFakeIde> ide_{new TFakeIde};
 };
 
 TEST_F(SettingsStore, KeyPathBelowTheIdesBranch)
@@ -230,7 +230,7 @@ TEST_F(SettingsStore, FailuresAreSilent)
         {"reads fail", [] { CurrentUserHive().InjectReadFailure(); }, false, true},
         {"writes fail", [] { CurrentUserHive().InjectWriteFailure(); }, true, false},
         {"no IDE services", [this] { ide_->HasServices = false; }, false, false},
-        {"no IDE at all", [] { kavo::platform::ota::ResetToolsApi(); }, false, false},
+        {"no IDE at all", [] { kavo::host::ota::ResetToolsApi(); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 
 using namespace kavo::ide;
 using namespace kavo::platform;
+using namespace kavo::host;
 using kavo::formatter::TFormatterSettings;
 
 namespace {

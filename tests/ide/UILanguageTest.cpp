@@ -61,13 +61,13 @@ protected:
     }
     void TearDown() override
     {
-        kavo::platform::ota::ResetToolsApi();
+        kavo::host::ota::ResetToolsApi();
         ResetUILanguage();
         SetLanguage(CLanguageEnglish);
     }
 
     LocaleEnvironment env_;
-    kavo::platform::ota::IPtr<TFakeIde> ide_{new TFakeIde};
+    kavo::host::ota::IPtr<TFakeIde> ide_{new TFakeIde};
 };
 
 TEST_F(UILanguage, NormalizeLanguageTag)
@@ -131,7 +131,7 @@ TEST_F(UILanguage, DetectionFollowsTheIdeThenTheLocale)
 
 TEST_F(UILanguage, NoIdeAtAllFallsToTheLocale)
 {
-    kavo::platform::ota::ResetToolsApi();
+    kavo::host::ota::ResetToolsApi();
     LocaleEnvironment::Set(nullptr, nullptr, "de_DE.UTF-8");
     std::u16string tag = u"stale";
     EXPECT_FALSE(TryIdeUILanguage(tag));

@@ -13,6 +13,7 @@
 #include "ide/AlignFrame.h"
 #include "ide/BlankLinesFrame.h"
 #include "ide/CasingFrame.h"
+#include "ide/FrameBinding.h"
 #include "ide/GeneralFrame.h"
 #include "ide/IndentFrame.h"
 #include "ide/LineBreaksFrame.h"
@@ -369,7 +370,7 @@ TEST(UiTexts, TheBuildCheckKnowsEveryPageText)
             && lists.contains(std::u16string(t.Key.substr(0, item + 5)));
         EXPECT_TRUE(asked.contains(std::u16string(t.Key)) || inList)
             << Narrow(t.Key) << " is not asked for: the build's check does not see its control (declared in its "
-            << "frame's class on a line of its own as \"platform::vcl::TKind* name = nullptr;\"), or the text is "
+            << "frame's class on a line of its own as \"host::vcl::TKind* name = nullptr;\"), or the text is "
             << "left over";
     }
     EXPECT_GT(pageTexts, 300);
@@ -441,7 +442,7 @@ TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
                                                     : suffix.starts_with(u"Item") ? u"Items"
                                                     : suffix.starts_with(u"Column") ? u"Columns"
                                                                                     : suffix;
-                    EXPECT_NE(platform::vcl::GetPropInfo(control, property), nullptr) << Narrow(*it);
+                    EXPECT_NE(host::vcl::GetPropInfo(control, property), nullptr) << Narrow(*it);
                 }
                 it = pageKeys.erase(it);
             }
@@ -451,6 +452,29 @@ TEST_F(UiTextsOfThePages, EveryPageTextHasItsControlAndNoneIsMissing)
         FIde.reset();
     }
     EXPECT_EQ(pageKeys, std::set<std::u16string>{}) << "texts of a page that is not built";
+}
+
+// The build's check of the lists (kavo-listcheck) sees every list of the
+// pages: each list whose items the files hold is built through an item map,
+// which has as many values as the list has items.
+TEST_F(UiTextsOfThePages, TheBuildCheckSeesEveryListOfThePages)
+{
+    OpenAllPages();
+    for (int page = 0; page < CPageCount; ++page)
+        ASSERT_NE(Dialog().Visit(page), nullptr);
+    Dialog().Cancel();
+    std::map<std::u16string, int> items;  // "<class>.<control>" -> items in the files
+    for (const TUiText& t : EnglishUiTexts()) {
+        const size_t item = t.Key.rfind(u".Item");
+        if (t.Key.starts_with(u"TFmt") && item != std::u16string_view::npos)
+            ++items[std::u16string(t.Key.substr(0, item))];
+    }
+    EXPECT_GT(items.size(), 30u);
+    for (const auto& [list, count] : items) {
+        const auto built = BuiltLists().find(list);
+        ASSERT_NE(built, BuiltLists().end()) << Narrow(list) << " is not built through an item map";
+        EXPECT_EQ(built->second, count) << Narrow(list);
+    }
 }
 
 // A text as a page shows it, compared without the forms' ways of storing
@@ -488,16 +512,16 @@ TEST_F(UiTextsOfThePages, EveryPageShowsTheTextsOfItsFile)
                 const size_t dot = rest.find(u'.');
                 const std::u16string name(rest.substr(0, dot));
                 const std::u16string_view suffix = dot == std::u16string_view::npos ? u"" : rest.substr(dot + 1);
-                platform::vcl::TComponent* control = frame->FindComponent(name);
+                host::vcl::TComponent* control = frame->FindComponent(name);
                 ASSERT_NE(control, nullptr) << Narrow(key);
                 std::u16string shown;
                 if (suffix.starts_with(u"Item")) {
-                    auto* items = dynamic_cast<platform::vcl::TStrings*>(platform::vcl::GetObjectProp(control, u"Items"));
+                    auto* items = dynamic_cast<host::vcl::TStrings*>(host::vcl::GetObjectProp(control, u"Items"));
                     const auto index = platform::ParseInt(suffix.substr(4), false);
                     ASSERT_TRUE(items && index && *index < items->Count()) << Narrow(key);
                     shown = items->Get(*index);
                 } else {
-                    shown = platform::vcl::GetStrProp(control, suffix.empty() ? std::u16string(u"Caption")
+                    shown = host::vcl::GetStrProp(control, suffix.empty() ? std::u16string(u"Caption")
                                                                               : std::u16string(suffix));
                 }
                 EXPECT_EQ(Narrow(Comparable(shown)), Narrow(Comparable(ExpandLineBreaks(text)))) << Narrow(key);
@@ -516,7 +540,7 @@ using UiTextResources = fake::TextsFixture;
 TEST_F(UiTextResources, GermanTextsAreResourcesNamedByTheKeyInCapitals)
 {
     EXPECT_EQ(GermanResourceName(u"TFmtProfileStatusFrame.btnReset"), u"DE.TFMTPROFILESTATUSFRAME.BTNRESET");
-    using namespace kavo::platform::win;
+    using namespace kavo::host::win;
     for (const TUiText& t : GermanUiTexts()) {
         HRSRC res = FindResource(HInstance(), GermanResourceName(t.Key), RT_RCDATA);
         ASSERT_NE(res, nullptr) << Narrow(t.Key);

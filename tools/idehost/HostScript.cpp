@@ -23,9 +23,10 @@
 namespace kavo::tools::idehost {
 
 using namespace kavo::platform;
-using namespace kavo::platform::idesim;
-namespace vcl = kavo::platform::vcl;
-namespace win = kavo::platform::win;
+using namespace kavo::host::idesim;
+namespace vcl = kavo::host::vcl;
+namespace win = kavo::host::win;
+namespace ota = kavo::host::ota;
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "tools/textgen/TextsFile.h"
 
 #include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/Regex.h"
 #include "platform/Text.h"
 
@@ -14,7 +16,9 @@ namespace kavo::tools {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// A no-break space counts as a blank: an editor slips one in unseen, and
+// kept at the end of a value it would be as invisible in the plug-in.
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u2007' || c == u'\u202F'; }
 
 std::u16string_view TrimBlanks(std::u16string_view s)
 {
@@ -220,6 +224,8 @@ std::optional<TTextsFault> Parse(std::u16string_view AContent, std::vector<TText
             if (Quoted(value))
                 value = value.substr(1, value.size() - 2);
             entry.Text = value;
+        } else if (trimmed == u">>>") {
+            return fail(i, "a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)");
         } else {
             return fail(i, "neither \"key = value\" nor \"key <<<\"");
         }
@@ -397,7 +403,7 @@ void FrameControlKeys(std::u16string_view ASource, std::vector<TKeyAt>& AKeys)
     static const platform::Regex frame(u"\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+TFmtBaseFrame\\b[^{;]*\\{");
     static const platform::Regex className(
         u"\\bClassName\\s*\\(\\s*\\)\\s*const\\s*override\\s*\\{\\s*return\\s+u\"(\\w+)\"");
-    static const platform::Regex control(u"^[ \\t]*(?:platform::vcl::)?(T\\w+)[ \\t]*\\*[ \\t]*([a-z]\\w*)[ \\t]*"
+    static const platform::Regex control(u"^[ \\t]*(?:host::vcl::)?(T\\w+)[ \\t]*\\*[ \\t]*([a-z]\\w*)[ \\t]*"
                                          u"(?:=[ \\t]*nullptr[ \\t]*)?;[ \\t]*(//[^\\r\\n]*)?\\r?$",
                                          platform::roMultiLine);
     for (const platform::RegexMatch& f : frame.MatchAll(ASource)) {
@@ -496,6 +502,65 @@ std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const T
         }
     }
     return faults;
+}
+
+std::vector<std::string> ListItemFaults(const TTextsFile& AFile, const std::vector<TListSize>& ALists)
+{
+    std::vector<std::pair<int, std::string>> faults;  // by line, as a compiler lists them
+    for (const TListSize& list : ALists) {
+        const std::u16string stem = list.Key + u".Item";
+        std::map<int, int> lineOf;  // item index -> line
+        for (const TTextEntry& e : AFile.Entries)
+            if (e.Key.starts_with(stem) && IsItemIndex(std::u16string_view(e.Key).substr(stem.size())))
+                lineOf.emplace(std::stoi(platform::ToUtf8(e.Key.substr(stem.size()))), e.Line);
+        if (lineOf.empty())
+            continue;
+        const std::string name = platform::ToUtf8(list.Key);
+        auto item = [&](int index) { return "\"" + name + ".Item" + std::to_string(index) + "\""; };
+        const std::string has = "the list \"" + name + "\" has " + std::to_string(list.Items)
+            + (list.Items == 1 ? " item, one for the value" : " items, one for each value") + " of its setting";
+        std::vector<int> missing;
+        for (int i = 0; i < list.Items; ++i)
+            if (!lineOf.contains(i))
+                missing.push_back(i);
+        if (!missing.empty()) {
+            // At the item in front of the first gap, where the list shown ends.
+            const int first = missing.front();
+            const int line = first > 0 ? lineOf.at(first - 1) : lineOf.begin()->second;
+            std::string what = item(first);
+            if (missing.size() > 1 && missing.back() - first + 1 == int(missing.size()))
+                what += " to " + item(missing.back());
+            else
+                for (size_t i = 1; i < missing.size(); ++i)
+                    what += ", " + item(missing[i]);
+            what += missing.size() == 1 ? " is missing" : " are missing";
+            what += first > 0 ? " after " + item(first - 1) : " before " + item(lineOf.begin()->first);
+            faults.emplace_back(line, AFile.Name + ":" + std::to_string(line) + ": " + has + ", but " + what);
+        }
+        const auto extra = lineOf.lower_bound(list.Items);
+        if (extra != lineOf.end())
+            faults.emplace_back(extra->second, AFile.Name + ":" + std::to_string(extra->second) + ": "
+                                    + item(extra->first) + " is an item too many: " + has + " (Item0 to Item"
+                                    + std::to_string(list.Items - 1) + ")");
+    }
+    std::stable_sort(faults.begin(), faults.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& fault : faults)
+        out.push_back(std::move(fault.second));
+    return out;
+}
+
+bool ReadNamedFile(const char* APath, TNamedBytes& AFile, std::string& AError)
+{
+    AFile.Name = APath;
+    try {
+        const platform::Bytes bytes = platform::ReadAllBytes(platform::FromUtf8(APath));
+        AFile.Bytes.assign(bytes.begin(), bytes.end());
+        return true;
+    } catch (const platform::Exception& e) {
+        AError = std::string(APath) + ": " + e.what();
+        return false;
+    }
 }
 
 std::string CppUtf16Literal(std::u16string_view AText)

@@ -33,7 +33,8 @@
 // A block that is not closed swallows the entries after it up to the next
 // ">>>"; the other language's file then holds keys that this one lacks, and
 // the fault says which block swallowed them. A ">>>" with blanks around it is
-// a fault.
+// a fault, and so is a ">>>" outside a block. Blanks are spaces, tabs and
+// no-break spaces (which an editor may slip in unseen).
 //
 // The two languages' files hold the same keys, and each text has as many
 // "%d" placeholders as its counterpart (CompareLanguages).
@@ -104,6 +105,26 @@ struct TNamedBytes {
 // empty when the tables may be written from AEnglish and AGerman.
 std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const TNamedBytes& AGermanFile,
     const std::vector<TNamedBytes>& ASources, TTextsFile& AEnglish, TTextsFile& AGerman);
+
+// A list of an option page - a drop-down list or a radio group: the key of
+// its texts ("<class>.<control>", its items under ".Item0", ".Item1" ...)
+// and how many items it has, one for each value its item map offers.
+struct TListSize {
+    std::u16string Key;
+    int Items = 0;
+};
+
+// Each list's items in AFile against the number the list has, each fault as
+// "file:line: ...": a file that holds fewer is a fault at the last item it
+// holds (a value would be left that no one can choose), one that holds more
+// a fault at the first item too many (a choice with no value behind it). A
+// list of which the file holds no item is left to the check of the keys
+// that the sources ask for.
+std::vector<std::string> ListItemFaults(const TTextsFile& AFile, const std::vector<TListSize>& ALists);
+
+// Reads the file at APath (a path in UTF-8) into AFile, named by its path;
+// false with AError ("path: what failed") when it cannot be read.
+bool ReadNamedFile(const char* APath, TNamedBytes& AFile, std::string& AError);
 
 // The entry written back in the file's syntax (the one-line form where the
 // text has no line break), so that ParseTexts reads it back unchanged.

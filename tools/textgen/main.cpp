@@ -23,15 +23,11 @@ namespace {
 
 bool Read(const char* path, tools::TNamedBytes& file)
 {
-    file.Name = path;
-    try {
-        const platform::Bytes bytes = platform::ReadAllBytes(platform::FromUtf8(path));
-        file.Bytes.assign(bytes.begin(), bytes.end());
+    std::string error;
+    if (tools::ReadNamedFile(path, file, error))
         return true;
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "%s: %s\n", path, e.what());
-        return false;
-    }
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
 }
 
 void Table(std::string& out, const char* name, const std::vector<tools::TTextEntry>& entries)

@@ -23,7 +23,7 @@
 
 namespace kavo::tools::uipictures {
 
-using namespace platform::vcl;
+using namespace host::vcl;
 using complib::TKavoCodeView;
 
 namespace {
@@ -247,7 +247,7 @@ void SavePage(TWinControl& Page, const String& FileStem, const std::function<voi
 void RenderLanguage(const TPagesRequest& Request, const String& Language,
     const std::function<void(const TPicture&)>& Report)
 {
-    using namespace platform::idesim;
+    using namespace host::idesim;
     TSimConfig config;
     config.UILanguage = Language == u"de" ? u"de-DE" : u"en-US";
     TSimIde ide(config);

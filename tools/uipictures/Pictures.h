@@ -72,7 +72,7 @@ TPagesOutcome RenderPages(const TPagesRequest& Request, const std::function<void
 // starts at the top of the highest control the one before cut off at its
 // bottom, or one box height further when none is, and the last one at the
 // end of the content.
-std::vector<int32_t> ScrollStops(const platform::vcl::TScrollBox& Box);
+std::vector<int32_t> ScrollStops(const host::vcl::TScrollBox& Box);
 
 // The name of a page in file names: its frame's class name without "TFmt"
 // and "Frame" ("TFmtLineBreaksFrame" -> "LineBreaks").

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::Bytes;
 using kavo::platform::FileExists;
 using kavo::platform::ReadAllBytes;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 

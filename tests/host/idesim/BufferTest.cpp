@@ -1,8 +1,8 @@
 #include "SimTestSupport.h"
 
 using namespace kavo::platform;
-using namespace kavo::platform::idesim;
-using namespace kavo::platform::idesim::testing;
+using namespace kavo::host::idesim;
+using namespace kavo::host::idesim::testing;
 
 namespace {
 

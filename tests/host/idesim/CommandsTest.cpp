@@ -3,8 +3,9 @@
 #include "host/vcl/Menus.h"
 
 using namespace kavo::platform;
-using namespace kavo::platform::idesim;
-using namespace kavo::platform::idesim::testing;
+using namespace kavo::host;
+using namespace kavo::host::idesim;
+using namespace kavo::host::idesim::testing;
 using vcl::DialogResponder;
 using vcl::TDialogAnswer;
 

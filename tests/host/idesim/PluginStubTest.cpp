@@ -7,8 +7,9 @@
 #include "../win/VersionText.h"
 
 using namespace kavo::platform;
-using namespace kavo::platform::idesim;
-using namespace kavo::platform::idesim::testing;
+using namespace kavo::host;
+using namespace kavo::host::idesim;
+using namespace kavo::host::idesim::testing;
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include "host/vcl/Graphics.h"
 
 using namespace kavo::platform;
-using namespace kavo::platform::idesim;
-using namespace kavo::platform::idesim::testing;
+using namespace kavo::host;
+using namespace kavo::host::idesim;
+using namespace kavo::host::idesim::testing;
 
 namespace {
 

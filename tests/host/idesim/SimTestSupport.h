@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace kavo::platform::idesim::testing {
+namespace kavo::host::idesim::testing {
 
 using namespace ota;
 
@@ -144,4 +144,4 @@ inline TFakeFormatter* AddFakeFormatter()
     return f;
 }
 
-} // namespace kavo::platform::idesim::testing
+} // namespace kavo::host::idesim::testing

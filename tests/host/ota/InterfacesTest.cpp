@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace kavo::platform::ota;
-namespace vcl = kavo::platform::vcl;
+using namespace kavo::host::ota;
+namespace vcl = kavo::host::vcl;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::ToUtf8;
-using kavo::platform::vcl::testing::VclTest;
+using kavo::host::vcl::testing::VclTest;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::FromUtf8;
-using kavo::platform::vcl::testing::VclTest;
+using kavo::host::vcl::testing::VclTest;
 
 using DialogsTest = VclTest;
 

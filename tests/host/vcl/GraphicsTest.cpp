@@ -2,8 +2,8 @@
 
 #include "host/vcl/Graphics.h"
 
-using namespace kavo::platform::vcl;
-using kavo::platform::vcl::testing::VclTest;
+using namespace kavo::host::vcl;
+using kavo::host::vcl::testing::VclTest;
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroIn64Bits)
 {

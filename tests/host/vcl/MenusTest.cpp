@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-using namespace kavo::platform::vcl;
-using kavo::platform::vcl::testing::VclTest;
+using namespace kavo::host::vcl;
+using kavo::host::vcl::testing::VclTest;
 
 using MenusTest = VclTest;
 

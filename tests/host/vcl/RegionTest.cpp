@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "host/vcl/StdCtrls.h"
 #include "host/vcl/UserDriver.h"
 
-using namespace kavo::platform::vcl;
-using kavo::platform::vcl::testing::Place;
-using kavo::platform::vcl::testing::VclTest;
+using namespace kavo::host::vcl;
+using kavo::host::vcl::testing::Place;
+using kavo::host::vcl::testing::VclTest;
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-using namespace kavo::platform::vcl;
-using kavo::platform::vcl::testing::Place;
-using kavo::platform::vcl::testing::VclTest;
+using namespace kavo::host::vcl;
+using kavo::host::vcl::testing::Place;
+using kavo::host::vcl::testing::VclTest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::platform::FromUtf8;
 
 namespace {

@@ -4,8 +4,8 @@
 #include "host/vcl/StdCtrls.h"
 #include "host/vcl/TypInfo.h"
 
-using namespace kavo::platform::vcl;
-using kavo::platform::vcl::testing::VclTest;
+using namespace kavo::host::vcl;
+using kavo::host::vcl::testing::VclTest;
 
 using TypInfoTest = VclTest;
 

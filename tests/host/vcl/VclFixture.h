@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kavo::platform::vcl::testing {
+namespace kavo::host::vcl::testing {
 
 // A new control of type T on parent (its owner too) with the given bounds.
 template <typename T>
@@ -45,4 +45,4 @@ private:
     int64_t FLiveAtStart = 0;
 };
 
-} // namespace kavo::platform::vcl::testing
+} // namespace kavo::host::vcl::testing

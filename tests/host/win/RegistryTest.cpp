@@ -9,7 +9,7 @@
 #include <filesystem>
 
 using namespace kavo::platform;
-using namespace kavo::platform::win;
+using namespace kavo::host::win;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 using namespace kavo::platform;
-using namespace kavo::platform::win;
-using kavo::platform::win::testing::VersionText;
+using namespace kavo::host::win;
+using kavo::host::win::testing::VersionText;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace kavo::platform::win::testing {
+namespace kavo::host::win::testing {
 
 // "a.b.c.d", or empty when the file has no version information.
 inline String VersionText(const String& fileName)
@@ -23,8 +23,8 @@ inline String VersionText(const String& fileName)
         len < sizeof(VS_FIXEDFILEINFO))
         return {};
     const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
-    return IntToStr(info->dwFileVersionMS >> 16) + u"." + IntToStr(info->dwFileVersionMS & 0xFFFF) + u"." +
-           IntToStr(info->dwFileVersionLS >> 16) + u"." + IntToStr(info->dwFileVersionLS & 0xFFFF);
+    return platform::IntToStr(info->dwFileVersionMS >> 16) + u"." + platform::IntToStr(info->dwFileVersionMS & 0xFFFF) + u"." +
+           platform::IntToStr(info->dwFileVersionLS >> 16) + u"." + platform::IntToStr(info->dwFileVersionLS & 0xFFFF);
 }
 
 // The same for a registered module, through its file name.
@@ -34,4 +34,4 @@ inline String VersionText(HMODULE module)
     return GetModuleFileName(module, file, 261) ? VersionText(String(file)) : String();
 }
 
-} // namespace kavo::platform::win::testing
+} // namespace kavo::host::win::testing

@@ -20,7 +20,8 @@
 #include <iterator>
 
 using namespace kavo::platform;
-using namespace kavo::platform::idesim;
+using namespace kavo::host;
+using namespace kavo::host::idesim;
 
 namespace {
 

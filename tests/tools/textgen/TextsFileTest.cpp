@@ -34,7 +34,12 @@ TEST(TextsFile, OneLineQuotedAndBlockValues)
                                u"| a | b = c |\n"
                                u"# not a comment here\n"
                                u">>>\n"
-                               u"x.last = x <<< y\n");
+                               u"x.last = x <<< y\n"
+                               u"x.nbsp\u00A0=\u00A0No-break\u00A0space\u202F\n"
+                               u"x.nbspQuoted = \"\u00A0kept\u00A0\"\n"
+                               u"x.nbspBlock\u00A0<<<\u00A0\n"
+                               u"\u00A0text\u00A0\n"
+                               u">>>\n");
     const std::vector<std::pair<std::u16string, std::u16string>> expected = {
         {u"page.casing", u"Casing"},
         {u"spaced.key", u"padded text"},
@@ -44,6 +49,9 @@ TEST(TextsFile, OneLineQuotedAndBlockValues)
         {u"x.escape", u"a\\nb"},  // left for the plug-in to expand
         {u"x.hint", u"### Title\n\n| a | b = c |\n# not a comment here"},
         {u"x.last", u"x <<< y"},
+        {u"x.nbsp", u"No-break\u00A0space"},
+        {u"x.nbspQuoted", u"\u00A0kept\u00A0"},
+        {u"x.nbspBlock", u"\u00A0text\u00A0"},  // a block's lines are verbatim
     };
     ASSERT_EQ(entries.size(), expected.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -71,6 +79,13 @@ TEST(TextsFile, FaultsNameTheirLine)
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
         {u"k.a <<<\ntext\n >>>\n>>>\n",
          "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
+        {u"k.a <<<\ntext\n>>>\u00A0\n>>>\n",
+         "line 3: the closing \">>>\" of \"k.a\" has blanks around it; write it alone on its line"},
+        {u"k.a = 1\n>>>\n",
+         "line 2: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
+        {u"k.a <<<\ntext\n>>>\n  >>>\n",
+         "line 4: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"},
+        {u"k.a =\u00A0\u202F\n", "line 1: the value of \"k.a\" is empty"},
         {u"Page.Casing = 1\npage.casing = 2\n",
          "line 2: the key \"page.casing\" appears twice (letter case is not told apart)"},
         {u"k.a = 1\nk.b = \"Tab width (columns):\n",
@@ -159,26 +174,26 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
                               "    String ClassName() const override { return u\"TFmtPageFrame\"; }\n"
                               "    void Build()\n"
                               "    {\n"
-                              "        platform::vcl::TLabel* lblLocal = nullptr;\n"
+                              "        host::vcl::TLabel* lblLocal = nullptr;\n"
                               "    }\n"
                               "\n"
-                              "    platform::vcl::TLabel* lblWidth = nullptr;\n"
-                              "    platform::vcl::TGroupBox* gbMain = nullptr;\n"
-                              "    platform::vcl::TButton* btnReset = nullptr;\n"
-                              "    platform::vcl::TCheckBox* chkTrim = nullptr;\n"
-                              "    platform::vcl::TCheckBox* chkPlain = nullptr;  // no hint: a switch\n"
-                              "    platform::vcl::TRadioGroup* rgStyle = nullptr;\n"
-                              "    platform::vcl::TComboBox* cmbEnding = nullptr;\n"
-                              "    platform::vcl::TEdit* edtSize = nullptr;\n"
-                              "    platform::vcl::TPanel* pnlRow = nullptr;\n"
+                              "    host::vcl::TLabel* lblWidth = nullptr;\n"
+                              "    host::vcl::TGroupBox* gbMain = nullptr;\n"
+                              "    host::vcl::TButton* btnReset = nullptr;\n"
+                              "    host::vcl::TCheckBox* chkTrim = nullptr;\n"
+                              "    host::vcl::TCheckBox* chkPlain = nullptr;  // no hint: a switch\n"
+                              "    host::vcl::TRadioGroup* rgStyle = nullptr;\n"
+                              "    host::vcl::TComboBox* cmbEnding = nullptr;\n"
+                              "    host::vcl::TEdit* edtSize = nullptr;\n"
+                              "    host::vcl::TPanel* pnlRow = nullptr;\n"
                               "\n"
                               "private:\n"
                               "    TFieldBindings FBindings;\n"
-                              "    platform::vcl::TLabel* FLabel = nullptr;\n"
+                              "    host::vcl::TLabel* FLabel = nullptr;\n"
                               "};\n"
                               "\n"
                               "class TPageOptionsPage : public TFormatterOptionsPage {\n"
-                              "    platform::vcl::TLabel* lblNotOnAFrame = nullptr;\n"
+                              "    host::vcl::TLabel* lblNotOnAFrame = nullptr;\n"
                               "};\n";
     auto askedAt = [](int line, const std::string& key) {
         return "Frame.h:" + std::to_string(line) + ": \"TFmtPageFrame." + key
@@ -215,6 +230,10 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
         {"a one-line value with an opening quote only", twoKeys, "k.a = \"Tab width (columns):\nk.hint <<<\nx\n>>>\n",
          {"de.texts:1: the value of \"k.a\" opens a quote that it does not close"}},
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + twoKeys, twoKeys, {}},
+        {"no-break spaces around a value", "k.a =\xC2\xA0" "A\xC2\xA0\nk.hint <<<\n### Hint\n>>>\n",
+         "k.a = A\xE2\x80\xAF\nk.hint <<<\n### Hint\n>>>\n", {}},
+        {"a \">>>\" that closes no block", twoKeys, "k.a = A\nk.hint <<<\n### Hint\n>>>\n\n>>>\n",
+         {"de.texts:6: a \">>>\" that closes no block: no \"key <<<\" line above opens one (is it missing?)"}},
         {"a file with CR line breaks only", twoKeys, "k.a = A\rk.hint <<<\r### Hint\r>>>\r",
          {"de.texts:1: a line ends in CR alone; save the file with LF or CR LF line breaks"}},
         {"a file that is not UTF-8", "k.a = \xFC\n", twoKeys,
@@ -261,8 +280,61 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
             ASSERT_EQ(english.Entries.size(), 2u) << c.Name;
             EXPECT_EQ(english.Entries[0].Key, u"k.a") << c.Name;
             EXPECT_EQ(english.Entries[0].Line, 1) << c.Name;
+            EXPECT_EQ(english.Entries[0].Text, u"A") << c.Name;
+            EXPECT_EQ(german.Entries[0].Text, u"A") << c.Name;
         }
     }
+}
+
+// Each list holds one item per value that its map offers: an item lost or
+// added in a file stops the build at the list's last item or at the one too
+// many.
+TEST(TextsFile, ListsHoldOneItemPerValue)
+{
+    const std::u16string ending = u"TFmtPage.cmbEnding.Item0 = System\n"   // line 1
+                                  u"TFmtPage.cmbEnding.Item1 = CRLF\n"     // 2
+                                  u"TFmtPage.cmbEnding.Item2 = LF\n"       // 3
+                                  u"TFmtPage.cmbEnding.Hint <<<\n### Line ending\n>>>\n";  // 4
+    const std::u16string style = u"TFmtPage.rgStyle.Item0 = Spaces\nTFmtPage.rgStyle.Item1 = Tab\n";  // 7, 8
+    const std::string has4 = "the list \"TFmtPage.cmbEnding\" has 4 items, one for each value of its setting";
+    const struct {
+        const char* Name;
+        std::u16string Texts;
+        std::vector<tools::TListSize> Lists;
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"as many items as values", ending + style, {{u"TFmtPage.cmbEnding", 3}, {u"TFmtPage.rgStyle", 2}}, {}},
+        {"faults in the order of their lines", ending + style, {{u"TFmtPage.rgStyle", 1}, {u"TFmtPage.cmbEnding", 2}},
+         {"en.texts:3: \"TFmtPage.cmbEnding.Item2\" is an item too many: the list \"TFmtPage.cmbEnding\" has 2 items, "
+          "one for each value of its setting (Item0 to Item1)",
+          "en.texts:8: \"TFmtPage.rgStyle.Item1\" is an item too many: the list \"TFmtPage.rgStyle\" has 1 item, one "
+          "for the value of its setting (Item0 to Item0)"}},
+        {"the last item lost", ending + style, {{u"TFmtPage.cmbEnding", 4}, {u"TFmtPage.rgStyle", 2}},
+         {"en.texts:3: " + has4
+          + ", but \"TFmtPage.cmbEnding.Item3\" is missing after \"TFmtPage.cmbEnding.Item2\""}},
+        {"two items lost", ending, {{u"TFmtPage.cmbEnding", 5}},
+         {"en.texts:3: the list \"TFmtPage.cmbEnding\" has 5 items, one for each value of its setting, but "
+          "\"TFmtPage.cmbEnding.Item3\" to \"TFmtPage.cmbEnding.Item4\" are missing after "
+          "\"TFmtPage.cmbEnding.Item2\""}},
+        {"an item added", ending + style, {{u"TFmtPage.cmbEnding", 3}, {u"TFmtPage.rgStyle", 1}},
+         {"en.texts:8: \"TFmtPage.rgStyle.Item1\" is an item too many: the list \"TFmtPage.rgStyle\" has 1 item, one "
+          "for the value of its setting (Item0 to Item0)"}},
+        {"an item in the middle lost, the list shows those before it",
+         u"TFmtPage.cmbEnding.Item0 = System\nTFmtPage.cmbEnding.Item1 = CRLF\nTFmtPage.cmbEnding.Item3 = CR\n",
+         {{u"TFmtPage.cmbEnding", 4}},
+         {"en.texts:2: " + has4
+          + ", but \"TFmtPage.cmbEnding.Item2\" is missing after \"TFmtPage.cmbEnding.Item1\""}},
+        {"the first item and the last lost",
+         u"x.other = 1\nTFmtPage.cmbEnding.Item1 = CRLF\nTFmtPage.cmbEnding.Item2 = LF\n", {{u"TFmtPage.cmbEnding", 4}},
+         {"en.texts:2: " + has4 + ", but \"TFmtPage.cmbEnding.Item0\", \"TFmtPage.cmbEnding.Item3\" are missing "
+          "before \"TFmtPage.cmbEnding.Item1\""}},
+        // The keys the sources ask for name a list without any item.
+        {"a list without items", style, {{u"TFmtPage.cmbEnding", 4}, {u"TFmtPage.rgStyle", 2}}, {}},
+        {"a key that only starts like an item",
+         ending + u"TFmtPage.cmbEnding.Items = x\nTFmtPage.cmbEndingX.Item3 = y\n", {{u"TFmtPage.cmbEnding", 3}}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools::ListItemFaults({"en.texts", Parse(c.Texts)}, c.Lists), c.Faults) << c.Name;
 }
 
 TEST(TextsFile, KeyScannerFindsCallsAndKeyShapedLiterals)

@@ -6,5 +6,5 @@ class TFmtUntextedFrame : public TFmtBaseFrame {
 public:
     String ClassName() const override { return u"TFmtUntextedFrame"; }
 
-    platform::vcl::TLabel* lblUntexted = nullptr;
+    host::vcl::TLabel* lblUntexted = nullptr;
 };

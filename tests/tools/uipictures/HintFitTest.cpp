@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace kavo;
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 
 namespace {
 

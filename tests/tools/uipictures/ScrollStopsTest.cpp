@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace kavo::platform::vcl;
+using namespace kavo::host::vcl;
 using kavo::tools::uipictures::ScrollStops;
 
 namespace {
