@@ -80,6 +80,13 @@ TEST(LineBreaker, DefaultsWithUserLineBreaksOff)
     EXPECT_EQ(Break(u"begin\n  if a then\n  begin\n  end\n  else\n    b;\nend", s),
               "begin\n  if a then\n  begin\n  end else\n    b;\nend");
     EXPECT_EQ(Break(u"begin if a then b else c; end\n", s), "begin if a then b\nelse c; end\n");
+    // An else that ends a then line before an if on the next line stays: that
+    // if is the next link of a flat chain, which an else on its own line
+    // would nest. Joined to its else, the if is a flat link too.
+    EXPECT_EQ(Break(u"begin if a then x else\nif b then y else // c\nif c then z else w; end\n", s),
+              "begin if a then x else\nif b then y else // c\nif c then z\nelse w; end\n");
+    s.NewLineBetweenElseAndIf = lfNo;
+    EXPECT_EQ(Break(u"begin if a then x else\nif b then y; end\n", s), "begin if a then x\nelse if b then y; end\n");
 }
 
 TEST(LineBreaker, Rules)
