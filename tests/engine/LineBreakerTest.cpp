@@ -85,6 +85,12 @@ TEST(LineBreaker, DefaultsWithUserLineBreaksOff)
     // would nest. Joined to its else, the if is a flat link too.
     EXPECT_EQ(Break(u"begin if a then x else\nif b then y else // c\nif c then z else w; end\n", s),
               "begin if a then x else\nif b then y else // c\nif c then z\nelse w; end\n");
+    // A ";" inside brackets (an anonymous method's parameters) does not end
+    // a conditional expression, whose else stays; nor is a line broken
+    // right after a conditional directive.
+    for (const std::u16string line : {u"begin X := if A then F(procedure(a: Integer; b: Integer) begin end) else B; end\n",
+                                      u"begin if C then Foo{$IFDEF X}(1){$ENDIF} else Bar; end\n"})
+        EXPECT_EQ(Break(line, s), ToUtf8(line));
     s.NewLineBetweenElseAndIf = lfNo;
     EXPECT_EQ(Break(u"begin if a then x else\nif b then y; end\n", s), "begin if a then x\nelse if b then y; end\n");
 }

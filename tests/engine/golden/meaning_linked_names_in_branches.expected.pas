@@ -11,7 +11,7 @@ var
   sockvar: cint; cvar; {$IFDEF darwin} external name '_sockvar'; {$ELSE} external; {$ENDIF}
   renamed_Var: cint; cvar; {$IFDEF darwin} external name '_renamed'; {$ELSE} external name 'renamed'; {$ENDIF}
   environ: PPChar; cvar; external;
-  rec_state: record a: cint; end cvar; external;
+  rec_state: record a: cint; end cvar;
   plain_Var: cint;
 
 function swap(X: Integer): Integer; [internconst: fpc_in_const_swap_word]; external;

@@ -11,7 +11,7 @@ var
   sockvar: cint; cvar; {$ifdef darwin} external name '_sockvar'; {$else} external; {$endif}
   renamed_Var: cint; cvar; {$ifdef darwin} external name '_renamed'; {$else} external name 'renamed'; {$endif}
   environ: PPChar; cvar; external;
-  rec_state: record a: cint; end cvar; external;
+  rec_state: record a: cint; end cvar;
   plain_Var: cint;
 
 Function swap (X : Integer) : Integer;[internconst:fpc_in_const_swap_word]; external;

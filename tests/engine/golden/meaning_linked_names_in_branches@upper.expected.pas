@@ -11,7 +11,7 @@ var
   sockvar: CINT; CVAR; {$IFDEF darwin} EXTERNAL NAME '_sockvar'; {$ELSE} EXTERNAL; {$ENDIF}
   RENAMED_VAR: CINT; CVAR; {$IFDEF darwin} EXTERNAL NAME '_renamed'; {$ELSE} EXTERNAL NAME 'renamed'; {$ENDIF}
   environ: PPCHAR; CVAR; EXTERNAL;
-  rec_state: record A: CINT; end CVAR; EXTERNAL;
+  rec_state: record A: CINT; end CVAR;
   PLAIN_VAR: CINT;
 
 function swap(X: Integer): Integer; [INTERNCONST: FPC_IN_CONST_SWAP_WORD]; EXTERNAL;
