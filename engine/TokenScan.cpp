@@ -508,14 +508,16 @@ private:
                 const TToken& w = FTok[size_t(k)];
                 if (w.Kind == tkIdentifier) {
                     const TTag tag = ClassifyWord(w.Text.view());
-                    named = named || (linkage && tag == TTag::Name);
+                    named = named || tag == TTag::Name;
                     external = external || tag == TTag::External;
-                } else if (w.Kind != tkString && w.Kind != tkNumber && !IsSymbol(w, TTag::Plus) && !IsSymbol(w, TTag::Dot))
+                } else if (w.Kind != tkString && w.Kind != tkNumber && !IsSymbol(w, TTag::Plus) &&
+                           !IsSymbol(w, TTag::Dot)) {
                     return word;
+                }
             }
             if (k < 0) return word;
             d.Linkage = d.Linkage || linkage;
-            d.Named = d.Named || named;
+            d.Named = d.Named || (linkage && named);
             d.UnnamedExternal = d.UnnamedExternal || (external && !named);
             ASemi = k;
         }
@@ -625,6 +627,13 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
                 const TStatementEnd segment = regionSegment(d + 1);
                 if (segment.Semi >= 0) next = segment;
             }
+        }
+        // An attribute names the symbol inside its brackets
+        // ("[external name 'FPC_SETJMP']").
+        const int attributeEnd = next.Semi >= 0 ? next.Semi : next.Stop;
+        for (int k = d; attribute && k < attributeEnd && !next.SawName; ++k) {
+            const TToken& w = ATokens[size_t(k)];
+            next.SawName = w.Kind == tkIdentifier && ClassifyWord(w.Text.view()) == TTag::Name;
         }
         const bool isExternal = IsExternalWord(ATokens[size_t(d)]) || next.SawExternal;
         if (next.SawDeclaration && !isExternal) break;

@@ -17,6 +17,7 @@ var
 function swap(X: Integer): Integer; [internconst: fpc_in_const_swap_word]; external;
 function getpid_x: cint; cdecl; {$IFDEF darwin} external name '_getpid'; {$ELSE} external; {$ENDIF}
 function renamed_Call: cint; cdecl; external name 'renamed_call_c';
+function set_Jump(var S: Pointer): LongInt; [external name 'FPC_SETJMP'];
 
 implementation
 

@@ -17,6 +17,7 @@ var
 Function swap (X : Integer) : Integer;[internconst:fpc_in_const_swap_word]; external;
 function getpid_x: cint; cdecl; {$ifdef darwin} external name '_getpid'; {$else} external; {$endif}
 function renamed_Call: cint; cdecl; external name 'renamed_call_c';
+function set_Jump(var S: Pointer): LongInt; [external name 'FPC_SETJMP'];
 
 implementation
 

@@ -17,6 +17,7 @@ var
 function swap(X: Integer): Integer; [INTERNCONST: FPC_IN_CONST_SWAP_WORD]; EXTERNAL;
 function getpid_x: CINT; CDECL; {$IFDEF darwin} EXTERNAL NAME '_getpid'; {$ELSE} EXTERNAL; {$ENDIF}
 function RENAMED_CALL: CINT; CDECL; EXTERNAL NAME 'renamed_call_c';
+function SET_JUMP(var S: POINTER): LongInt; [EXTERNAL NAME 'FPC_SETJMP'];
 
 implementation
 
