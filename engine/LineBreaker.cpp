@@ -284,6 +284,7 @@ void TLineBreakRun::EnterConditional(int32_t i)
 // Whether the else at AElse ends its line before an if on the next one that
 // stays there: the re-indenter reads that if as the next link of a flat
 // chain, which an else moved to a line of its own would nest one step in.
+// At the end of a window what follows is unknown, so the else stays too.
 bool TLineBreakRun::EndsLinkOfFlatChain(int32_t AElse) const
 {
     if (S.NewLineBetweenElseAndIf == lfNo) return false;
@@ -294,7 +295,7 @@ bool TLineBreakRun::EndsLinkOfFlatChain(int32_t AElse) const
         else if (t.Kind != tkWhitespace && t.Kind != tkComment)
             return lineBreak && t.Kind == tkKeyword && ClassifyWord(t.Text) == TTag::If;
     }
-    return false;
+    return lineBreak;
 }
 
 TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) const

@@ -464,6 +464,13 @@ TEST(LineBreaker, FragmentWithoutEndMarker)
     ASSERT_NE(tokens.back().Kind, tkEof);
     EXPECT_EQ(ToUtf8(TokensToText(TDelphiLineBreaker::Apply(tokens, s))), "begin a;\r\nb;  ");
     EXPECT_TRUE(TDelphiLineBreaker::Apply({}, s).empty());
+    // An else that ends the window's last line may end a then line before an
+    // if outside: it stays, as the whole text keeps it when that if follows.
+    TFormatterSettings off = TFormatterSettings::Default();
+    off.KeepUserLinebreaks = false;
+    tokens = Lex(u"begin\nif a then x else\n");
+    tokens.pop_back();
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiLineBreaker::Apply(tokens, off))), "begin\nif a then x else\n");
 }
 
 TEST(LineBreaker, UnbalancedTextIsTolerated)
