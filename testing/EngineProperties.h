@@ -201,8 +201,7 @@ inline bool IsExternalText(const TToken& t)
 // variable by its declared spelling.
 inline bool IsLinkageText(const TToken& t)
 {
-    return IsWordText(t, tkIdentifier, u"cvar") || IsWordText(t, tkIdentifier, u"external") ||
-           IsWordText(t, tkIdentifier, u"weakexternal") || IsWordText(t, tkIdentifier, u"public") ||
+    return IsWordText(t, tkIdentifier, u"cvar") || IsExternalText(t) || IsWordText(t, tkIdentifier, u"public") ||
            IsWordText(t, tkIdentifier, u"export");
 }
 
@@ -372,9 +371,7 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         // maybe other directive words without a ";" between ("cdecl
         // external"), comments and directives aside. A second one in the same
         // run finds what the first one found.
-        if (!(IsWordText(t, tkIdentifier, u"external") || IsWordText(t, tkIdentifier, u"weakexternal")) ||
-            run == lastRun)
-            continue;
+        if (!IsExternalText(t) || run == lastRun) continue;
         lastRun = run;
         const size_t prev = run;
         if (prev == 0 || !IsSymbolText(T[S[prev - 1]], u";")) continue;
