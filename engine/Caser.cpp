@@ -105,8 +105,11 @@ public:
                 if (asmWord) Recase(t, FSettings.KeywordCase);
             } else if (nextKeep < keep.size() && size_t(keep[nextKeep]) == i) {
                 ++nextKeep; // a symbol name for the linker: its case matters
+                if (t.Kind == tkIdentifier) CaseIdentifier(t, prevIsDot, true);
             } else if (!linked) {
                 CaseToken(t, prevIsDot);
+            } else {
+                CaseIdentifier(t, prevIsDot, true);
             }
             while (nextKeep < keep.size() && size_t(keep[nextKeep]) <= i) ++nextKeep;
             const TTag symbol = SymbolTag(t);
@@ -139,7 +142,9 @@ private:
         }
     }
 
-    void CaseIdentifier(TToken& t, bool prevIsDot)
+    // A name kept for the linker (AKept) still counts as an occurrence, so
+    // that with capUnifyFirst its uses take its spelling.
+    void CaseIdentifier(TToken& t, bool prevIsDot, bool AKept = false)
     {
         const TCapitalization other = FSettings.OtherWordsCapitalization;
         const TCapitalization builtin = FSettings.BuiltinTypeCase;
@@ -147,18 +152,18 @@ private:
         const TTag tag = ClassifyWord(t.Text.view());
         if (tag == TTag::BuiltinType) {
             // Never handed on to OtherWordsCapitalization, whatever happens.
-            if (builtin == capAsIs || prevIsDot) return;
+            if (builtin == capAsIs || prevIsDot || AKept) return;
             if (builtin == capFirstUp) SetText(t, BuiltinTypeSpelling(t.Text.view()));
             else Recase(t, builtin);
             return;
         }
         if (other != capUnifyFirst) {
-            Recase(t, other);
+            if (!AKept) Recase(t, other);
             return;
         }
         if (tag == TTag::Visibility) return;
         const TTokenText& first = FFirstSpellings.Unify(t.Text);
-        if (first != t.Text) t.Text = first;
+        if (first != t.Text && !AKept) t.Text = first;
     }
 
     // Only the name after "$" changes; the arguments keep their case.

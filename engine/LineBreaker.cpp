@@ -122,6 +122,7 @@ private:
     TBreakWish BracketWish(TLfCaseEx option, const TTokInfo& C);
 
     int32_t JoinsAssignment(const TTokInfo& assign) const;
+    bool EndsLinkOfFlatChain(int32_t AElse) const;
     int64_t BracketLineWidth(const TTokInfo& open, int64_t limit);
 
     const std::vector<TToken>& T;
@@ -280,6 +281,23 @@ void TLineBreakRun::EnterConditional(int32_t i)
     }
 }
 
+// Whether the else at AElse ends its line before an if on the next one that
+// stays there: the re-indenter reads that if as the next link of a flat
+// chain, which an else moved to a line of its own would nest one step in.
+// At the end of a window what follows is unknown, so the else stays too.
+bool TLineBreakRun::EndsLinkOfFlatChain(int32_t AElse) const
+{
+    if (S.NewLineBetweenElseAndIf == lfNo) return false;
+    bool lineBreak = false;
+    for (size_t k = size_t(AElse) + 1; k < T.size(); ++k) {
+        const TToken& t = T[k];
+        if (t.Kind == tkLineBreak) lineBreak = true;
+        else if (t.Kind != tkWhitespace && t.Kind != tkComment)
+            return lineBreak && t.Kind == tkKeyword && ClassifyWord(t.Text) == TTag::If;
+    }
+    return lineBreak;
+}
+
 TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) const
 {
     if (!HaveP || St.Asm.Inside) return bwKeep;
@@ -300,7 +318,8 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (S.JoinWrappedAssignment && P.Sym == TTag::Assign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
     if (C.Word == TTag::Begin && !inExec && P.Sym == TTag::Semicolon && S.NewLineBeforeBegin == lfYes) return bwSplit;
-    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End) return bwSplit;
+    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End && !EndsLinkOfFlatChain(C.Index))
+        return bwSplit;
     if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == TTag::Else && C.Word == TTag::If && !inExpr)
         return LfToWish(S.NewLineBetweenElseAndIf);
     if (S.NewLineBeforeThen != lfAsIs && C.Word == TTag::Then && !inExpr) return LfToWish(S.NewLineBeforeThen);

@@ -415,8 +415,9 @@ public:
             const int end = colon < 0 ? at : ReadType(colon + 1, d);
             const int next = d.Ended ? ReadDirectives(end, d) : end;
             // A name clause gives the linker another name: the declared one
-            // is free, as for a routine.
-            if (!d.Ended || !d.Linkage || d.Named) ANames.resize(firstName);
+            // is free, as for a routine, unless another external directive
+            // has none (the branches of a conditional region).
+            if (!d.Ended || !d.Linkage || (d.Named && !d.UnnamedExternal)) ANames.resize(firstName);
             if (!d.Ended) return end;
             at = next;
         }
@@ -428,6 +429,7 @@ private:
         bool Ended = false;   // the type ends with its ";"
         bool Linkage = false; // a directive makes the spelling the linker's
         bool Named = false;   // a name clause follows such a directive
+        bool UnnamedExternal = false; // an external directive without a name clause
     };
 
     // Whether the keyword at AIdx, inside ADepth brackets and ARecords
@@ -455,6 +457,7 @@ private:
     {
         int32_t depth = 0, records = 0;
         int prev = -1;
+        bool external = false; // among the directives before the ";"
         for (int i = AFrom; i < int(FTok.size()); ++i) {
             const TToken& t = FTok[size_t(i)];
             if (!IsCodeKind(t.Kind)) continue;
@@ -468,6 +471,7 @@ private:
                     --depth;
                 } else if (s == TTag::Semicolon && depth == 0 && records == 0) {
                     d.Ended = true;
+                    d.UnnamedExternal = external && !d.Named;
                     return i;
                 }
             } else if (t.Kind == tkKeyword) {
@@ -480,6 +484,7 @@ private:
             } else if (t.Kind == tkIdentifier && depth == 0 && records == 0) {
                 if (!d.Linkage) d.Linkage = IsLinkageWord(t) && prev >= 0 && EndsAType(FTok[size_t(prev)]);
                 else if (ClassifyWord(t.Text.view()) == TTag::Name) d.Named = true;
+                external = external || (d.Linkage && IsExternalWord(t));
             }
             prev = i;
         }
@@ -494,20 +499,26 @@ private:
             const int word = FWalk.Next(ASemi + 1);
             if (word < 0 || FTok[size_t(word)].Kind != tkIdentifier) return word < 0 ? int(FTok.size()) : word;
             const bool linkage = IsLinkageWord(FTok[size_t(word)]);
-            bool named = false;
+            bool named = false, external = IsExternalWord(FTok[size_t(word)]);
             int k = FWalk.Next(word + 1);
             // The next declaration's names.
             if (k >= 0 && (IsSymbol(FTok[size_t(k)], TTag::Colon) || IsSymbol(FTok[size_t(k)], TTag::Comma)))
                 return word;
             for (; k >= 0 && !IsSymbol(FTok[size_t(k)], TTag::Semicolon); k = FWalk.Next(k + 1)) {
                 const TToken& w = FTok[size_t(k)];
-                if (w.Kind == tkIdentifier) named = named || (linkage && ClassifyWord(w.Text.view()) == TTag::Name);
-                else if (w.Kind != tkString && w.Kind != tkNumber && !IsSymbol(w, TTag::Plus) && !IsSymbol(w, TTag::Dot))
+                if (w.Kind == tkIdentifier) {
+                    const TTag tag = ClassifyWord(w.Text.view());
+                    named = named || tag == TTag::Name;
+                    external = external || tag == TTag::External;
+                } else if (w.Kind != tkString && w.Kind != tkNumber && !IsSymbol(w, TTag::Plus) &&
+                           !IsSymbol(w, TTag::Dot)) {
                     return word;
+                }
             }
             if (k < 0) return word;
             d.Linkage = d.Linkage || linkage;
-            d.Named = d.Named || named;
+            d.Named = d.Named || (linkage && named);
+            d.UnnamedExternal = d.UnnamedExternal || (external && !named);
             ASemi = k;
         }
     }
@@ -602,17 +613,27 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
     bool unnamedExternal = false;
     while (end.Semi >= 0) {
         const int d = walk.Next(end.Semi + 1);
-        if (d < 0 || ATokens[size_t(d)].Kind != tkIdentifier || (limit >= 0 && d >= limit)) break;
+        // A directive word, or a compiler attribute in brackets of Free
+        // Pascal's own units ("[internconst:fpc_in_const_swap_word];").
+        const bool attribute = d >= 0 && IsSymbol(ATokens[size_t(d)], TTag::OpenSquare);
+        if (d < 0 || (!attribute && ATokens[size_t(d)].Kind != tkIdentifier) || (limit >= 0 && d >= limit)) break;
         TStatementEnd next;
         if (limit >= 0) {
             next = regionSegment(d + 1);
         } else {
-            next = StatementEnd(ATokens, d + 1);
+            next = StatementEnd(ATokens, attribute ? d : d + 1);
             if (next.Semi < 0) {
                 limit = next.Stop;
                 const TStatementEnd segment = regionSegment(d + 1);
                 if (segment.Semi >= 0) next = segment;
             }
+        }
+        // An attribute names the symbol inside its brackets
+        // ("[external name 'FPC_SETJMP']").
+        const int attributeEnd = next.Semi >= 0 ? next.Semi : next.Stop;
+        for (int k = d; attribute && k < attributeEnd && !next.SawName; ++k) {
+            const TToken& w = ATokens[size_t(k)];
+            next.SawName = w.Kind == tkIdentifier && ClassifyWord(w.Text.view()) == TTag::Name;
         }
         const bool isExternal = IsExternalWord(ATokens[size_t(d)]) || next.SawExternal;
         if (next.SawDeclaration && !isExternal) break;

@@ -209,8 +209,10 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 // letter case matters to the linker: every identifier of an exports clause,
 // the name of a routine declared external without a name clause, the names
 // of a variable declared with cvar, external, weakexternal, public or export
-// (Free Pascal) without a name clause, and the name of an Objective-Pascal
-// class or protocol declared external without one (NamesAnExternalObjcType).
+// (Free Pascal) without a name clause or with an external directive that has
+// none (the branches of a conditional region), and the name of an
+// Objective-Pascal class or protocol declared external without one
+// (NamesAnExternalObjcType).
 // Indices in ascending order; usually none.
 std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens);
 

@@ -192,18 +192,25 @@ inline bool ClosesDeclaredGeneric(const std::vector<TToken>& T, const std::vecto
     return IsSymbolText(T[S[b]], u";") || IsWordText(T[S[b]], tkKeyword, u"type");
 }
 
+inline bool IsExternalText(const TToken& t)
+{
+    return IsWordText(t, tkIdentifier, u"external") || IsWordText(t, tkIdentifier, u"weakexternal");
+}
+
 // A variable directive of Free Pascal after which the linker knows the
 // variable by its declared spelling.
 inline bool IsLinkageText(const TToken& t)
 {
-    return IsWordText(t, tkIdentifier, u"cvar") || IsWordText(t, tkIdentifier, u"external") ||
-           IsWordText(t, tkIdentifier, u"weakexternal") || IsWordText(t, tkIdentifier, u"public") ||
+    return IsWordText(t, tkIdentifier, u"cvar") || IsExternalText(t) || IsWordText(t, tkIdentifier, u"public") ||
            IsWordText(t, tkIdentifier, u"export");
 }
 
 // Marks the names of the variables of plain var sections that carry such a
-// directive and no name clause anywhere among their directives:
+// directive and no name clause anywhere among their directives, or an
+// external directive without one (the branch of a conditional region that
+// names no other symbol):
 //   var a, b: T; cvar; external 'c';   LINES: Longint cvar; external;
+//   s: T; cvar; {$ifdef darwin} external name '_s'; {$else} external; {$endif}
 // A section is read only from a var or threadvar outside brackets, and only
 // while its types are simple (names, brackets, array, set, file, string and
 // procedural types); anything else ends it, so that what is marked is sure.
@@ -237,6 +244,7 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
             if (!declares) break;
             // The type, up to its ";".
             bool linkage = false, named = false, ended = false;
+            bool external = false, unnamedExternal = false; // external: among the type's directives
             int64_t inner = 0;
             for (k += 2; k < C.size(); ++k) {
                 const TToken& t = tok(k);
@@ -255,16 +263,18 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
                         break;
                 } else if (inner == 0 && IsLinkageText(t) && (ident(k - 1) || sym(k - 1, u")"))) {
                     linkage = true;
+                    external = external || IsExternalText(t);
                 } else if (linkage && IsWordText(t, tkIdentifier, u"name")) {
                     named = true;
                 }
             }
             if (!ended) break;
+            unnamedExternal = external && !named;
             // The directives: a word not followed by ":" or ",", then words,
             // strings, numbers, "+" and "." up to a ";".
             at = k + 1;
             while (ident(at) && !sym(at + 1, u":") && !sym(at + 1, u",")) {
-                bool seg = false, segNamed = false;
+                bool seg = false, segNamed = false, segExternal = IsExternalText(tok(at));
                 size_t m = at + 1;
                 for (; m < C.size(); ++m) {
                     const TToken& t = tok(m);
@@ -278,9 +288,10 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
                 if (!seg) break;
                 linkage = linkage || IsLinkageText(tok(at));
                 named = named || segNamed;
+                unnamedExternal = unnamedExternal || (segExternal && !segNamed);
                 at = m + 1;
             }
-            if (linkage && !named)
+            if (linkage && (!named || unnamedExternal))
                 for (size_t n : names) r[C[n]] = true;
         }
     }
@@ -360,9 +371,7 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         // maybe other directive words without a ";" between ("cdecl
         // external"), comments and directives aside. A second one in the same
         // run finds what the first one found.
-        if (!(IsWordText(t, tkIdentifier, u"external") || IsWordText(t, tkIdentifier, u"weakexternal")) ||
-            run == lastRun)
-            continue;
+        if (!IsExternalText(t) || run == lastRun) continue;
         lastRun = run;
         const size_t prev = run;
         if (prev == 0 || !IsSymbolText(T[S[prev - 1]], u";")) continue;
@@ -370,9 +379,10 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         for (size_t m = prev, end = endOf(prev); m < end; ++m)
             named = named || IsWordText(T[S[m]], tkIdentifier, u"name");
         if (named) continue;
-        // Back over the other directives (each a word after a ";", then no
-        // keyword, ":" or "=") to the heading's procedure or function
-        // keyword; the heading holds only type words as keywords.
+        // Back over the other directives (each a word or a bracketed
+        // compiler attribute after a ";", then no keyword, ":" or "=") to the
+        // heading's procedure or function keyword; the heading holds only
+        // type words as keywords.
         auto typeWord = [&](const TToken& w) {
             return IsWordText(w, tkKeyword, u"string") || IsWordText(w, tkKeyword, u"array") ||
                    IsWordText(w, tkKeyword, u"of") || IsWordText(w, tkKeyword, u"set") ||
@@ -394,7 +404,9 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
                 continue;
             }
             if (IsSymbolText(b, u";")) {
-                if (declares || keyword || (first < k && T[S[first]].Kind != tkIdentifier)) break;
+                if (declares || keyword ||
+                    (first < k && T[S[first]].Kind != tkIdentifier && !IsSymbolText(T[S[first]], u"[")))
+                    break;
                 first = m;
                 continue;
             }

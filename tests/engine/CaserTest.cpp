@@ -355,6 +355,26 @@ TEST(Caser, LinkedVariablesAndObjcClassesKeepTheirSpelling)
     }
 }
 
+// Unifying on first spellings, a name kept for the linker counts as an
+// occurrence: its declaration gives its uses their spelling, in a whole text
+// and in a window that learns the name from it.
+TEST(Caser, KeptNamesAreFirstOccurrences)
+{
+    const TFormatterSettings s = WithCaps({capLower, capAsIs, capAsIs, capUnifyFirst, capUnifyFirst});
+    const std::u16string source = u"var environ: PPChar; cvar; external;\n"
+                                  u"function Get_Id: cint; external;\n"
+                                  u"begin Environ := nil; ENVIRON := GET_ID; end.";
+    const std::string expected = "var environ: PPChar; cvar; external;\n"
+                                 "function Get_Id: cint; external;\n"
+                                 "begin environ := nil; environ := Get_Id; end.";
+    EXPECT_EQ(ToUtf8(Recase(source, s)), expected);
+    const TLexResult lex = TDelphiLexer::Tokenize(source);
+    const int last = int(lex.Tokens.size()) - 2;
+    const std::vector<TToken> window(lex.Tokens.begin(), lex.Tokens.begin() + last + 1);
+    const TWindowContext context = WindowContextOf(lex.Tokens, 0, last);
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiCaser::Apply(window, s, &context))), expected);
+}
+
 // A window that starts inside an asm block keeps the assembler as written.
 TEST(Caser, WindowStartingInsideAsm)
 {

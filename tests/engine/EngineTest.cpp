@@ -104,6 +104,12 @@ TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
         {u"var\n  x: cint;\n  y: cint; cvar; export;", u"var\n  x: cint;\n  Y: cint; cvar; export;", true},
         {u"type NSView = objcclass external (NSResponder) end;",
          u"type NSVIEW = objcclass external (NSResponder) end;", true},
+        // A name clause in one branch of a conditional region: the other
+        // branch links the declared name.
+        {u"var s: cint; cvar; {$ifdef darwin} external name '_s'; {$else} external; {$endif}",
+         u"var S: cint; cvar; {$ifdef darwin} external name '_s'; {$else} external; {$endif}", true},
+        {u"function swap(X: Integer): Integer; [internconst:in_const_swap_word]; external;",
+         u"function SWAP(X: Integer): Integer; [internconst:in_const_swap_word]; external;", true},
         {u"{ %CLASSGROUP 'Vcl.Controls.TControl' }", u"{%CLASSGROUP 'Vcl.Controls.TControl'}", true},
         {u"Count{ %H- }: Integer;", u"Count{%H-}: Integer;", true},
         {u"{ .$DEFINE X }", u"{.$DEFINE X}", true},
@@ -114,6 +120,8 @@ TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
          u"var environ: PPCHAR; CVAR; EXTERNAL;\nbegin ENVIRON := nil end.", false},
         {u"var x: cint;\n  y: cint; cvar; export;", u"var X: cint;\n  y: cint; cvar; export;", false},
         {u"var n: cint; cvar; public name 'n_c';", u"var N: cint; cvar; public name 'n_c';", false},
+        {u"var n: cint; cvar; {$ifdef a} external name 'n_a'; {$else} external name 'n_c'; {$endif}",
+         u"var N: cint; cvar; {$ifdef a} external name 'n_a'; {$else} external name 'n_c'; {$endif}", false},
         {u"var COLORS: cint external libncurses name 'COLORS';",
          u"var colors: cint external libncurses name 'COLORS';", false},
         {u"type P = objcprotocol external name 'P' end;", u"type p = objcprotocol external name 'P' end;", false},

@@ -80,6 +80,19 @@ TEST(LineBreaker, DefaultsWithUserLineBreaksOff)
     EXPECT_EQ(Break(u"begin\n  if a then\n  begin\n  end\n  else\n    b;\nend", s),
               "begin\n  if a then\n  begin\n  end else\n    b;\nend");
     EXPECT_EQ(Break(u"begin if a then b else c; end\n", s), "begin if a then b\nelse c; end\n");
+    // An else that ends a then line before an if on the next line stays: that
+    // if is the next link of a flat chain, which an else on its own line
+    // would nest. Joined to its else, the if is a flat link too.
+    EXPECT_EQ(Break(u"begin if a then x else\nif b then y else // c\nif c then z else w; end\n", s),
+              "begin if a then x else\nif b then y else // c\nif c then z\nelse w; end\n");
+    // A ";" inside brackets (an anonymous method's parameters) does not end
+    // a conditional expression, whose else stays; nor is a line broken
+    // right after a conditional directive.
+    for (const std::u16string line : {u"begin X := if A then F(procedure(a: Integer; b: Integer) begin end) else B; end\n",
+                                      u"begin if C then Foo{$IFDEF X}(1){$ENDIF} else Bar; end\n"})
+        EXPECT_EQ(Break(line, s), ToUtf8(line));
+    s.NewLineBetweenElseAndIf = lfNo;
+    EXPECT_EQ(Break(u"begin if a then x else\nif b then y; end\n", s), "begin if a then x\nelse if b then y; end\n");
 }
 
 TEST(LineBreaker, Rules)
@@ -451,6 +464,13 @@ TEST(LineBreaker, FragmentWithoutEndMarker)
     ASSERT_NE(tokens.back().Kind, tkEof);
     EXPECT_EQ(ToUtf8(TokensToText(TDelphiLineBreaker::Apply(tokens, s))), "begin a;\r\nb;  ");
     EXPECT_TRUE(TDelphiLineBreaker::Apply({}, s).empty());
+    // An else that ends the window's last line may end a then line before an
+    // if outside: it stays, as the whole text keeps it when that if follows.
+    TFormatterSettings off = TFormatterSettings::Default();
+    off.KeepUserLinebreaks = false;
+    tokens = Lex(u"begin\nif a then x else\n");
+    tokens.pop_back();
+    EXPECT_EQ(ToUtf8(TokensToText(TDelphiLineBreaker::Apply(tokens, off))), "begin\nif a then x else\n");
 }
 
 TEST(LineBreaker, UnbalancedTextIsTolerated)

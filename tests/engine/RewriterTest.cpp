@@ -123,6 +123,12 @@ TEST(Reindent, StatementsAndContinuations)
          {"begin", "  repeat", "    X;", "  until A;", "  Y;", "end;"}},
         {"condition over two lines", {}, {"begin", "if A and", "B then", "C;", "D;", "end;"},
          {"begin", "  if A and", "    B then", "    C;", "  D;", "end;"}},
+        // The then stands with the line that starts the condition, even
+        // though the condition follows "end else" there.
+        {"a then on its own line after end else if A and", {},
+         {"begin", "if X then", "begin", "Y;", "end else if A and", "B", "then", "Z;", "end;"},
+         {"begin", "  if X then", "    begin", "      Y;", "    end else if A and", "      B", "    then", "      Z;",
+          "end;"}},
         {"assignment over two lines", {}, {"begin", "X :=", "1 + 2;", "Y;", "end;"},
          {"begin", "  X :=", "    1 + 2;", "  Y;", "end;"}},
         // A closing word ends an assignment left open before it: the lines
@@ -276,6 +282,10 @@ TEST(Reindent, CommentAboveElseOrHandler)
          {"begin", "  if A then", "    for I := 1 to 2 do", "      X", "  // c", "  else", "    Y;", "end;"}},
         {"except after an open continuation", {}, {"begin", "try", "while A do", "X", "// c", "except", "end;", "end;"},
          {"begin", "  try", "    while A do", "      X", "  // c", "  except", "  end;", "end;"}},
+        {"finally", {}, {"begin", "try", "X;", "// c", "finally", "Y;", "end;", "end;"},
+         {"begin", "  try", "    X;", "  // c", "  finally", "    Y;", "  end;", "end;"}},
+        {"finally after an open continuation", {}, {"begin", "try", "if A then", "X", "// c", "finally", "end;", "end;"},
+         {"begin", "  try", "    if A then", "      X", "  // c", "  finally", "  end;", "end;"}},
     });
 }
 

@@ -33,6 +33,12 @@ case N of
 X := 1 else
 X := 2;
 end;
+if b0 then
+x := 0 else
+if b1 then
+x := 1 else // one
+if b2 then
+x := 2;
 W := 1;
 end;
 

@@ -1,0 +1,32 @@
+unit MEANINGLINKEDNAMESINBRANCHES;
+
+{$MODE objfpc}
+
+interface
+
+type
+  CINT = LongInt;
+
+var
+  sockvar: CINT; CVAR; {$IFDEF darwin} EXTERNAL NAME '_sockvar'; {$ELSE} EXTERNAL; {$ENDIF}
+  RENAMED_VAR: CINT; CVAR; {$IFDEF darwin} EXTERNAL NAME '_renamed'; {$ELSE} EXTERNAL NAME 'renamed'; {$ENDIF}
+  environ: PPCHAR; CVAR; EXTERNAL;
+  rec_state: record A: CINT; end CVAR;
+  PLAIN_VAR: CINT;
+
+function swap(X: Integer): Integer; [INTERNCONST: FPC_IN_CONST_SWAP_WORD]; EXTERNAL;
+function getpid_x: CINT; CDECL; {$IFDEF darwin} EXTERNAL NAME '_getpid'; {$ELSE} EXTERNAL; {$ENDIF}
+function RENAMED_CALL: CINT; CDECL; EXTERNAL NAME 'renamed_call_c';
+function SET_JUMP(var S: POINTER): LongInt; [EXTERNAL NAME 'FPC_SETJMP'];
+
+implementation
+
+procedure RESET;
+begin
+  ENVIRON := nil;
+  ENVIRON := nil;
+  SOCKVAR := SWAP(GETPID_X);
+  REC_STATE.A := PLAIN_VAR + RENAMED_VAR + RENAMED_CALL;
+end;
+
+end.
