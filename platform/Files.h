@@ -47,6 +47,10 @@ struct TFileStamp {
 // both wait for their user. A copy made for another file blocks nothing.
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp);
 
+struct TMovedCopy {
+    std::u16string From, To, Note;
+};
+
 struct TWriteOptions {
     // Replace only the file this stamp describes; a file changed, moved or
     // replaced (a symlink too) since raises EFileLeftUntouched.
@@ -65,6 +69,10 @@ struct TWriteOptions {
     // (the copy of the old text could not be removed, the directory not
     // synced) is told here instead of raising EWriteError.
     std::u16string* Warning = nullptr;
+    // When set, a copy of another file's old text that stood where this
+    // file's copy goes, and so moved aside under a name of its own, is told
+    // here: where it was, where it is now, and what it holds.
+    TMovedCopy* MovedCopy = nullptr;
 };
 
 // Replaces the file safely: the bytes first go to a temporary file in the
