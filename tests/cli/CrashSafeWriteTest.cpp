@@ -310,6 +310,15 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                                             "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
                     EXPECT_EQ(next.Code, 2);
                     EXPECT_EQ(Get("src/a.pas"), now);
+                    if (!path.linked) {
+                        // A name given the file since finds the copy too.
+                        fs::create_hard_link(P("src/a.pas"), P("src/z.pas"));
+                        const TRunResult later = Run({"--check", "z.pas"}, path.asRunner);
+                        EXPECT_EQ(later.Out, named + LeftoverLine(P("src/z.pas"), *copy) +
+                                                 "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+                        EXPECT_EQ(later.Code, 2);
+                        fs::remove(P("src/z.pas"));
+                    }
                 } else {
                     ASSERT_TRUE(now == before || now == kNew) << now;
                     ++(now == before ? killedOld : killedNew);
@@ -486,9 +495,14 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
             EXPECT_EQ(Get("src/a.pas"), kOld);
             EXPECT_FALSE(fs::exists(root_ / "out/a.pas"));
         }
-        // Another name of the file finds no copy beside it, but is refused
-        // in a run that refused the first.
+        // Another name of the file finds the copy through its record; without
+        // one, it is refused in a run that refused the first.
         fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        if (recorded) {
+            const TRunResult r = Run({"--check", "b.pas"});
+            EXPECT_EQ(r.Out, line("b.pas") + "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+            EXPECT_EQ(r.Code, 2);
+        }
         for (const bool check : {false, true}) {
             const TRunResult r = Run(check ? std::vector<std::string>{"--check", "*.pas"} : std::vector<std::string>{"*.pas"});
             EXPECT_EQ(r.Out, line("a.pas") + line("b.pas") +
@@ -532,7 +546,8 @@ TEST_F(CrashSafeWrite, OutNeverWritesThroughASymlink)
 
 // Extended attributes (and the ACLs stored in them) stay with the file: the
 // rename path copies them to the new file; a file with an attribute that the
-// new file cannot take is overwritten in place.
+// new file cannot take, or that the runner cannot even see, is overwritten
+// in place.
 TEST_F(CrashSafeWrite, ExtendedAttributesKept)
 {
     struct Case {
@@ -545,11 +560,15 @@ TEST_F(CrashSafeWrite, ExtendedAttributesKept)
         {"single file: copied", "user.kavo.test", false, false, false},
         {"hard-linked: kept in place", "user.kavo.test", true, false, true},
         {"an attribute the runner may not set: kept in place", "security.kavo.test", false, true, true},
+        // Only a process that may administer the system sees it at all.
+        {"an attribute the runner cannot see: kept in place", "trusted.kavo.test", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.asRunner && ::geteuid() != 0) continue;
+        // A new file each time, with no attribute of the case before.
         fs::remove(root_ / "src/b.pas");
+        fs::remove(root_ / "src/a.pas");
         Put("src/a.pas", kOld);
         if (::setxattr(P("src/a.pas").c_str(), c.name, "kept", 4, 0) != 0)
             GTEST_SKIP() << "the file system under " << root_ << " takes no " << c.name << " attribute";
@@ -887,7 +906,9 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
             EXPECT_EQ(Get("src/b.pas"), c.text);
             const std::string nowA = Get("src/a.pas");
             EXPECT_TRUE(nowA == c.text || nowA == "edited") << nowA;
-            if (c.copyKept) {
+            if (c.copyKept && copy.empty()) {
+                ADD_FAILURE() << "no copy of the old text kept";
+            } else if (c.copyKept) {
                 EXPECT_EQ(Get("state/kavo-formatter/" + copy), kOld);
                 // The next run leaves the file to its user as well.
                 EXPECT_EQ(Run({"a.pas"}, asRunner).Out, LeftoverLine(P("src/a.pas"), state + "/" + copy) + skipped);
@@ -938,8 +959,10 @@ TEST_F(CrashSafeWrite, FailedStepAfterTheWriteIsTold)
 
 // A file with several names keeps the copy of its old text only where a run
 // through any of them finds it: in a state directory of the user's own, on
-// a disk. Without one (root with another user's HOME, which gets nothing of
-// root's, a tmpfs, a symlink) it is not overwritten, under any name.
+// a disk. Without one (root with another user's HOME or XDG_STATE_HOME,
+// also through a symlink, which gets nothing of root's; another user's
+// directory for anyone; a tmpfs, a symlink) it is not overwritten, under
+// any name.
 TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
 {
     struct statfs sf {};
@@ -950,9 +973,21 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
         bool needsRoot, needsShm;
         std::vector<std::pair<std::string, std::string>> env;
         std::string why;
+        bool asRunner = false;
     } cases[] = {
         {"root with another user's HOME", true, false, {{"HOME", P("home")}},
          "HOME " + P("home") + " belongs to another user"},
+        {"root with another user's XDG_STATE_HOME", true, false, {{"XDG_STATE_HOME", P("home")}},
+         "XDG_STATE_HOME " + P("home") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME that leads to another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("to-home")}}, "XDG_STATE_HOME " + P("to-home") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME of root's in another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("theirs")}}, "XDG_STATE_HOME " + P("theirs") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME to be made in another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("to-home") + "/new/state"}},
+         "XDG_STATE_HOME " + P("to-home") + "/new/state would be made in a directory of another user"},
+        {"an ordinary user with an XDG_STATE_HOME that leads to another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("to-open")}}, "XDG_STATE_HOME " + P("to-open") + " belongs to another user", true},
         {"a state directory on tmpfs", false, true, {{"XDG_STATE_HOME", tmpfs.string()}},
          tmpfs.string() + "/kavo-formatter/ is not on a disk"},
         {"a state directory that is a symlink", false, false, {{"XDG_STATE_HOME", P("linked")}},
@@ -960,15 +995,26 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
     };
     fs::create_directories(root_ / "home");
     ASSERT_EQ(::chown(P("home").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
+    fs::create_directory_symlink(P("home"), P("to-home"));
+    // Root's state directory already made in another user's one.
+    fs::create_directories(root_ / "theirs/kavo-formatter");
+    ::chmod(P("theirs/kavo-formatter").c_str(), 0700);
+    ASSERT_EQ(::chown(P("theirs").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
+    // Another user's directory that anyone may write to.
+    fs::create_directories(root_ / "open");
+    ::chmod(P("open").c_str(), 0777);
+    ASSERT_EQ(::chown(P("open").c_str(), 4242, 4242), ::geteuid() == 0 ? 0 : -1);
+    fs::create_directory_symlink(P("open"), P("to-open"));
     fs::create_directories(root_ / "linked");
     fs::create_directory_symlink(P("elsewhere"), P("linked/kavo-formatter"));
     fs::create_directories(tmpfs);
     Put("src/a.pas", kOld);
+    ::chmod(P("src/a.pas").c_str(), 0666);
     fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if ((c.needsRoot && ::geteuid() != 0) || (c.needsShm && !shm)) continue;
-        TRunOptions o = Options(false, c.env);
+        TRunOptions o = Options(c.asRunner, c.env);
         if (c.env.front().first == "HOME") {
             std::erase_if(o.Env, [](const auto& e) { return e.first == "XDG_STATE_HOME"; });
             o.Unset = {"XDG_STATE_HOME"};
@@ -986,6 +1032,9 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
         EXPECT_EQ(Get("src/b.pas"), kOld);
         EXPECT_EQ(Names("src"), (std::vector<std::string>{".editorconfig", "a.pas", "b.pas"}));
         EXPECT_TRUE(Names("home").empty());
+        EXPECT_TRUE(Names("open").empty());
+        EXPECT_EQ(Names("theirs"), std::vector<std::string>{"kavo-formatter"});
+        EXPECT_TRUE(Names("theirs/kavo-formatter").empty());
         EXPECT_TRUE(Names("elsewhere").empty());
     }
     fs::remove_all(tmpfs);
