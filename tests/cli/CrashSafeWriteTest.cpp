@@ -222,7 +222,7 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
             {"another user's file, a stale copy beside it: moved aside, copy beside", false, true, 4242, 0777, true, false, true});
     }
     const char* calls[] = {"openat", "write",  "pwrite64", "fsync",  "ftruncate", "fallocate", "rename", "renameat2",
-                           "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close"};
+                           "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close",     "fcntl"};
     const std::string kSaved = "saved yesterday";
 
     for (const Path& path : paths) {
