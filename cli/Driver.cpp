@@ -611,12 +611,18 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         if (d.Write) {
             std::u16string warning;
             TMovedCopy moved;
+            // Told after the write: short of memory, the file's own line
+            // comes first, and later runs name the copy all the same.
             auto tellMoved = [&] {
                 if (moved.To.empty()) return;
-                if (moved.From == stamp.StaleCopy)
-                    r.Text.replace(staleAt, staleSize, ToUtf8(staleLine(moved.To)) + "\r\n");
-                else
-                    r.Line(u"  WARN  " + E(moved.To) + u": " + E(moved.Note) + u" (moved here from " + E(moved.From) + u")");
+                try {
+                    if (moved.From == stamp.StaleCopy)
+                        r.Text.replace(staleAt, staleSize, ToUtf8(staleLine(moved.To)) + "\r\n");
+                    else
+                        r.Line(u"  WARN  " + E(moved.To) + u": " + E(moved.Note) + u" (moved here from " + E(moved.From) +
+                               u")");
+                } catch (const std::bad_alloc&) {
+                }
             };
             r.WriteThenLine(u"  fmt   " + p + note, [&] {
                 try {

@@ -637,8 +637,7 @@ int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, T
 int MoveCopyAside(const std::string& copy, const TRecord& record, std::string& moved)
 {
     std::mt19937_64 rng = SeededRng();
-    moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) +
-                              std::string(kOldTextSuffix);
+    moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) + std::string(kOldTextSuffix);
     const std::string dir = DirOf(copy);
     struct stat was;
     TempFile temp;
