@@ -1245,6 +1245,28 @@ void SyncDirectory(std::u16string_view dir)
 
 namespace {
 
+// A file renamed since its copy was made is still there under its new name
+// (told apart from a later one of its inode by its birth time), and its own
+// check names the copy.
+bool HasFileIn(const std::string& dirWithSlash, const TIdentity& id)
+{
+    if (!id.HasBirth) return false;
+    DIR* d = ::opendir(dirWithSlash.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat st;
+        TIdentity now;
+        if (e->d_ino == id.Ino && StatWithIdentity(::dirfd(d), e->d_name, AT_SYMLINK_NOFOLLOW, st, now) == 0 &&
+            S_ISREG(st.st_mode) && now.HasBirth && now.SameFile(id)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
 // Notes what one directory holds of ours that needs the user: the state
 // directory (its temporary files removed once old enough, orphan records
 // too), or one of sources or output (a copy at the name of a file that is
@@ -1305,7 +1327,7 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
             const std::optional<TRecord> r = ReadRecord(path);
             if (!r)
                 notes.push_back({FromNativePath(path), RecordlessNote()});
-            else if (!OriginStillThere(*r))
+            else if (!OriginStillThere(*r) && (stateDirectory || !HasFileIn(dirWithSlash, r->Id)))
                 notes.push_back({FromNativePath(path), u"holds " + StaleNote(*r)});
         }
     }

@@ -512,6 +512,23 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
             EXPECT_EQ(Get("src/b.pas"), kOld);
         }
     }
+    // A name the file got by a rename finds the copy too where its record
+    // tells the file by its birth time, and the copy is not taken for that
+    // of a file since gone.
+    struct statx sx {};
+    if (::statx(AT_FDCWD, P("src/a.pas").c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        fs::remove(root_ / "src/b.pas");
+        Put("src/.a.pas.~kavo-from", "old text of: " + P("src/a.pas") + "\ndevice: " + std::to_string(st.st_dev) +
+                                         "\ninode: " + std::to_string(st.st_ino) + "\nborn: " +
+                                         std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec) +
+                                         "\n");
+        fs::rename(P("src/a.pas"), P("src/y.pas"));
+        const TRunResult renamed = Run({"--check", "y.pas"});
+        EXPECT_EQ(renamed.Out,
+                  LeftoverLine(P("src/y.pas"), copy) + "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+        EXPECT_EQ(renamed.Code, 2);
+        fs::rename(P("src/y.pas"), P("src/a.pas"));
+    }
     // Nor is the copy itself ever rewritten, even when named.
     const TRunResult r = Run({".a.pas.~kavo-old"});
     EXPECT_EQ(r.Out.rfind("  ERROR " + copy + ": holds the old text an interrupted run left - file left untouched\r\n", 0),
