@@ -538,7 +538,13 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     bool hasBom = false;
     TFileStamp stamp;
     std::u16string text = ReadSourceFile(path, encoding, hasBom, &stamp);
-    if (!stamp.StaleCopy.empty()) r.Line(u"  WARN  " + p + u": " + E(stamp.StaleCopy) + u" holds " + E(stamp.StaleCopyNote));
+    // Where a write moves that copy aside, its line names where it went.
+    const std::size_t staleAt = r.Text.size();
+    auto staleLine = [&](const std::u16string& copy) {
+        return u"  WARN  " + p + u": " + E(copy) + u" holds " + E(stamp.StaleCopyNote);
+    };
+    if (!stamp.StaleCopy.empty()) r.Line(staleLine(stamp.StaleCopy));
+    const std::size_t staleSize = r.Text.size() - staleAt;
     // No write bit for anyone says "leave me as I am", also to root.
     if (mode == omInPlace && (stamp.Mode & 0222) == 0) {
         r.Line(u"  skip  " + p + u" (read-only file - no write permission for anyone)");
@@ -604,9 +610,30 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     case omInPlace:
         if (d.Write) {
             std::u16string warning;
+            TMovedCopy moved;
+            // Told after the write: short of memory, the file's own line
+            // comes first, and later runs name the copy all the same.
+            auto tellMoved = [&] {
+                if (moved.To.empty()) return;
+                try {
+                    if (moved.From == stamp.StaleCopy)
+                        r.Text.replace(staleAt, staleSize, ToUtf8(staleLine(moved.To)) + "\r\n");
+                    else
+                        r.Line(u"  WARN  " + E(moved.To) + u": " + E(moved.Note) + u" (moved here from " + E(moved.From) +
+                               u")");
+                } catch (const std::bad_alloc&) {
+                }
+            };
             r.WriteThenLine(u"  fmt   " + p + note, [&] {
-                WriteSourceFile(path, f.Output, encoding, hasBom,
-                                {.Unchanged = &stamp, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning});
+                try {
+                    WriteSourceFile(path, f.Output, encoding, hasBom,
+                                    {.Unchanged = &stamp, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning,
+                                     .MovedCopy = &moved});
+                } catch (...) {
+                    tellMoved();
+                    throw;
+                }
+                tellMoved();
             });
             ++r.Counts.Formatted;
             r.WrittenBut(p, warning);

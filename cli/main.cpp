@@ -17,6 +17,10 @@ extern "C" void OnStopSignal(int sig) { kavo::formatter::RequestStop(sig); }
 void InstallStopHandlers()
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // The lease held on a file while it is overwritten in place is broken
+    // by this signal when another program opens the file; that program
+    // waits for the write to end, and so does this one.
+    std::signal(SIGIO, SIG_IGN);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <map>
+#include <mutex>
 #include <set>
 #include <ctime>
 #include <system_error>
@@ -21,7 +23,13 @@
 #include <linux/magic.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <linux/capability.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
 #include <fcntl.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -302,11 +310,28 @@ std::string RecordOf(const std::string& copy)
 }
 
 // The base the user chose, or empty with the reason. A run by root with
-// another user's HOME must not leave root's files in that user's home.
+// another user's HOME must not leave root's files in that user's home, nor
+// in a directory of theirs that XDG_STATE_HOME is or leads to (through a
+// symlink too); where it is still to be made, the directory it would be
+// made in counts. The system's shared directories, root's, serve others.
 std::string StateDirectory(std::u16string* why = nullptr)
 {
     std::string base;
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
+        if (why) {
+            std::string at = xdg;
+            struct stat st {};
+            int rc;
+            while ((rc = ::stat(at.c_str(), &st)) != 0 && errno == ENOENT && at != "/") {
+                const std::size_t slash = at.rfind('/', at.find_last_not_of('/'));
+                at = slash == 0 || slash == std::string::npos ? "/" : at.substr(0, slash);
+            }
+            if (rc == 0 && st.st_uid != ::geteuid() && (::geteuid() == 0 || st.st_uid != 0)) {
+                *why = u"XDG_STATE_HOME " + FromNativePath(xdg) +
+                       (at == xdg ? u" belongs to another user" : u" would be made in a directory of another user");
+                return {};
+            }
+        }
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
         if (why) {
@@ -535,28 +560,40 @@ std::u16string PrepareStateDirectory(const std::string& dirWithSlash)
     return {};
 }
 
-// Lets one more user read the file through an access list entry of its
-// own, where the file system keeps such lists; the mode's classes stay.
-void GrantRead(int fd, uid_t user, mode_t mode)
+// Gives the file's owner and group, where the copy (ours, in our group)
+// cannot be theirs, the read access the file gives them, through access
+// list entries of their own where the file system keeps such lists: an
+// entry without read keeps them from reading it as others may.
+struct TNamedReader {
+    std::uint32_t Id;
+    bool Reads;
+};
+
+void MatchReadAccess(int fd, mode_t mode, std::optional<TNamedReader> user, std::optional<TNamedReader> group)
 {
     constexpr std::uint32_t kVersion = 2, kNoId = std::uint32_t(-1);
-    constexpr std::uint16_t kRead = 4, kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kMask = 0x10, kOther = 0x20;
-    const std::uint16_t group = (mode >> 3) & 7;
-    const struct {
+    constexpr std::uint16_t kOwner = 0x01, kUser = 0x02, kGroup = 0x04, kNamedGroup = 0x08, kMask = 0x10, kOther = 0x20;
+    const auto bits = [](mode_t m, int shift) { return std::uint16_t((m >> shift) & 7); };
+    struct TEntry {
         std::uint16_t Tag, Perm;
         std::uint32_t Id;
-    } entries[] = {{kOwner, std::uint16_t((mode >> 6) & 7), kNoId},
-                   {kUser, kRead, std::uint32_t(user)},
-                   {kGroup, group, kNoId},
-                   {kMask, std::uint16_t(group | kRead), kNoId},
-                   {kOther, std::uint16_t(mode & 7), kNoId}};
+    };
+    std::vector<TEntry> entries{{kOwner, bits(mode, 6), kNoId}};
+    std::uint16_t mask = bits(mode, 3);
+    if (user) entries.push_back({kUser, std::uint16_t(user->Reads ? 4 : 0), user->Id});
+    entries.push_back({kGroup, bits(mode, 3), kNoId});
+    if (group) entries.push_back({kNamedGroup, std::uint16_t(group->Reads ? 4 : 0), group->Id});
+    for (const TEntry& e : entries)
+        if (e.Tag != kOwner) mask |= e.Perm;
+    entries.push_back({kMask, mask, kNoId});
+    entries.push_back({kOther, bits(mode, 0), kNoId});
     // Little-endian, as the kernel reads it.
     std::string acl;
     auto put = [&](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) acl += char((v >> (8 * i)) & 0xFF);
     };
     put(kVersion, 4);
-    for (const auto& e : entries) {
+    for (const TEntry& e : entries) {
         put(e.Tag, 2);
         put(e.Perm, 2);
         put(e.Id, 4);
@@ -567,10 +604,10 @@ void GrantRead(int fd, uid_t user, mode_t mode)
 // Writes a synced file of a fresh name in the directory (a copy of old text
 // or its record), for a rename into place; returns 0 or an errno. Beside the
 // user's file it gets the file's owner and group where we may give them, and
-// is read as the file is: by its group only when it has the file's group, by
-// everyone else when they may read the file, and by the file's owner, where
-// the copy cannot be theirs, through the group, as anyone, or through an
-// entry of their own.
+// is read as the file is, no more and no less, by its owner, its group and
+// everyone else: where the copy's group is ours, its members are read as the
+// file's others are, and the file's owner and group, where the copy cannot
+// be theirs, through entries of their own.
 int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
@@ -579,10 +616,13 @@ int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, T
     if (like) {
         const bool owner = ::fchown(fd.get(), like->st_uid, like->st_gid) == 0;
         const bool group = owner || ::fchown(fd.get(), uid_t(-1), like->st_gid) == 0;
-        const mode_t mode = 0600 | (like->st_mode & 0004) | (group ? like->st_mode & 0040 : 0);
+        const mode_t others = like->st_mode & 0004;
+        const mode_t mode = 0600 | others | (group ? like->st_mode & 0040 : others << 3);
         (void)::fchmod(fd.get(), mode);
-        if (!owner && like->st_uid != ::geteuid() && (like->st_mode & 0400) && !(like->st_mode & 0004))
-            GrantRead(fd.get(), like->st_uid, mode);
+        std::optional<TNamedReader> user, theirs;
+        if (!owner && like->st_uid != ::geteuid()) user = TNamedReader{like->st_uid, (like->st_mode & 0400) != 0};
+        if (!group) theirs = TNamedReader{like->st_gid, (like->st_mode & 0040) != 0};
+        if (user || theirs) MatchReadAccess(fd.get(), mode, user, theirs);
     }
     int err = WriteFully(fd.get(), bytes.data(), bytes.size());
     if (!err) err = SyncFile(fd.get());
@@ -594,11 +634,10 @@ int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, T
 // be another file's moves aside under a name of its own, where a review
 // still names it. The record goes first, and on disk, so that the copy is
 // never without it at either name; returns 0 or an errno.
-int MoveCopyAside(const std::string& copy, const TRecord& record)
+int MoveCopyAside(const std::string& copy, const TRecord& record, std::string& moved)
 {
     std::mt19937_64 rng = SeededRng();
-    const std::string moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) +
-                              std::string(kOldTextSuffix);
+    moved = copy.substr(0, copy.size() - kOldTextSuffix.size()) + "." + RandomChars(rng, 12) + std::string(kOldTextSuffix);
     const std::string dir = DirOf(copy);
     struct stat was;
     TempFile temp;
@@ -626,7 +665,7 @@ int MoveCopyAside(const std::string& copy, const TRecord& record)
 // under its name only when complete, make a name found later always hold the
 // whole old text and say whose it is.
 std::string SaveOldText(const std::string& target, const struct stat& st, const TIdentity& id, ByteView old,
-                        std::u16string_view shown)
+                        std::u16string_view shown, TMovedCopy* movedCopy)
 {
     std::u16string tried;
     auto note = [&](const std::u16string& place, const std::u16string& why) {
@@ -662,13 +701,16 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
         std::optional<TRecord> found;
         switch (CopyFor(copy, id, absolute, &found)) {
         case TCopyFor::ThisFile: throw InterruptedRun(copy, found.has_value());
-        case TCopyFor::AnotherFile:
-            if (const int err = MoveCopyAside(copy, *found)) {
+        case TCopyFor::AnotherFile: {
+            std::string moved;
+            if (const int err = MoveCopyAside(copy, *found, moved)) {
                 note(place, FromNativePath(copy) + u" holds the old text of another file and cannot be moved aside (" +
                                 ErrnoText(err) + u")");
                 continue;
             }
+            if (movedCopy) *movedCopy = {FromNativePath(copy), FromNativePath(moved), u"holds " + StaleNote(*found)};
             break;
+        }
         case TCopyFor::None: break;
         }
         TempFile copyTemp, recordTemp;
@@ -718,12 +760,41 @@ void VerifyUnchanged(const std::string& os, const TFileStamp& stamp)
         throw ChangedMeanwhile();
 }
 
+// Attributes of the trusted namespace are listed and read only by a
+// process that may administer the system.
+bool SeesEveryAttribute()
+{
+    static const bool sees = [] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        return ::syscall(SYS_capget, &header, data) == 0 &&
+               (data[CAP_SYS_ADMIN / 32].effective & (1u << (CAP_SYS_ADMIN % 32))) != 0;
+    }();
+    return sees;
+}
+
+// The file system keeps attributes for the file, seen or not (where it can
+// tell: ext4 and XFS map where they are stored).
+bool StoresAttributes(const std::string& path)
+{
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // Room for the map and one extent; only the count is read.
+    alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) + sizeof(struct fiemap_extent)] = {};
+    auto* map = reinterpret_cast<struct fiemap*>(buffer);
+    map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_flags = FIEMAP_FLAG_XATTR;
+    map->fm_extent_count = 1;
+    return fd.get() >= 0 && ::ioctl(fd.get(), FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents > 0;
+}
+
 // Gives the new file the old one's extended attributes (ACLs among them);
-// false when one of them cannot be read or set.
+// false when one of them cannot be read or set, or when the file has some
+// that this process cannot see (trusted ones, to an ordinary user) and so
+// could not copy.
 bool CopyExtendedAttributes(const std::string& from, int to)
 {
     ssize_t n = ::llistxattr(from.c_str(), nullptr, 0);
-    if (n == 0 || (n < 0 && errno == ENOTSUP)) return true;
+    if (n == 0 || (n < 0 && errno == ENOTSUP)) return SeesEveryAttribute() || !StoresAttributes(from);
     if (n < 0) return false;
     std::string names(std::size_t(n), '\0');
     n = ::llistxattr(from.c_str(), names.data(), names.size());
@@ -774,11 +845,64 @@ void WrittenBut(std::u16string_view path, const std::u16string& what, const TWri
     throw FileError<EWriteError>(kWrite, path, what);
 }
 
+// While the new text goes in, a write lease keeps other programs from
+// opening the file: an editor's save waits until the overwrite is synced
+// and read back, then lands on the new text (the kernel lets it through
+// after /proc/sys/fs/lease-break-time, 45 s by default, should we take
+// longer). A lease is had only by the file's owner (or root), only while no
+// other program holds the file open, and only where the breaking signal
+// cannot end the process; without one, the checks around each step stand
+// alone.
+class TWriteLease {
+public:
+    explicit TWriteLease(int fd) : fd_(fd)
+    {
+        struct sigaction io {};
+        if (::sigaction(SIGIO, nullptr, &io) != 0 || io.sa_handler == SIG_DFL) return;
+        held_ = ::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+    }
+    TWriteLease(const TWriteLease&) = delete;
+    TWriteLease& operator=(const TWriteLease&) = delete;
+    ~TWriteLease() { Release(); }
+    void Release()
+    {
+        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        held_ = false;
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// What the file holds past `from` equals the bytes; 0, kDiffers or an errno.
+int CompareTail(int fd, ByteView bytes, std::size_t from)
+{
+    if (::lseek(fd, off_t(from), SEEK_SET) != off_t(from)) return errno;
+    return CompareWithFile(fd, bytes.subspan(from));
+}
+
+std::u16string CopyKept(const std::string& copy)
+{
+    return u"its old text is kept in " + Quoted(FromNativePath(copy)) +
+           u" (compare the file with the copy, keep the right text, delete the copy and run again)";
+}
+
+// Another program wrote to the file as the new text went in: putting the
+// old text back would undo that. The file stays as they left it, the copy
+// with it.
+EFileLeftUntouched WrittenMeanwhile(const std::string& copy)
+{
+    return EFileLeftUntouched(u"changed while being formatted, as the new text was written; the file is left as it "
+                              u"now is and " +
+                              CopyKept(copy));
+}
+
 // Copies the new text over the file itself, so that its inode (links, owner,
 // group, permissions, attributes) stays. A synced copy of the old text is on
 // disk first and goes only once the new text is synced and read back whole.
-// When the overwrite fails the old text is put back; when even that fails
-// the copy stays, and the error names it.
+// The old text is put back only when a call of our own write failed; when
+// even that fails the copy stays, and the error names it.
 void OverwriteInPlace(const std::string& os, const std::string& target, std::u16string_view path, ByteView bytes,
                       const TWriteOptions& options)
 {
@@ -799,7 +923,7 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
     if (const int err = ReadFully(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
     if (unchanged && std::int64_t(before.size()) != unchanged->Size) throw ChangedMeanwhile();
 
-    const std::string copy = SaveOldText(target, st, id, before, path);
+    const std::string copy = SaveOldText(target, st, id, before, path, options.MovedCopy);
     // Until the first byte is written the copy is not needed: whatever stops
     // us before (out of memory too) takes it away again.
     struct TCopyGuard {
@@ -810,6 +934,9 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
             if (!Needed) RemoveCopy(Copy);
         }
     } guard{copy};
+    // Taken before the last check, so that no one opens the file between
+    // that check and the end of the overwrite.
+    TWriteLease lease(fd.get());
     // Syncing the copy may take seconds on a busy disk: an edit saved
     // meanwhile must not be overwritten.
     if (unchanged) {
@@ -840,13 +967,44 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EWriteError>(kWrite, path, errno);
     guard.Needed = true;
     int err = WriteFully(fd.get(), bytes.data(), bytes.size(), 0);
-    if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
+    if (!err && bytes.size() < before.size()) {
+        // Cutting to length must not cut what another program added: the
+        // file is still as long as our write left it, its tail still the old
+        // text's. The new text itself is compared once it is synced.
+        struct stat now;
+        if (::fstat(fd.get(), &now) != 0) {
+            err = errno;
+        } else {
+            const int tail = now.st_size == off_t(before.size()) ? CompareTail(fd.get(), before, bytes.size()) : kDiffers;
+            if (tail == kDiffers) throw WrittenMeanwhile(copy);
+            err = tail;
+        }
+        if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
+    }
     // What our write left: a later size or time is another program's write.
     struct stat written {};
     const bool wrote = !err && ::fstat(fd.get(), &written) == 0;
     if (!err) err = SyncFile(fd.get());
     if (!err) err = ::lseek(fd.get(), 0, SEEK_SET) != 0 ? errno : CompareWithFile(fd.get(), bytes);
+    // Every call of ours went through, yet the file holds other bytes:
+    // another program wrote them.
+    if (err == kDiffers) throw WrittenMeanwhile(copy);
     if (!err) {
+        lease.Release();
+        // An editor that saved by renaming a new file over the name while
+        // ours went in left the new text in a file the name no longer leads
+        // to: the file there now is theirs, unformatted.
+        if (unchanged) {
+            std::string now;
+            struct stat at;
+            bool found = false;
+            if (ResolveLinks(os, now, &at, &found) != 0 || !found || now != unchanged->Resolved ||
+                at.st_dev != st.st_dev || at.st_ino != st.st_ino) {
+                RemoveCopy(copy);
+                throw EFileLeftUntouched(u"changed while being formatted (replaced by another file as the new text was "
+                                         u"written)");
+            }
+        }
         if (const int removed = RemoveCopy(copy))
             WrittenBut(path,
                        u"the new text is in place, but the copy of its old text " + Quoted(FromNativePath(copy)) +
@@ -854,19 +1012,14 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
                        options);
         return;
     }
-    // Someone saved an edit as the new text went in: putting the old text
-    // back would undo it. The file stays as they left it, the copy with it.
+    // A call failed, but someone saved an edit meanwhile: it stays.
     struct stat now {};
     if (wrote && ::fstat(fd.get(), &now) == 0 &&
         (now.st_size != written.st_size || now.st_mtim.tv_sec != written.st_mtim.tv_sec ||
          now.st_mtim.tv_nsec != written.st_mtim.tv_nsec || now.st_ctim.tv_sec != written.st_ctim.tv_sec ||
          now.st_ctim.tv_nsec != written.st_ctim.tv_nsec))
-        throw EFileLeftUntouched(u"changed while being formatted, as the new text was written; the file is left as it "
-                                 u"now is and its old text is kept in " +
-                                 Quoted(FromNativePath(copy)) +
-                                 u" (compare the file with the copy, keep the right text, delete the copy and run again)");
-    const std::u16string cause =
-        err == kDiffers ? u"The text read back after writing differs from the text written" : ErrnoText(err);
+        throw WrittenMeanwhile(copy);
+    const std::u16string cause = ErrnoText(err);
     const bool restored = WriteFully(fd.get(), before.data(), before.size(), 0) == 0 &&
                           ::ftruncate(fd.get(), off_t(before.size())) == 0 && SyncFile(fd.get()) == 0;
     if (!restored)
@@ -993,6 +1146,44 @@ Bytes ReadAllBytes(std::u16string_view path)
     return ReadOpened(fd.get(), st, path);
 }
 
+namespace {
+
+// A copy of old text beside one name of a file, by the identity its record
+// names.
+struct TRecordedCopy {
+    TIdentity Id;
+    std::string Copy;
+};
+
+// The copies beside files in a directory, read once per process: a copy
+// left beside one name of a file is found through a name given it later (a
+// hard link, a rename). What our own writes add meanwhile is for files
+// being written, each found at its own name.
+std::vector<TRecordedCopy> RecordedCopiesIn(const std::string& dirWithSlash)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::vector<TRecordedCopy>> known;
+    {
+        const std::lock_guard guard(lock);
+        if (const auto it = known.find(dirWithSlash); it != known.end()) return it->second;
+    }
+    std::vector<TRecordedCopy> found;
+    if (DIR* d = ::opendir(dirWithSlash.empty() ? "." : dirWithSlash.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (!name.starts_with(".") || !name.ends_with(kRecordSuffix) || name.starts_with(".~kavo-")) continue;
+            std::string copy = dirWithSlash + std::string(name.substr(0, name.size() - kRecordSuffix.size())) +
+                               std::string(kOldTextSuffix);
+            if (const std::optional<TRecord> r = ReadRecord(copy)) found.push_back({r->Id, std::move(copy)});
+        }
+        ::closedir(d);
+    }
+    const std::lock_guard guard(lock);
+    return known.try_emplace(dirWithSlash, std::move(found)).first->second;
+}
+
+} // namespace
+
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
 {
     const auto os = OsPath(path);
@@ -1019,6 +1210,11 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
         stamp.StaleCopyNote = StaleNote(*record);
         break;
     case TCopyFor::None: break;
+    }
+    for (const TRecordedCopy& c : RecordedCopiesIn(DirOf(resolved))) {
+        if (c.Copy == beside || c.Id.Dev != id.Dev || c.Id.Ino != id.Ino) continue;
+        std::optional<TRecord> other;
+        if (CopyFor(c.Copy, id, resolved, &other) == TCopyFor::ThisFile && other) throw InterruptedRun(c.Copy, true);
     }
     // One in the state directory made for another file is named by the
     // review of that directory.
@@ -1048,6 +1244,28 @@ void SyncDirectory(std::u16string_view dir)
 }
 
 namespace {
+
+// A file renamed since its copy was made is still there under its new name
+// (told apart from a later one of its inode by its birth time), and its own
+// check names the copy.
+bool HasFileIn(const std::string& dirWithSlash, const TIdentity& id)
+{
+    if (!id.HasBirth) return false;
+    DIR* d = ::opendir(dirWithSlash.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat st;
+        TIdentity now;
+        if (e->d_ino == id.Ino && StatWithIdentity(::dirfd(d), e->d_name, AT_SYMLINK_NOFOLLOW, st, now) == 0 &&
+            S_ISREG(st.st_mode) && now.HasBirth && now.SameFile(id)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
 
 // Notes what one directory holds of ours that needs the user: the state
 // directory (its temporary files removed once old enough, orphan records
@@ -1109,7 +1327,7 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
             const std::optional<TRecord> r = ReadRecord(path);
             if (!r)
                 notes.push_back({FromNativePath(path), RecordlessNote()});
-            else if (!OriginStillThere(*r))
+            else if (!OriginStillThere(*r) && (stateDirectory || !HasFileIn(dirWithSlash, r->Id)))
                 notes.push_back({FromNativePath(path), u"holds " + StaleNote(*r)});
         }
     }

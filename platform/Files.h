@@ -43,9 +43,15 @@ struct TFileStamp {
 
 // ReadAllBytes for a file that may be written back, filling the stamp.
 // Raises EFileLeftUntouched when an interrupted overwrite left this file's
-// old text in a copy (see WriteAllBytesAtomic), and for such a copy itself:
-// both wait for their user. A copy made for another file blocks nothing.
+// old text in a copy (see WriteAllBytesAtomic), also one beside another of
+// its names in its directory (whose records are read once per process),
+// and for such a copy itself: both wait for their user. A copy made for
+// another file blocks nothing.
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp);
+
+struct TMovedCopy {
+    std::u16string From, To, Note;
+};
 
 struct TWriteOptions {
     // Replace only the file this stamp describes; a file changed, moved or
@@ -65,6 +71,10 @@ struct TWriteOptions {
     // (the copy of the old text could not be removed, the directory not
     // synced) is told here instead of raising EWriteError.
     std::u16string* Warning = nullptr;
+    // When set, a copy of another file's old text that stood where this
+    // file's copy goes, and so moved aside under a name of its own, is told
+    // here: where it was, where it is now, and what it holds.
+    TMovedCopy* MovedCopy = nullptr;
 };
 
 // Replaces the file safely: the bytes first go to a temporary file in the
@@ -73,26 +83,32 @@ struct TWriteOptions {
 // bits, owner, group and extended attributes, is renamed over the target and
 // the directory synced. A symlink is resolved first so the link stays a link.
 // A target with several hard links, one whose owner, group or extended
-// attributes a new file of ours could not get, and one in a directory that
-// takes no new file are instead overwritten in place, so that the file stays
-// one file with its links and attributes. Before that overwrite a complete
+// attributes a new file of ours could not get (or that has attributes this
+// process cannot see, where the file system tells), and one in a directory
+// that takes no new file are instead overwritten in place, so that the file
+// stays one file with its links and attributes. Before that overwrite a complete
 // copy of the old bytes is synced to disk: beside the file as
 // ".<name>.~kavo-old" (with the file's owner and group where we may give
-// them, and read access as the file has it), or in the per-user state
-// directory ($XDG_STATE_HOME or ~/.local/state, the user's own, no symlink,
-// and never a tmpfs) under kavo-formatter/<device>-<inode>.~kavo-old (in hex)
+// them, and the read access the file gives its owner, group and others), or
+// in the per-user state directory ($XDG_STATE_HOME or ~/.local/state, the
+// user's own, in no directory of another user, no symlink, and never a
+// tmpfs) under kavo-formatter/<device>-<inode>.~kavo-old (in hex)
 // where the directory refuses it. A file with several links keeps its copy
 // only there, where a run through any of its names finds it; without such a
 // state directory it is not overwritten. Beside the copy a ".~kavo-from"
 // record, synced and in place before the copy appears, names the file it was
 // taken from; a copy that a record shows to be another file's is moved aside
 // under a name of its own. The file is checked for changes again once the
-// copy is synced, right before the first byte is written; the overwrite is
-// synced, read back and compared before the copy goes. A process killed
-// meanwhile leaves the copy, and ReadFileForUpdate then refuses the file. An
-// overwrite that fails half-way puts the old text back; should even that
-// fail, the error names the copy. A file that another program wrote to while
-// the overwrite went in is left as it is, with the copy (EFileLeftUntouched).
+// copy is synced, right before the first byte is written, and a lease held
+// from there on where one may be had makes other programs wait to open it;
+// before the file is cut to its new length its length and tail are checked;
+// the overwrite is synced, read back and compared before the copy goes. A
+// process killed meanwhile leaves the copy, and ReadFileForUpdate then
+// refuses the file. An overwrite whose own system call fails puts the old
+// text back; should even that fail, the error names the copy. A file that
+// another program wrote to while the overwrite went in (a read-back that
+// differs) is left as it is, with the copy, and one that a rename replaced
+// meanwhile, at its path, is reported (EFileLeftUntouched).
 // Raises EFCreateError when the target is not a regular file or may not be
 // written, when no temporary file or copy can be created (naming each place
 // tried) or the rename fails; EWriteError when writing fails. Apart from that

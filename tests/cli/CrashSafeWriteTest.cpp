@@ -222,7 +222,7 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
             {"another user's file, a stale copy beside it: moved aside, copy beside", false, true, 4242, 0777, true, false, true});
     }
     const char* calls[] = {"openat", "write",  "pwrite64", "fsync",  "ftruncate", "fallocate", "rename", "renameat2",
-                           "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close"};
+                           "link",   "unlink", "mkdir",    "fchown", "fchmod",    "fsetxattr", "close",     "fcntl"};
     const std::string kSaved = "saved yesterday";
 
     for (const Path& path : paths) {
@@ -310,6 +310,15 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                                             "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
                     EXPECT_EQ(next.Code, 2);
                     EXPECT_EQ(Get("src/a.pas"), now);
+                    if (!path.linked) {
+                        // A name given the file since finds the copy too.
+                        fs::create_hard_link(P("src/a.pas"), P("src/z.pas"));
+                        const TRunResult later = Run({"--check", "z.pas"}, path.asRunner);
+                        EXPECT_EQ(later.Out, named + LeftoverLine(P("src/z.pas"), *copy) +
+                                                 "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+                        EXPECT_EQ(later.Code, 2);
+                        fs::remove(P("src/z.pas"));
+                    }
                 } else {
                     ASSERT_TRUE(now == before || now == kNew) << now;
                     ++(now == before ? killedOld : killedNew);
@@ -486,9 +495,14 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
             EXPECT_EQ(Get("src/a.pas"), kOld);
             EXPECT_FALSE(fs::exists(root_ / "out/a.pas"));
         }
-        // Another name of the file finds no copy beside it, but is refused
-        // in a run that refused the first.
+        // Another name of the file finds the copy through its record; without
+        // one, it is refused in a run that refused the first.
         fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        if (recorded) {
+            const TRunResult r = Run({"--check", "b.pas"});
+            EXPECT_EQ(r.Out, line("b.pas") + "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+            EXPECT_EQ(r.Code, 2);
+        }
         for (const bool check : {false, true}) {
             const TRunResult r = Run(check ? std::vector<std::string>{"--check", "*.pas"} : std::vector<std::string>{"*.pas"});
             EXPECT_EQ(r.Out, line("a.pas") + line("b.pas") +
@@ -497,6 +511,23 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
             EXPECT_EQ(r.Code, 2);
             EXPECT_EQ(Get("src/b.pas"), kOld);
         }
+    }
+    // A name the file got by a rename finds the copy too where its record
+    // tells the file by its birth time, and the copy is not taken for that
+    // of a file since gone.
+    struct statx sx {};
+    if (::statx(AT_FDCWD, P("src/a.pas").c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        fs::remove(root_ / "src/b.pas");
+        Put("src/.a.pas.~kavo-from", "old text of: " + P("src/a.pas") + "\ndevice: " + std::to_string(st.st_dev) +
+                                         "\ninode: " + std::to_string(st.st_ino) + "\nborn: " +
+                                         std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec) +
+                                         "\n");
+        fs::rename(P("src/a.pas"), P("src/y.pas"));
+        const TRunResult renamed = Run({"--check", "y.pas"});
+        EXPECT_EQ(renamed.Out,
+                  LeftoverLine(P("src/y.pas"), copy) + "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+        EXPECT_EQ(renamed.Code, 2);
+        fs::rename(P("src/y.pas"), P("src/a.pas"));
     }
     // Nor is the copy itself ever rewritten, even when named.
     const TRunResult r = Run({".a.pas.~kavo-old"});
@@ -532,7 +563,8 @@ TEST_F(CrashSafeWrite, OutNeverWritesThroughASymlink)
 
 // Extended attributes (and the ACLs stored in them) stay with the file: the
 // rename path copies them to the new file; a file with an attribute that the
-// new file cannot take is overwritten in place.
+// new file cannot take, or that the runner cannot even see, is overwritten
+// in place.
 TEST_F(CrashSafeWrite, ExtendedAttributesKept)
 {
     struct Case {
@@ -545,11 +577,15 @@ TEST_F(CrashSafeWrite, ExtendedAttributesKept)
         {"single file: copied", "user.kavo.test", false, false, false},
         {"hard-linked: kept in place", "user.kavo.test", true, false, true},
         {"an attribute the runner may not set: kept in place", "security.kavo.test", false, true, true},
+        // Only a process that may administer the system sees it at all.
+        {"an attribute the runner cannot see: kept in place", "trusted.kavo.test", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.asRunner && ::geteuid() != 0) continue;
+        // A new file each time, with no attribute of the case before.
         fs::remove(root_ / "src/b.pas");
+        fs::remove(root_ / "src/a.pas");
         Put("src/a.pas", kOld);
         if (::setxattr(P("src/a.pas").c_str(), c.name, "kept", 4, 0) != 0)
             GTEST_SKIP() << "the file system under " << root_ << " takes no " << c.name << " attribute";
@@ -670,17 +706,19 @@ TEST_F(CrashSafeWrite, CopyOfAGoneFileBlocksNothing)
     EXPECT_EQ(r.Code, 0);
 
     // A new hard-linked file of that inode needs the place in the state
-    // directory itself: the old copy moves aside and is still named.
+    // directory itself: the old copy moves aside and is named where it went.
     Put("tm/Other.pas", kOld);
     fs::create_hard_link(P("tm/Other.pas"), P("tm/Link.pas"));
     r = RunProgram(kavo::testrun::FormatterExe(), {P("tm/Other.pas")}, P("src"), Options(false));
-    EXPECT_EQ(r.Out, warn + "  fmt   " + P("tm/Other.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
-    EXPECT_EQ(r.Code, 0);
-    EXPECT_EQ(Get("tm/Link.pas"), kNew);
     std::vector<std::string> copies;
     for (const auto& n : Names("state/kavo-formatter"))
         if (n.ends_with(".~kavo-old")) copies.push_back(n);
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(r.Out, warn + "  WARN  " + P("state/kavo-formatter/" + copies[0]) + ": holds " + StaleNote(P("tm/a.pas")) +
+                         " (moved here from " + *copy + ")\r\n  fmt   " + P("tm/Other.pas") +
+                         "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(Get("tm/Link.pas"), kNew);
     EXPECT_EQ(Get("state/kavo-formatter/" + copies[0]), kOld);
     r = RunProgram(kavo::testrun::FormatterExe(), {"--check", P("tm/Other.pas")}, P("src"), Options(false));
     EXPECT_EQ(r.Out.rfind("  WARN  " + P("state/kavo-formatter/" + copies[0]) + ": holds " + StaleNote(P("tm/a.pas")), 0),
@@ -702,10 +740,11 @@ bool TakesAccessLists(const std::string& probe)
     return takes;
 }
 
-// A copy beside another user's file is read as the file is: its owner and
-// its people can read it. Once the file is replaced (an editor's save) the
-// copy is named with the file, blocks nothing and moves aside when the place
-// is needed, and later runs still name it.
+// A copy beside another user's file is read as the file is, no more and no
+// less: by its owner, the members of its group, those of the runner's group
+// and anyone else. Once the file is replaced (an editor's save) the copy is
+// named with the file, blocks nothing and moves aside when the place is
+// needed, where the run and later runs name it.
 TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
@@ -718,13 +757,33 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
         gid_t fileGroup;
         bool member;  // the runner is in the file's group
         gid_t copyGroup;
-        mode_t copyMode;
     } cases[] = {
-        {"the group may write it", 0660, kOwner, true, kOwner, 0640},
-        {"anyone may write it", 0666, kOwner, false, kRunner, 0604},
+        {"the group may write it", 0660, kOwner, true, kOwner},
+        // The runner's group reads it as anyone does, the file's group too.
+        {"anyone may write it", 0666, kOwner, false, kRunner},
+        {"anyone but its group may write it", 0606, kOwner, false, kRunner},
         // Read through an access list entry where the file system has them.
-        {"a group its owner is not in may write it", 0660, kTeam, true, kTeam, 0640},
+        {"a group its owner is not in may write it", 0660, kTeam, true, kTeam},
     };
+    // Who reads what: the file's owner, a member of its group, one of the
+    // runner's group, anyone else.
+    auto reader = [&](uid_t uid, gid_t gid, std::vector<gid_t> groups) {
+        TRunOptions o;
+        o.Uid = uid;
+        o.Gid = gid;
+        o.Groups = std::move(groups);
+        return o;
+    };
+    auto readers = [&](gid_t fileGroup) {
+        return std::vector<std::pair<const char*, TRunOptions>>{{"its owner", reader(kOwner, kOwner, {})},
+                                                                {"its group", reader(4646, 4646, {fileGroup})},
+                                                                {"the runner's group", reader(4747, kRunner, {})},
+                                                                {"anyone else", reader(4848, 4848, {})}};
+    };
+    auto reads = [](const std::string& path, const TRunOptions& o) {
+        return RunProgram("/usr/bin/test", {"-r", path}, "/", o).Code == 0;
+    };
+    const bool lists = TakesAccessLists(P("probe"));
     const std::string copy = P("src/.a.pas.~kavo-old");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -750,12 +809,12 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
         struct stat st {};
         ASSERT_EQ(::stat(copy.c_str(), &st), 0);
         EXPECT_EQ(st.st_gid, c.copyGroup);
-        EXPECT_EQ(st.st_mode & 07777, c.copyMode);
-        TRunOptions owner;
-        owner.Uid = kOwner;
-        owner.Gid = kOwner;
-        if (c.fileGroup != kTeam || TakesAccessLists(P("probe"))) {
-            EXPECT_EQ(RunProgram("/bin/cat", {copy}, "/", owner).Out, kOld);
+        EXPECT_EQ(st.st_mode & 0033, 0u);
+        if (lists || c.copyGroup == c.fileGroup) {
+            for (const auto& [who, as] : readers(c.fileGroup)) {
+                SCOPED_TRACE(who);
+                EXPECT_EQ(reads(copy, as), reads(P("src/a.pas"), as));
+            }
         }
 
         // No state directory to fall back on: the copy's place is needed.
@@ -763,15 +822,15 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
         Put("no-state", "");
         runner.Env.push_back({"XDG_STATE_HOME", P("no-state")});
         TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {"a.pas"}, P("src"), runner);
-        EXPECT_EQ(r.Out, "  WARN  " + P("src/a.pas") + ": " + copy + " holds " + StaleNote(P("src/a.pas")) +
-                             "\r\n  fmt   " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
-        EXPECT_EQ(r.Code, 0);
-        EXPECT_EQ(Get("src/a.pas"), kNew);
         std::vector<std::string> moved;
         for (const auto& n : Names("src"))
             if (n.starts_with(".a.pas.") && n.ends_with(".~kavo-old")) moved.push_back(n);
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_NE(moved[0], ".a.pas.~kavo-old");
+        EXPECT_EQ(r.Out, "  WARN  " + P("src/a.pas") + ": " + P("src/" + moved[0]) + " holds " + StaleNote(P("src/a.pas")) +
+                             "\r\n  fmt   " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n");
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(Get("src/a.pas"), kNew);
         EXPECT_EQ(Get("src/" + moved[0]), kOld);
         r = RunProgram(kavo::testrun::FormatterExe(), {"--check", "a.pas"}, P("src"), runner);
         EXPECT_EQ(r.Out, "  WARN  " + P("src/" + moved[0]) + ": holds " + StaleNote(P("src/a.pas")) + "\r\n  ok    " +
@@ -779,61 +838,100 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
     }
 }
 
-// A line appended while the copy of the old text is synced (which may take
-// seconds), or while the new text is: it is kept, and so is, in the second
-// case, the copy with the old text, which the report names.
+// An edit saved while a hard-linked file is overwritten in place is never
+// cut off nor undone. While the copy of the old text is synced (which may
+// take seconds) it is found before the file is touched. Once the new text
+// goes in, the program holds a lease: the editor waits for the write to end
+// and its line lands on the new text. Where no lease can be had (here the
+// editor holds the file open), an edit at any step (as the text is written,
+// before or after it is cut to length, as it is synced) leaves the file as
+// the editor left it, with the copy of its old text, which the report
+// names. An editor that saves by renaming a new file over the name while
+// the new text is synced leaves its text there, and the report says so.
 TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
     const std::string state = P("state/kavo-formatter");
+    const std::string onA = "-P " + P("src/a.pas") + " ";
+    const std::string append = "printf 'extra\\r\\n' >> a.pas";
+    const std::string newTextOut =
+        ": changed while being formatted, as the new text was written; the file is left as it now is and its old "
+        "text is kept in \"" + state + "/@\" (compare the file with the copy, keep the right text, delete the copy "
+        "and run again) - file left untouched";
+    const std::string formatted = "\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n";
+    const std::string skipped = "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n";
     struct Case {
         const char* what;
         std::string delay;  // strace options that hold the run up
         const char* ready;  // the shell test that the edit may come now
-        std::string text;   // what the file holds then
-        std::string out;
+        bool held;          // the editor holds the file open, so no lease is had
+        std::string edit;
+        std::string out;    // the line of a.pas ("" for fmt) and the summary
+        std::string text;   // what b.pas, the file written, holds then
         bool copyKept;
     } cases[] = {
-        {"while the copy is synced", "-e trace=fsync -e inject=fsync:delay_enter=2000000:when=1",
-         "ls ../state/kavo-formatter/.~kavo-*.tmp", kOld + "extra\r\n",
-         "  ERROR " + P("src/a.pas") + ": changed while being formatted - file left untouched\r\n", false},
-        {"while the new text is synced", "-P " + P("src/a.pas") + " -e trace=fsync -e inject=fsync:delay_enter=1500000",
-         "grep -q 'x := 1' a.pas", kNew + "extra\r\n",
-         "  ERROR " + P("src/a.pas") +
-             ": changed while being formatted, as the new text was written; the file is left as it now is and its old "
-             "text is kept in \"" + state + "/@\" (compare the file with the copy, keep the right text, delete the copy "
-             "and run again) - file left untouched\r\n",
-         true},
+        {"appended while the copy is synced", "-e trace=fsync -e inject=fsync:delay_enter=2000000:when=1",
+         "ls ../state/kavo-formatter/.~kavo-*.tmp", false, append,
+         ": changed while being formatted - file left untouched", kOld + "extra\r\n", false},
+        {"appended as the new text is written", onA + "-e trace=pwrite64 -e inject=pwrite64:delay_exit=1500000",
+         "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
+        {"appended as the new text is written, no lease", onA + "-e trace=pwrite64 -e inject=pwrite64:delay_exit=1500000",
+         "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + kOld.substr(kNew.size()) + "extra\r\n", true},
+        {"appended after the cut to length", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
+         "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
+        {"appended after the cut to length, no lease", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
+         "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + "extra\r\n", true},
+        {"appended while the new text is synced", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
+         "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
+        {"appended while the new text is synced, no lease", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
+         "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + "extra\r\n", true},
+        {"saved by renaming over it while the new text is synced", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
+         "ls ../state/kavo-formatter/*.~kavo-old", false, "printf 'edited' > a.pas.new && mv a.pas.new a.pas",
+         ": changed while being formatted (replaced by another file as the new text was written) - file left untouched",
+         kNew, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(root_ / "src");
-        fs::remove_all(root_ / "state/kavo-formatter");
-        fs::create_directories(root_ / "src");
-        Put("src/.editorconfig", "root = true\n");
-        Put("src/a.pas", kOld);
-        fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
-        const std::string script = "/usr/bin/strace -f -qq -o /dev/null " + c.delay +
-                                   " \"$0\" a.pas > ../out.txt & n=0; until " + c.ready +
-                                   " >/dev/null 2>&1 || [ $n -ge 1000 ]; do sleep 0.01; n=$((n+1)); done; printf "
-                                   "'extra\\r\\n' >> a.pas; wait $!; echo $?";
-        const TRunResult r =
-            RunProgram("/bin/sh", {"-c", script, kavo::testrun::FormatterExe()}, P("src"), Options(false));
-        EXPECT_EQ(r.Out, "2\n");
-        std::string copy;
-        for (const auto& n : Names("state/kavo-formatter"))
-            if (n.ends_with(".~kavo-old")) copy = n;
-        std::string out = c.out;
-        if (const std::size_t at = out.find('@'); at != std::string::npos) out.replace(at, 1, copy);
-        EXPECT_EQ(Get("out.txt"), out + "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
-        EXPECT_EQ(Get("src/b.pas"), c.text);
-        if (c.copyKept) {
-            EXPECT_EQ(Get("state/kavo-formatter/" + copy), kOld);
-            // The next run leaves the file to its user as well.
-            EXPECT_EQ(Run({"a.pas"}).Out, LeftoverLine(P("src/a.pas"), state + "/" + copy) +
-                                              "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
-        } else {
-            for (const auto& n : Names("state/kavo-formatter")) ADD_FAILURE() << "left in the state directory: " << n;
+    ASSERT_EQ(::chmod(P("out").c_str(), 0777), 0);
+    for (const bool asRunner : {false, true}) {
+        if (asRunner && ::geteuid() != 0) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (asRunner ? ", as another user" : ""));
+            fs::remove_all(root_ / "src");
+            fs::remove_all(root_ / "state/kavo-formatter");
+            fs::remove(root_ / "out/out.txt");
+            fs::create_directories(root_ / "src");
+            Put("src/.editorconfig", "root = true\n");
+            Put("src/a.pas", kOld);
+            fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+            if (asRunner) {
+                ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
+                ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
+            }
+            const std::string script = std::string(c.held ? "exec 3< a.pas; " : "") + "/usr/bin/strace -f -qq -o /dev/null " +
+                                       c.delay + " \"$0\" a.pas > ../out/out.txt 3<&- & n=0; until " + c.ready +
+                                       " >/dev/null 2>&1 || [ $n -ge 1000 ]; do sleep 0.01; n=$((n+1)); done; " + c.edit +
+                                       "; wait $!; echo $?";
+            const TRunResult r =
+                RunProgram("/bin/sh", {"-c", script, kavo::testrun::FormatterExe()}, P("src"), Options(asRunner));
+            EXPECT_EQ(r.Out, c.out.empty() ? "0\n" : "2\n");
+            std::string copy;
+            for (const auto& n : Names("state/kavo-formatter"))
+                if (n.ends_with(".~kavo-old")) copy = n;
+            std::string out = c.out.empty() ? "  fmt   " + P("src/a.pas") + "\r\n" + formatted
+                                            : "  ERROR " + P("src/a.pas") + c.out + "\r\n" + skipped;
+            if (const std::size_t at = out.find('@'); at != std::string::npos) out.replace(at, 1, copy);
+            EXPECT_EQ(Get("out/out.txt"), out);
+            EXPECT_EQ(Get("src/b.pas"), c.text);
+            const std::string nowA = Get("src/a.pas");
+            EXPECT_TRUE(nowA == c.text || nowA == "edited") << nowA;
+            if (c.copyKept && copy.empty()) {
+                ADD_FAILURE() << "no copy of the old text kept";
+            } else if (c.copyKept) {
+                EXPECT_EQ(Get("state/kavo-formatter/" + copy), kOld);
+                // The next run leaves the file to its user as well.
+                EXPECT_EQ(Run({"a.pas"}, asRunner).Out, LeftoverLine(P("src/a.pas"), state + "/" + copy) + skipped);
+            } else {
+                for (const auto& n : Names("state/kavo-formatter")) ADD_FAILURE() << "left in the state directory: " << n;
+            }
         }
     }
 }
@@ -878,8 +976,10 @@ TEST_F(CrashSafeWrite, FailedStepAfterTheWriteIsTold)
 
 // A file with several names keeps the copy of its old text only where a run
 // through any of them finds it: in a state directory of the user's own, on
-// a disk. Without one (root with another user's HOME, which gets nothing of
-// root's, a tmpfs, a symlink) it is not overwritten, under any name.
+// a disk. Without one (root with another user's HOME or XDG_STATE_HOME,
+// also through a symlink, which gets nothing of root's; another user's
+// directory for anyone; a tmpfs, a symlink) it is not overwritten, under
+// any name.
 TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
 {
     struct statfs sf {};
@@ -890,9 +990,21 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
         bool needsRoot, needsShm;
         std::vector<std::pair<std::string, std::string>> env;
         std::string why;
+        bool asRunner = false;
     } cases[] = {
         {"root with another user's HOME", true, false, {{"HOME", P("home")}},
          "HOME " + P("home") + " belongs to another user"},
+        {"root with another user's XDG_STATE_HOME", true, false, {{"XDG_STATE_HOME", P("home")}},
+         "XDG_STATE_HOME " + P("home") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME that leads to another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("to-home")}}, "XDG_STATE_HOME " + P("to-home") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME of root's in another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("theirs")}}, "XDG_STATE_HOME " + P("theirs") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME to be made in another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("to-home") + "/new/state"}},
+         "XDG_STATE_HOME " + P("to-home") + "/new/state would be made in a directory of another user"},
+        {"an ordinary user with an XDG_STATE_HOME that leads to another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("to-open")}}, "XDG_STATE_HOME " + P("to-open") + " belongs to another user", true},
         {"a state directory on tmpfs", false, true, {{"XDG_STATE_HOME", tmpfs.string()}},
          tmpfs.string() + "/kavo-formatter/ is not on a disk"},
         {"a state directory that is a symlink", false, false, {{"XDG_STATE_HOME", P("linked")}},
@@ -900,15 +1012,26 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
     };
     fs::create_directories(root_ / "home");
     ASSERT_EQ(::chown(P("home").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
+    fs::create_directory_symlink(P("home"), P("to-home"));
+    // Root's state directory already made in another user's one.
+    fs::create_directories(root_ / "theirs/kavo-formatter");
+    ::chmod(P("theirs/kavo-formatter").c_str(), 0700);
+    ASSERT_EQ(::chown(P("theirs").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
+    // Another user's directory that anyone may write to.
+    fs::create_directories(root_ / "open");
+    ::chmod(P("open").c_str(), 0777);
+    ASSERT_EQ(::chown(P("open").c_str(), 4242, 4242), ::geteuid() == 0 ? 0 : -1);
+    fs::create_directory_symlink(P("open"), P("to-open"));
     fs::create_directories(root_ / "linked");
     fs::create_directory_symlink(P("elsewhere"), P("linked/kavo-formatter"));
     fs::create_directories(tmpfs);
     Put("src/a.pas", kOld);
+    ::chmod(P("src/a.pas").c_str(), 0666);
     fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if ((c.needsRoot && ::geteuid() != 0) || (c.needsShm && !shm)) continue;
-        TRunOptions o = Options(false, c.env);
+        TRunOptions o = Options(c.asRunner, c.env);
         if (c.env.front().first == "HOME") {
             std::erase_if(o.Env, [](const auto& e) { return e.first == "XDG_STATE_HOME"; });
             o.Unset = {"XDG_STATE_HOME"};
@@ -926,6 +1049,9 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
         EXPECT_EQ(Get("src/b.pas"), kOld);
         EXPECT_EQ(Names("src"), (std::vector<std::string>{".editorconfig", "a.pas", "b.pas"}));
         EXPECT_TRUE(Names("home").empty());
+        EXPECT_TRUE(Names("open").empty());
+        EXPECT_EQ(Names("theirs"), std::vector<std::string>{"kavo-formatter"});
+        EXPECT_TRUE(Names("theirs/kavo-formatter").empty());
         EXPECT_TRUE(Names("elsewhere").empty());
     }
     fs::remove_all(tmpfs);

@@ -295,6 +295,58 @@ TEST_F(FileSystem, WriteErrorRemovesTemporaryAndKeepsOldFile)
     }
 }
 
+// A linked file keeps the copy of its old text only in a state directory of
+// the user's own: never in a directory of another user that XDG_STATE_HOME
+// is, leads to through a symlink, or would be made in. Without one the file
+// is not written, and nothing is made there. Root is refused as anyone is.
+TEST_F(FileSystem, LinkedFileWritesNoCopyIntoAnotherUsersDirectory)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a directory of another user";
+    char otherTmpl[] = "/tmp/kavo-other-XXXXXX";
+    ASSERT_NE(::mkdtemp(otherTmpl), nullptr);
+    const std::string other = otherTmpl;
+    ASSERT_EQ(::chown(other.c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(other.c_str(), 0777), 0);
+    fs::create_directory_symlink(other, N("to-other"));
+    struct Case {
+        std::string state;
+        std::string why;
+    } cases[] = {
+        {other, " belongs to another user"},
+        {N("to-other"), " belongs to another user"},
+        {N("to-other") + "/new/state", " would be made in a directory of another user"},
+    };
+    for (const bool ordinary : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.state + (ordinary ? ", as an ordinary user" : ", as root"));
+            Write("file.pas", "old");
+            ::chmod(N("file.pas").c_str(), 0666);
+            fs::remove(N("link.pas"));
+            fs::create_hard_link(N("file.pas"), N("link.pas"));
+            auto write = [&] {
+                ::setenv("XDG_STATE_HOME", c.state.c_str(), 1);
+                try {
+                    WriteAllBytesAtomic(P("link.pas"), B("new"));
+                    return std::string("written");
+                } catch (const Exception& e) {
+                    return e.ClassName() + std::string(": ") + e.what();
+                }
+            };
+            const std::string result = ordinary ? kavo::testrun::AsOrdinaryUser({root_}, write) : write();
+            ::setenv("XDG_STATE_HOME", state_.c_str(), 1);
+            EXPECT_EQ(result, "EFCreateError: Cannot create file \"" + N("link.pas") +
+                                  "\". No place on disk for a copy of its old text (in the state directory: "
+                                  "XDG_STATE_HOME " +
+                                  c.state + c.why +
+                                  "; beside it: a run through another of its 2 names (hard links) would not find it "
+                                  "there); XDG_STATE_HOME chooses the state directory");
+            EXPECT_EQ(Read("file.pas"), "old");
+            EXPECT_TRUE(fs::is_empty(other));
+        }
+    }
+    fs::remove_all(other);
+}
+
 // The writes that succeed: a linked file stays one file under both names.
 TEST_F(FileSystem, AtomicWriteKeepsHardLinks)
 {
