@@ -174,7 +174,10 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
     // statement kept as written: the directives after it stay with it. A line
     // inside brackets kept as written goes on with the statement that opened
     // them, and with how far that moved.
-    FLineShift = !FLineInWindow ? TDirectiveShift{} : p.Reindent || !waits ? TDirectiveShift{p.Moved, -1} : by;
+    FLineShift = !FLineInWindow ? TDirectiveShift{}
+                 : p.Reindent   ? TDirectiveShift{p.Moved, -1}
+                 : waits        ? by
+                                : TDirectiveShift{shift, -1};
     if (role == 1) FState.RegionShifts.push_back(FLineShift);
     if (f.IsCode && (p.Reindent || FState.BracketDepth == 0)) FState.LastIndentShift = p.Moved;
     EmitContent(f);

@@ -633,6 +633,13 @@ TEST(Reindent, DirectivesAndRegions)
         {"directive at the end of the text", {}, {"begin", "      X;", "      {$R+}"}, {"begin", "  X;", "  {$R+}"}},
         {"directive before a closer", {}, {"begin", "try", "      X;", "      {$R+}", "finally", "end;", "end;"},
          {"begin", "  try", "    X;", "    {$R+}", "  finally", "  end;", "end;"}},
+        // The region line stops at column 0; its end moves the whole way.
+        {"endregion moves as far as its region's code", {},
+         {"begin", "  {$REGION 'a'}", "      X;", "    {$ENDREGION}", "end;"},
+         {"begin", "{$REGION 'a'}", "  X;", "{$ENDREGION}", "end;"}},
+        {"endregion moves as far as the code above its region", {},
+         {"begin", "      X;", "  {$REGION 'a'}", "end;", "    {$ENDREGION}"},
+         {"begin", "  X;", "{$REGION 'a'}", "end;", "{$ENDREGION}"}},
         {"tab indentation of a directive line that waited",
          [](TFormatterSettings& s) {
              s.IndentStyle = idtTab;
