@@ -130,18 +130,32 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 
     const bool directive = f.Kind == tkDirective;
     const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
-    int32_t shift = FState.LastIndentShift;
+    // A directive line that keeps its place moves with the code it guards:
+    // the next code line, or, for an {$ENDREGION}, {$ELSE} or {$ENDIF} line,
+    // as its opening line did, so that a region's directives stay level. One
+    // that guards nothing (the next code ends the block or the unit part, or
+    // there is none) or holds code of its own moves with the code above.
+    TDirectiveShift by{FState.LastIndentShift, -1};
     if (role == 2 && !FState.RegionShifts.empty()) {
-        shift = FState.RegionShifts.back();
+        by = FState.RegionShifts.back();
         FState.RegionShifts.pop_back();
+    } else if (FLevelShift) {
+        by = *FLevelShift;
+    } else if (directive && f.Last < 0 && !p.Reindent && FLineInWindow && GuardsNextCode(f.First)) {
+        by = NextCodeShift();
     }
+    const bool waits = directive && !p.Reindent && FLineInWindow && WaitsForNextCode(by);
+    const int32_t shift = waits ? 0 : ShiftValue(by);
     const bool movesWithCode = !p.Reindent && directive && shift != 0;
-    const int64_t leading = p.Reindent || movesWithCode || role == 1 ? LeadingColumn(f.LineFirst, f.First) : 0;
+    const int64_t leading =
+        p.Reindent || movesWithCode || waits || role == 1 ? LeadingColumn(f.LineFirst, f.First) : 0;
 
     p.Moved = 0;
     if (p.Reindent) {
         AppendIndent(p.Effective);
         p.Moved = Sat(p.Effective - leading);
+    } else if (waits) {
+        FWaiting.push_back({FOut.size(), FAnchors.size(), f.LineFirst, f.First, leading});
     } else if (!movesWithCode) {
         for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
     } else {
@@ -160,10 +174,70 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
     // statement kept as written: the directives after it stay with it. A line
     // inside brackets kept as written goes on with the statement that opened
     // them, and with how far that moved.
-    if (role == 1)
-        FState.RegionShifts.push_back(!FLineInWindow ? 0 : p.Reindent ? p.Moved : shift);
+    FLineShift = !FLineInWindow ? TDirectiveShift{}
+                 : p.Reindent   ? TDirectiveShift{p.Moved, -1}
+                 : waits        ? by
+                                : TDirectiveShift{shift, -1};
+    if (role == 1) FState.RegionShifts.push_back(FLineShift);
     if (f.IsCode && (p.Reindent || FState.BracketDepth == 0)) FState.LastIndentShift = p.Moved;
     EmitContent(f);
+    if (f.IsCode && FOpenSlot >= 0) PlaceWaitingLines(FState.LastIndentShift);
+}
+
+// Whether code that the line before AIndex can guard follows: no closer of a
+// block, no start of a unit part, not the end of the text.
+bool TReindenter::GuardsNextCode(int32_t AIndex) const
+{
+    const int32_t n = NextCode(AIndex);
+    if (n < 0) return false;
+    if (FTokens[size_t(n)].Kind != tkKeyword) return true;
+    const TTag t = Tag(n);
+    return !(IsCloserWord(t) || IsUnitSectionWord(t) || t == TTag::Initialization || t == TTag::Finalization);
+}
+
+// A slot for the shift of the next code line.
+TDirectiveShift TReindenter::NextCodeShift()
+{
+    if (FOpenSlot < 0) {
+        FOpenSlot = int32_t(FSlotShifts.size());
+        FSlotShifts.push_back(0);
+    }
+    return {0, FOpenSlot};
+}
+
+int32_t TReindenter::ShiftValue(const TDirectiveShift& AShift) const
+{
+    return AShift.Slot < 0 || AShift.Slot == FOpenSlot ? AShift.Value : FSlotShifts[size_t(AShift.Slot)];
+}
+
+// The code line the waiting directive lines guard has moved by AShift: they
+// get their indentation, and the output after them shifts to make room.
+void TReindenter::PlaceWaitingLines(int32_t AShift)
+{
+    FSlotShifts[size_t(FOpenSlot)] = AShift;
+    FOpenSlot = -1;
+    if (FWaiting.empty()) return;
+    const size_t start = FWaiting.front().OutPos;
+    const std::u16string tail = FOut.substr(start);
+    FOut.resize(start);
+    size_t from = 0;
+    int64_t added = 0;
+    for (size_t k = 0; k < FWaiting.size(); ++k) {
+        const TWaitingLine& w = FWaiting[k];
+        FOut.append(tail, from, w.OutPos - start - from);
+        from = w.OutPos - start;
+        const size_t before = FOut.size();
+        if (AShift == 0)
+            for (int32_t i = w.LineFirst; i < w.First; ++i) FOut.append(FTokens[size_t(i)].Text.view());
+        else
+            WriteIndent(std::max<int64_t>(0, w.Leading + AShift));
+        added += int64_t(FOut.size() - before);
+        const size_t anchorsEnd = k + 1 < FWaiting.size() ? FWaiting[k + 1].FirstAnchor : FAnchors.size();
+        for (size_t a = w.FirstAnchor; a < anchorsEnd; ++a)
+            FAnchors[a].OutputOffset = Sat(FAnchors[a].OutputOffset + added);
+    }
+    FOut.append(tail, from);
+    FWaiting.clear();
 }
 
 // The line from its first token on, and its break.
@@ -177,7 +251,12 @@ void TReindenter::EmitContent(const TLineFacts& f)
 
 void TReindenter::AppendIndent(int64_t Width)
 {
-    if (Width < 1 || !FLineInWindow) return;
+    if (FLineInWindow) WriteIndent(Width);
+}
+
+void TReindenter::WriteIndent(int64_t Width)
+{
+    if (Width < 1) return;
     if (FSettings.IndentStyle == idtTab) {
         FOut.append(size_t(Width / FTabWidth), u'\t');
         FOut.append(size_t(Width % FTabWidth), u' ');
@@ -254,6 +333,18 @@ TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) co
 void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
+    FLineShift = {};
+    if ((role == cdElse || role == cdEnd) && !FIfShifts.empty()) FLevelShift = FIfShifts.back();
+    EmitFramedLine(role, LineFirst, LineLast, Break);
+    FLevelShift.reset();
+    if (role == cdIf)
+        FIfShifts.push_back(FLineShift);
+    else if (role == cdEnd && !FIfShifts.empty())
+        FIfShifts.pop_back();
+}
+
+void TReindenter::EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
+{
     if (role == cdIf) {
         TCondFrame f;
         f.Entry = FState;
@@ -360,6 +451,7 @@ std::u16string TReindenter::Run()
         }
     }
 
+    if (FOpenSlot >= 0) PlaceWaitingLines(FState.LastIndentShift);
     if (FState.Asm.Inside || !OnlySections()) FBalanced = false;
     if (FState.BracketDepth > 0) {
         FBalanced = false;

@@ -818,6 +818,13 @@ bool TReindenter::ContinuesDeclaration(const TLineFacts& f) const
 {
     const TStatementCont& sc = FState.Cont.Stmt;
     if (f.IsCode && !IsContinuationHead(f.Lead) && !(sc.TypeFollows && IsTypeBodyWord(f.Kw))) return false;
+    // The names of a uses list are separated by commas: a name right after
+    // a name or a file name starts another conditional branch's names.
+    if (f.IsCode && f.Kind == tkIdentifier && TopIs(EK::ekSection) && FState.Stack.back().NameList) {
+        const int32_t before = ScanBwd(FTokens, f.Lead - 1, 0, CSkipNonCode);
+        if (before >= 0 && (FTokens[size_t(before)].Kind == tkIdentifier || FTokens[size_t(before)].Kind == tkString))
+            return false;
+    }
     if (IsRoutineStart(f.IsCode ? f.Lead : NextCode(f.First)) && !sc.TypeFollows) return false;
     return !(sc.Header && StartsWithRoutineDirective(f.Lead, f.LineLast));
 }
@@ -1166,6 +1173,8 @@ void TReindenter::OpenSections(const TLineFacts& f, TLinePlace& p)
         (IsNonUnitSectionWord(kw) || FSettings.IndentAfterSections)) {
         PushEntry(EK::ekSection, p.Indent, Add(p.Indent, FSectionStep), 0, false);
         if (IsUnitSectionWord(kw)) FState.Stack.ChangeBack([](TIndentEntry& e) { e.UnitSection = true; });
+        if (kw == TTag::Uses || kw == TTag::Requires || kw == TTag::Contains)
+            FState.Stack.ChangeBack([](TIndentEntry& e) { e.NameList = true; });
         pushed = true;
     }
     if (!pushed && FNestedSectionStep > 0 && level0 && IsNonUnitSectionWord(kw) && TopIs(EK::ekClassBody))

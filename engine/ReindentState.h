@@ -41,6 +41,7 @@ struct TIndentEntry {
     bool AfterEndElse = false;
     int32_t ParenDepth = 0;  // bracket depth where the entry was pushed
     bool InitFinal = false;  // ekSection opened by initialization or finalization
+    bool NameList = false;   // ekSection opened by uses, or by requires or contains of a package
     // ekBlock, ekCase: the conditional expressions open where the block
     // began (an anonymous method's body inside one), which its end gives back.
     int32_t ExprIfs = 0;
@@ -106,10 +107,11 @@ struct TEntrySummary {
     }
 };
 
-// The bottom value of a stack of numbers.
-struct TBottomValue {
-    int32_t Bottom = 0;
-    static TBottomValue Of(const TBottomValue* ABelow, int32_t AValue, size_t) { return ABelow ? *ABelow : TBottomValue{AValue}; }
+// How far a directive line that keeps its place moves: by a known shift, or
+// by that of the next code line, still to be written.
+struct TDirectiveShift {
+    int32_t Value = 0;
+    int32_t Slot = -1; // the code line waited for (TReindenter's slots); -1: Value holds
 };
 
 using TIndentStack = TSharedStack<TIndentEntry, TEntrySummary>;
@@ -129,7 +131,6 @@ struct TBottomIndent {
         return ABelow ? *ABelow : TBottomIndent{AValue.Indent};
     }
 };
-using TNumberStack = TSharedStack<int32_t, TBottomValue>;
 
 // What a line that continues an earlier one continues.
 enum class TContBy : uint8_t { None, Condition, Assignment, Statement };
@@ -212,7 +213,7 @@ struct TReindentState {
     int32_t BareExprIfs = 0;
     int32_t RoutineHeaderIndent = -1;
     int32_t LastIndentShift = 0;
-    TNumberStack RegionShifts;
+    TSharedStack<TDirectiveShift, TNoSummary> RegionShifts;
     int32_t AnonDeclDepth = 0;
     TContinuation Cont;
 };

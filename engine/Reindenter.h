@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -184,6 +185,7 @@ private:
 
     // --- emission, lines, frames ---------------------------------------
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
+    void EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
     TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
     int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart, bool InClassBodyTop,
@@ -192,6 +194,12 @@ private:
     size_t AttachableEnd(size_t LineIdx, size_t& Scanned) const;
     int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
     void AppendIndent(int64_t Width);
+    void WriteIndent(int64_t Width);
+    bool GuardsNextCode(int32_t AIndex) const;
+    TDirectiveShift NextCodeShift();
+    bool WaitsForNextCode(const TDirectiveShift& AShift) const { return AShift.Slot >= 0 && AShift.Slot == FOpenSlot; }
+    int32_t ShiftValue(const TDirectiveShift& AShift) const;
+    void PlaceWaitingLines(int32_t AShift);
     void AppendBreak(std::u16string_view ABreak);
     void EmitToken(int32_t Index);
     void EmitAsmLine(const TLineFacts& f, TLinePlace& p);
@@ -327,6 +335,26 @@ private:
     bool FFragExitAsm = false;
 
     std::vector<TCondFrame> FCondFrames;
+
+    // Directive lines that move with the code they guard: a line that keeps
+    // its place waits for the next code line, and is given its indentation
+    // once that line has moved (the output after it is rebuilt).
+    struct TWaitingLine {
+        size_t OutPos;      // where its indentation goes in FOut
+        size_t FirstAnchor; // its first anchor in FAnchors
+        int32_t LineFirst;
+        int32_t First;
+        int64_t Leading;    // its own column
+    };
+    std::vector<TWaitingLine> FWaiting;
+    std::vector<int32_t> FSlotShifts; // the shift of each code line that lines waited for
+    int32_t FOpenSlot = -1;           // the slot of the next code line, while lines wait for it
+    // The shift of the directive line written last, and for an {$ELSE} or
+    // {$ENDIF} line, the one its {$IF} line took; those of the open {$IF}
+    // lines, innermost last.
+    TDirectiveShift FLineShift;
+    std::optional<TDirectiveShift> FLevelShift;
+    std::vector<TDirectiveShift> FIfShifts;
     std::vector<TLineSpan> FLines;
     // The thens of the line being walked, innermost last: the stack index of
     // the continuation each opened, -1 for one that opened none.

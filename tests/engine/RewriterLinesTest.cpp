@@ -306,6 +306,24 @@ TEST(ReindentLines, WindowMode)
     EXPECT_TRUE(anchors.empty());
 }
 
+// A directive line waits for the code line it guards, inside the window or
+// past it: the anchors after it shift with the indentation it gets, and a
+// line outside the window, which stays as written, moves none of them.
+TEST(ReindentLines, WindowDirectivesMoveWithTheCodeTheyGuard)
+{
+    const std::u16string src = u"begin\n  X;\n{$IFDEF D}\nYy;\n{$ENDIF}\nend;";
+    TWindowResult both = ReindentLinesOf(src, u"{$IFDEF D}", u"Yy");
+    EXPECT_EQ(both.Text, "  {$IFDEF D}\n  Yy;\n");
+    ASSERT_EQ(both.Anchors.size(), 3u);
+    EXPECT_EQ(both.Anchors[0].OutputOffset, 3);
+    EXPECT_EQ(both.Anchors[1].OutputOffset, 16);
+    EXPECT_EQ(both.Anchors[2].OutputOffset, 18);
+
+    EXPECT_EQ(ReindentLinesOf(src, u"{$IFDEF D}", u"{$IFDEF D}").Text, "{$IFDEF D}\n");
+    EXPECT_EQ(ReindentLinesOf(src, u"Yy", u"{$ENDIF}").Text, "  Yy;\n{$ENDIF}\n");
+    EXPECT_EQ(ReindentLinesOf(src, u"begin", u"end").Text, "begin\n  X;\n  {$IFDEF D}\n  Yy;\n  {$ENDIF}\nend;\n");
+}
+
 // No setting and no input makes the pass write unbounded indentation.
 TEST(ReindentLines, IndentationIsBounded)
 {

@@ -624,6 +624,39 @@ TEST(Reindent, DirectivesAndRegions)
           "end."},
          {"initialization", "  if A then", "    begin", "    end else", "      Y;", "  Z;", "  {$IFDEF W}", "  V;",
           "  {$ENDIF}", "end."}},
+        // A directive line moves with the code line it guards, not with the
+        // line above it; the else and end lines of its region stay level
+        // with it, however their own neighbours moved.
+        {"directive moves with the line it guards", {}, {"begin", "    X;", "{$IFDEF D}", "Y;", "{$ENDIF}", "end;"},
+         {"begin", "  X;", "  {$IFDEF D}", "  Y;", "  {$ENDIF}", "end;"}},
+        {"else and endif stay level with their if", {},
+         {"begin", "{$IFDEF D}", "X;", "{$ELSE}", "    Y;", "{$ENDIF}", "    Z;", "end;"},
+         {"begin", "  {$IFDEF D}", "  X;", "  {$ELSE}", "  Y;", "  {$ENDIF}", "  Z;", "end;"}},
+        {"an empty branch waits for the code after it", {},
+         {"begin", "    X;", "{$IFDEF D}", "{$ELSE}", "// why", "Y;", "{$ENDIF}", "end;"},
+         {"begin", "  X;", "  {$IFDEF D}", "  {$ELSE}", "  // why", "  Y;", "  {$ENDIF}", "end;"}},
+        {"nested regions", {},
+         {"begin", "{$IFDEF A}", "{$IFDEF B}", "X;", "{$ENDIF}", "{$ENDIF}", "    Y;", "end;"},
+         {"begin", "  {$IFDEF A}", "  {$IFDEF B}", "  X;", "  {$ENDIF}", "  {$ENDIF}", "  Y;", "end;"}},
+        // Before the end of a block or of the text a directive guards
+        // nothing: it stays with the code above.
+        {"directive at the end of the text", {}, {"begin", "      X;", "      {$R+}"}, {"begin", "  X;", "  {$R+}"}},
+        {"directive before a closer", {}, {"begin", "try", "      X;", "      {$R+}", "finally", "end;", "end;"},
+         {"begin", "  try", "    X;", "    {$R+}", "  finally", "  end;", "end;"}},
+        // The region line stops at column 0; its end moves the whole way.
+        {"endregion moves as far as its region's code", {},
+         {"begin", "  {$REGION 'a'}", "      X;", "    {$ENDREGION}", "end;"},
+         {"begin", "{$REGION 'a'}", "  X;", "{$ENDREGION}", "end;"}},
+        {"endregion moves as far as the code above its region", {},
+         {"begin", "      X;", "  {$REGION 'a'}", "end;", "    {$ENDREGION}"},
+         {"begin", "  X;", "{$REGION 'a'}", "end;", "{$ENDREGION}"}},
+        {"tab indentation of a directive line that waited",
+         [](TFormatterSettings& s) {
+             s.IndentStyle = idtTab;
+             s.TabWidth = 2;
+         },
+         {"begin", "if A then", "{$IFDEF D}", "X;", "{$ENDIF}", "end;"},
+         {"begin", "\tif A then", "\t\t{$IFDEF D}", "\t\tX;", "\t\t{$ENDIF}", "end;"}},
         {"region lines move with the code", {},
          {"begin", "    X;", "    {$REGION 'a'}", "    Y;", "    {$ENDREGION}", "    {$R+}", "end;"},
          {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "  {$R+}", "end;"}},
@@ -636,9 +669,11 @@ TEST(Reindent, DirectivesAndRegions)
         {"the same text once more is unchanged", {},
          {"program P;", "procedure Q;", "begin", "  X;", "end;", "  {$R+}begin", "    Y;", "  end."},
          {"program P;", "procedure Q;", "begin", "  X;", "end;", "  {$R+}begin", "    Y;", "  end."}},
+        // The region line moves with Y, the line it guards; its end line
+        // moves as far, not as far as Z before it.
         {"endregion takes the shift of its region", {},
-         {"begin", "X;", "{$REGION 'a'}", "      Y;", "{$ENDREGION}", "end;"},
-         {"begin", "  X;", "  {$REGION 'a'}", "  Y;", "  {$ENDREGION}", "end;"}},
+         {"begin", "{$REGION 'a'}", "Y;", "    Z;", "{$ENDREGION}", "end;"},
+         {"begin", "  {$REGION 'a'}", "  Y;", "  Z;", "  {$ENDREGION}", "end;"}},
         {"tab indentation",
          [](TFormatterSettings& s) {
              s.IndentStyle = idtTab;
@@ -654,25 +689,25 @@ TEST(Reindent, ConditionalCompilation)
     RunCases({
         {"both branches from the same state", {},
          {"begin", "{$IFDEF X}", "if A then begin", "{$ELSE}", "if B then begin", "{$ENDIF}", "Y;", "end;", "end;"},
-         {"begin", "{$IFDEF X}", "  if A then begin", "{$ELSE}", "  if B then begin", "{$ENDIF}", "    Y;", "  end;",
-          "end;"}},
+         {"begin", "  {$IFDEF X}", "  if A then begin", "  {$ELSE}", "  if B then begin", "  {$ENDIF}", "    Y;",
+          "  end;", "end;"}},
         {"without else the state goes on from the branch", {},
          {"begin", "{$IFDEF X}", "if A then begin", "{$ENDIF}", "Y;", "end;", "end;"},
-         {"begin", "{$IFDEF X}", "  if A then begin", "{$ENDIF}", "    Y;", "  end;", "end;"}},
+         {"begin", "  {$IFDEF X}", "  if A then begin", "  {$ENDIF}", "    Y;", "  end;", "end;"}},
         {"directives sharing lines with code open no frames", {},
          {"begin", "{$IFDEF X} if A then begin {$ENDIF}", "Y;", "end;", "end;"},
          {"begin", "{$IFDEF X} if A then begin {$ENDIF}", "    Y;", "  end;", "end;"}},
         {"swap pattern: the alternative branch is not structure", {},
          {"begin", "{$IFDEF X}", "if A then begin {$ELSE} if B then begin {$ENDIF}", "Y;", "end;", "end;"},
-         {"begin", "{$IFDEF X}", "  if A then begin {$ELSE} if B then begin {$ENDIF}", "    Y;", "  end;",
+         {"begin", "  {$IFDEF X}", "  if A then begin {$ELSE} if B then begin {$ENDIF}", "    Y;", "  end;",
           "end;"}},
         // A branch that changes a case entry leaves the other branch's state alone.
         {"case branches in both conditional branches", {},
          {"begin", "case X of", "{$IFDEF A}", "1:", "{$ELSE}", "1: Y;", "{$ENDIF}", "Y;", "2: Z;", "end;", "end;"},
-         {"begin", "  case X of", "  {$IFDEF A}", "    1:", "  {$ELSE}", "    1: Y;", "  {$ENDIF}", "      Y;",
+         {"begin", "  case X of", "    {$IFDEF A}", "    1:", "    {$ELSE}", "    1: Y;", "    {$ENDIF}", "      Y;",
           "    2: Z;", "  end;", "end;"}},
         {"endif without if is an ordinary line", {}, {"begin", "{$ENDIF}", "X;", "end;"},
-         {"begin", "{$ENDIF}", "  X;", "end;"}},
+         {"begin", "  {$ENDIF}", "  X;", "end;"}},
     });
 }
 
@@ -685,7 +720,7 @@ TEST(Reindent, IncludeDirectiveEndsTheBodyScan)
         {"include", bodies, {"procedure P;", "{$I body.inc}", "procedure Q;", "begin", "end;"},
          {"procedure P;", "{$I body.inc}", "procedure Q;", "  begin", "  end;"}},
         {"include switch is no include", bodies, {"procedure P;", "{$I-}", "var", "A: Integer;", "begin", "end;"},
-         {"procedure P;", "{$I-}", "  var", "    A: Integer;", "  begin", "  end;"}},
+         {"procedure P;", "  {$I-}", "  var", "    A: Integer;", "  begin", "  end;"}},
     });
     EXPECT_TRUE(IsIncludeDirective(u"{$I body.inc}"));
     EXPECT_TRUE(IsIncludeDirective(u"{$include body.inc}"));
@@ -773,7 +808,7 @@ TEST(Reindent, LinesThatContinueTheLineBefore)
         {"conditional branches and comments in between", {},
          {"const", "A = 1", "{$IFDEF X}", "+ 2", "{$ENDIF}", ";", "B = 2;", "begin", "Server", "// first", ".Use(A);",
           "end;"},
-         {"const", "  A = 1", "  {$IFDEF X}", "    + 2", "  {$ENDIF}", "  ;", "  B = 2;", "begin", "  Server",
+         {"const", "  A = 1", "    {$IFDEF X}", "    + 2", "    {$ENDIF}", "  ;", "  B = 2;", "begin", "  Server",
           "    // first", "    .Use(A);", "end;"}},
     });
 }
@@ -834,6 +869,20 @@ TEST(Reindent, PackageAndLibraryLists)
           "end."},
          {"implementation", "procedure Foo;", "begin", "end;", "exports", "  Foo;", "procedure Bar;", "begin",
           "end;", "end."}},
+        // A name after a name or a file name is the first of another
+        // branch's names; a dotted name and an in clause go on.
+        {"conditional names without a comma", {},
+         {"uses", "{$IFDEF W}", "  Windows, ShellApi", "{$ENDIF}", "{$IFDEF U}", "  Unix", "{$ENDIF}", "{$IFDEF F}",
+          "  , LCLIntf", "{$ENDIF};"},
+         {"uses", "{$IFDEF W}", "  Windows, ShellApi", "{$ENDIF}", "{$IFDEF U}", "  Unix", "{$ENDIF}", "{$IFDEF F}",
+          "  , LCLIntf", "{$ENDIF};"}},
+        {"conditional names in a package", {},
+         {"package P;", "contains", "{$IFDEF W}", "  U1 in 'U1.pas'", "{$ELSE}", "  U2", "{$ENDIF}", "{$IFDEF X}",
+          "  U3", "{$ENDIF};", "end."},
+         {"package P;", "contains", "{$IFDEF W}", "  U1 in 'U1.pas'", "{$ELSE}", "  U2", "{$ENDIF}", "{$IFDEF X}",
+          "  U3", "{$ENDIF};", "end."}},
+        {"names that go on", {}, {"uses", "System.", "SysUtils, U1", "in 'U1.pas';"},
+         {"uses", "  System.", "    SysUtils, U1", "    in 'U1.pas';"}},
         {"outside a package the words are names", {},
          {"unit U;", "interface", "var", "requires: Integer;", "contains: Integer;", "implementation", "end."},
          {"unit U;", "interface", "var", "  requires: Integer;", "  contains: Integer;", "implementation", "end."}},

@@ -6,11 +6,11 @@ begin
 
 procedure Y;
 begin
-{$IFDEF A}
+  {$IFDEF A}
   b;
-{$ELSE}
+  {$ELSE}
   c;
-{$ENDIF}
+  {$ENDIF}
   d;end;
 
 begin

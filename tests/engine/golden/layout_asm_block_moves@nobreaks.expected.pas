@@ -8,14 +8,14 @@ function LeastDigit(Value: Integer): Integer;
 begin
   if Value > 0 then
     begin
-    {$IFDEF CPUX86}
+      {$IFDEF CPUX86}
       asm // comment
         mov eax, leastdig
       mov ecx, Value
 
           add eax, ecx
       end;
-    {$ENDIF}
+      {$ENDIF}
     end;
 end;
 

@@ -21,7 +21,7 @@ initialization
       else
         Handlers[I].Init;
     end;
-    {$IFDEF DEBUG}
+  {$IFDEF DEBUG}
   Trace := True;
-    {$ENDIF}
+  {$ENDIF}
 end.

@@ -94,11 +94,11 @@ BEGIN
             Exit;
           on E: Exception DO
             BEGIN
-              {$IFDEF DEBUG}
+                {$IFDEF DEBUG}
                 WriteLn(E.Message);
-              {$ELSE}
+                {$ELSE}
                 RAISE;
-              {$ENDIF}
+                {$ENDIF}
             END;
       END;
 END;
