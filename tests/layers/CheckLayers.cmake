@@ -11,16 +11,18 @@
 # read as the compiler reads it: lines joined at a backslash, comments inside
 # the directive dropped, %: for #, include_next and import too. Its path is
 # resolved as the compiler finds it (beside the including file first, for the
-# quoted form, then from the top of the tree) and normalised, so that ./ and
-# .. cannot hide a folder. A product folder may include only a path written
-# out: an include through a macro names a file this check cannot see.
+# quoted form, then from the top of the tree) and normalised, so that ./,
+# .. and symbolic links cannot hide a folder. A product folder may include
+# only a path written out: an include through a macro names a file this check
+# cannot see.
 
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
+cmake_policy(SET CMP0009 NEW) # a linked folder is read where it stands
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckLayers.cmake")
 endif()
-get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+get_filename_component(ROOT "${ROOT}" REALPATH)
 
 # <folder>: the folders it may include from, besides its own.
 set(allowed_platform)
@@ -41,7 +43,7 @@ set(ours ${folders} tests)
 set(products platform engine config cli host components ide)
 # Files of other tools, whose # starts a comment, not a directive.
 set(not_cpp_names CMakeLists.txt)
-set(not_cpp_extensions .cmake .md .txt .sh .texts .map)
+set(not_cpp_extensions .cmake .md .sh .texts)
 
 # Stand-ins for a joined line break and for characters that cut lists.
 string(ASCII 2 joined)
@@ -65,7 +67,7 @@ foreach(folder ${folders})
   foreach(source ${sources})
     get_filename_component(name "${source}" NAME)
     get_filename_component(extension "${source}" LAST_EXT)
-    if(name IN_LIST not_cpp_names OR extension IN_LIST not_cpp_extensions)
+    if(name IN_LIST not_cpp_names OR extension IN_LIST not_cpp_extensions OR IS_DIRECTORY "${source}")
       continue()
     endif()
     file(READ "${source}" text)
@@ -119,6 +121,10 @@ foreach(folder ${folders})
         set(target "${beside}")
       else()
         get_filename_component(target "${included}" ABSOLUTE BASE_DIR "${ROOT}")
+      endif()
+      # A symbolic link to another folder is that folder.
+      if(EXISTS "${target}")
+        get_filename_component(target "${target}" REALPATH)
       endif()
       file(RELATIVE_PATH target "${ROOT}" "${target}")
       if(NOT target MATCHES "^([^/]+)/")

@@ -22,6 +22,7 @@ set(expected
   "engine/Hidden.h:5: engine/ may not include a path that is not written out: KAVO_HOST_HEADER"
   "engine/Table.inc:2: engine/ may not include host/: host/win/Registry.h"
   "engine/Extra.hpp:2: engine/ may not include host/: host/ota/ToolsAPI.h"
+  "engine/Linked.h:2: engine/ may not include host/: engine/hostlink/Reach.h"
   "engine/Spelled.h:2: engine/ may not include host/: host/vcl/Forms.h"
   "engine/Spelled.h:4: engine/ may not include host/: host/vcl/Controls.h"
   "engine/Spelled.h:5: engine/ may not include host/: host/vcl/Graphics.h"
