@@ -11,7 +11,8 @@ function(kavo_library name dir)
   target_link_libraries(${name} PUBLIC ${K_PUBLIC_DEPS})
 endfunction()
 
-# kavo_tests(<name> <dir> deps...): one GoogleTest executable from <dir>/*.cpp.
+# kavo_tests(<name> <dir> deps...): one GoogleTest executable from <dir>/*.cpp;
+# its tests carry the label <name> (ctest -L).
 function(kavo_tests name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
@@ -21,5 +22,5 @@ function(kavo_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE KAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              KAVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS ${name})
 endfunction()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,15 @@ struct TCorpusSelection {
     uintmax_t SampleBytes = 0; // > 0: an even sample of about this many bytes
 };
 
+// A run that costs many times more per file (under the sanitizers) takes
+// every KAVO_CORPUS_SHARE-th file of each list.
+inline size_t CorpusShare()
+{
+    const char* v = std::getenv("KAVO_CORPUS_SHARE");
+    const long share = v ? std::strtol(v, nullptr, 10) : 1;
+    return share > 1 ? size_t(share) : 1;
+}
+
 // The paths of the .pas, .pp and .inc files under the corpus root, sorted;
 // empty when the corpus is not installed.
 inline std::vector<std::string> ListPascalCorpus(const TCorpusSelection& sel = {})
@@ -49,7 +59,7 @@ inline std::vector<std::string> ListPascalCorpus(const TCorpusSelection& sel = {
     }
     std::sort(found.begin(), found.end());
     const uintmax_t want = sel.SampleBytes;
-    const size_t stride = want > 0 && total > want ? size_t((total + want - 1) / want) : 1;
+    const size_t stride = (want > 0 && total > want ? size_t((total + want - 1) / want) : 1) * CorpusShare();
     std::vector<std::string> paths;
     for (size_t i = 0; i < found.size(); i += stride) paths.push_back(found[i].first);
     return paths;
