@@ -84,26 +84,8 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
         for (uint8_t& tag : FTags)
             if (tag == uint8_t(TTag::Requires) || tag == uint8_t(TTag::Contains)) tag = uint8_t(TTag::None);
 
-    if (anyDirective) FCondRoles = MapCondRegions(FTokens);
+    if (anyDirective) FCond = ReadCondRegions(FTokens);
     if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
-    FHasSwap = std::find(FCondRoles.begin(), FCondRoles.end(), cdSwapElse) != FCondRoles.end();
-    if (FHasSwap) {
-        // A token belongs to a swap branch when, walking back over its line,
-        // a swap else comes before a swap end.
-        FSwapBranch.assign(n, 0);
-        bool inBranch = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (FTokens[i].Kind == tkLineBreak) {
-                inBranch = false;
-                continue;
-            }
-            FSwapBranch[i] = inBranch ? 1 : 0;
-            if (FCondRoles[i] == cdSwapElse)
-                inBranch = true;
-            else if (FCondRoles[i] == cdSwapEnd)
-                inBranch = false;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -130,7 +130,7 @@ int32_t TReindenter::LastCodeToken(int32_t From, int32_t To) const
 {
     for (int32_t i = To; i >= From; --i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
-        if (IsCodeKind(k) && !InSwapBranch(i)) return i;
+        if (IsCodeKind(k) && !InInertBranch(i)) return i;
     }
     return -1;
 }
@@ -873,7 +873,7 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
     for (int32_t i = f.First; i <= f.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
         if (k != tkLineBreak && k != tkEof) width += int64_t(FTokens[size_t(i)].Text.size());
-        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
+        if (!IsCodeToken(k) || InInertBranch(i)) continue;
         if (k != tkUnknown) f.Last = i;
         const TTag t = Tag(i);
         if (k == tkKeyword && depth == 0) NoteCondition(f, i, prev);

@@ -231,8 +231,10 @@ private:
     TTag Tag(int32_t i) const { return TTag(FTags[size_t(i)]); }
     bool IsKw(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkKeyword && Tag(i) == t; }
     bool IsSym(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkSymbol && Tag(i) == t; }
-    TCondDirective CondRole(int32_t i) const { return FCondRoles.empty() ? cdNone : FCondRoles[size_t(i)]; }
-    bool InSwapBranch(int32_t i) const { return FHasSwap && FSwapBranch[size_t(i)] != 0; }
+    TCondDirective CondRole(int32_t i) const { return FCond.Marks.empty() ? cdNone : FCond.Marks[size_t(i)]; }
+    // The token lies in a branch whose code neither opens nor closes
+    // anything: a later branch that no frame lays out.
+    bool InInertBranch(int32_t i) const { return FCond.BranchAt(size_t(i)) == cbSwap; }
     int32_t FirstNonBlank(int32_t From, int32_t To) const;
     int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
     int32_t LastCodeToken(int32_t From, int32_t To) const;
@@ -260,10 +262,8 @@ private:
     TFormatterSettings FSettings;
     std::vector<uint8_t> FTags;          // TTag per token
     std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
-    std::vector<TCondDirective> FCondRoles; // empty when the text has no directive
+    TCondReading FCond;                  // empty when the text has no directive
     std::vector<uint8_t> FRegionRoles;   // 1 {$REGION}, 2 its {$ENDREGION}; empty when there is none
-    std::vector<uint8_t> FSwapBranch;    // 1 for tokens of a one-line swap branch
-    bool FHasSwap = false;
     std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
     bool FBodyScanBuilt = false;
     uint32_t FPushes = 0;                // entries pushed so far (never restored)
