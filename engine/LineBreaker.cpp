@@ -176,7 +176,7 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
 
         if (!Conds.Marks.empty()) {
             // An inert branch changes nothing for what follows it.
-            const bool inert = Conds.Branches[size_t(i)] == cbSwap;
+            const bool inert = Conds.Branches[size_t(i)] == cbShared;
             if (inert && !InInert)
                 InertSaved = St;
             else if (!inert && InInert)

@@ -86,6 +86,23 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
 
     if (anyDirective) FCond = ReadCondRegions(FTokens);
     if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
+    if (std::find(FCond.Branches.begin(), FCond.Branches.end(), cbShared) != FCond.Branches.end()) {
+        // A line that starts in a cbShared branch and holds no code outside
+        // one is a line of that branch; on any other line the code of such
+        // a branch is inert.
+        FInert.assign(n, 0);
+        for (size_t from = 0; from < n;) {
+            size_t to = from;
+            while (to < n && FTokens[to].Kind != tkLineBreak) ++to;
+            const int32_t first = FirstNonBlank(int32_t(from), int32_t(to) - 1);
+            bool branchLine = first >= 0 && FCond.Branches[size_t(first)] == cbShared;
+            for (size_t i = from; i < to && branchLine; ++i)
+                branchLine = !IsCodeToken(FTokens[i].Kind) || FCond.Branches[i] == cbShared;
+            for (size_t i = from; i < to; ++i)
+                FInert[i] = branchLine ? 2 : FCond.Branches[i] == cbShared ? 1 : 0;
+            from = to + 1;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -235,6 +252,15 @@ TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) co
 
 void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
+    const int32_t first = FInert.empty() ? -1 : FirstNonBlank(LineFirst, LineLast);
+    if (first >= 0) {
+        const bool branchLine = FInert[size_t(first)] == 2;
+        if (branchLine && !FInBranchLines)
+            FBranchSaved = FState;
+        else if (!branchLine && FInBranchLines)
+            FState = std::move(FBranchSaved);
+        FInBranchLines = branchLine;
+    }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
     if (role == cdIf) {
         TCondFrame f;
@@ -342,6 +368,7 @@ std::u16string TReindenter::Run()
         }
     }
 
+    if (FInBranchLines) FState = std::move(FBranchSaved);
     if (FState.Asm.Inside || !OnlySections()) FBalanced = false;
     if (FState.BracketDepth > 0) {
         FBalanced = false;

@@ -391,6 +391,17 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
     FollowLine(rest, p);
 }
 
+// How far the lines of an asm block that a line moved by AMoved opens move
+// with it. In a later branch of a region whose first branch left an asm
+// block open, the lines after the region belong to both blocks, and the
+// first branch decides: every line of them moves as far as its opener did.
+int32_t TReindenter::AsmShiftOfBranches(int32_t AMoved) const
+{
+    for (auto it = FCondFrames.rbegin(); it != FCondFrames.rend(); ++it)
+        if (it->HaveChosen) return it->Chosen.Asm.Inside ? it->Chosen.AsmShift : AMoved;
+    return AMoved;
+}
+
 // An end or until closes the continuations on top and the entry below them;
 // a routine whose body that block was closes with it, unless the block was
 // opened on the routine's own header line (AHeaderLine, pushes after
@@ -854,7 +865,7 @@ bool TReindenter::StackUnchangedSince(const TOpenCont& AOpen) const
 }
 
 // The facts of the line that the steps ask about, from the one walk over its
-// tokens (swap-branch tokens skipped): its last code token, whether ":=" or
+// tokens (those of inert branches skipped): its last code token, whether ":=" or
 // ":" stands outside its brackets, whether a block opens and closes again on
 // it (a routine whose whole body is on its heading line), where a condition
 // opens or ends, and the list of its keywords, brackets and semicolons with
@@ -1110,7 +1121,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             FState.Asm.Follow(TTag::Asm, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             // A line outside the window stays where it was written.
             FState.AsmLineIndent = FLineInWindow ? p.Indent : Sat(LeadingColumn(f.LineFirst, f.First));
-            FState.AsmShift = p.Moved;
+            FState.AsmShift = AsmShiftOfBranches(p.Moved);
             break;
         case TTag::Begin:
             cur = Add(cur, FBlockStep);

@@ -72,7 +72,7 @@ private:
         TTokenKind Kind = tkUnknown;  // its kind
         TTag Kw = TTag::None;         // its word when it is a keyword
         bool IsCode = false;
-        int32_t Last = -1;            // last code token of the line (swap branches skipped)
+        int32_t Last = -1;            // last code token of the line (inert branches skipped)
         bool NonCodeIndented = false;
         bool Closer = false;
         bool CommentCont = false;     // a comment line whose next code token may continue the line before
@@ -124,6 +124,7 @@ private:
     TLineFacts ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitBlankLine(const TLineFacts& f);
     void PassAsmLine(const TLineFacts& f, TLinePlace& p);
+    int32_t AsmShiftOfBranches(int32_t AMoved) const;
     void FollowLine(const TLineFacts& f, TLinePlace& p);
     void EndStatement();
     int32_t CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
@@ -232,9 +233,9 @@ private:
     bool IsKw(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkKeyword && Tag(i) == t; }
     bool IsSym(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkSymbol && Tag(i) == t; }
     TCondDirective CondRole(int32_t i) const { return FCond.Marks.empty() ? cdNone : FCond.Marks[size_t(i)]; }
-    // The token lies in a branch whose code neither opens nor closes
-    // anything: a later branch that no frame lays out.
-    bool InInertBranch(int32_t i) const { return FCond.BranchAt(size_t(i)) == cbSwap; }
+    // The token's code neither opens nor closes anything: it lies in a later
+    // branch that shares its line with code outside that branch.
+    bool InInertBranch(int32_t i) const { return !FInert.empty() && FInert[size_t(i)] == 1; }
     int32_t FirstNonBlank(int32_t From, int32_t To) const;
     int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
     int32_t LastCodeToken(int32_t From, int32_t To) const;
@@ -263,6 +264,9 @@ private:
     std::vector<uint8_t> FTags;          // TTag per token
     std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
     TCondReading FCond;                  // empty when the text has no directive
+    // Per token: 1 InInertBranch, 2 on a line of a cbShared branch (see
+    // EmitLine), else 0; empty when no token lies in such a branch.
+    std::vector<uint8_t> FInert;
     std::vector<uint8_t> FRegionRoles;   // 1 {$REGION}, 2 its {$ENDREGION}; empty when there is none
     std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
     bool FBodyScanBuilt = false;
@@ -327,6 +331,10 @@ private:
     bool FFragExitAsm = false;
 
     std::vector<TCondFrame> FCondFrames;
+    // Lines that start inside a cbShared branch are laid out in one run from
+    // the state the first branch left, which holds again after them.
+    bool FInBranchLines = false;
+    TReindentState FBranchSaved;
     std::vector<TLineSpan> FLines;
     // The thens of the line being walked, innermost last: the stack index of
     // the continuation each opened, -1 for one that opened none.

@@ -149,7 +149,7 @@ TCondReading ReadCondRegions(const std::vector<TToken>& ATokens)
     // Per kind of later branch, +1 where such a branch starts and -1 right
     // after it ends: one sweep then gives every token its value, however
     // deep the regions nest.
-    std::vector<int32_t> starts[cbSwap + 1];
+    std::vector<int32_t> starts[cbShared + 1];
     auto laterBranches = [&](const TRegion& ARegion, TCondBranch AKind) {
         if (ARegion.Boundaries.size() < 3) return;
         for (size_t b = 1; b + 1 < ARegion.Boundaries.size(); ++b)
@@ -182,7 +182,7 @@ TCondReading ReadCondRegions(const std::vector<TToken>& ATokens)
                 marks[r.Boundaries[0]] = cdNone;
                 marks[r.Boundaries[1]] = cdSwapElse;
                 marks[i] = cdSwapEnd;
-                laterBranches(r, cbSwap);
+                laterBranches(r, cbShared);
             } else {
                 clear(r);
                 laterBranches(r, cbShared);
@@ -193,7 +193,7 @@ TCondReading ReadCondRegions(const std::vector<TToken>& ATokens)
 
     std::sort(reading.ElseEnds.begin(), reading.ElseEnds.end());
     reading.Branches.assign(n, cbDecides);
-    for (int kind = cbFramed; kind <= cbSwap; ++kind) {
+    for (int kind = cbFramed; kind <= cbShared; ++kind) {
         if (starts[kind].empty()) continue;
         int32_t open = 0;
         for (size_t i = 0; i < n; ++i) {

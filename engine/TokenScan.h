@@ -151,8 +151,10 @@ enum TCondBranch : uint8_t {
     // from the state at the opening directive and keeps nothing of it after
     // the closing one; a pass that only reads structure skips it.
     cbFramed,
-    cbShared, // in a later branch of any other region
-    cbSwap,   // in the later branch of a swap region
+    // In a later branch of a region whose directives share lines with code
+    // (a swap region too): nothing its code opens or closes outlasts it, in
+    // any pass.
+    cbShared,
 };
 
 // The region marks of MapCondRegions and, per token, its TCondBranch; both

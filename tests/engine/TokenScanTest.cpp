@@ -176,7 +176,7 @@ TEST(TokenScan, MapCondRegions)
 namespace {
 
 // The branch of every token that is not a gap, one letter each: D decides,
-// F framed, S shared, W swap.
+// F framed, S shared.
 std::string BranchLetters(std::u16string_view source)
 {
     const auto tokens = Lex(source);
@@ -184,7 +184,7 @@ std::string BranchLetters(std::u16string_view source)
     EXPECT_TRUE(reading.Branches.empty() || reading.Branches.size() == tokens.size());
     std::string r;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (!IsGapKind(tokens[i].Kind)) r += "DFSW"[reading.BranchAt(i)];
+        if (!IsGapKind(tokens[i].Kind)) r += "DFS"[reading.BranchAt(i)];
     return r;
 }
 
@@ -197,7 +197,7 @@ TEST(TokenScan, ReadCondRegionsBranches)
     struct Case { const char16_t* source; const char* expected; } cases[] = {
         {u"{$IFDEF X}\nA;\n{$ELSE}\nB;\n{$ENDIF}\nC;", "DDDDFFFDD"},
         {u"{$IFDEF X}\nA;\n{$ELSEIF Y}\nB;\n{$ELSE}\nC;\n{$ENDIF}", "DDDDFFFFFF"},
-        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ENDIF}\nB;", "DDDDDDWWWWWDD"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ENDIF}\nB;", "DDDDDDSSSSSDD"},
         {u"{$IFDEF X} A {$ELSE} B {$ELSE} C {$ENDIF} D", "DDDSSSSD"},
         {u"X = {$IFDEF X}record{$ELSE}packed record{$ENDIF}", "DDDDDSSS"},
         {u"{$IFDEF X}\nA;\n", "DDD"},
