@@ -397,9 +397,15 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
 // first branch decides: every line of them moves as far as its opener did.
 int32_t TReindenter::AsmShiftOfBranches(int32_t AMoved) const
 {
-    for (auto it = FCondFrames.rbegin(); it != FCondFrames.rend(); ++it)
-        if (it->HaveChosen) return it->Chosen.Asm.Inside ? it->Chosen.AsmShift : AMoved;
-    return AMoved;
+    // The innermost later branch the line stands in: of a frame, or of the
+    // lines of a cbShared branch (inside the frames open when they began).
+    const TReindentState* first = nullptr;
+    for (size_t k = FCondFrames.size(); k-- > 0 && !first;) {
+        if (FInBranchLines && k < FBranchFrames) first = &FBranchSaved;
+        else if (FCondFrames[k].HaveChosen) first = &FCondFrames[k].Chosen;
+    }
+    if (!first && FInBranchLines) first = &FBranchSaved;
+    return first && first->Asm.Inside ? first->AsmShift : AMoved;
 }
 
 // An end or until closes the continuations on top and the entry below them;

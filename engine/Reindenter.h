@@ -125,6 +125,7 @@ private:
     void EmitBlankLine(const TLineFacts& f);
     void PassAsmLine(const TLineFacts& f, TLinePlace& p);
     int32_t AsmShiftOfBranches(int32_t AMoved) const;
+    void MarkSharedBranches();
     void FollowLine(const TLineFacts& f, TLinePlace& p);
     void EndStatement();
     int32_t CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
@@ -264,9 +265,13 @@ private:
     std::vector<uint8_t> FTags;          // TTag per token
     std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
     TCondReading FCond;                  // empty when the text has no directive
-    // Per token: 1 InInertBranch, 2 on a line of a cbShared branch (see
-    // EmitLine), else 0; empty when no token lies in such a branch.
+    // Per token: 1 InInertBranch, 2 on a line of a cbShared branch, 3 the
+    // opening directive whose line's state such lines start from (see
+    // MarkSharedBranches), else 0; empty when the text has no such branch.
     std::vector<uint8_t> FInert;
+    // The first token of each run of such lines with the opening directive
+    // whose line's state it starts from, in ascending order.
+    std::vector<std::pair<int32_t, int32_t>> FBranchRuns;
     std::vector<uint8_t> FRegionRoles;   // 1 {$REGION}, 2 its {$ENDREGION}; empty when there is none
     std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
     bool FBodyScanBuilt = false;
@@ -331,10 +336,13 @@ private:
     bool FFragExitAsm = false;
 
     std::vector<TCondFrame> FCondFrames;
-    // Lines that start inside a cbShared branch are laid out in one run from
-    // the state the first branch left, which holds again after them.
+    // Lines of a cbShared branch start from the state before the line of
+    // their region's opening directive (FBranchEntries, by that directive);
+    // after them the state the first branch left (FBranchSaved) holds again.
     bool FInBranchLines = false;
     TReindentState FBranchSaved;
+    size_t FBranchFrames = 0; // conditional frames open when the lines began
+    std::vector<std::pair<int32_t, TReindentState>> FBranchEntries;
     std::vector<TLineSpan> FLines;
     // The thens of the line being walked, innermost last: the stack index of
     // the continuation each opened, -1 for one that opened none.

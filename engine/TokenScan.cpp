@@ -183,15 +183,20 @@ TCondReading ReadCondRegions(const std::vector<TToken>& ATokens)
                 marks[r.Boundaries[1]] = cdSwapElse;
                 marks[i] = cdSwapEnd;
                 laterBranches(r, cbShared);
+                reading.Shared.push_back({r.Boundaries[0], r.Boundaries[1], i});
             } else {
                 clear(r);
                 laterBranches(r, cbShared);
+                if (r.Boundaries.size() >= 3)
+                    reading.Shared.push_back({r.Boundaries[0], r.Boundaries[1], r.Boundaries.back()});
             }
         }
     }
     for (const TRegion& r : stack) clear(r);
 
     std::sort(reading.ElseEnds.begin(), reading.ElseEnds.end());
+    std::sort(reading.Shared.begin(), reading.Shared.end(),
+              [](const TCondReading::TSpan& a, const TCondReading::TSpan& b) { return a.Else < b.Else; });
     reading.Branches.assign(n, cbDecides);
     for (int kind = cbFramed; kind <= cbShared; ++kind) {
         if (starts[kind].empty()) continue;

@@ -165,6 +165,12 @@ struct TCondReading {
     // Each else directive of a closed region with that region's closing
     // directive, in ascending order.
     std::vector<std::pair<int32_t, int32_t>> ElseEnds;
+    // The opening, first else and closing directive of each closed region
+    // whose later branches are cbShared, in ascending order of the else.
+    struct TSpan {
+        int32_t Open, Else, End;
+    };
+    std::vector<TSpan> Shared;
 
     TCondBranch BranchAt(size_t AIdx) const { return Branches.empty() ? cbDecides : Branches[AIdx]; }
     // The closing directive of the closed region whose else directive is at

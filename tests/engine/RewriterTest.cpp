@@ -665,13 +665,13 @@ TEST(Reindent, ConditionalCompilation)
         {"alternatives on one line: a record type", {},
          {"type", "  T = {$IFDEF X}record{$ELSE}packed record{$ENDIF}", "A: Integer;", "end;", "U = Integer;"},
          {"type", "  T = {$IFDEF X}record{$ELSE}packed record{$ENDIF}", "    A: Integer;", "  end;", "  U = Integer;"}},
-        // Lines of a later branch of their own are laid out from the state the
-        // first branch left, which holds again after them.
+        // Lines of a later branch of their own start from the state before
+        // the line of the opening directive; after them the state the first
+        // branch left holds again.
         {"lines of a later branch after a shared line", {},
-         {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "    if B then", "      begin", "  {$ENDIF}", "Y;", "end;",
-          "end;"},
-         {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "    if B then", "      begin", "  {$ENDIF}", "    Y;",
-          "  end;", "end;"}},
+         {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "  if B then", "    begin", "  {$ENDIF}", "Y;", "end;", "end;"},
+         {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "  if B then", "    begin", "  {$ENDIF}", "    Y;", "  end;",
+          "end;"}},
         // The line of the closing directive goes on with the code after it.
         {"code after the closing directive counts", {},
          {"begin", "  F(", "  {$IFDEF A}", "    1", "  {$ELSE}", "    2", "  {$ENDIF});", "G;", "end;"},

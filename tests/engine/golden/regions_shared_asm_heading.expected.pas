@@ -23,6 +23,14 @@ function Crc3(c: Cardinal): Cardinal; {$IFDEF FPC}nostackframe; assembler; asm {
     xor eax, eax
 end;
 
+function Crc4(c: Cardinal): Cardinal; {$IFDEF FPC}nostackframe; assembler;
+asm {$else}
+asm
+      .noframe
+{$endif FPC}
+      mov eax, 2
+end;
+
 procedure After;
 begin
   Crc(1);
