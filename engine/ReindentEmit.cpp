@@ -91,8 +91,8 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
 
 // A line that starts in a cbShared branch and holds no code outside one is a
 // line of that branch; on any other line the code of such a branch is inert.
-// A run of branch lines is laid out from the state before the line of the
-// opening directive of the outermost region whose later branch holds it.
+// A run of branch lines is laid out from the state at the opening directive
+// of the outermost region whose later branch holds it (EmitLine).
 void TReindenter::MarkSharedBranches()
 {
     const size_t n = FTokens.size();
@@ -274,6 +274,8 @@ TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) co
 
 void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
+    for (const int32_t open : FPendingEntries) FBranchEntries.emplace_back(open, FState);
+    FPendingEntries.clear();
     const int32_t first = FInert.empty() ? -1 : FirstNonBlank(LineFirst, LineLast);
     if (first >= 0) {
         const bool branchLine = FInert[size_t(first)] == 2;
@@ -293,8 +295,18 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
             FState = std::move(FBranchSaved);
         }
         FInBranchLines = branchLine;
-        for (int32_t i = LineFirst; i <= LineLast; ++i)
-            if (FInert[size_t(i)] == 3) FBranchEntries.emplace_back(i, FState);
+        // Code before the opening directive on its line belongs to every
+        // branch: the lines of the later ones start after it.
+        bool codeBefore = false;
+        for (int32_t i = LineFirst; i <= LineLast; ++i) {
+            if (FInert[size_t(i)] == 3) {
+                if (codeBefore)
+                    FPendingEntries.push_back(i);
+                else
+                    FBranchEntries.emplace_back(i, FState);
+            }
+            codeBefore = codeBefore || IsCodeToken(FTokens[size_t(i)].Kind);
+        }
     }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
     if (role == cdIf) {

@@ -337,12 +337,15 @@ private:
 
     std::vector<TCondFrame> FCondFrames;
     // Lines of a cbShared branch start from the state before the line of
-    // their region's opening directive (FBranchEntries, by that directive);
-    // after them the state the first branch left (FBranchSaved) holds again.
+    // their region's opening directive, or after it when code stands before
+    // the directive (FBranchEntries, by that directive; FPendingEntries wait
+    // for the end of the line); after them the state the first branch left
+    // (FBranchSaved) holds again.
     bool FInBranchLines = false;
     TReindentState FBranchSaved;
     size_t FBranchFrames = 0; // conditional frames open when the lines began
     std::vector<std::pair<int32_t, TReindentState>> FBranchEntries;
+    std::vector<int32_t> FPendingEntries;
     std::vector<TLineSpan> FLines;
     // The thens of the line being walked, innermost last: the stack index of
     // the continuation each opened, -1 for one that opened none.

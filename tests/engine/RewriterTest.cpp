@@ -672,6 +672,10 @@ TEST(Reindent, ConditionalCompilation)
          {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "  if B then", "    begin", "  {$ENDIF}", "Y;", "end;", "end;"},
          {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "  if B then", "    begin", "  {$ENDIF}", "    Y;", "  end;",
           "end;"}},
+        // Code before the opening directive belongs to every branch.
+        {"lines of a later branch after code shared by all", {},
+         {"begin", "  if {$IFDEF A}", "    B", "  {$ELSE}", "    C", "  {$ENDIF}", "  then", "    D;", "end;"},
+         {"begin", "  if {$IFDEF A}", "    B", "  {$ELSE}", "    C", "  {$ENDIF}", "  then", "    D;", "end;"}},
         // The line of the closing directive goes on with the code after it.
         {"code after the closing directive counts", {},
          {"begin", "  F(", "  {$IFDEF A}", "    1", "  {$ELSE}", "    2", "  {$ENDIF});", "G;", "end;"},
