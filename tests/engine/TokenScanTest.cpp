@@ -227,6 +227,14 @@ TEST(TokenScan, ReadCondRegionsElseEnds)
     EXPECT_EQ(reading.EndOfElse(Find(tokens, u"{$ELSE}", 2)), -1);
     EXPECT_EQ(reading.EndOfElse(Find(tokens, u"{$ELSE}", 3)), -1);
     EXPECT_EQ(reading.EndOfElse(Find(tokens, u"x")), -1);
+    // Both closed regions share lines with code: their spans, by else.
+    ASSERT_EQ(reading.Shared.size(), 2u);
+    EXPECT_EQ(reading.Shared[0].Open, Find(tokens, u"{$IF A}"));
+    EXPECT_EQ(reading.Shared[0].Else, else1);
+    EXPECT_EQ(reading.Shared[0].End, end);
+    EXPECT_EQ(reading.Shared[1].Open, Find(tokens, u"{$IF B}"));
+    EXPECT_EQ(reading.Shared[1].Else, inner);
+    EXPECT_EQ(reading.Shared[1].End, Find(tokens, u"{$ENDIF}"));
 }
 
 TEST(TokenScan, IsTypeBodyOpenerAt)
