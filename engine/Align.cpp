@@ -110,19 +110,23 @@ void TAlignerImpl::ClassifySections()
     TDeclSection current = dsNone;
     bool paramOpen = false;
     int64_t paramBalance = 0;
-    int32_t codeDepth = 0, recordDepth = 0, skipDepth = 0;
+    int32_t codeDepth = 0, recordDepth = 0;
     int64_t openParens = 0; // brackets open at the start of the line
     TTypeBodyOpeners openers(FTok);
+    // Only the branch that decides the structure counts.
+    const TCondReading cond = ReadCondRegions(FTok);
+    auto aside = [&cond](int32_t i) { return cond.BranchAt(size_t(i)) != cbDecides; };
 
     for (TLineInfo& line : FLines) {
         int32_t fc = FirstContent(line);
+        const bool lineAside = line.First < int32_t(FTok.size()) && aside(line.First);
         const TTag kw = fc >= 0 ? KeywordTag(FTok[fc]) : TTag::None;
         const bool routine = IsRoutineWord(kw);
 
         // A "var" or "const" parameter that starts a line of a wrapped
         // parameter list (of a routine or of a procedural type) opens no
         // section.
-        if (skipDepth == 0 && kw != TTag::None && openParens == 0) {
+        if (!lineAside && kw != TTag::None && openParens == 0) {
             if (kw == TTag::Const) current = dsConst;
             else if (kw == TTag::Type) current = dsType;
             else if (kw == TTag::Var) current = dsVar;
@@ -144,7 +148,7 @@ void TAlignerImpl::ClassifySections()
             else if (s == TTag::CloseParen) --parens;
         }
 
-        if (skipDepth == 0) openParens = std::max<int64_t>(0, openParens + parens);
+        if (!lineAside) openParens = std::max<int64_t>(0, openParens + parens);
 
         if (paramOpen) line.Section = dsParam;
         else if (codeDepth >= 1) line.Section = dsNone;
@@ -153,7 +157,7 @@ void TAlignerImpl::ClassifySections()
         else if (recordDepth == 0) line.Section = current;
         else line.Section = dsRecField;
 
-        if (skipDepth == 0) {
+        if (!lineAside) {
             if (paramOpen) {
                 paramBalance += parens;
                 if (paramBalance < 1) paramOpen = false;
@@ -165,22 +169,7 @@ void TAlignerImpl::ClassifySections()
 
         for (int32_t i = line.First; i <= line.Last; ++i) {
             const TToken& t = FTok[i];
-            if (t.Kind == tkDirective) {
-                switch (CondDirectiveKind(t.Text.view())) {
-                case cdIf:
-                    if (skipDepth > 0) ++skipDepth;
-                    break;
-                case cdElse:
-                    if (skipDepth == 0) skipDepth = 1;
-                    break;
-                case cdEnd:
-                    if (skipDepth >= 1) --skipDepth;
-                    break;
-                default: break;
-                }
-                continue;
-            }
-            if (skipDepth != 0 || t.Kind != tkKeyword) continue;
+            if (t.Kind != tkKeyword || aside(i)) continue;
             const TTag w = ClassifyWord(t.Text.view());
             const bool wordStart =
                 i == line.First || FTok[i - 1].Kind == tkWhitespace || FTok[i - 1].Kind == tkLineBreak;

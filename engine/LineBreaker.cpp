@@ -131,14 +131,14 @@ private:
 
     TLbState St;
     std::vector<TLbCondFrame> Frames;
-    TLbState SwapSaved;
-    std::vector<TCondDirective> Conds; // empty when the text has no directive
+    TLbState InertSaved; // the state before the inert branch the walk is in
+    TCondReading Conds;  // empty when the text has no directive
     std::vector<int32_t> Match;        // closing bracket of each opening one; built on demand
 
     bool HaveP = false;
     TTokInfo P; // the previous significant token
 
-    bool InSwap = false;
+    bool InInert = false; // in a later branch that no frame lays out
     bool LabelColon = false;
     bool ReturnTypeColon = false;
     bool AsmJustClosed = false;
@@ -154,11 +154,7 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
 {
     AGenericGe = false;
     const int32_t n = int32_t(T.size());
-    for (const auto& t : T)
-        if (t.Kind == tkDirective) {
-            Conds = MapCondRegions(T);
-            break;
-        }
+    Conds = ReadCondRegions(T);
 
     std::vector<TGapEdit> edits;
     // A join after ":=" waiting for its statement's ";".
@@ -179,7 +175,16 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
         TTokInfo C = Describe(i);
         if (C.Sym == TTag::GreaterEq && !AGenericGe) AGenericGe = MayCloseGeneric(T, size_t(i));
 
-        if (!Conds.empty() && tok.Kind == tkDirective) EnterConditional(i);
+        if (!Conds.Marks.empty()) {
+            // An inert branch changes nothing for what follows it.
+            const bool inert = Conds.Branches[size_t(i)] == cbShared;
+            if (inert && !InInert)
+                InertSaved = St;
+            else if (!inert && InInert)
+                St = InertSaved;
+            InInert = inert;
+            if (tok.Kind == tkDirective) EnterConditional(i);
+        }
 
         const TLbBlock& top = TopBlock();
         const bool inExec = top.IsExec || St.InInitFinal;
@@ -218,7 +223,6 @@ std::vector<TGapEdit> TLineBreakRun::Run(bool& AGenericGe)
         C.LineWidth = LineSum + int64_t(tok.Text.size()) + LineCount;
         LineSum += int64_t(tok.Text.size());
         ++LineCount;
-        if (!Conds.empty() && Conds[i] == cdSwapEnd) InSwap = false;
 
         Update(C, inExec, blockParen);
         if (C.Kind != tkComment && C.Kind != tkDirective) {
@@ -252,7 +256,7 @@ TTokInfo TLineBreakRun::Describe(int32_t i) const
 // after the region the state is the one at the end of its first branch.
 void TLineBreakRun::EnterConditional(int32_t i)
 {
-    switch (Conds[i]) {
+    switch (Conds.Marks[size_t(i)]) {
     case cdIf:
         Frames.push_back(TLbCondFrame{St, TLbState{}, false});
         break;
@@ -268,13 +272,6 @@ void TLineBreakRun::EnterConditional(int32_t i)
         if (Frames.empty()) break;
         if (Frames.back().HaveChosen) St = std::move(Frames.back().Chosen);
         Frames.pop_back();
-        break;
-    case cdSwapElse:
-        SwapSaved = St;
-        InSwap = true;
-        break;
-    case cdSwapEnd:
-        St = SwapSaved;
         break;
     default:
         break;
@@ -357,8 +354,8 @@ TBreakWish TLineBreakRun::Veto(TBreakWish wish, const TTokInfo& C, bool gapHasLi
     const TToken& ptok = T[P.Index];
     // A line comment swallows whatever is joined behind it.
     if (wish == bwJoin && IsLineComment(ptok)) return bwKeep;
-    // A one-line swap region keeps its line.
-    if (InSwap && wish != bwJoin) return bwKeep;
+    // An inert branch keeps its lines.
+    if (InInert && wish != bwJoin) return bwKeep;
     // The closing quotes of a multi-line string.
     if (wish == bwSplit && ptok.Kind == tkString && TrailingQuoteCount(ptok.Text) >= 3) return bwKeep;
     // A comment behind code on its line stays with that code.

@@ -84,25 +84,46 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
         for (uint8_t& tag : FTags)
             if (tag == uint8_t(TTag::Requires) || tag == uint8_t(TTag::Contains)) tag = uint8_t(TTag::None);
 
-    if (anyDirective) FCondRoles = MapCondRegions(FTokens);
+    if (anyDirective) FCond = ReadCondRegions(FTokens);
     if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
-    FHasSwap = std::find(FCondRoles.begin(), FCondRoles.end(), cdSwapElse) != FCondRoles.end();
-    if (FHasSwap) {
-        // A token belongs to a swap branch when, walking back over its line,
-        // a swap else comes before a swap end.
-        FSwapBranch.assign(n, 0);
-        bool inBranch = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (FTokens[i].Kind == tkLineBreak) {
-                inBranch = false;
-                continue;
+    if (!FCond.Shared.empty()) MarkSharedBranches();
+}
+
+// A line that starts in a cbShared branch and holds no code outside one is a
+// line of that branch; on any other line the code of such a branch is inert.
+// A run of branch lines is laid out from the state at the opening directive
+// of the outermost region whose later branch holds it (EmitLine).
+void TReindenter::MarkSharedBranches()
+{
+    const size_t n = FTokens.size();
+    FInert.assign(n, 0);
+    // The regions whose later branch holds the token being looked at,
+    // outermost first: their later branches nest.
+    std::vector<TCondReading::TSpan> open;
+    size_t next = 0;
+    bool inRun = false;
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        while (to < n && FTokens[to].Kind != tkLineBreak) ++to;
+        const int32_t first = FirstNonBlank(int32_t(from), int32_t(to) - 1);
+        bool branchLine = first >= 0 && FCond.Branches[size_t(first)] == cbShared;
+        for (size_t i = from; i < to && branchLine; ++i)
+            branchLine = !IsCodeToken(FTokens[i].Kind) || FCond.Branches[i] == cbShared;
+        for (size_t i = from; i < to; ++i)
+            FInert[i] = branchLine ? 2 : FCond.Branches[i] == cbShared ? 1 : 0;
+        if (branchLine && !inRun) {
+            for (; next < FCond.Shared.size() && FCond.Shared[next].Else < first; ++next) {
+                while (!open.empty() && open.back().End < FCond.Shared[next].Else) open.pop_back();
+                open.push_back(FCond.Shared[next]);
             }
-            FSwapBranch[i] = inBranch ? 1 : 0;
-            if (FCondRoles[i] == cdSwapElse)
-                inBranch = true;
-            else if (FCondRoles[i] == cdSwapEnd)
-                inBranch = false;
+            while (!open.empty() && open.back().End < first) open.pop_back();
+            if (!open.empty()) {
+                FBranchRuns.emplace_back(first, open.front().Open);
+                FInert[size_t(open.front().Open)] = 3;
+            }
         }
+        if (first >= 0) inRun = branchLine;
+        from = to + 1;
     }
 }
 
@@ -332,6 +353,40 @@ TCondDirective TReindenter::LineCondRole(int32_t LineFirst, int32_t LineLast) co
 
 void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
+    for (const int32_t open : FPendingEntries) FBranchEntries.emplace_back(open, FState);
+    FPendingEntries.clear();
+    const int32_t first = FInert.empty() ? -1 : FirstNonBlank(LineFirst, LineLast);
+    if (first >= 0) {
+        const bool branchLine = FInert[size_t(first)] == 2;
+        if (branchLine && !FInBranchLines) {
+            FBranchSaved = FState;
+            FBranchFrames = FCondFrames.size();
+            const auto run = std::lower_bound(FBranchRuns.begin(), FBranchRuns.end(), std::make_pair(first, INT32_MIN));
+            if (run != FBranchRuns.end() && run->first == first) {
+                const auto entry = std::find_if(FBranchEntries.begin(), FBranchEntries.end(),
+                                                [&](const auto& e) { return e.first == run->second; });
+                if (entry != FBranchEntries.end()) {
+                    FState = std::move(entry->second);
+                    FBranchEntries.erase(entry);
+                }
+            }
+        } else if (!branchLine && FInBranchLines) {
+            FState = std::move(FBranchSaved);
+        }
+        FInBranchLines = branchLine;
+        // Code before the opening directive on its line belongs to every
+        // branch: the lines of the later ones start after it.
+        bool codeBefore = false;
+        for (int32_t i = LineFirst; i <= LineLast; ++i) {
+            if (FInert[size_t(i)] == 3) {
+                if (codeBefore)
+                    FPendingEntries.push_back(i);
+                else
+                    FBranchEntries.emplace_back(i, FState);
+            }
+            codeBefore = codeBefore || IsCodeToken(FTokens[size_t(i)].Kind);
+        }
+    }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
     FLineShift = {};
     if ((role == cdElse || role == cdEnd) && !FIfShifts.empty()) FLevelShift = FIfShifts.back();
@@ -452,6 +507,7 @@ std::u16string TReindenter::Run()
     }
 
     if (FOpenSlot >= 0) PlaceWaitingLines(FState.LastIndentShift);
+    if (FInBranchLines) FState = std::move(FBranchSaved);
     if (FState.Asm.Inside || !OnlySections()) FBalanced = false;
     if (FState.BracketDepth > 0) {
         FBalanced = false;

@@ -130,7 +130,7 @@ int32_t TReindenter::LastCodeToken(int32_t From, int32_t To) const
 {
     for (int32_t i = To; i >= From; --i) {
         TTokenKind k = FTokens[size_t(i)].Kind;
-        if (IsCodeKind(k) && !InSwapBranch(i)) return i;
+        if (IsCodeKind(k) && !InInertBranch(i)) return i;
     }
     return -1;
 }
@@ -389,6 +389,23 @@ void TReindenter::PassAsmLine(const TLineFacts& f, TLinePlace& p)
     ScanLineFacts(rest);
     p.StmtLevel = FState.BracketDepth <= TopParenDepth();
     FollowLine(rest, p);
+}
+
+// How far the lines of an asm block that a line moved by AMoved opens move
+// with it. In a later branch of a region whose first branch left an asm
+// block open, the lines after the region belong to both blocks, and the
+// first branch decides: every line of them moves as far as its opener did.
+int32_t TReindenter::AsmShiftOfBranches(int32_t AMoved) const
+{
+    // The innermost later branch the line stands in: of a frame, or of the
+    // lines of a cbShared branch (inside the frames open when they began).
+    const TReindentState* first = nullptr;
+    for (size_t k = FCondFrames.size(); k-- > 0 && !first;) {
+        if (FInBranchLines && k < FBranchFrames) first = &FBranchSaved;
+        else if (FCondFrames[k].HaveChosen) first = &FCondFrames[k].Chosen;
+    }
+    if (!first && FInBranchLines) first = &FBranchSaved;
+    return first && first->Asm.Inside ? first->AsmShift : AMoved;
 }
 
 // An end or until closes the continuations on top and the entry below them;
@@ -861,7 +878,7 @@ bool TReindenter::StackUnchangedSince(const TOpenCont& AOpen) const
 }
 
 // The facts of the line that the steps ask about, from the one walk over its
-// tokens (swap-branch tokens skipped): its last code token, whether ":=" or
+// tokens (those of inert branches skipped): its last code token, whether ":=" or
 // ":" stands outside its brackets, whether a block opens and closes again on
 // it (a routine whose whole body is on its heading line), where a condition
 // opens or ends, and the list of its keywords, brackets and semicolons with
@@ -880,7 +897,7 @@ void TReindenter::ScanLineFacts(TLineFacts& f)
     for (int32_t i = f.First; i <= f.LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
         if (k != tkLineBreak && k != tkEof) width += int64_t(FTokens[size_t(i)].Text.size());
-        if (!IsCodeToken(k) || InSwapBranch(i)) continue;
+        if (!IsCodeToken(k) || InInertBranch(i)) continue;
         if (k != tkUnknown) f.Last = i;
         const TTag t = Tag(i);
         if (k == tkKeyword && depth == 0) NoteCondition(f, i, prev);
@@ -1117,7 +1134,7 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
             FState.Asm.Follow(TTag::Asm, TAsmBlock::FollowsGap(FTokens, size_t(i)));
             // A line outside the window stays where it was written.
             FState.AsmLineIndent = FLineInWindow ? p.Indent : Sat(LeadingColumn(f.LineFirst, f.First));
-            FState.AsmShift = p.Moved;
+            FState.AsmShift = AsmShiftOfBranches(p.Moved);
             break;
         case TTag::Begin:
             cur = Add(cur, FBlockStep);

@@ -89,7 +89,7 @@ size_t TReindenter::AttachableEnd(size_t LineIdx, size_t& Scanned) const
     for (size_t li = LineIdx; li < FLines.size(); ++li) {
         Scanned = std::max(Scanned, li + 1);
         for (int32_t i = FLines[li].First; i <= FLines[li].Last; ++i)
-            if (FTokens[size_t(i)].Kind == tkSymbol && !InSwapBranch(i)) FollowBracket(Tag(i), depth);
+            if (FTokens[size_t(i)].Kind == tkSymbol && !InInertBranch(i)) FollowBracket(Tag(i), depth);
         if (depth > 0) continue;
         const int32_t l = LastCodeToken(FLines[li].First, FLines[li].Last);
         return l >= 0 && IsSym(l, TTag::CloseSquare) ? li + 1 : LineIdx;

@@ -73,7 +73,7 @@ private:
         TTokenKind Kind = tkUnknown;  // its kind
         TTag Kw = TTag::None;         // its word when it is a keyword
         bool IsCode = false;
-        int32_t Last = -1;            // last code token of the line (swap branches skipped)
+        int32_t Last = -1;            // last code token of the line (inert branches skipped)
         bool NonCodeIndented = false;
         bool Closer = false;
         bool CommentCont = false;     // a comment line whose next code token may continue the line before
@@ -125,6 +125,8 @@ private:
     TLineFacts ReadLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitBlankLine(const TLineFacts& f);
     void PassAsmLine(const TLineFacts& f, TLinePlace& p);
+    int32_t AsmShiftOfBranches(int32_t AMoved) const;
+    void MarkSharedBranches();
     void FollowLine(const TLineFacts& f, TLinePlace& p);
     void EndStatement();
     int32_t CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore);
@@ -239,8 +241,10 @@ private:
     TTag Tag(int32_t i) const { return TTag(FTags[size_t(i)]); }
     bool IsKw(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkKeyword && Tag(i) == t; }
     bool IsSym(int32_t i, TTag t) const { return FTokens[size_t(i)].Kind == tkSymbol && Tag(i) == t; }
-    TCondDirective CondRole(int32_t i) const { return FCondRoles.empty() ? cdNone : FCondRoles[size_t(i)]; }
-    bool InSwapBranch(int32_t i) const { return FHasSwap && FSwapBranch[size_t(i)] != 0; }
+    TCondDirective CondRole(int32_t i) const { return FCond.Marks.empty() ? cdNone : FCond.Marks[size_t(i)]; }
+    // The token's code neither opens nor closes anything: it lies in a later
+    // branch that shares its line with code outside that branch.
+    bool InInertBranch(int32_t i) const { return !FInert.empty() && FInert[size_t(i)] == 1; }
     int32_t FirstNonBlank(int32_t From, int32_t To) const;
     int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
     int32_t LastCodeToken(int32_t From, int32_t To) const;
@@ -268,10 +272,15 @@ private:
     TFormatterSettings FSettings;
     std::vector<uint8_t> FTags;          // TTag per token
     std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
-    std::vector<TCondDirective> FCondRoles; // empty when the text has no directive
+    TCondReading FCond;                  // empty when the text has no directive
+    // Per token: 1 InInertBranch, 2 on a line of a cbShared branch, 3 the
+    // opening directive whose line's state such lines start from (see
+    // MarkSharedBranches), else 0; empty when the text has no such branch.
+    std::vector<uint8_t> FInert;
+    // The first token of each run of such lines with the opening directive
+    // whose line's state it starts from, in ascending order.
+    std::vector<std::pair<int32_t, int32_t>> FBranchRuns;
     std::vector<uint8_t> FRegionRoles;   // 1 {$REGION}, 2 its {$ENDREGION}; empty when there is none
-    std::vector<uint8_t> FSwapBranch;    // 1 for tokens of a one-line swap branch
-    bool FHasSwap = false;
     std::vector<uint8_t> FBodyScan;      // routine-has-body verdict of a scan starting at each index
     bool FBodyScanBuilt = false;
     uint32_t FPushes = 0;                // entries pushed so far (never restored)
@@ -355,6 +364,16 @@ private:
     TDirectiveShift FLineShift;
     std::optional<TDirectiveShift> FLevelShift;
     std::vector<TDirectiveShift> FIfShifts;
+    // Lines of a cbShared branch start from the state before the line of
+    // their region's opening directive, or after it when code stands before
+    // the directive (FBranchEntries, by that directive; FPendingEntries wait
+    // for the end of the line); after them the state the first branch left
+    // (FBranchSaved) holds again.
+    bool FInBranchLines = false;
+    TReindentState FBranchSaved;
+    size_t FBranchFrames = 0; // conditional frames open when the lines began
+    std::vector<std::pair<int32_t, TReindentState>> FBranchEntries;
+    std::vector<int32_t> FPendingEntries;
     std::vector<TLineSpan> FLines;
     // The thens of the line being walked, innermost last: the stack index of
     // the continuation each opened, -1 for one that opened none.

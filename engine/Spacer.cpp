@@ -199,15 +199,20 @@ private:
         return -1;
     }
 
-    // The next code token at or after i; an else directive skips its branch
-    // up to the matching end directive. -1 when the tokens run out.
+    // The next code token at or after i; an else directive skips its
+    // region's later branches, which decide no structure. -1 when the tokens
+    // run out or the region never closes.
     int SkipToCode(int i)
     {
         while (i < FCount) {
             const TToken& t = FTok[i];
             if (IsCodeToken(t.Kind)) return i;
             if (t.Kind == tkDirective && CondDirectiveKind(t.Text.view()) == cdElse) {
-                int end = ElseEnd(i);
+                if (!FCondRead) {
+                    FCond = ReadCondRegions(FTok);
+                    FCondRead = true;
+                }
+                const int end = FCond.EndOfElse(i);
                 if (end < 0) return -1;
                 i = end + 1;
             } else {
@@ -215,32 +220,6 @@ private:
             }
         }
         return -1;
-    }
-
-    // Index of the end directive that closes the else branch at AElse, or -1.
-    // Computed once for all else directives, so skipping stays linear.
-    int ElseEnd(int AElse)
-    {
-        if (FElseEnd.empty()) {
-            FElseEnd.assign(FCount, -1);
-            std::vector<int32_t> level(FCount, 0);
-            std::vector<TCondDirective> kind(FCount, cdNone);
-            int32_t depth = 0;
-            for (int i = 0; i < FCount; ++i) {
-                if (FTok[i].Kind != tkDirective) continue;
-                kind[i] = CondDirectiveKind(FTok[i].Text.view());
-                level[i] = depth;
-                if (kind[i] == cdIf) ++depth;
-                else if (kind[i] == cdEnd) --depth;
-            }
-            // Depths lie within -FCount .. FCount.
-            std::vector<int32_t> nextEnd(2 * size_t(FCount) + 1, -1);
-            for (int i = FCount - 1; i >= 0; --i) {
-                if (kind[i] == cdEnd) nextEnd[size_t(level[i] + FCount)] = i;
-                else if (kind[i] == cdElse) FElseEnd[i] = nextEnd[size_t(level[i] + FCount)];
-            }
-        }
-        return FElseEnd[AElse];
     }
 
     bool IsTypeName(int i) const { return FTok[i].Kind == tkIdentifier || IsKeyword(FTok[i], TTag::String); }
@@ -341,7 +320,8 @@ private:
     std::vector<uint8_t>& FMarks;
     int FCount;
     std::vector<std::pair<int, uint8_t>> FLog; // marks of the attempt in progress
-    std::vector<int32_t> FElseEnd;
+    TCondReading FCond; // read on the first else directive met
+    bool FCondRead = false;
 };
 
 // A code token of kind AKind and tag ATag (KeywordOrSymbolTag) ends an

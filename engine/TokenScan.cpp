@@ -129,13 +129,38 @@ TCondDirective CondDirectiveKind(std::u16string_view AText)
 
 std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens)
 {
-    std::vector<TCondDirective> marks(ATokens.size(), cdNone);
+    TCondReading reading = ReadCondRegions(ATokens);
+    if (reading.Marks.empty()) reading.Marks.assign(ATokens.size(), cdNone);
+    return std::move(reading.Marks);
+}
+
+TCondReading ReadCondRegions(const std::vector<TToken>& ATokens)
+{
+    TCondReading reading;
+    if (std::none_of(ATokens.begin(), ATokens.end(), [](const TToken& t) { return t.Kind == tkDirective; }))
+        return reading;
+    const size_t n = ATokens.size();
+    std::vector<TCondDirective>& marks = reading.Marks;
+    marks.assign(n, cdNone);
     std::vector<TRegion> stack;
     auto clear = [&marks](const TRegion& ARegion) {
         for (int b : ARegion.Boundaries) marks[b] = cdNone;
     };
+    // Per kind of later branch, +1 where such a branch starts and -1 right
+    // after it ends: one sweep then gives every token its value, however
+    // deep the regions nest.
+    std::vector<int32_t> starts[cbShared + 1];
+    auto laterBranches = [&](const TRegion& ARegion, TCondBranch AKind) {
+        if (ARegion.Boundaries.size() < 3) return;
+        for (size_t b = 1; b + 1 < ARegion.Boundaries.size(); ++b)
+            reading.ElseEnds.emplace_back(ARegion.Boundaries[b], ARegion.Boundaries.back());
+        std::vector<int32_t>& d = starts[AKind];
+        if (d.empty()) d.assign(n + 1, 0);
+        ++d[size_t(ARegion.Boundaries[1]) + 1];
+        --d[size_t(ARegion.Boundaries.back()) + 1];
+    };
 
-    for (int i = 0; i < int(ATokens.size()); ++i) {
+    for (int i = 0; i < int(n); ++i) {
         if (ATokens[i].Kind != tkDirective) continue;
         TCondDirective k = CondDirectiveKind(ATokens[i].Text);
         if (k == cdIf) {
@@ -152,17 +177,42 @@ std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens)
             r.Boundaries.push_back(i);
             if (r.Eligible && StandsAlone(ATokens, i)) {
                 marks[i] = cdEnd;
+                laterBranches(r, cbFramed);
             } else if (SwapPattern(ATokens, r.Boundaries, i)) {
                 marks[r.Boundaries[0]] = cdNone;
                 marks[r.Boundaries[1]] = cdSwapElse;
                 marks[i] = cdSwapEnd;
+                laterBranches(r, cbShared);
+                reading.Shared.push_back({r.Boundaries[0], r.Boundaries[1], i});
             } else {
                 clear(r);
+                laterBranches(r, cbShared);
+                if (r.Boundaries.size() >= 3)
+                    reading.Shared.push_back({r.Boundaries[0], r.Boundaries[1], r.Boundaries.back()});
             }
         }
     }
     for (const TRegion& r : stack) clear(r);
-    return marks;
+
+    std::sort(reading.ElseEnds.begin(), reading.ElseEnds.end());
+    std::sort(reading.Shared.begin(), reading.Shared.end(),
+              [](const TCondReading::TSpan& a, const TCondReading::TSpan& b) { return a.Else < b.Else; });
+    reading.Branches.assign(n, cbDecides);
+    for (int kind = cbFramed; kind <= cbShared; ++kind) {
+        if (starts[kind].empty()) continue;
+        int32_t open = 0;
+        for (size_t i = 0; i < n; ++i) {
+            open += starts[kind][i];
+            if (open > 0) reading.Branches[i] = std::max(reading.Branches[i], TCondBranch(kind));
+        }
+    }
+    return reading;
+}
+
+int32_t TCondReading::EndOfElse(int32_t AElse) const
+{
+    const auto it = std::lower_bound(ElseEnds.begin(), ElseEnds.end(), std::pair<int32_t, int32_t>(AElse, INT32_MIN));
+    return it != ElseEnds.end() && it->first == AElse ? it->second : -1;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kavo::formatter {
@@ -137,6 +138,46 @@ TCondDirective CondDirectiveKind(std::u16string_view AText);
 // (`A := 1; {$ELSE} A := 2; {$ENDIF}`) is a swap region. Directives of
 // unusable, unopened and unclosed regions are cdNone.
 std::vector<TCondDirective> MapCondRegions(const std::vector<TToken>& ATokens);
+
+// Which branch of a conditional region decides the structure, the one
+// reading of every pass: the first. A token of a second or later branch of
+// a closed region (after its first else directive, through its closing
+// directive) says how the passes leave it out; nested in several such
+// branches, the largest value holds.
+enum TCondBranch : uint8_t {
+    cbDecides, // in no later branch
+    // In a later branch of a region whose directives stand alone (marked
+    // cdIf/cdElse/cdEnd): a pass that lays out every line starts the branch
+    // from the state at the opening directive and keeps nothing of it after
+    // the closing one; a pass that only reads structure skips it.
+    cbFramed,
+    // In a later branch of a region whose directives share lines with code
+    // (a swap region too): nothing its code opens or closes outlasts it, in
+    // any pass.
+    cbShared,
+};
+
+// The region marks of MapCondRegions and, per token, its TCondBranch; both
+// empty when the text holds no directive.
+struct TCondReading {
+    std::vector<TCondDirective> Marks;
+    std::vector<TCondBranch> Branches;
+    // Each else directive of a closed region with that region's closing
+    // directive, in ascending order.
+    std::vector<std::pair<int32_t, int32_t>> ElseEnds;
+    // The opening, first else and closing directive of each closed region
+    // whose later branches are cbShared, in ascending order of the else.
+    struct TSpan {
+        int32_t Open, Else, End;
+    };
+    std::vector<TSpan> Shared;
+
+    TCondBranch BranchAt(size_t AIdx) const { return Branches.empty() ? cbDecides : Branches[AIdx]; }
+    // The closing directive of the closed region whose else directive is at
+    // AElse, or -1.
+    int32_t EndOfElse(int32_t AElse) const;
+};
+TCondReading ReadCondRegions(const std::vector<TToken>& ATokens);
 
 // Whether the class, record, object, interface or dispinterface keyword at
 // AIdx opens a type body that needs a closing `end` (not a forward

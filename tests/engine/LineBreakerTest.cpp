@@ -410,6 +410,16 @@ TEST(LineBreaker, ConditionalRegions)
         {"a region's end directive is not joined", [](auto& s) { s.NewLineAfterSemicolon = lfNo; },
          u"begin\n{$IFDEF A}\na;\n{$ELSE}\nb;\n{$ENDIF}\nc;\nend",
          u"begin\n{$IFDEF A}\na;\n{$ELSE}\nb;\n{$ENDIF}\nc; end"},
+        {"a later branch on a shared line keeps its lines", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
+         u"begin\n{$IFDEF X} a := 1; {$ELSE} a := 2; b := 3; {$ENDIF}\nc; d;\nend",
+         u"begin\n{$IFDEF X} a := 1; {$ELSE} a := 2; b := 3; {$ENDIF}\nc;\nd;\nend"},
+        // With its directives beside code, too: the declarations after the
+        // routine are no statements.
+        {"alternatives on one line open one block", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
+         u"procedure P;\nbegin\n{$IFDEF X} if A then begin {$ELSE} if B then begin {$ENDIF}\nc;\nend;\nend;\n"
+         u"const C = 1; D = 2;",
+         u"procedure P;\nbegin\n{$IFDEF X} if A then begin {$ELSE} if B then begin {$ENDIF}\nc;\nend;\nend;\n"
+         u"const C = 1; D = 2;"},
         {"stray directives", [](auto& s) { s.NewLineAfterSemicolon = lfYes; },
          u"begin\n{$ENDIF}\n{$ELSE}\na; b;\n{$IFDEF X}\nend", u"begin\n{$ENDIF}\n{$ELSE}\na;\nb;\n{$IFDEF X}\nend"},
     });

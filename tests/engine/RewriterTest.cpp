@@ -701,6 +701,30 @@ TEST(Reindent, ConditionalCompilation)
          {"begin", "{$IFDEF X}", "if A then begin {$ELSE} if B then begin {$ENDIF}", "Y;", "end;", "end;"},
          {"begin", "  {$IFDEF X}", "  if A then begin {$ELSE} if B then begin {$ENDIF}", "    Y;", "  end;",
           "end;"}},
+        // The code of a later branch that shares a line with the first
+        // branch opens and closes nothing: the first branch decides.
+        {"alternatives on one line open one block", {},
+         {"begin", "  {$IFDEF X} if A then begin {$ELSE} if B then begin {$ENDIF}", "Y;", "end;", "end;", "X;"},
+         {"begin", "  {$IFDEF X} if A then begin {$ELSE} if B then begin {$ENDIF}", "    Y;", "  end;", "end;",
+          "X;"}},
+        {"alternatives on one line: a record type", {},
+         {"type", "  T = {$IFDEF X}record{$ELSE}packed record{$ENDIF}", "A: Integer;", "end;", "U = Integer;"},
+         {"type", "  T = {$IFDEF X}record{$ELSE}packed record{$ENDIF}", "    A: Integer;", "  end;", "  U = Integer;"}},
+        // Lines of a later branch of their own start from the state before
+        // the line of the opening directive; after them the state the first
+        // branch left holds again.
+        {"lines of a later branch after a shared line", {},
+         {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "  if B then", "    begin", "  {$ENDIF}", "Y;", "end;", "end;"},
+         {"begin", "  {$IFDEF X} if A then begin {$ELSE}", "  if B then", "    begin", "  {$ENDIF}", "    Y;", "  end;",
+          "end;"}},
+        // Code before the opening directive belongs to every branch.
+        {"lines of a later branch after code shared by all", {},
+         {"begin", "  if {$IFDEF A}", "    B", "  {$ELSE}", "    C", "  {$ENDIF}", "  then", "    D;", "end;"},
+         {"begin", "  if {$IFDEF A}", "    B", "  {$ELSE}", "    C", "  {$ENDIF}", "  then", "    D;", "end;"}},
+        // The line of the closing directive goes on with the code after it.
+        {"code after the closing directive counts", {},
+         {"begin", "  F(", "  {$IFDEF A}", "    1", "  {$ELSE}", "    2", "  {$ENDIF});", "G;", "end;"},
+         {"begin", "  F(", "  {$IFDEF A}", "    1", "  {$ELSE}", "    2", "  {$ENDIF});", "  G;", "end;"}},
         // A branch that changes a case entry leaves the other branch's state alone.
         {"case branches in both conditional branches", {},
          {"begin", "case X of", "{$IFDEF A}", "1:", "{$ELSE}", "1: Y;", "{$ENDIF}", "Y;", "2: Z;", "end;", "end;"},

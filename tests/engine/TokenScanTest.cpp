@@ -173,6 +173,70 @@ TEST(TokenScan, MapCondRegions)
     for (const auto& c : cases) EXPECT_EQ(DirectiveMarks(c.source), c.expected) << ToUtf8(c.source);
 }
 
+namespace {
+
+// The branch of every token that is not a gap, one letter each: D decides,
+// F framed, S shared.
+std::string BranchLetters(std::u16string_view source)
+{
+    const auto tokens = Lex(source);
+    const TCondReading reading = ReadCondRegions(tokens);
+    EXPECT_TRUE(reading.Branches.empty() || reading.Branches.size() == tokens.size());
+    std::string r;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (!IsGapKind(tokens[i].Kind)) r += "DFS"[reading.BranchAt(i)];
+    return r;
+}
+
+} // namespace
+
+// Which branch decides: the first; every later one, through the closing
+// directive, is marked by how its region is read.
+TEST(TokenScan, ReadCondRegionsBranches)
+{
+    struct Case { const char16_t* source; const char* expected; } cases[] = {
+        {u"{$IFDEF X}\nA;\n{$ELSE}\nB;\n{$ENDIF}\nC;", "DDDDFFFDD"},
+        {u"{$IFDEF X}\nA;\n{$ELSEIF Y}\nB;\n{$ELSE}\nC;\n{$ENDIF}", "DDDDFFFFFF"},
+        {u"{$IFDEF X}\nA := 1; {$ELSE} A := 2; {$ENDIF}\nB;", "DDDDDDSSSSSDD"},
+        {u"{$IFDEF X} A {$ELSE} B {$ELSE} C {$ENDIF} D", "DDDSSSSD"},
+        {u"X = {$IFDEF X}record{$ELSE}packed record{$ENDIF}", "DDDDDSSS"},
+        {u"{$IFDEF X}\nA;\n", "DDD"},
+        {u"{$IFDEF X} A {$ELSE} B", "DDDD"},
+        {u"{$ELSE} A {$ENDIF} B", "DDDD"},
+        {u"{$IFDEF X}\n{$ENDIF}\nA", "DDD"},
+        {u"A;", "DD"},
+        // Nested: the later branch of either kind holds whatever it holds.
+        {u"{$IFDEF A}\nx\n{$ELSE}\n{$IFDEF B} y {$ELSE} z {$ENDIF}\n{$ENDIF}\nw", "DDDFFFSSF" "D"},
+        {u"{$IFDEF A} x {$ELSE}\n{$IFDEF B}\ny\n{$ELSE}\nz\n{$ENDIF}\n{$ENDIF} w", "DDDSSSSSSD"},
+        {u"{$IFDEF A}\n{$IFDEF B} x {$ELSE} y {$ENDIF}\n{$ELSE}\nz\n{$ENDIF}", "DDDDSSDFF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BranchLetters(c.source), c.expected) << ToUtf8(c.source);
+}
+
+// Every else directive of a closed region leads to its closing directive,
+// nested or not; one of an unclosed region or none leads nowhere.
+TEST(TokenScan, ReadCondRegionsElseEnds)
+{
+    const auto tokens = Lex(u"{$IF A} x {$ELSE} {$IF B}\ny\n{$ELSE}\nz\n{$ENDIF} {$ELSEIF C} w {$ENDIF} {$ELSE} {$IF D} v {$ELSE}");
+    const TCondReading reading = ReadCondRegions(tokens);
+    const int else1 = Find(tokens, u"{$ELSE}"), inner = Find(tokens, u"{$ELSE}", 1);
+    const int elseIf = Find(tokens, u"{$ELSEIF C}"), end = Find(tokens, u"{$ENDIF}", 1);
+    EXPECT_EQ(reading.EndOfElse(else1), end);
+    EXPECT_EQ(reading.EndOfElse(elseIf), end);
+    EXPECT_EQ(reading.EndOfElse(inner), Find(tokens, u"{$ENDIF}"));
+    EXPECT_EQ(reading.EndOfElse(Find(tokens, u"{$ELSE}", 2)), -1);
+    EXPECT_EQ(reading.EndOfElse(Find(tokens, u"{$ELSE}", 3)), -1);
+    EXPECT_EQ(reading.EndOfElse(Find(tokens, u"x")), -1);
+    // Both closed regions share lines with code: their spans, by else.
+    ASSERT_EQ(reading.Shared.size(), 2u);
+    EXPECT_EQ(reading.Shared[0].Open, Find(tokens, u"{$IF A}"));
+    EXPECT_EQ(reading.Shared[0].Else, else1);
+    EXPECT_EQ(reading.Shared[0].End, end);
+    EXPECT_EQ(reading.Shared[1].Open, Find(tokens, u"{$IF B}"));
+    EXPECT_EQ(reading.Shared[1].Else, inner);
+    EXPECT_EQ(reading.Shared[1].End, Find(tokens, u"{$ENDIF}"));
+}
+
 TEST(TokenScan, IsTypeBodyOpenerAt)
 {
     struct Case { const char16_t* source; const char16_t* word; int occurrence; bool expected; } cases[] = {
