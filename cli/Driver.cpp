@@ -271,6 +271,7 @@ struct TMemoryPlan {
     uint64_t BytesInFlight = 0;
     // The threads take their memory from one heap.
     bool SharedHeap = false;
+    TControlGroupRoom ControlGroup;
 };
 
 // How many worker threads, and how many source bytes formatted at the same
@@ -293,16 +294,66 @@ TMemoryPlan PlanMemory(size_t wanted)
         std::fclose(f);
     }
     const uint64_t asRoom = ResourceLimitRoom(RLIMIT_AS, size), dataRoom = ResourceLimitRoom(RLIMIT_DATA, data);
-    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), asRoom, dataRoom});
+    TMemoryPlan plan;
+    plan.ControlGroup = ControlGroupRoom();
+    uint64_t room = std::min({AvailableMemory(), plan.ControlGroup.Room, asRoom, dataRoom});
     if (room == UINT64_MAX) room = uint64_t(1) << 34;
     const uint64_t stack = ThreadStackSize();
-    TMemoryPlan plan;
     plan.Threads = size_t(std::clamp<uint64_t>(room / 2 / stack, 1, std::max<size_t>(wanted, 1)));
     plan.BytesInFlight = (room - (plan.Threads > 1 ? plan.Threads * stack : 0)) / CMemoryPerSourceByte;
     // Heaps of their own would keep address space, and data once used,
     // that no later file could have, even after their threads have ended.
     plan.SharedHeap = asRoom != UINT64_MAX || dataRoom != UINT64_MAX;
     return plan;
+}
+
+// A unit that may need more than its control group leaves is formatted in a
+// child process: where the group runs out, the kernel kills the child, not
+// the run, and the unit is reported as out of memory. A unit that fits is
+// formatted just as in this process, with the same memory. The process has
+// no other thread then: such a unit always runs alone.
+TFormatResult FormatApart(const std::u16string& text, const TFormatterSettings& settings, uint64_t groupLimit)
+{
+    struct THeader {
+        bool Success, Changed, Balanced, UnbalancedBrackets;
+        uint64_t Length;
+    };
+    constexpr int COutOfMemory = 3;
+    TFormatResult f;
+    bool received = false;
+    const TChildEnd end = RunInChildProcess(
+        [&](int fd) {
+            try {
+                TFormatResult r = TFormatterEngine::Format(text, settings);
+                const THeader h{r.Success, r.Changed, r.Balanced, r.UnbalancedBrackets, r.Output.size()};
+                return WriteFully(fd, &h, sizeof h) &&
+                               WriteFully(fd, r.Output.data(), r.Output.size() * sizeof(char16_t))
+                           ? 0
+                           : 1;
+            } catch (const std::bad_alloc&) {
+                return COutOfMemory;
+            }
+        },
+        [&](int fd) {
+            THeader h{};
+            if (!ReadFully(fd, &h, sizeof h)) return;
+            f.Output.resize(size_t(h.Length));
+            if (!ReadFully(fd, f.Output.data(), f.Output.size() * sizeof(char16_t))) return;
+            f.Success = h.Success;
+            f.Changed = h.Changed;
+            f.Balanced = h.Balanced;
+            f.UnbalancedBrackets = h.UnbalancedBrackets;
+            received = true;
+        });
+    // No process to spare: formatted here, as before there were groups.
+    if (!end.Started) return TFormatterEngine::Format(text, settings);
+    if (end.Signal == SIGKILL)
+        throw EOutOfMemory(u"Out of memory (control group memory limit " + IntToStr(int64_t(groupLimit >> 20)) + u" MB)");
+    if (end.Signal == 0 && end.ExitCode == COutOfMemory) throw std::bad_alloc();
+    if (!received || end.Signal != 0 || end.ExitCode != 0)
+        throw Exception(u"formatting ended by " + (end.Signal != 0 ? u"signal " + IntToStr(end.Signal)
+                                                                   : u"exit code " + IntToStr(end.ExitCode)));
+    return f;
 }
 
 // glibc loads the unwinder its own frames need (std::call_once runs in one)
@@ -335,7 +386,8 @@ private:
     void RunJobs(const std::vector<TJob>& jobs);
     TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
     TFileResult RunJobOnce(const TJob& job, TMirrorNames* mirror);
-    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror);
+    // `apart`: formatted in a child process (see FormatApart).
+    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, bool apart);
     void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
     void Emit(const TJob& job, TFileResult& r);
     void Finished(const TJob& job, TFileResult& r);
@@ -390,6 +442,9 @@ private:
     // they are left too.
     std::map<TFileId, std::u16string> FLeftUntouched;
     std::mutex FLeftUntouchedLock;
+    // Files heavier than this may need more than the control group leaves.
+    uint64_t FApartAbove = UINT64_MAX;
+    uint64_t FGroupLimit = UINT64_MAX;
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -509,7 +564,7 @@ void TRun::ExpandArgument(const std::u16string& arg)
     }
 }
 
-void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror)
+void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, bool apart)
 {
     const std::u16string p = E(path);
     const TEcProperties props = FEditorConfigs.ResolveForFile(path);
@@ -545,7 +600,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         ++r.Counts.Skipped;
         return;
     }
-    TFormatResult f = TFormatterEngine::Format(text, settings);
+    TFormatResult f = apart ? FormatApart(text, settings, FGroupLimit) : TFormatterEngine::Format(text, settings);
     // Neither the source text nor the offset map is needed from here on;
     // with the output and its bytes they would take half the memory again.
     std::u16string().swap(text);
@@ -753,7 +808,7 @@ TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
         }
     }
     try {
-        ProcessFile(job.Path, r, mirror);
+        ProcessFile(job.Path, r, mirror, job.Weight > FApartAbove);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const EFileLeftUntouched& e) {
@@ -857,6 +912,11 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
 {
     TMirrorNames* mirror = FMirror ? &*FMirror : nullptr;
     const TMemoryPlan plan = PlanMemory(std::min<size_t>(WorkerThreads(), jobs.size()));
+    // Such a file is heavier than the bytes in flight too, so it runs alone.
+    if (plan.ControlGroup.Room != UINT64_MAX) {
+        FApartAbove = plan.ControlGroup.Room / CMemoryPerSourceByte;
+        FGroupLimit = plan.ControlGroup.Limit;
+    }
     const size_t threads = plan.Threads;
     if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);
     if (plan.SharedHeap) ::mallopt(M_ARENA_MAX, 1);

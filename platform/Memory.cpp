@@ -1,7 +1,10 @@
 #include "platform/Memory.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,21 +56,23 @@ uint64_t ReadKeyedNumber(const std::string& file, std::string_view key)
 // keeps (9223372036854771712 with 4 KB pages), not as a missing limit.
 constexpr uint64_t CUnlimitedFrom = uint64_t(1) << 62;
 
-uint64_t Room(uint64_t limit, uint64_t used)
+TControlGroupRoom Room(uint64_t limit, uint64_t used)
 {
-    if (limit == CNone || limit >= CUnlimitedFrom) return CNone;
+    if (limit == CNone || limit >= CUnlimitedFrom) return {};
     if (used == CNone) used = 0;
-    return limit > used ? limit - used : 0;
+    return {limit > used ? limit - used : 0, limit};
 }
+
+TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b) { return b.Room < a.Room ? b : a; }
 
 // The least room of a group and every group above it that the mount shows;
 // where a container mounts its own group as the root, the walk ends there.
 template <class TLevelRoom>
-uint64_t LeastRoomUpwards(const std::string& base, std::string group, TLevelRoom levelRoom)
+TControlGroupRoom LeastRoomUpwards(const std::string& base, std::string group, TLevelRoom levelRoom)
 {
-    uint64_t room = CNone;
+    TControlGroupRoom room;
     for (;;) {
-        room = std::min(room, levelRoom(base + (group == "/" ? std::string() : group)));
+        room = Least(room, levelRoom(base + (group == "/" ? std::string() : group)));
         if (group.empty() || group == "/") break;
         group.resize(std::max<size_t>(group.rfind('/'), 1));
     }
@@ -82,10 +87,10 @@ uint64_t AvailableMemory()
     return kb == CNone ? kb : kb * 1024;
 }
 
-uint64_t ControlGroupRoom(const std::string& procCgroup, const std::string& mountRoot)
+TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::string& mountRoot)
 {
     FILE* f = std::fopen(procCgroup.c_str(), "re");
-    if (!f) return CNone;
+    if (!f) return {};
     std::string v2, v1;
     bool hasV2 = false, hasV1 = false;
     char line[4096];
@@ -112,20 +117,20 @@ uint64_t ControlGroupRoom(const std::string& procCgroup, const std::string& moun
         }
     }
     std::fclose(f);
-    uint64_t room = CNone;
+    TControlGroupRoom room;
     if (hasV1) {
-        room = std::min(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
-                            const uint64_t used = ReadNumber(dir + "/memory.usage_in_bytes");
-                            // The kernel's own answer for the groups above
-                            // too, also those the mount does not show.
-                            return std::min(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
-                                            Room(ReadKeyedNumber(dir + "/memory.stat", "hierarchical_memory_limit"), used));
-                        }));
+        room = Least(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
+                         const uint64_t used = ReadNumber(dir + "/memory.usage_in_bytes");
+                         // The kernel's own answer for the groups above
+                         // too, also those the mount does not show.
+                         return Least(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
+                                      Room(ReadKeyedNumber(dir + "/memory.stat", "hierarchical_memory_limit"), used));
+                     }));
     }
     if (hasV2) {
-        room = std::min(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
-                            return Room(ReadNumber(dir + "/memory.max"), ReadNumber(dir + "/memory.current"));
-                        }));
+        room = Least(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
+                         return Room(ReadNumber(dir + "/memory.max"), ReadNumber(dir + "/memory.current"));
+                     }));
     }
     return room;
 }
@@ -135,6 +140,78 @@ uint64_t ResourceLimitRoom(int resource, uint64_t used)
     rlimit l{};
     if (::getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return CNone;
     return l.rlim_cur > used ? l.rlim_cur - used : 0;
+}
+
+bool WriteFully(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool ReadFully(int fd, void* data, size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::function<void(int fd)>& parent)
+{
+    TChildEnd end;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return end;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return end;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (const int f = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); f >= 0) {
+            (void)!::write(f, "1000", 4);
+            ::close(f);
+        }
+        int code = 125;
+        try {
+            code = child(fds[1]);
+        } catch (...) {
+        }
+        // Nothing of this process's (buffers, exit handlers) is the child's to finish.
+        ::_exit(code);
+    }
+    end.Started = true;
+    ::close(fds[1]);
+    auto reap = [&] {
+        ::close(fds[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) end.Signal = WTERMSIG(status);
+        else end.ExitCode = WEXITSTATUS(status);
+    };
+    try {
+        parent(fds[0]);
+    } catch (...) {
+        ::kill(pid, SIGKILL);
+        reap();
+        throw;
+    }
+    reap();
+    return end;
 }
 
 size_t ThreadStackSize()

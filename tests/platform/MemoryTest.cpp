@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    uint64_t RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
+    TControlGroupRoom RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
     {
         fs::remove_all(root_ / "mnt");
         fs::create_directories(root_ / "mnt");
@@ -61,7 +61,7 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
         const char* what;
         std::string groups;
         std::map<std::string, std::string> files;
-        uint64_t room;
+        uint64_t room, limit;
     } cases[] = {
         {"v1: a limit on the parent of a group without one",
          v1,
@@ -71,46 +71,46 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
           {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
           {"memory/jobs/run7/memory.limit_in_bytes", kV1Unlimited},
           {"memory/jobs/run7/memory.usage_in_bytes", Bytes(200 * MB)}},
-         500 * MB},
+         500 * MB, 800 * MB},
         {"v1: the group's own limit is the tighter",
          v1,
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
           {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
           {"memory/jobs/run7/memory.limit_in_bytes", Bytes(250 * MB)},
           {"memory/jobs/run7/memory.usage_in_bytes", Bytes(200 * MB)}},
-         50 * MB},
+         50 * MB, 250 * MB},
         {"v1: a container mounts its own group as the root",
          v1,
          {{"memory/memory.limit_in_bytes", Bytes(600 * MB)}, {"memory/memory.usage_in_bytes", Bytes(100 * MB)}},
-         500 * MB},
+         500 * MB, 600 * MB},
         {"v1: a limit above what the mount shows, from the kernel's own sum",
          v1,
          {{"memory/memory.limit_in_bytes", kV1Unlimited},
           {"memory/memory.usage_in_bytes", Bytes(100 * MB)},
           {"memory/memory.stat", "cache 0\nrss 0\nhierarchical_memory_limit " + std::to_string(400 * MB) + "\n"}},
-         300 * MB},
+         300 * MB, 400 * MB},
         {"v1: memory shares its hierarchy with another controller",
          "3:cpu,memory:/jobs\n",
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)}},
-         500 * MB},
+         500 * MB, 800 * MB},
         {"v1: a group used up",
          v1,
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(900 * MB)}},
-         0},
+         0, 800 * MB},
         {"v2: a limit on the parent of a group without one",
          "0::/user.slice/run7\n",
          {{"user.slice/memory.max", Bytes(700 * MB)},
           {"user.slice/memory.current", Bytes(400 * MB)},
           {"user.slice/run7/memory.max", "max\n"},
           {"user.slice/run7/memory.current", Bytes(100 * MB)}},
-         300 * MB},
+         300 * MB, 700 * MB},
         {"v1 and v2 both: the least of them",
          "4:memory:/jobs\n0::/run7\n",
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
           {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
           {"run7/memory.max", Bytes(450 * MB)},
           {"run7/memory.current", Bytes(50 * MB)}},
-         400 * MB},
+         400 * MB, 450 * MB},
         {"no limit anywhere",
          v1,
          {{"memory/memory.limit_in_bytes", kV1Unlimited},
@@ -118,11 +118,15 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
           {"memory/jobs/run7/memory.limit_in_bytes", kV1Unlimited},
           {"memory/jobs/run7/memory.usage_in_bytes", Bytes(100 * MB)},
           {"memory.max", "max\n"}},
-         kNone},
-        {"no memory group", "1:cpu:/jobs\n", {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}}, kNone},
+         kNone, kNone},
+        {"no memory group", "1:cpu:/jobs\n", {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}}, kNone, kNone},
     };
-    for (const auto& c : cases) EXPECT_EQ(RoomOf(c.groups, c.files), c.room) << c.what;
-    EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()), kNone);
+    for (const auto& c : cases) {
+        const TControlGroupRoom room = RoomOf(c.groups, c.files);
+        EXPECT_EQ(room.Room, c.room) << c.what;
+        EXPECT_EQ(room.Limit, c.limit) << c.what;
+    }
+    EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()).Room, kNone);
 }
 
 // Address space of the process, from /proc/self/statm.
