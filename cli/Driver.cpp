@@ -123,6 +123,15 @@ std::optional<TFileId> FileIdOf(std::u16string_view path)
     return TFileId{st->st_dev, st->st_ino};
 }
 
+// A name typed by the user, quoted where it would not show: empty, or with
+// blanks at an end.
+std::u16string ShownName(std::u16string_view name)
+{
+    const bool hidden = name.empty() || name.front() == u' ' || name.front() == u'\t' || name.back() == u' ' ||
+                        name.back() == u'\t';
+    return hidden ? u"\"" + E(name) + u"\"" : E(name);
+}
+
 // Why a name cannot be made a full path, or empty when it can: a relative
 // name needs a working directory that still exists.
 std::u16string NoFullPathCause(std::u16string_view name)
@@ -487,6 +496,8 @@ TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
         }
     }
     if (FArgs.empty()) {
+        // Options alone: say what is missing; nothing at all asks for the usage.
+        if (!args.empty()) Line(u"ERROR: no file or mask given.\r\n");
         Usage();
         FExitCode = 2;
         return TParse::End;
@@ -524,7 +535,7 @@ bool TRun::Prepare()
 void TRun::ExpandArgument(const std::u16string& arg)
 {
     if (const std::u16string why = NoFullPathCause(arg); !why.empty()) {
-        Line(u"ERROR: cannot make a full path (" + why + u"): " + E(arg));
+        Line(u"ERROR: cannot make a full path (" + why + u"): " + ShownName(arg));
         NoteExitCode(2);
         return;
     }
@@ -559,7 +570,7 @@ void TRun::ExpandArgument(const std::u16string& arg)
     if (FileExists(arg)) {
         FFiles.push_back({ExpandFileName(arg), false});
     } else {
-        Line(u"ERROR: " + NotThereCause(arg, false) + u": " + E(arg));
+        Line(u"ERROR: " + NotThereCause(arg, false) + u": " + ShownName(arg));
         NoteExitCode(2);
     }
 }
@@ -1120,11 +1131,19 @@ int TRun::Execute(const std::vector<std::u16string>& args)
 {
     try {
         if (ParseArguments(args) == TParse::End) return FExitCode;
-        if (FHasConfig && !FileExists(FConfigPath)) {
-            const std::u16string cause = NotThereCause(FConfigPath, false);
-            Line(cause == u"file not found" ? u"ERROR: --config file not found: " + E(FConfigPath)
-                                            : u"ERROR: --config " + E(FConfigPath) + u": " + cause);
-            return 2;
+        if (FHasConfig) {
+            // A relative name in a working directory since removed names
+            // no file: say why, as for a source.
+            if (const std::u16string why = NoFullPathCause(FConfigPath); !why.empty()) {
+                Line(u"ERROR: --config cannot make a full path (" + why + u"): " + ShownName(FConfigPath));
+                return 2;
+            }
+            if (!FileExists(FConfigPath)) {
+                const std::u16string cause = NotThereCause(FConfigPath, false);
+                Line(cause == u"file not found" ? u"ERROR: --config file not found: " + ShownName(FConfigPath)
+                                                : u"ERROR: --config " + ShownName(FConfigPath) + u": " + cause);
+                return 2;
+            }
         }
         if (!Prepare()) return FExitCode;
         for (const auto& a : FArgs)
