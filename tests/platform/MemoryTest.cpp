@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,4 +153,46 @@ TEST(StackedThread, EndedThreadsGiveTheirStacksBack)
     }
     EXPECT_EQ(ran, 8);
     EXPECT_LT(AddressSpace(), before + ThreadStackSize());
+}
+
+// Work in a child process hands its bytes back, and its end is told: an
+// exit code, or the signal that killed it (as the kernel kills the child
+// when a control group runs out) with what it sent cut short.
+TEST(ChildProcess, HandsBackItsWorkAndTellsHowItEnded)
+{
+    const std::string sent(300000, 'x');  // more than a pipe holds
+    struct Case {
+        const char* what;
+        int exitCode, signal;
+        size_t received;
+    } cases[] = {
+        {"exits", 7, 0, sent.size()},
+        {"killed half-way", 0, SIGKILL, sent.size() / 2},
+    };
+    for (const auto& c : cases) {
+        std::string got(sent.size(), '\0');
+        size_t received = 0;
+        const TChildEnd end = RunInChildProcess(
+            [&](int fd) {
+                if (c.signal == 0) return WriteFully(fd, sent.data(), sent.size()) ? c.exitCode : 1;
+                WriteFully(fd, sent.data(), sent.size() / 2);
+                ::raise(c.signal);
+                return 1;
+            },
+            [&](int fd) {
+                for (ssize_t n; (n = ::read(fd, got.data() + received, got.size() - received)) > 0;) received += size_t(n);
+            });
+        EXPECT_TRUE(end.Started) << c.what;
+        EXPECT_EQ(end.Signal, c.signal) << c.what;
+        EXPECT_EQ(end.ExitCode, c.exitCode) << c.what;
+        EXPECT_EQ(received, c.received) << c.what;
+    }
+    // A parent that gives up kills the child rather than wait for it.
+    EXPECT_THROW(RunInChildProcess(
+                     [](int) {
+                         ::pause();
+                         return 0;
+                     },
+                     [](int) { throw std::runtime_error("given up"); }),
+                 std::runtime_error);
 }
