@@ -63,6 +63,15 @@ TControlGroupRoom Room(uint64_t limit, uint64_t used)
     return {limit > used ? limit - used : 0, limit};
 }
 
+// A group's use counts the file pages it read or wrote too; those on the
+// inactive list the kernel takes back before it kills anything.
+uint64_t UseLessReclaimable(uint64_t used, const std::string& stat, std::string_view inactiveFile)
+{
+    const uint64_t cache = ReadKeyedNumber(stat, inactiveFile);
+    if (used == CNone || cache == CNone) return used;
+    return used - std::min(used, cache);
+}
+
 TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b) { return b.Room < a.Room ? b : a; }
 
 // The least room of a group and every group above it that the mount shows;
@@ -120,7 +129,8 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
     TControlGroupRoom room;
     if (hasV1) {
         room = Least(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
-                         const uint64_t used = ReadNumber(dir + "/memory.usage_in_bytes");
+                         const uint64_t used = UseLessReclaimable(ReadNumber(dir + "/memory.usage_in_bytes"),
+                                                                  dir + "/memory.stat", "total_inactive_file");
                          // The kernel's own answer for the groups above
                          // too, also those the mount does not show.
                          return Least(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
@@ -129,7 +139,9 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
     }
     if (hasV2) {
         room = Least(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
-                         return Room(ReadNumber(dir + "/memory.max"), ReadNumber(dir + "/memory.current"));
+                         return Room(ReadNumber(dir + "/memory.max"),
+                                     UseLessReclaimable(ReadNumber(dir + "/memory.current"), dir + "/memory.stat",
+                                                        "inactive_file"));
                      }));
     }
     return room;
