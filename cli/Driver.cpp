@@ -292,17 +292,9 @@ struct TMemoryPlan {
 // worker left, where it has what a run on one thread has.
 TMemoryPlan PlanMemory(size_t wanted)
 {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    uint64_t size = 0, data = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "re")) {
-        unsigned long long sz = 0, rss = 0, shared = 0, text = 0, lib = 0, dat = 0;
-        if (std::fscanf(f, "%llu %llu %llu %llu %llu %llu", &sz, &rss, &shared, &text, &lib, &dat) == 6) {
-            size = sz * uint64_t(page);
-            data = dat * uint64_t(page);
-        }
-        std::fclose(f);
-    }
-    const uint64_t asRoom = ResourceLimitRoom(RLIMIT_AS, size), dataRoom = ResourceLimitRoom(RLIMIT_DATA, data);
+    const TProcessSize held = ProcessSize();
+    const uint64_t asRoom = ResourceLimitRoom(RLIMIT_AS, held.AddressSpace),
+                   dataRoom = ResourceLimitRoom(RLIMIT_DATA, held.Data);
     TMemoryPlan plan;
     plan.ControlGroup = ControlGroupRoom();
     uint64_t room = std::min({AvailableMemory(), plan.ControlGroup.Room, asRoom, dataRoom});
@@ -320,8 +312,11 @@ TMemoryPlan PlanMemory(size_t wanted)
 // child process: where the group runs out, the kernel kills the child, not
 // the run, and the unit is reported as out of memory. A unit that fits is
 // formatted just as in this process, with the same memory. The process has
-// no other thread then: such a unit always runs alone.
-TFormatResult FormatApart(const std::u16string& text, const TFormatterSettings& settings, uint64_t groupLimit)
+// no other thread then: such a unit always runs alone. Where the kernel
+// would kill the whole group, the child's data may grow only by the room
+// the group leaves, so it runs out before that; address space reserved
+// beyond what is used counts then, so a unit near the limit may be refused.
+TFormatResult FormatApart(const std::u16string& text, const TFormatterSettings& settings, const TControlGroupRoom& group)
 {
     struct THeader {
         bool Success, Changed, Balanced, UnbalancedBrackets;
@@ -332,6 +327,7 @@ TFormatResult FormatApart(const std::u16string& text, const TFormatterSettings& 
     bool received = false;
     const TChildEnd end = RunInChildProcess(
         [&](int fd) {
+            if (group.KillsWholeGroup) LimitDataGrowth(ControlGroupRoom().Room);
             try {
                 TFormatResult r = TFormatterEngine::Format(text, settings);
                 const THeader h{r.Success, r.Changed, r.Balanced, r.UnbalancedBrackets, r.Output.size()};
@@ -356,9 +352,10 @@ TFormatResult FormatApart(const std::u16string& text, const TFormatterSettings& 
         });
     // No process to spare: formatted here, as before there were groups.
     if (!end.Started) return TFormatterEngine::Format(text, settings);
-    if (end.Signal == SIGKILL)
-        throw EOutOfMemory(u"Out of memory (control group memory limit " + IntToStr(int64_t(groupLimit >> 20)) + u" MB)");
-    if (end.Signal == 0 && end.ExitCode == COutOfMemory) throw std::bad_alloc();
+    const bool outOfMemory = end.Signal == 0 && end.ExitCode == COutOfMemory;
+    if (end.Signal == SIGKILL || (outOfMemory && group.KillsWholeGroup))
+        throw EOutOfMemory(u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)");
+    if (outOfMemory) throw std::bad_alloc();
     if (!received || end.Signal != 0 || end.ExitCode != 0)
         throw Exception(u"formatting ended by " + (end.Signal != 0 ? u"signal " + IntToStr(end.Signal)
                                                                    : u"exit code " + IntToStr(end.ExitCode)));
@@ -453,7 +450,7 @@ private:
     std::mutex FLeftUntouchedLock;
     // Files heavier than this may need more than the control group leaves.
     uint64_t FApartAbove = UINT64_MAX;
-    uint64_t FGroupLimit = UINT64_MAX;
+    TControlGroupRoom FControlGroup;
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -611,7 +608,7 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         ++r.Counts.Skipped;
         return;
     }
-    TFormatResult f = apart ? FormatApart(text, settings, FGroupLimit) : TFormatterEngine::Format(text, settings);
+    TFormatResult f = apart ? FormatApart(text, settings, FControlGroup) : TFormatterEngine::Format(text, settings);
     // Neither the source text nor the offset map is needed from here on;
     // with the output and its bytes they would take half the memory again.
     std::u16string().swap(text);
@@ -926,7 +923,7 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
     // Such a file is heavier than the bytes in flight too, so it runs alone.
     if (plan.ControlGroup.Room != UINT64_MAX) {
         FApartAbove = plan.ControlGroup.Room / CMemoryPerSourceByte;
-        FGroupLimit = plan.ControlGroup.Limit;
+        FControlGroup = plan.ControlGroup;
     }
     const size_t threads = plan.Threads;
     if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);

@@ -72,7 +72,12 @@ uint64_t UseLessReclaimable(uint64_t used, const std::string& stat, std::string_
     return used - std::min(used, cache);
 }
 
-TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b) { return b.Room < a.Room ? b : a; }
+TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b)
+{
+    TControlGroupRoom least = b.Room < a.Room ? b : a;
+    least.KillsWholeGroup = a.KillsWholeGroup || b.KillsWholeGroup;
+    return least;
+}
 
 // The least room of a group and every group above it that the mount shows;
 // where a container mounts its own group as the root, the walk ends there.
@@ -139,12 +144,39 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
     }
     if (hasV2) {
         room = Least(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
-                         return Room(ReadNumber(dir + "/memory.max"),
-                                     UseLessReclaimable(ReadNumber(dir + "/memory.current"), dir + "/memory.stat",
-                                                        "inactive_file"));
+                         TControlGroupRoom room = Room(ReadNumber(dir + "/memory.max"),
+                                                       UseLessReclaimable(ReadNumber(dir + "/memory.current"),
+                                                                          dir + "/memory.stat", "inactive_file"));
+                         room.KillsWholeGroup = ReadNumber(dir + "/memory.oom.group") == 1;
+                         return room;
                      }));
     }
     return room;
+}
+
+TProcessSize ProcessSize()
+{
+    TProcessSize held;
+    FILE* f = std::fopen("/proc/self/statm", "re");
+    if (!f) return held;
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    unsigned long long size = 0, rss = 0, shared = 0, text = 0, lib = 0, data = 0;
+    if (std::fscanf(f, "%llu %llu %llu %llu %llu %llu", &size, &rss, &shared, &text, &lib, &data) == 6) {
+        held.AddressSpace = size * page;
+        held.Data = data * page;
+    }
+    std::fclose(f);
+    return held;
+}
+
+void LimitDataGrowth(uint64_t room)
+{
+    rlimit l{};
+    if (room == CNone || ::getrlimit(RLIMIT_DATA, &l) != 0) return;
+    const uint64_t limit = ProcessSize().Data + room;
+    if (l.rlim_cur != RLIM_INFINITY && l.rlim_cur <= limit) return;
+    l.rlim_cur = rlim_t(limit);
+    ::setrlimit(RLIMIT_DATA, &l);
 }
 
 uint64_t ResourceLimitRoom(int resource, uint64_t used)

@@ -20,6 +20,9 @@ struct TControlGroupRoom {
     uint64_t Room = UINT64_MAX;
     // The limit of the group that leaves that room.
     uint64_t Limit = UINT64_MAX;
+    // A group on the way up has the kernel kill all its processes at once
+    // (v2 memory.oom.group), a child process with the rest.
+    bool KillsWholeGroup = false;
 };
 
 // What the control groups let the process take before the kernel kills it:
@@ -32,6 +35,18 @@ struct TControlGroupRoom {
 // "memory" below it.
 TControlGroupRoom ControlGroupRoom(const std::string& procCgroup = "/proc/self/cgroup",
                                    const std::string& mountRoot = "/sys/fs/cgroup");
+
+// What the process holds now: its address space and its data (with the
+// stack), as /proc/self/statm counts them; zeros where it cannot be read.
+struct TProcessSize {
+    uint64_t AddressSpace = 0, Data = 0;
+};
+TProcessSize ProcessSize();
+
+// From now on the data of this process may grow by at most `room` bytes
+// (a lower RLIMIT_DATA, where none is lower yet): more is refused, as
+// memory, not killed for.
+void LimitDataGrowth(uint64_t room);
 
 // Room left under a resource limit (RLIMIT_AS, RLIMIT_DATA), given what the
 // process holds of it now.

@@ -64,6 +64,7 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
         std::string groups;
         std::map<std::string, std::string> files;
         uint64_t room, limit;
+        bool killsWholeGroup = false;
     } cases[] = {
         {"v1: a limit on the parent of a group without one",
          v1,
@@ -120,6 +121,13 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
           {"user.slice/run7/memory.max", "max\n"},
           {"user.slice/run7/memory.current", Bytes(100 * MB)}},
          300 * MB, 700 * MB},
+        {"v2: a group above kills all its processes at once",
+         "0::/user.slice/run7\n",
+         {{"user.slice/memory.oom.group", "1\n"},
+          {"user.slice/run7/memory.max", Bytes(700 * MB)},
+          {"user.slice/run7/memory.current", Bytes(400 * MB)},
+          {"user.slice/run7/memory.oom.group", "0\n"}},
+         300 * MB, 700 * MB, true},
         {"v1 and v2 both: the least of them",
          "4:memory:/jobs\n0::/run7\n",
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
@@ -141,6 +149,7 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
         const TControlGroupRoom room = RoomOf(c.groups, c.files);
         EXPECT_EQ(room.Room, c.room) << c.what;
         EXPECT_EQ(room.Limit, c.limit) << c.what;
+        EXPECT_EQ(room.KillsWholeGroup, c.killsWholeGroup) << c.what;
     }
     EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()).Room, kNone);
 }
@@ -209,4 +218,29 @@ TEST(ChildProcess, HandsBackItsWorkAndTellsHowItEnded)
                      },
                      [](int) { throw std::runtime_error("given up"); }),
                  std::runtime_error);
+}
+
+// Data limited to a room: more is refused as memory (std::bad_alloc), less
+// is given, whatever the process held before.
+TEST(ChildProcess, DataGrowthBeyondTheRoomIsRefused)
+{
+    const TChildEnd end = RunInChildProcess(
+        [](int) {
+            LimitDataGrowth(64 * MB);
+            try {
+                std::vector<char> fits(16 * MB, 'x');
+                try {
+                    std::vector<char> tooMuch(256 * MB, 'x');
+                    return 1;
+                } catch (const std::bad_alloc&) {
+                    return 0;
+                }
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+        },
+        [](int) {});
+    EXPECT_TRUE(end.Started);
+    EXPECT_EQ(end.Signal, 0);
+    EXPECT_EQ(end.ExitCode, 0) << "1: not refused, 2: refused what fits";
 }
