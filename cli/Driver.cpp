@@ -274,6 +274,9 @@ constexpr uint64_t CTrimAfterBytes = uint64_t(1) << 20;
 // with bench/cli_memory.sh). Files share the memory by this bound, so no
 // mix of texts makes threads take more than the plan gives them.
 constexpr uint64_t CMemoryPerSourceByte = 160;
+// Reading a file holds its bytes and their text at once: three bytes per
+// source byte in a one-byte encoding.
+constexpr uint64_t CTextPerSourceByte = 3;
 
 struct TMemoryPlan {
     size_t Threads = 1;
@@ -308,58 +311,115 @@ TMemoryPlan PlanMemory(size_t wanted)
     return plan;
 }
 
+std::u16string GroupOutOfMemory(const TControlGroupRoom& group)
+{
+    return u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)";
+}
+
+// What a child process made of a file: the encoding found, where it got
+// the bytes, and, unless only decoding was asked, the formatted text.
+struct TMadeApart {
+    TSourceEncoding Encoding{};
+    bool HasBom = false;
+    TFormatResult Format;
+};
+
+// Gives a buffer's memory back at once, also from the middle of the heap,
+// so that a step after it has what it has in a run of one process.
+template <class TBuffer>
+void Release(TBuffer& buffer)
+{
+    TBuffer().swap(buffer);
+    ::malloc_trim(0);
+}
+
 // A unit that may need more than its control group leaves is formatted in a
-// child process: where the group runs out, the kernel kills the child, not
-// the run, and the unit is reported as out of memory. A unit that fits is
-// formatted just as in this process, with the same memory. The process has
-// no other thread then: such a unit always runs alone. Where the kernel
+// child process (decoded there too, from `bytes`, where the group may not
+// hold the bytes and their text at once): where the group runs out, the
+// kernel kills the child, not the run, and the unit is reported as out of
+// memory. A unit that fits is formatted with the memory it has in this
+// process: each side gives back the bytes and the text as soon as it is
+// done with them, and they are taken from `bytes` and `text`. The process
+// has no other thread then: such a unit always runs alone. Where the kernel
 // would kill the whole group, the child's data may grow only by the room
 // the group leaves, so it runs out before that; address space reserved
 // beyond what is used counts then, so a unit near the limit may be refused.
-TFormatResult FormatApart(const std::u16string& text, const TFormatterSettings& settings, const TControlGroupRoom& group)
+TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, const TFormatterSettings& settings,
+                       const TControlGroupRoom& group)
 {
+    auto make = [&] {
+        TMadeApart made;
+        if (bytes) {
+            text = DecodeSourceBytes(*bytes, made.Encoding, made.HasBom);
+            Release(*bytes);
+        }
+        if (!decodeOnly) made.Format = TFormatterEngine::Format(text, settings);
+        return made;
+    };
+    enum : uint8_t { CMade, CEncodingError };
     struct THeader {
-        bool Success, Changed, Balanced, UnbalancedBrackets;
-        uint64_t Length;
+        uint8_t Kind;
+        bool HasBom, Success, Changed, Balanced, UnbalancedBrackets;
+        int32_t Encoding;
+        uint64_t Length;  // of the output, or of the encoding error's message
     };
     constexpr int COutOfMemory = 3;
-    TFormatResult f;
+    TMadeApart made;
+    std::optional<std::u16string> encodingError;
     bool received = false;
     const TChildEnd end = RunInChildProcess(
         [&](int fd) {
             if (group.KillsWholeGroup) LimitDataGrowth(ControlGroupRoom().Room);
             try {
-                TFormatResult r = TFormatterEngine::Format(text, settings);
-                const THeader h{r.Success, r.Changed, r.Balanced, r.UnbalancedBrackets, r.Output.size()};
-                return WriteFully(fd, &h, sizeof h) &&
-                               WriteFully(fd, r.Output.data(), r.Output.size() * sizeof(char16_t))
-                           ? 0
-                           : 1;
+                THeader h{};
+                std::u16string sent;
+                try {
+                    TMadeApart m = make();
+                    Release(text);
+                    Release(m.Format.Anchors);
+                    const TFormatResult& f = m.Format;
+                    h = {CMade, m.HasBom, f.Success, f.Changed, f.Balanced, f.UnbalancedBrackets, int32_t(m.Encoding), 0};
+                    sent = std::move(m.Format.Output);
+                } catch (const EEncodingError& e) {
+                    h.Kind = CEncodingError;
+                    sent = e.Message();
+                }
+                h.Length = sent.size();
+                return WriteFully(fd, &h, sizeof h) && WriteFully(fd, sent.data(), sent.size() * sizeof(char16_t)) ? 0 : 1;
             } catch (const std::bad_alloc&) {
                 return COutOfMemory;
             }
         },
         [&](int fd) {
+            if (bytes) Release(*bytes);
+            Release(text);
             THeader h{};
             if (!ReadFully(fd, &h, sizeof h)) return;
-            f.Output.resize(size_t(h.Length));
-            if (!ReadFully(fd, f.Output.data(), f.Output.size() * sizeof(char16_t))) return;
-            f.Success = h.Success;
-            f.Changed = h.Changed;
-            f.Balanced = h.Balanced;
-            f.UnbalancedBrackets = h.UnbalancedBrackets;
+            std::u16string got(size_t(h.Length), u'\0');
+            if (!ReadFully(fd, got.data(), got.size() * sizeof(char16_t))) return;
+            if (h.Kind == CEncodingError) {
+                encodingError = std::move(got);
+            } else {
+                made.Encoding = TSourceEncoding(h.Encoding);
+                made.HasBom = h.HasBom;
+                made.Format.Success = h.Success;
+                made.Format.Changed = h.Changed;
+                made.Format.Balanced = h.Balanced;
+                made.Format.UnbalancedBrackets = h.UnbalancedBrackets;
+                made.Format.Output = std::move(got);
+            }
             received = true;
         });
-    // No process to spare: formatted here, as before there were groups.
-    if (!end.Started) return TFormatterEngine::Format(text, settings);
+    // No process to spare: made here, as where no group limits.
+    if (!end.Started) return make();
     const bool outOfMemory = end.Signal == 0 && end.ExitCode == COutOfMemory;
-    if (end.Signal == SIGKILL || (outOfMemory && group.KillsWholeGroup))
-        throw EOutOfMemory(u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)");
+    if (end.Signal == SIGKILL || (outOfMemory && group.KillsWholeGroup)) throw EOutOfMemory(GroupOutOfMemory(group));
     if (outOfMemory) throw std::bad_alloc();
     if (!received || end.Signal != 0 || end.ExitCode != 0)
         throw Exception(u"formatting ended by " + (end.Signal != 0 ? u"signal " + IntToStr(end.Signal)
                                                                    : u"exit code " + IntToStr(end.ExitCode)));
-    return f;
+    if (encodingError) throw EEncodingError(*encodingError);
+    return made;
 }
 
 // glibc loads the unwinder its own frames need (std::call_once runs in one)
@@ -392,8 +452,8 @@ private:
     void RunJobs(const std::vector<TJob>& jobs);
     TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
     TFileResult RunJobOnce(const TJob& job, TMirrorNames* mirror);
-    // `apart`: formatted in a child process (see FormatApart).
-    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, bool apart);
+    // `weight`: the file's size as planned.
+    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight);
     void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
     void Emit(const TJob& job, TFileResult& r);
     void Finished(const TJob& job, TFileResult& r);
@@ -572,7 +632,7 @@ void TRun::ExpandArgument(const std::u16string& arg)
     }
 }
 
-void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, bool apart)
+void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight)
 {
     const std::u16string p = E(path);
     const TEcProperties props = FEditorConfigs.ResolveForFile(path);
@@ -600,7 +660,19 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     TSourceEncoding encoding;
     bool hasBom = false;
     TFileStamp stamp;
-    std::u16string text = ReadSourceFile(path, encoding, hasBom, &stamp);
+    std::u16string text;
+    std::optional<TMadeApart> made;
+    const bool apart = weight > FApartAbove;
+    // Bytes the group cannot even hold would have the reading killed.
+    if (apart && weight > FControlGroup.Room) throw EOutOfMemory(GroupOutOfMemory(FControlGroup));
+    if (apart && weight > FControlGroup.Room / CTextPerSourceByte) {
+        Bytes bytes = ReadFileForUpdate(path, stamp);
+        made = FormatApart(&bytes, text, mode == omInPlace && (stamp.Mode & 0222) == 0, settings, FControlGroup);
+        encoding = made->Encoding;
+        hasBom = made->HasBom;
+    } else {
+        text = ReadSourceFile(path, encoding, hasBom, &stamp);
+    }
     if (!stamp.StaleCopy.empty()) r.Line(u"  WARN  " + p + u": " + E(stamp.StaleCopy) + u" holds " + E(stamp.StaleCopyNote));
     // No write bit for anyone says "leave me as I am", also to root.
     if (mode == omInPlace && (stamp.Mode & 0222) == 0) {
@@ -608,7 +680,9 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         ++r.Counts.Skipped;
         return;
     }
-    TFormatResult f = apart ? FormatApart(text, settings, FControlGroup) : TFormatterEngine::Format(text, settings);
+    TFormatResult f = made    ? std::move(made->Format)
+                      : apart ? FormatApart(nullptr, text, false, settings, FControlGroup).Format
+                              : TFormatterEngine::Format(text, settings);
     // Neither the source text nor the offset map is needed from here on;
     // with the output and its bytes they would take half the memory again.
     std::u16string().swap(text);
@@ -816,7 +890,7 @@ TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
         }
     }
     try {
-        ProcessFile(job.Path, r, mirror, job.Weight > FApartAbove);
+        ProcessFile(job.Path, r, mirror, job.Weight);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const EFileLeftUntouched& e) {
