@@ -191,6 +191,8 @@ TEST_F(ShortOfMemory, FileThatFailsAloneIsReported)
     } cases[] = {
         {"address space", {.AddressSpace = rlim_t(150) << 20}, ""},
         {"control group", {.Group = uint64_t(64) << 20}, " (control group memory limit 64 MB)"},
+        {"control group that cannot hold the text", {.Group = uint64_t(16) << 20}, " (control group memory limit 16 MB)"},
+        {"control group that cannot hold the bytes", {.Group = uint64_t(5) << 20}, " (control group memory limit 5 MB)"},
         {"control group above", {.Group = uint64_t(80) << 20, .OnParent = true}, " (control group memory limit 80 MB)"},
     };
     for (const auto& c : cases) {
