@@ -316,8 +316,8 @@ std::u16string GroupOutOfMemory(const TControlGroupRoom& group)
     return u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)";
 }
 
-// What a child process made of a file: the encoding found, where it got
-// the bytes, and, unless only decoding was asked, the formatted text.
+// What a child process made of a file: the encoding found (where it decoded
+// the bytes) and, unless only decoding was asked, the formatted text.
 struct TMadeApart {
     TSourceEncoding Encoding{};
     bool HasBom = false;
