@@ -229,14 +229,15 @@ TEST_F(ShortOfMemory, UnitsThatFitAloneOnOneThreadFitOnAll)
     ASSERT_EQ(one.Code, 0) << one.Out;
     const rlim_t peak = rlim_t(one.PeakResidentKb) * 1024;
     // Address space and data run beyond what is resident; a control group
-    // counts what is resident, so it may come closer to the peak.
+    // counts what is resident, so it may come closer to the peak (close
+    // enough here that the dense units may need more than it leaves).
     struct Case {
         const char* what;
         TLimits limits;
     } cases[] = {
         {"address-space", {.AddressSpace = peak * 3 / 2}},
         {"data", {.Data = peak * 3 / 2}},
-        {"control group", {.Group = peak * 6 / 5}},
+        {"control group", {.Group = peak * 11 / 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
