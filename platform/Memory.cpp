@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,13 +64,18 @@ TControlGroupRoom Room(uint64_t limit, uint64_t used)
     return {limit > used ? limit - used : 0, limit};
 }
 
-// A group's use counts the file pages it read or wrote too; those on the
-// inactive list the kernel takes back before it kills anything.
-uint64_t UseLessReclaimable(uint64_t used, const std::string& stat, std::string_view inactiveFile)
+// A group's use counts the file pages it read or wrote too, which the
+// kernel takes back before it kills anything (a group that reads and
+// writes files is always near its limit).
+uint64_t UseLessReclaimable(uint64_t used, const std::string& stat, std::string_view activeFile,
+                            std::string_view inactiveFile)
 {
-    const uint64_t cache = ReadKeyedNumber(stat, inactiveFile);
-    if (used == CNone || cache == CNone) return used;
-    return used - std::min(used, cache);
+    if (used == CNone) return used;
+    for (const std::string_view key : {activeFile, inactiveFile}) {
+        const uint64_t cache = ReadKeyedNumber(stat, key);
+        if (cache != CNone) used -= std::min(used, cache);
+    }
+    return used;
 }
 
 TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b)
@@ -135,7 +141,8 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
     if (hasV1) {
         room = Least(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
                          const uint64_t used = UseLessReclaimable(ReadNumber(dir + "/memory.usage_in_bytes"),
-                                                                  dir + "/memory.stat", "total_inactive_file");
+                                                                  dir + "/memory.stat", "total_active_file",
+                                                                  "total_inactive_file");
                          // The kernel's own answer for the groups above
                          // too, also those the mount does not show.
                          return Least(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
@@ -146,7 +153,7 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
         room = Least(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
                          TControlGroupRoom room = Room(ReadNumber(dir + "/memory.max"),
                                                        UseLessReclaimable(ReadNumber(dir + "/memory.current"),
-                                                                          dir + "/memory.stat", "inactive_file"));
+                                                                          dir + "/memory.stat", "active_file", "inactive_file"));
                          room.KillsWholeGroup = ReadNumber(dir + "/memory.oom.group") == 1;
                          return room;
                      }));
@@ -217,6 +224,7 @@ TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::
     TChildEnd end;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return end;
+    const pid_t parentPid = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -225,6 +233,8 @@ TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::
     }
     if (pid == 0) {
         ::close(fds[0]);
+        // A child left alone would only spend the machine's time.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parentPid) ::_exit(126);
         if (const int f = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); f >= 0) {
             (void)!::write(f, "1000", 4);
             ::close(f);

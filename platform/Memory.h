@@ -26,7 +26,7 @@ struct TControlGroupRoom {
 };
 
 // What the control groups let the process take before the kernel kills it:
-// the least room (limit less use, where inactive file pages count as room)
+// the least room (limit less use, where file pages count as room)
 // of its memory group and of every group
 // above it, in the v2 hierarchy and in the v1 memory hierarchy alike. A
 // group without a limit bounds nothing, wherever it stands. The files read

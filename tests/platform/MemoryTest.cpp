@@ -92,20 +92,21 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
           {"memory/memory.usage_in_bytes", Bytes(100 * MB)},
           {"memory/memory.stat", "cache 0\nrss 0\nhierarchical_memory_limit " + std::to_string(400 * MB) + "\n"}},
          300 * MB, 400 * MB},
-        {"v1: inactive file pages are room, the kernel takes them back first",
+        {"v1: file pages are room, the kernel takes them back first",
          v1,
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
-          {"memory/jobs/memory.usage_in_bytes", Bytes(700 * MB)},
-          {"memory/jobs/memory.stat", "cache 600\ninactive_file 0\ntotal_active_file " + std::to_string(100 * MB) +
+          {"memory/jobs/memory.usage_in_bytes", Bytes(790 * MB)},
+          {"memory/jobs/memory.stat", "cache 0\nactive_file 0\ninactive_file 0\ntotal_cache " + std::to_string(590 * MB) +
+                                          "\ntotal_active_file " + std::to_string(100 * MB) +
                                           "\ntotal_inactive_file " + std::to_string(400 * MB) + "\n"}},
-         500 * MB, 800 * MB},
-        {"v2: inactive file pages are room",
+         510 * MB, 800 * MB},
+        {"v2: file pages are room",
          "0::/run7\n",
          {{"run7/memory.max", Bytes(450 * MB)},
-          {"run7/memory.current", Bytes(400 * MB)},
+          {"run7/memory.current", Bytes(440 * MB)},
           {"run7/memory.stat", "anon 0\nfile " + std::to_string(350 * MB) + "\nactive_file " + std::to_string(150 * MB) +
                                    "\ninactive_file " + std::to_string(200 * MB) + "\n"}},
-         250 * MB, 450 * MB},
+         360 * MB, 450 * MB},
         {"v1: memory shares its hierarchy with another controller",
          "3:cpu,memory:/jobs\n",
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)}},
