@@ -26,10 +26,10 @@ struct TControlGroupRoom {
 };
 
 // What the control groups let the process take before the kernel kills it:
-// the least room (limit less use, where file pages count as room)
-// of its memory group and of every group
-// above it, in the v2 hierarchy and in the v1 memory hierarchy alike. A
-// group without a limit bounds nothing, wherever it stands. The files read
+// the least room (limit less use, where file pages count as room) of its
+// memory group and of every group above it, in the v2 hierarchy and in the
+// v1 memory hierarchy alike. A group without a limit bounds nothing,
+// wherever it stands. The files read
 // are `procCgroup` (the process's groups) and those under `mountRoot`,
 // where the v2 hierarchy is mounted and the v1 memory hierarchy at
 // "memory" below it.
@@ -62,7 +62,8 @@ struct TChildEnd {
 // Runs `child` in a fork of this process, which must have no other thread
 // then. The child is the first the kernel ends when memory runs out (its
 // out-of-memory score is the highest), so work that may take more than a
-// control group leaves costs the child, not this process. `child` gets the
+// control group leaves costs the child, not this process; it ends with
+// this process too. `child` gets the
 // write end of a pipe and returns the child's exit code; `parent` gets the
 // read end, where what the child wrote ends early when it was killed.
 // Returns once the child has ended; when `parent` throws, the child is
