@@ -7,8 +7,12 @@
 # formats them all. The bytes in flight follow what the process may use
 # (available memory, control group, address-space and data limits), so with
 # memory free the files run side by side: target at least 2.5x the
-# one-thread speed on an idle 8-core machine. Under the limits the runs must
-# still end with exit code 0. All runs must print and write the same. Also
+# one-thread speed on an idle 8-core machine. Where this process may make a
+# memory control group (root, a v1 memory hierarchy or a v2 one whose memory
+# controller reaches its group), also on every hardware thread under a group
+# limit of 1.5 times the one-thread peak: files that may need more than the
+# group leaves are formatted in a child process there. Under the limits the
+# runs must still end with exit code 0. All runs must print and write the same. Also
 # prints the one-thread peak per source byte (a usual unit; the program
 # weighs the bytes in flight by the most a byte may take).
 #   FORMATTER=path/to/Formatter bash bench/cli_memory.sh [megabytes per file] [files]
@@ -24,7 +28,8 @@ fi
 [ -x "$exe" ] || bash "$here/scripts/build.sh" Formatter
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+group=""
+trap 'rm -rf "$work"; [ -z "$group" ] || rmdir "$group"' EXIT
 printf 'root = true\n' > "$work/.editorconfig"
 mkdir "$work/pristine"
 
@@ -50,7 +55,7 @@ peak() {
   [ -n "$2" ] && env=(env KAVO_FORMATTER_THREADS="$2")
   set +e
   (
-    [ -n "${3:-}" ] && ulimit "$3" "$4"
+    if [ "${3:-}" = cgroup ]; then echo "$BASHPID" > "$4/cgroup.procs"; elif [ -n "${3:-}" ]; then ulimit "$3" "$4"; fi
     /usr/bin/time -f '%M %e' -o stats "${env[@]}" "$exe" 'src/*.pas' > report.txt
   )
   code=$?
@@ -73,6 +78,21 @@ for kind in -v -d; do
   cmp -s digest-one-thread "digest-limited$kind" || echo "MISMATCH: the run under ulimit $kind $limit printed or wrote something else"
   [ "$code" = 0 ] || echo "FAILED: exit code $code under ulimit $kind $limit"
 done
+# A memory control group below this process's own, limited to the same.
+v1=$(awk -F: '$2 ~ /(^|,)memory(,|$)/ {print $3}' /proc/self/cgroup)
+if [ -n "$v1" ]; then base=/sys/fs/cgroup/memory$v1 limitfile=memory.limit_in_bytes
+else base=/sys/fs/cgroup$(awk -F: '$1 == 0 {print $3}' /proc/self/cgroup) limitfile=memory.max
+  grep -qw memory "$base/cgroup.subtree_control" 2>/dev/null || base=""
+fi
+if [ -n "$base" ] && mkdir "$base/kavo-bench-$$" 2>/dev/null; then
+  group="$base/kavo-bench-$$"
+  echo $((limit * 1024)) > "$group/$limitfile"
+  peak limited-cg "" cgroup "$group"
+  cmp -s digest-one-thread digest-limited-cg || echo "MISMATCH: the run in a control group of $limit KB printed or wrote something else"
+  [ "$code" = 0 ] || echo "FAILED: exit code $code in a control group of $limit KB"
+else
+  echo "limited-cg   skipped: no memory control group can be made here"
+fi
 printf 'all threads / one thread, peak: %s\n' "$(awk -v a="$all" -v b="$one" 'BEGIN {printf "%.2f", a / b}')"
 printf 'speed-up on all threads: %sx (target 2.5x on an idle 8-core machine)\n' \
   "$(awk -v a="$one_secs" -v b="$all_secs" 'BEGIN {printf "%.2f", a / b}')"

@@ -123,6 +123,15 @@ std::optional<TFileId> FileIdOf(std::u16string_view path)
     return TFileId{st->st_dev, st->st_ino};
 }
 
+// A name typed by the user, quoted where it would not show: empty, or with
+// blanks at an end.
+std::u16string ShownName(std::u16string_view name)
+{
+    const bool hidden = name.empty() || name.front() == u' ' || name.front() == u'\t' || name.back() == u' ' ||
+                        name.back() == u'\t';
+    return hidden ? u"\"" + E(name) + u"\"" : E(name);
+}
+
 // Why a name cannot be made a full path, or empty when it can: a relative
 // name needs a working directory that still exists.
 std::u16string NoFullPathCause(std::u16string_view name)
@@ -265,12 +274,16 @@ constexpr uint64_t CTrimAfterBytes = uint64_t(1) << 20;
 // with bench/cli_memory.sh). Files share the memory by this bound, so no
 // mix of texts makes threads take more than the plan gives them.
 constexpr uint64_t CMemoryPerSourceByte = 160;
+// Reading a file holds its bytes and their text at once: three bytes per
+// source byte in a one-byte encoding.
+constexpr uint64_t CTextPerSourceByte = 3;
 
 struct TMemoryPlan {
     size_t Threads = 1;
     uint64_t BytesInFlight = 0;
     // The threads take their memory from one heap.
     bool SharedHeap = false;
+    TControlGroupRoom ControlGroup;
 };
 
 // How many worker threads, and how many source bytes formatted at the same
@@ -282,27 +295,131 @@ struct TMemoryPlan {
 // worker left, where it has what a run on one thread has.
 TMemoryPlan PlanMemory(size_t wanted)
 {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    uint64_t size = 0, data = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "re")) {
-        unsigned long long sz = 0, rss = 0, shared = 0, text = 0, lib = 0, dat = 0;
-        if (std::fscanf(f, "%llu %llu %llu %llu %llu %llu", &sz, &rss, &shared, &text, &lib, &dat) == 6) {
-            size = sz * uint64_t(page);
-            data = dat * uint64_t(page);
-        }
-        std::fclose(f);
-    }
-    const uint64_t asRoom = ResourceLimitRoom(RLIMIT_AS, size), dataRoom = ResourceLimitRoom(RLIMIT_DATA, data);
-    uint64_t room = std::min({AvailableMemory(), ControlGroupRoom(), asRoom, dataRoom});
+    const TProcessSize held = ProcessSize();
+    const uint64_t asRoom = ResourceLimitRoom(RLIMIT_AS, held.AddressSpace),
+                   dataRoom = ResourceLimitRoom(RLIMIT_DATA, held.Data);
+    TMemoryPlan plan;
+    plan.ControlGroup = ControlGroupRoom();
+    uint64_t room = std::min({AvailableMemory(), plan.ControlGroup.Room, asRoom, dataRoom});
     if (room == UINT64_MAX) room = uint64_t(1) << 34;
     const uint64_t stack = ThreadStackSize();
-    TMemoryPlan plan;
     plan.Threads = size_t(std::clamp<uint64_t>(room / 2 / stack, 1, std::max<size_t>(wanted, 1)));
     plan.BytesInFlight = (room - (plan.Threads > 1 ? plan.Threads * stack : 0)) / CMemoryPerSourceByte;
     // Heaps of their own would keep address space, and data once used,
     // that no later file could have, even after their threads have ended.
     plan.SharedHeap = asRoom != UINT64_MAX || dataRoom != UINT64_MAX;
     return plan;
+}
+
+std::u16string GroupOutOfMemory(const TControlGroupRoom& group)
+{
+    return u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)";
+}
+
+// What a child process made of a file: the encoding found (where it decoded
+// the bytes) and, unless only decoding was asked, the formatted text.
+struct TMadeApart {
+    TSourceEncoding Encoding{};
+    bool HasBom = false;
+    TFormatResult Format;
+};
+
+// Gives a buffer's memory back at once, also from the middle of the heap,
+// so that a step after it has what it has in a run of one process.
+template <class TBuffer>
+void Release(TBuffer& buffer)
+{
+    TBuffer().swap(buffer);
+    ::malloc_trim(0);
+}
+
+// A unit that may need more than its control group leaves is formatted in a
+// child process (decoded there too, from `bytes`, where the group may not
+// hold the bytes and their text at once): where the group runs out, the
+// kernel kills the child, not the run, and the unit is reported as out of
+// memory. A unit that fits is formatted with the memory it has in this
+// process: each side gives back the bytes and the text as soon as it is
+// done with them, and they are taken from `bytes` and `text`. The process
+// has no other thread then: such a unit always runs alone. Where the kernel
+// would kill the whole group, the child's data may grow only by the room
+// the group leaves, so it runs out before that; address space reserved
+// beyond what is used counts then, so a unit near the limit may be refused.
+TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, const TFormatterSettings& settings,
+                       const TControlGroupRoom& group)
+{
+    auto make = [&] {
+        TMadeApart made;
+        if (bytes) {
+            text = DecodeSourceBytes(*bytes, made.Encoding, made.HasBom);
+            Release(*bytes);
+        }
+        if (!decodeOnly) made.Format = TFormatterEngine::Format(text, settings);
+        return made;
+    };
+    enum : uint8_t { CMade, CEncodingError };
+    struct THeader {
+        uint8_t Kind;
+        bool HasBom, Success, Changed, Balanced, UnbalancedBrackets;
+        int32_t Encoding;
+        uint64_t Length;  // of the output, or of the encoding error's message
+    };
+    constexpr int COutOfMemory = 3;
+    TMadeApart made;
+    std::optional<std::u16string> encodingError;
+    bool received = false;
+    const TChildEnd end = RunInChildProcess(
+        [&](int fd) {
+            if (group.KillsWholeGroup) LimitDataGrowth(ControlGroupRoom().Room);
+            try {
+                THeader h{};
+                std::u16string sent;
+                try {
+                    TMadeApart m = make();
+                    Release(text);
+                    Release(m.Format.Anchors);
+                    const TFormatResult& f = m.Format;
+                    h = {CMade, m.HasBom, f.Success, f.Changed, f.Balanced, f.UnbalancedBrackets, int32_t(m.Encoding), 0};
+                    sent = std::move(m.Format.Output);
+                } catch (const EEncodingError& e) {
+                    h.Kind = CEncodingError;
+                    sent = e.Message();
+                }
+                h.Length = sent.size();
+                return WriteFully(fd, &h, sizeof h) && WriteFully(fd, sent.data(), sent.size() * sizeof(char16_t)) ? 0 : 1;
+            } catch (const std::bad_alloc&) {
+                return COutOfMemory;
+            }
+        },
+        [&](int fd) {
+            if (bytes) Release(*bytes);
+            Release(text);
+            THeader h{};
+            if (!ReadFully(fd, &h, sizeof h)) return;
+            std::u16string got(size_t(h.Length), u'\0');
+            if (!ReadFully(fd, got.data(), got.size() * sizeof(char16_t))) return;
+            if (h.Kind == CEncodingError) {
+                encodingError = std::move(got);
+            } else {
+                made.Encoding = TSourceEncoding(h.Encoding);
+                made.HasBom = h.HasBom;
+                made.Format.Success = h.Success;
+                made.Format.Changed = h.Changed;
+                made.Format.Balanced = h.Balanced;
+                made.Format.UnbalancedBrackets = h.UnbalancedBrackets;
+                made.Format.Output = std::move(got);
+            }
+            received = true;
+        });
+    // No process to spare: made here, as where no group limits.
+    if (!end.Started) return make();
+    const bool outOfMemory = end.Signal == 0 && end.ExitCode == COutOfMemory;
+    if (end.Signal == SIGKILL || (outOfMemory && group.KillsWholeGroup)) throw EOutOfMemory(GroupOutOfMemory(group));
+    if (outOfMemory) throw std::bad_alloc();
+    if (!received || end.Signal != 0 || end.ExitCode != 0)
+        throw Exception(u"formatting ended by " + (end.Signal != 0 ? u"signal " + IntToStr(end.Signal)
+                                                                   : u"exit code " + IntToStr(end.ExitCode)));
+    if (encodingError) throw EEncodingError(*encodingError);
+    return made;
 }
 
 // glibc loads the unwinder its own frames need (std::call_once runs in one)
@@ -335,7 +452,8 @@ private:
     void RunJobs(const std::vector<TJob>& jobs);
     TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
     TFileResult RunJobOnce(const TJob& job, TMirrorNames* mirror);
-    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror);
+    // `weight`: the file's size as planned.
+    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight);
     void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
     void Emit(const TJob& job, TFileResult& r);
     void Finished(const TJob& job, TFileResult& r);
@@ -390,6 +508,9 @@ private:
     // they are left too.
     std::map<TFileId, std::u16string> FLeftUntouched;
     std::mutex FLeftUntouchedLock;
+    // Files heavier than this may need more than the control group leaves.
+    uint64_t FApartAbove = UINT64_MAX;
+    TControlGroupRoom FControlGroup;
 };
 
 TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
@@ -432,6 +553,8 @@ TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
         }
     }
     if (FArgs.empty()) {
+        // Options alone: say what is missing; nothing at all asks for the usage.
+        if (!args.empty()) Line(u"ERROR: no file or mask given.\r\n");
         Usage();
         FExitCode = 2;
         return TParse::End;
@@ -469,7 +592,7 @@ bool TRun::Prepare()
 void TRun::ExpandArgument(const std::u16string& arg)
 {
     if (const std::u16string why = NoFullPathCause(arg); !why.empty()) {
-        Line(u"ERROR: cannot make a full path (" + why + u"): " + E(arg));
+        Line(u"ERROR: cannot make a full path (" + why + u"): " + ShownName(arg));
         NoteExitCode(2);
         return;
     }
@@ -504,12 +627,12 @@ void TRun::ExpandArgument(const std::u16string& arg)
     if (FileExists(arg)) {
         FFiles.push_back({ExpandFileName(arg), false});
     } else {
-        Line(u"ERROR: " + NotThereCause(arg, false) + u": " + E(arg));
+        Line(u"ERROR: " + NotThereCause(arg, false) + u": " + ShownName(arg));
         NoteExitCode(2);
     }
 }
 
-void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror)
+void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight)
 {
     const std::u16string p = E(path);
     const TEcProperties props = FEditorConfigs.ResolveForFile(path);
@@ -537,7 +660,19 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     TSourceEncoding encoding;
     bool hasBom = false;
     TFileStamp stamp;
-    std::u16string text = ReadSourceFile(path, encoding, hasBom, &stamp);
+    std::u16string text;
+    std::optional<TMadeApart> made;
+    const bool apart = weight > FApartAbove;
+    // Bytes the group cannot even hold would have the reading killed.
+    if (apart && weight > FControlGroup.Room) throw EOutOfMemory(GroupOutOfMemory(FControlGroup));
+    if (apart && weight > FControlGroup.Room / CTextPerSourceByte) {
+        Bytes bytes = ReadFileForUpdate(path, stamp);
+        made = FormatApart(&bytes, text, mode == omInPlace && (stamp.Mode & 0222) == 0, settings, FControlGroup);
+        encoding = made->Encoding;
+        hasBom = made->HasBom;
+    } else {
+        text = ReadSourceFile(path, encoding, hasBom, &stamp);
+    }
     // Where a write moves that copy aside, its line names where it went.
     const std::size_t staleAt = r.Text.size();
     auto staleLine = [&](const std::u16string& copy) {
@@ -551,7 +686,9 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
         ++r.Counts.Skipped;
         return;
     }
-    TFormatResult f = TFormatterEngine::Format(text, settings);
+    TFormatResult f = made    ? std::move(made->Format)
+                      : apart ? FormatApart(nullptr, text, false, settings, FControlGroup).Format
+                              : TFormatterEngine::Format(text, settings);
     // Neither the source text nor the offset map is needed from here on;
     // with the output and its bytes they would take half the memory again.
     std::u16string().swap(text);
@@ -780,7 +917,7 @@ TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
         }
     }
     try {
-        ProcessFile(job.Path, r, mirror);
+        ProcessFile(job.Path, r, mirror, job.Weight);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const EFileLeftUntouched& e) {
@@ -884,6 +1021,11 @@ void TRun::RunJobs(const std::vector<TJob>& jobs)
 {
     TMirrorNames* mirror = FMirror ? &*FMirror : nullptr;
     const TMemoryPlan plan = PlanMemory(std::min<size_t>(WorkerThreads(), jobs.size()));
+    // Such a file is heavier than the bytes in flight too, so it runs alone.
+    if (plan.ControlGroup.Room != UINT64_MAX) {
+        FApartAbove = plan.ControlGroup.Room / CMemoryPerSourceByte;
+        FControlGroup = plan.ControlGroup;
+    }
     const size_t threads = plan.Threads;
     if (threads <= 1) return RunJobsInOrder(jobs, 0, mirror);
     if (plan.SharedHeap) ::mallopt(M_ARENA_MAX, 1);
@@ -1087,11 +1229,19 @@ int TRun::Execute(const std::vector<std::u16string>& args)
 {
     try {
         if (ParseArguments(args) == TParse::End) return FExitCode;
-        if (FHasConfig && !FileExists(FConfigPath)) {
-            const std::u16string cause = NotThereCause(FConfigPath, false);
-            Line(cause == u"file not found" ? u"ERROR: --config file not found: " + E(FConfigPath)
-                                            : u"ERROR: --config " + E(FConfigPath) + u": " + cause);
-            return 2;
+        if (FHasConfig) {
+            // A relative name in a working directory since removed names
+            // no file: say why, as for a source.
+            if (const std::u16string why = NoFullPathCause(FConfigPath); !why.empty()) {
+                Line(u"ERROR: --config cannot make a full path (" + why + u"): " + ShownName(FConfigPath));
+                return 2;
+            }
+            if (!FileExists(FConfigPath)) {
+                const std::u16string cause = NotThereCause(FConfigPath, false);
+                Line(cause == u"file not found" ? u"ERROR: --config file not found: " + ShownName(FConfigPath)
+                                                : u"ERROR: --config " + ShownName(FConfigPath) + u": " + cause);
+                return 2;
+            }
         }
         if (!Prepare()) return FExitCode;
         for (const auto& a : FArgs)

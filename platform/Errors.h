@@ -43,6 +43,7 @@ KAVO_DECLARE_EXCEPTION(EEncodingError, Exception);
 KAVO_DECLARE_EXCEPTION(ERegularExpressionError, Exception);
 KAVO_DECLARE_EXCEPTION(EConvertError, Exception);
 KAVO_DECLARE_EXCEPTION(EArgumentException, Exception);
+KAVO_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 
 #undef KAVO_DECLARE_EXCEPTION
 

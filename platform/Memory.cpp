@@ -1,7 +1,11 @@
 #include "platform/Memory.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,21 +57,42 @@ uint64_t ReadKeyedNumber(const std::string& file, std::string_view key)
 // keeps (9223372036854771712 with 4 KB pages), not as a missing limit.
 constexpr uint64_t CUnlimitedFrom = uint64_t(1) << 62;
 
-uint64_t Room(uint64_t limit, uint64_t used)
+TControlGroupRoom Room(uint64_t limit, uint64_t used)
 {
-    if (limit == CNone || limit >= CUnlimitedFrom) return CNone;
+    if (limit == CNone || limit >= CUnlimitedFrom) return {};
     if (used == CNone) used = 0;
-    return limit > used ? limit - used : 0;
+    return {limit > used ? limit - used : 0, limit};
+}
+
+// A group's use counts the file pages it read or wrote too, which the
+// kernel takes back before it kills anything (a group that reads and
+// writes files is always near its limit).
+uint64_t UseLessReclaimable(uint64_t used, const std::string& stat, std::string_view activeFile,
+                            std::string_view inactiveFile)
+{
+    if (used == CNone) return used;
+    for (const std::string_view key : {activeFile, inactiveFile}) {
+        const uint64_t cache = ReadKeyedNumber(stat, key);
+        if (cache != CNone) used -= std::min(used, cache);
+    }
+    return used;
+}
+
+TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b)
+{
+    TControlGroupRoom least = b.Room < a.Room ? b : a;
+    least.KillsWholeGroup = a.KillsWholeGroup || b.KillsWholeGroup;
+    return least;
 }
 
 // The least room of a group and every group above it that the mount shows;
 // where a container mounts its own group as the root, the walk ends there.
 template <class TLevelRoom>
-uint64_t LeastRoomUpwards(const std::string& base, std::string group, TLevelRoom levelRoom)
+TControlGroupRoom LeastRoomUpwards(const std::string& base, std::string group, TLevelRoom levelRoom)
 {
-    uint64_t room = CNone;
+    TControlGroupRoom room;
     for (;;) {
-        room = std::min(room, levelRoom(base + (group == "/" ? std::string() : group)));
+        room = Least(room, levelRoom(base + (group == "/" ? std::string() : group)));
         if (group.empty() || group == "/") break;
         group.resize(std::max<size_t>(group.rfind('/'), 1));
     }
@@ -82,10 +107,10 @@ uint64_t AvailableMemory()
     return kb == CNone ? kb : kb * 1024;
 }
 
-uint64_t ControlGroupRoom(const std::string& procCgroup, const std::string& mountRoot)
+TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::string& mountRoot)
 {
     FILE* f = std::fopen(procCgroup.c_str(), "re");
-    if (!f) return CNone;
+    if (!f) return {};
     std::string v2, v1;
     bool hasV2 = false, hasV1 = false;
     char line[4096];
@@ -112,22 +137,53 @@ uint64_t ControlGroupRoom(const std::string& procCgroup, const std::string& moun
         }
     }
     std::fclose(f);
-    uint64_t room = CNone;
+    TControlGroupRoom room;
     if (hasV1) {
-        room = std::min(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
-                            const uint64_t used = ReadNumber(dir + "/memory.usage_in_bytes");
-                            // The kernel's own answer for the groups above
-                            // too, also those the mount does not show.
-                            return std::min(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
-                                            Room(ReadKeyedNumber(dir + "/memory.stat", "hierarchical_memory_limit"), used));
-                        }));
+        room = Least(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
+                         const uint64_t used = UseLessReclaimable(ReadNumber(dir + "/memory.usage_in_bytes"),
+                                                                  dir + "/memory.stat", "total_active_file",
+                                                                  "total_inactive_file");
+                         // The kernel's own answer for the groups above
+                         // too, also those the mount does not show.
+                         return Least(Room(ReadNumber(dir + "/memory.limit_in_bytes"), used),
+                                      Room(ReadKeyedNumber(dir + "/memory.stat", "hierarchical_memory_limit"), used));
+                     }));
     }
     if (hasV2) {
-        room = std::min(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
-                            return Room(ReadNumber(dir + "/memory.max"), ReadNumber(dir + "/memory.current"));
-                        }));
+        room = Least(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
+                         TControlGroupRoom room = Room(ReadNumber(dir + "/memory.max"),
+                                                       UseLessReclaimable(ReadNumber(dir + "/memory.current"),
+                                                                          dir + "/memory.stat", "active_file", "inactive_file"));
+                         room.KillsWholeGroup = ReadNumber(dir + "/memory.oom.group") == 1;
+                         return room;
+                     }));
     }
     return room;
+}
+
+TProcessSize ProcessSize()
+{
+    TProcessSize held;
+    FILE* f = std::fopen("/proc/self/statm", "re");
+    if (!f) return held;
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    unsigned long long size = 0, rss = 0, shared = 0, text = 0, lib = 0, data = 0;
+    if (std::fscanf(f, "%llu %llu %llu %llu %llu %llu", &size, &rss, &shared, &text, &lib, &data) == 6) {
+        held.AddressSpace = size * page;
+        held.Data = data * page;
+    }
+    std::fclose(f);
+    return held;
+}
+
+void LimitDataGrowth(uint64_t room)
+{
+    rlimit l{};
+    if (room == CNone || ::getrlimit(RLIMIT_DATA, &l) != 0) return;
+    const uint64_t limit = ProcessSize().Data + room;
+    if (l.rlim_cur != RLIM_INFINITY && l.rlim_cur <= limit) return;
+    l.rlim_cur = rlim_t(limit);
+    ::setrlimit(RLIMIT_DATA, &l);
 }
 
 uint64_t ResourceLimitRoom(int resource, uint64_t used)
@@ -135,6 +191,81 @@ uint64_t ResourceLimitRoom(int resource, uint64_t used)
     rlimit l{};
     if (::getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return CNone;
     return l.rlim_cur > used ? l.rlim_cur - used : 0;
+}
+
+bool WriteFully(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool ReadFully(int fd, void* data, size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::function<void(int fd)>& parent)
+{
+    TChildEnd end;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return end;
+    const pid_t parentPid = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return end;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        // A child left alone would only spend the machine's time.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parentPid) ::_exit(126);
+        if (const int f = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); f >= 0) {
+            (void)!::write(f, "1000", 4);
+            ::close(f);
+        }
+        int code = 125;
+        try {
+            code = child(fds[1]);
+        } catch (...) {
+        }
+        // Nothing of this process's (buffers, exit handlers) is the child's to finish.
+        ::_exit(code);
+    }
+    end.Started = true;
+    ::close(fds[1]);
+    auto reap = [&] {
+        ::close(fds[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) end.Signal = WTERMSIG(status);
+        else end.ExitCode = WEXITSTATUS(status);
+    };
+    try {
+        parent(fds[0]);
+    } catch (...) {
+        ::kill(pid, SIGKILL);
+        reap();
+        throw;
+    }
+    reap();
+    return end;
 }
 
 size_t ThreadStackSize()

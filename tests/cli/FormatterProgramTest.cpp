@@ -101,8 +101,17 @@ TEST_F(FormatterProgram, CommandLineErrors)
         {{"a.pas", "--out"}, "ERROR: --out requires a directory argument.\r\n\r\n" + Usage()},
         {{"a.pas", "--out", ""}, "ERROR: --out requires a directory argument.\r\n\r\n" + Usage()},
         {{"a.pas", "--config"}, "ERROR: --config requires a file argument.\r\n\r\n" + Usage()},
-        {{"--check", "-r"}, Usage()},
+        {{"--check", "-r"}, "ERROR: no file or mask given.\r\n\r\n" + Usage()},
+        {{"--out", "d"}, "ERROR: no file or mask given.\r\n\r\n" + Usage()},
         {{"--config", "missing.config", "a.pas"}, "ERROR: --config file not found: missing.config\r\n"},
+        // A name that would not show is quoted.
+        {{"--config", "", "a.pas"}, "ERROR: --config file not found: \"\"\r\n"},
+        {{""}, "ERROR: file not found: \"\"\r\n\r\n--- 0 file(s): 0 formatted, 0 unchanged, 0 skipped ---\r\n"},
+        {{"--check", " a.pas", P("a.pas")},
+         "ERROR: file not found: \" a.pas\"\r\n  DIFF  " + P("a.pas") +
+             "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n"},
+        {{"--config", "p.config", P("a.pas")},
+         "ERROR: --config cannot make a full path (the working directory no longer exists): p.config\r\n", true},
         // The output directory is made a full path before any file is touched.
         {{"--out", "outdir", P("a.pas")},
          "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},

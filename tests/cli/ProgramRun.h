@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -36,6 +37,7 @@ struct TRunOptions {
     bool WorkingDirectoryGone = false;   // cwd (an empty directory) is removed once the child is in it
     std::vector<std::pair<std::string, std::string>> Env;  // set in the child
     std::vector<std::string> Unset;  // variables removed in the child
+    std::string ControlGroup;        // a control group directory the child joins
 };
 
 // A unit the formatter changes (its statement gets indented), and what it
@@ -104,6 +106,12 @@ inline TRunResult RunProgram(const std::string& exe, const std::vector<std::stri
         for (const auto& [resource, value] : {std::pair{RLIMIT_AS, options.AddressSpace}, std::pair{RLIMIT_DATA, options.Data}}) {
             const rlimit limit{value.value_or(RLIM_INFINITY), value.value_or(RLIM_INFINITY)};
             if (value && ::setrlimit(resource, &limit) != 0) ::_exit(123);
+        }
+        if (!options.ControlGroup.empty()) {
+            const std::string procs = options.ControlGroup + "/cgroup.procs", pid = std::to_string(::getpid());
+            FILE* f = std::fopen(procs.c_str(), "we");
+            const bool joined = f && std::fputs(pid.c_str(), f) >= 0;
+            if (!f || std::fclose(f) != 0 || !joined) ::_exit(125);
         }
         for (const auto& name : options.Unset) ::unsetenv(name.c_str());
         for (const auto& [name, value] : options.Env) ::setenv(name.c_str(), value.c_str(), 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    uint64_t RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
+    TControlGroupRoom RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
     {
         fs::remove_all(root_ / "mnt");
         fs::create_directories(root_ / "mnt");
@@ -61,7 +63,8 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
         const char* what;
         std::string groups;
         std::map<std::string, std::string> files;
-        uint64_t room;
+        uint64_t room, limit;
+        bool killsWholeGroup = false;
     } cases[] = {
         {"v1: a limit on the parent of a group without one",
          v1,
@@ -71,46 +74,68 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
           {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
           {"memory/jobs/run7/memory.limit_in_bytes", kV1Unlimited},
           {"memory/jobs/run7/memory.usage_in_bytes", Bytes(200 * MB)}},
-         500 * MB},
+         500 * MB, 800 * MB},
         {"v1: the group's own limit is the tighter",
          v1,
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
           {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
           {"memory/jobs/run7/memory.limit_in_bytes", Bytes(250 * MB)},
           {"memory/jobs/run7/memory.usage_in_bytes", Bytes(200 * MB)}},
-         50 * MB},
+         50 * MB, 250 * MB},
         {"v1: a container mounts its own group as the root",
          v1,
          {{"memory/memory.limit_in_bytes", Bytes(600 * MB)}, {"memory/memory.usage_in_bytes", Bytes(100 * MB)}},
-         500 * MB},
+         500 * MB, 600 * MB},
         {"v1: a limit above what the mount shows, from the kernel's own sum",
          v1,
          {{"memory/memory.limit_in_bytes", kV1Unlimited},
           {"memory/memory.usage_in_bytes", Bytes(100 * MB)},
           {"memory/memory.stat", "cache 0\nrss 0\nhierarchical_memory_limit " + std::to_string(400 * MB) + "\n"}},
-         300 * MB},
+         300 * MB, 400 * MB},
+        {"v1: file pages are room, the kernel takes them back first",
+         v1,
+         {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
+          {"memory/jobs/memory.usage_in_bytes", Bytes(790 * MB)},
+          {"memory/jobs/memory.stat", "cache 0\nactive_file 0\ninactive_file 0\ntotal_cache " + std::to_string(590 * MB) +
+                                          "\ntotal_active_file " + std::to_string(100 * MB) +
+                                          "\ntotal_inactive_file " + std::to_string(400 * MB) + "\n"}},
+         510 * MB, 800 * MB},
+        {"v2: file pages are room",
+         "0::/run7\n",
+         {{"run7/memory.max", Bytes(450 * MB)},
+          {"run7/memory.current", Bytes(440 * MB)},
+          {"run7/memory.stat", "anon 0\nfile " + std::to_string(350 * MB) + "\nactive_file " + std::to_string(150 * MB) +
+                                   "\ninactive_file " + std::to_string(200 * MB) + "\n"}},
+         360 * MB, 450 * MB},
         {"v1: memory shares its hierarchy with another controller",
          "3:cpu,memory:/jobs\n",
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)}},
-         500 * MB},
+         500 * MB, 800 * MB},
         {"v1: a group used up",
          v1,
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}, {"memory/jobs/memory.usage_in_bytes", Bytes(900 * MB)}},
-         0},
+         0, 800 * MB},
         {"v2: a limit on the parent of a group without one",
          "0::/user.slice/run7\n",
          {{"user.slice/memory.max", Bytes(700 * MB)},
           {"user.slice/memory.current", Bytes(400 * MB)},
           {"user.slice/run7/memory.max", "max\n"},
           {"user.slice/run7/memory.current", Bytes(100 * MB)}},
-         300 * MB},
+         300 * MB, 700 * MB},
+        {"v2: a group above kills all its processes at once",
+         "0::/user.slice/run7\n",
+         {{"user.slice/memory.oom.group", "1\n"},
+          {"user.slice/run7/memory.max", Bytes(700 * MB)},
+          {"user.slice/run7/memory.current", Bytes(400 * MB)},
+          {"user.slice/run7/memory.oom.group", "0\n"}},
+         300 * MB, 700 * MB, true},
         {"v1 and v2 both: the least of them",
          "4:memory:/jobs\n0::/run7\n",
          {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)},
           {"memory/jobs/memory.usage_in_bytes", Bytes(300 * MB)},
           {"run7/memory.max", Bytes(450 * MB)},
           {"run7/memory.current", Bytes(50 * MB)}},
-         400 * MB},
+         400 * MB, 450 * MB},
         {"no limit anywhere",
          v1,
          {{"memory/memory.limit_in_bytes", kV1Unlimited},
@@ -118,11 +143,16 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
           {"memory/jobs/run7/memory.limit_in_bytes", kV1Unlimited},
           {"memory/jobs/run7/memory.usage_in_bytes", Bytes(100 * MB)},
           {"memory.max", "max\n"}},
-         kNone},
-        {"no memory group", "1:cpu:/jobs\n", {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}}, kNone},
+         kNone, kNone},
+        {"no memory group", "1:cpu:/jobs\n", {{"memory/jobs/memory.limit_in_bytes", Bytes(800 * MB)}}, kNone, kNone},
     };
-    for (const auto& c : cases) EXPECT_EQ(RoomOf(c.groups, c.files), c.room) << c.what;
-    EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()), kNone);
+    for (const auto& c : cases) {
+        const TControlGroupRoom room = RoomOf(c.groups, c.files);
+        EXPECT_EQ(room.Room, c.room) << c.what;
+        EXPECT_EQ(room.Limit, c.limit) << c.what;
+        EXPECT_EQ(room.KillsWholeGroup, c.killsWholeGroup) << c.what;
+    }
+    EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()).Room, kNone);
 }
 
 // Address space of the process, from /proc/self/statm.
@@ -147,4 +177,71 @@ TEST(StackedThread, EndedThreadsGiveTheirStacksBack)
     }
     EXPECT_EQ(ran, 8);
     EXPECT_LT(AddressSpace(), before + ThreadStackSize());
+}
+
+// Work in a child process hands its bytes back, and its end is told: an
+// exit code, or the signal that killed it (as the kernel kills the child
+// when a control group runs out) with what it sent cut short.
+TEST(ChildProcess, HandsBackItsWorkAndTellsHowItEnded)
+{
+    const std::string sent(300000, 'x');  // more than a pipe holds
+    struct Case {
+        const char* what;
+        int exitCode, signal;
+        size_t received;
+    } cases[] = {
+        {"exits", 7, 0, sent.size()},
+        {"killed half-way", 0, SIGKILL, sent.size() / 2},
+    };
+    for (const auto& c : cases) {
+        std::string got(sent.size(), '\0');
+        size_t received = 0;
+        const TChildEnd end = RunInChildProcess(
+            [&](int fd) {
+                if (c.signal == 0) return WriteFully(fd, sent.data(), sent.size()) ? c.exitCode : 1;
+                WriteFully(fd, sent.data(), sent.size() / 2);
+                ::raise(c.signal);
+                return 1;
+            },
+            [&](int fd) {
+                for (ssize_t n; (n = ::read(fd, got.data() + received, got.size() - received)) > 0;) received += size_t(n);
+            });
+        EXPECT_TRUE(end.Started) << c.what;
+        EXPECT_EQ(end.Signal, c.signal) << c.what;
+        EXPECT_EQ(end.ExitCode, c.exitCode) << c.what;
+        EXPECT_EQ(received, c.received) << c.what;
+    }
+    // A parent that gives up kills the child rather than wait for it.
+    EXPECT_THROW(RunInChildProcess(
+                     [](int) {
+                         ::pause();
+                         return 0;
+                     },
+                     [](int) { throw std::runtime_error("given up"); }),
+                 std::runtime_error);
+}
+
+// Data limited to a room: more is refused as memory (std::bad_alloc), less
+// is given, whatever the process held before.
+TEST(ChildProcess, DataGrowthBeyondTheRoomIsRefused)
+{
+    const TChildEnd end = RunInChildProcess(
+        [](int) {
+            LimitDataGrowth(64 * MB);
+            try {
+                std::vector<char> fits(16 * MB, 'x');
+                try {
+                    std::vector<char> tooMuch(256 * MB, 'x');
+                    return 1;
+                } catch (const std::bad_alloc&) {
+                    return 0;
+                }
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+        },
+        [](int) {});
+    EXPECT_TRUE(end.Started);
+    EXPECT_EQ(end.Signal, 0);
+    EXPECT_EQ(end.ExitCode, 0) << "1: not refused, 2: refused what fits";
 }
