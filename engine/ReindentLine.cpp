@@ -425,11 +425,15 @@ int32_t TReindenter::CloseBlockAtEnd(bool AHeaderLine, uint32_t APushesBefore)
     return exprIfs;
 }
 
-// What a ";" at statement depth ends: the continuations of the statement's
-// thens, dos and elses, a condition or an assignment spread over lines (an
-// assignment of an anonymous method ends with its body's end instead),
-// the declaration or statement left open, the conditional expressions; and
-// a case branch, so that the next line of the case is a label.
+// What a ";" ends, at statement depth or at the end of a line inside
+// brackets: the continuations of the statement's thens, dos and elses, a
+// condition spread over lines, an assignment spread over lines (one that
+// assigns an anonymous method ends with its body's end instead), and a case
+// branch, so that the next line of the case is a label. Whether the
+// statement is left open is read again from the whole line at its end
+// (TrackStatementCont); the write here stands only on a directive line that
+// holds code and does not end in ";" or ",". The conditional expressions
+// open after the line come from the line's own count (TrackExpressionIfs).
 void TReindenter::EndStatement()
 {
     PopContinuations();
@@ -438,7 +442,6 @@ void TReindenter::EndStatement()
     const TExprCont* assign = open.Of(TContBy::Assignment);
     if (assign && !assign->AnonPending) EndAssignment();
     FState.Cont.Stmt.Open = false;
-    FState.BareExprIfs = 0;
     if (TopIs(EK::ekCase) && !FState.Stack.back().ExpectingLabel && !FState.Stack.back().InElse)
         FState.Stack.ChangeBack([](TIndentEntry& e) { e.ExpectingLabel = true; });
 }
@@ -758,10 +761,11 @@ void TReindenter::IndentBracketLine(const TLineFacts& f, TLinePlace& p)
     }
 }
 
-// A line that continues an earlier one: the one rule that places it. The
-// innermost open continuation that still applies places it: a condition or
-// an assignment spread over lines (a condition inside an assignment first),
-// else the declaration or statement the code line before left open. A
+// A line that continues an earlier one: the one rule that places it. A then
+// or do that ends a condition spread over lines stands with the condition's
+// first line; any other line is placed by the innermost of the open
+// conditions and assignments spread over lines that still applies to it,
+// else by the declaration or statement the code line before left open. A
 // comment line between such lines is placed with them when the code after
 // it continues them too.
 void TReindenter::IndentContinuedLine(const TLineFacts& f, TLinePlace& p)
@@ -1032,8 +1036,12 @@ void TReindenter::WalkBlockKeywords(const TLineFacts& f, TLinePlace& p)
     const bool routineHeader = f.IsCode && IsRoutineStart(f.Lead);
     // A then followed by more on its line opens the continuation of its if
     // here, so that the else that pairs with it, on this line or a later
-    // one, finds it. The thens and elses of conditional expressions open and
-    // close nothing.
+    // one, finds it. The then of a conditional expression opens none: it is
+    // noted as a then of the line without one, so an else after it on the
+    // line pairs with it and closes nothing. An expression's else with no
+    // then before it on its line pairs with the continuation its then opened
+    // at the end of an earlier line (OpenContinuations), closing what opened
+    // since.
     const TExprCont* cond = FState.Cont.Expr.Of(TContBy::Condition);
     const bool condOpen = cond != nullptr;
     const int32_t condBase = condOpen ? cond->Base : 0;
