@@ -389,13 +389,32 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
     }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
     FLineShift = {};
-    if ((role == cdElse || role == cdEnd) && !FIfShifts.empty()) FLevelShift = FIfShifts.back();
+    if (!FIfShifts.empty() && LevelsWithIf(LineFirst, LineLast)) FLevelShift = FIfShifts.back();
     EmitFramedLine(role, LineFirst, LineLast, Break);
     FLevelShift.reset();
-    if (role == cdIf)
-        FIfShifts.push_back(FLineShift);
-    else if (role == cdEnd && !FIfShifts.empty())
-        FIfShifts.pop_back();
+    // Every region counts, framed or not: the directives of one whose
+    // directives share lines with code stay level with its {$IF} line too.
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        if (FTokens[size_t(i)].Kind != tkDirective) continue;
+        const TCondDirective kind = CondDirectiveKind(FTokens[size_t(i)].Text.view());
+        if (kind == cdIf)
+            FIfShifts.push_back(FLineShift);
+        else if (kind == cdEnd && !FIfShifts.empty())
+            FIfShifts.pop_back();
+    }
+}
+
+// Whether the line is an {$ELSE...} or {$ENDIF} line without code of its
+// own, which stands level with its region's {$IF} line.
+bool TReindenter::LevelsWithIf(int32_t LineFirst, int32_t LineLast) const
+{
+    TCondDirective lead = cdNone;
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (IsCodeToken(k)) return false;
+        if (k == tkDirective && lead == cdNone) lead = CondDirectiveKind(FTokens[size_t(i)].Text.view());
+    }
+    return lead == cdElse || lead == cdEnd;
 }
 
 void TReindenter::EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break)

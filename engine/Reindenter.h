@@ -189,6 +189,7 @@ private:
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
+    bool LevelsWithIf(int32_t LineFirst, int32_t LineLast) const;
     TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
     int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart, bool InClassBodyTop,
                            bool OnlySectionsOpen) const;
