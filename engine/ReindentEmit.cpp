@@ -162,7 +162,7 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
         FState.RegionShifts.pop_back();
     } else if (FLevelShift) {
         by = *FLevelShift;
-    } else if (directive && f.Last < 0 && !p.Reindent && FLineInWindow && GuardsNextCode(f.First)) {
+    } else if (directive && !HoldsCode(f) && !p.Reindent && FLineInWindow && GuardsNextCode(f.First)) {
         by = NextCodeShift();
     }
     const bool waits = directive && !p.Reindent && FLineInWindow && WaitsForNextCode(by);
@@ -203,6 +203,16 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
     if (f.IsCode && (p.Reindent || FState.BracketDepth == 0)) FState.LastIndentShift = p.Moved;
     EmitContent(f);
     if (f.IsCode && FOpenSlot >= 0) PlaceWaitingLines(FState.LastIndentShift);
+}
+
+// Whether the line holds code, that of a later conditional branch included:
+// such code is the line's own, whichever branch is compiled.
+bool TReindenter::HoldsCode(const TLineFacts& f) const
+{
+    if (f.Last >= 0) return true;
+    for (int32_t i = f.First; i <= f.LineLast && !FInert.empty(); ++i)
+        if (IsCodeKind(FTokens[size_t(i)].Kind)) return true;
+    return false;
 }
 
 // Whether code that the line before AIndex can guard follows: no closer of a
@@ -389,13 +399,42 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
     }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
     FLineShift = {};
-    if ((role == cdElse || role == cdEnd) && !FIfShifts.empty()) FLevelShift = FIfShifts.back();
+    FLevelShift = IfShiftToLevelWith(LineFirst, LineLast);
     EmitFramedLine(role, LineFirst, LineLast, Break);
     FLevelShift.reset();
-    if (role == cdIf)
-        FIfShifts.push_back(FLineShift);
-    else if (role == cdEnd && !FIfShifts.empty())
-        FIfShifts.pop_back();
+    // Every region counts, framed or not: the directives of one whose
+    // directives share lines with code stay level with its {$IF} line too.
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        if (FTokens[size_t(i)].Kind != tkDirective) continue;
+        const TCondDirective kind = CondDirectiveKind(FTokens[size_t(i)].Text.view());
+        if (kind == cdIf)
+            FIfShifts.push_back(FLineShift);
+        else if (kind == cdEnd && !FIfShifts.empty())
+            FIfShifts.pop_back();
+    }
+}
+
+// For an {$ELSE...} or {$ENDIF} line without code of its own, the shift of
+// the {$IF} line it stands level with: that of the outermost region it
+// closes or goes on, since what follows the line lies outside the others.
+std::optional<TDirectiveShift> TReindenter::IfShiftToLevelWith(int32_t LineFirst, int32_t LineLast) const
+{
+    std::optional<TDirectiveShift> level;
+    size_t depth = FIfShifts.size();
+    bool done = false;
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        const TTokenKind k = FTokens[size_t(i)].Kind;
+        if (IsCodeToken(k)) return std::nullopt;
+        if (done || k != tkDirective) continue;
+        const TCondDirective kind = CondDirectiveKind(FTokens[size_t(i)].Text.view());
+        if (kind == cdIf) {
+            done = true;
+        } else if ((kind == cdElse || kind == cdEnd) && depth > 0) {
+            level = FIfShifts[depth - 1];
+            if (kind == cdEnd) --depth;
+        }
+    }
+    return level;
 }
 
 void TReindenter::EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break)

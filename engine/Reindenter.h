@@ -189,6 +189,7 @@ private:
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
+    std::optional<TDirectiveShift> IfShiftToLevelWith(int32_t LineFirst, int32_t LineLast) const;
     TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
     int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart, bool InClassBodyTop,
                            bool OnlySectionsOpen) const;
@@ -197,6 +198,7 @@ private:
     int32_t AttachedHeaderLine(size_t LineIdx, size_t& RunEnd) const;
     void AppendIndent(int64_t Width);
     void WriteIndent(int64_t Width);
+    bool HoldsCode(const TLineFacts& f) const;
     bool GuardsNextCode(int32_t AIndex) const;
     TDirectiveShift NextCodeShift();
     bool WaitsForNextCode(const TDirectiveShift& AShift) const { return AShift.Slot >= 0 && AShift.Slot == FOpenSlot; }

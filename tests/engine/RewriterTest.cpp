@@ -638,6 +638,20 @@ TEST(Reindent, DirectivesAndRegions)
         {"nested regions", {},
          {"begin", "{$IFDEF A}", "{$IFDEF B}", "X;", "{$ENDIF}", "{$ENDIF}", "    Y;", "end;"},
          {"begin", "  {$IFDEF A}", "  {$IFDEF B}", "  X;", "  {$ENDIF}", "  {$ENDIF}", "  Y;", "end;"}},
+        // A line that ends several regions stands with the outermost: what
+        // follows it lies outside them all.
+        {"a line of several endifs stays level with the outermost if", {},
+         {"begin", "    {$IFDEF A}", "X;", "    {$ELSE}", "      {$IFDEF B}", "    Y;", "      {$ENDIF} {$ENDIF}", "Z;",
+          "end;"},
+         {"begin", "      {$IFDEF A}", "  X;", "      {$ELSE}", "    {$IFDEF B}", "  Y;", "        {$ENDIF} {$ENDIF}",
+          "  Z;", "end;"}},
+        // Code of a later branch is the line's own code too: the else line
+        // moves with the line above, and the endif stays level with it.
+        {"an else line that holds code of a later branch", {},
+         {"begin", "  if A then", "  begin", "    H := {$IFDEF J}F", "         {$ELSE}G", "         {$ENDIF}",
+          "         (1);", "  end;", "end;"},
+         {"begin", "  if A then", "    begin", "      H := {$IFDEF J}F", "           {$ELSE}G", "           {$ENDIF}",
+          "        (1);", "    end;", "end;"}},
         // Before the end of a block or of the text a directive guards
         // nothing: it stays with the code above.
         {"directive at the end of the text", {}, {"begin", "      X;", "      {$R+}"}, {"begin", "  X;", "  {$R+}"}},
