@@ -554,7 +554,7 @@ public:
             // is free, as for a routine, unless another external directive
             // has none, or a branch of a conditional region leaves the
             // linkage directive without the name clause.
-            if (!d.Ended || !d.Linkage || (d.Named && !d.UnnamedExternal && !NameSomewhereLinked(at, next, d)))
+            if (!d.Ended || !d.Linkage || (d.Named && !d.UnnamedExternal && !NameSomewhereLinked(at, d)))
                 ANames.resize(firstName);
             if (!d.Ended) return end;
             at = next;
@@ -569,14 +569,15 @@ private:
         bool Named = false;   // a name clause follows such a directive
         bool UnnamedExternal = false; // an external directive without a name clause
         std::vector<int32_t> LinkAt, NameAt; // where those directives and name clauses stand
+        int Last = -1; // the last ";" read
     };
 
-    // Whether the declaration from AFrom up to ATo holds a conditional
-    // directive and some path through its regions passes a linkage
-    // directive without a name clause.
-    bool NameSomewhereLinked(int AFrom, int ATo, const TDirectives& d) const
+    // Whether the declaration from AFrom up to its last ";" holds a
+    // conditional directive and some path through its regions passes a
+    // linkage directive without a name clause.
+    bool NameSomewhereLinked(int AFrom, const TDirectives& d) const
     {
-        const int to = std::min(ATo, int(FTok.size()));
+        const int to = d.Last + 1;
         bool directive = false;
         for (int k = AFrom; k < to && !directive; ++k) directive = FTok[size_t(k)].Kind == tkDirective;
         if (!directive) return false;
@@ -623,6 +624,7 @@ private:
                     --depth;
                 } else if (s == TTag::Semicolon && depth == 0 && records == 0) {
                     d.Ended = true;
+                    d.Last = i;
                     d.UnnamedExternal = external && !d.Named;
                     return i;
                 }
@@ -681,7 +683,7 @@ private:
                 d.NameAt.push_back(named);
             }
             d.UnnamedExternal = d.UnnamedExternal || (external && named < 0);
-            ASemi = k;
+            ASemi = d.Last = k;
         }
     }
 

@@ -184,7 +184,8 @@ TCondReading ReadCondRegions(const std::vector<TToken>& ATokens);
 
 // Whether the linker may know a variable by its declared spelling on some
 // path through the conditional regions (ARegions, of ATokens) that open
-// among the tokens AFrom .. ATo - 1 of its declaration: the path passes a
+// among the tokens AFrom .. ATo - 1 of its declaration (up to its last
+// ";"; a region that closes after it counts): the path passes a
 // linkage directive (at one of ALinks) and no name clause (at one of
 // ANames); both in ascending order. A region without a final else adds the
 // path that skips it. What the reading cannot follow (a region left open, a

@@ -306,8 +306,8 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
                 unnamedExternal = unnamedExternal || (segExternal && !segNamed);
                 at = m + 1;
             }
-            // The declaration's tokens, from its first name to the next code.
-            const size_t from = S[C[names.front()]], to = at < C.size() ? S[C[at]] : T.size();
+            // The declaration's tokens, from its first name to its last ";".
+            const size_t from = S[C[names.front()]], to = S[C[at - 1]] + 1;
             auto somePathLinked = [&] {
                 if (std::none_of(T.begin() + ptrdiff_t(from), T.begin() + ptrdiff_t(to),
                                  [](const TToken& x) { return x.Kind == tkDirective; }))

@@ -128,6 +128,8 @@ TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
          u"var N: cint; cvar; {$ifdef a} external name 'n_a'; {$else} external name 'n_c'; {$endif}", false},
         {u"var o: cint; {$ifdef a} cvar; public name 'o'; {$endif}",
          u"var O: cint; {$ifdef a} cvar; public name 'o'; {$endif}", false},
+        {u"var t: cint; public name '_t';\n{$ifdef a}\n  k: cint;\n{$else}\n  k: cint;\n{$endif}",
+         u"var T: cint; public name '_t';\n{$ifdef a}\n  k: cint;\n{$else}\n  k: cint;\n{$endif}", false},
         {u"var COLORS: cint external libncurses name 'COLORS';",
          u"var colors: cint external libncurses name 'COLORS';", false},
         {u"type P = objcprotocol external name 'P' end;", u"type p = objcprotocol external name 'P' end;", false},

@@ -367,6 +367,9 @@ TEST(TokenScan, NamesThatLeaveTheProgram)
          ""},
         {u"var o: cint; {$ifdef a} cvar; public name 'o'; {$endif}", ""},
         {u"{$ifdef a}\nvar r: cint; cvar; public name 'r';\n{$else}\nvar r: cint;\n{$endif}", ""},
+        // A region that opens after the declaration's last ";" is none of it.
+        {u"var t: cint; public name '_t';\n{$ifdef a}\n  k: cint; public name '_k';\n{$else}\n  k: cint;\n{$endif}",
+         ""},
         // Without the var keyword, which an including file may hold.
         {u"{$ifdef EXTERNAL_SYMBOLS}\nNSURLFileScheme: NSString; cvar; external;\n"
          u"NSURLNameKey: NSString { available in 10_6 }; cvar; external;", "NSURLFileScheme NSURLNameKey"},
