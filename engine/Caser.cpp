@@ -80,6 +80,7 @@ public:
         // text finds them as the walk reaches each exports clause, heading,
         // variable declaration and external Objective-Pascal type.
         std::vector<int32_t> found;
+        std::optional<TCondReading> regions; // read when a declaration needs them
         const bool find =
             !AWindow && (FSettings.OtherWordsCapitalization != capAsIs || FSettings.BuiltinTypeCase != capAsIs);
         const std::vector<int32_t>& keep = AWindow ? AWindow->KeepSpelling : found;
@@ -96,7 +97,7 @@ public:
                 const char16_t follower =
                     declarationStart && t.Kind == tkIdentifier ? WordFollowedBy(ATokens, i) : char16_t(0);
                 if ((t.Kind == tkKeyword || MayStartADeclaration(follower)) && int(i) >= findFrom)
-                    findFrom = NamesLeavingFrom(ATokens, int(i), found);
+                    findFrom = NamesLeavingFrom(ATokens, int(i), found, regions);
                 linked = MayNameAType(follower) && NamesAnExternalObjcType(ATokens, int(i));
             }
             // Of an asm block only the asm and the closing end change.

@@ -114,12 +114,23 @@ bool IsExprIfContext(TTokenKind AKind, TTag ATag)
     }
 }
 
-TCondDirective CondDirectiveKind(std::u16string_view AText)
+namespace {
+
+// The word of the directive text AText (None when it has no `$` where one
+// belongs).
+TTag DirectiveWord(std::u16string_view AText)
 {
     // In a braced text the `$` must open it: "{ $IFDEF }" is a comment.
     size_t dollar = AText.starts_with(u'{') ? 1 : AText.starts_with(u"(*") ? 2 : AText.find(u'$');
-    if (dollar >= AText.size() || AText[dollar] != u'$') return cdNone;
-    switch (ClassifyWord(DirectiveNameAt(AText, dollar))) {
+    if (dollar >= AText.size() || AText[dollar] != u'$') return TTag::None;
+    return ClassifyWord(DirectiveNameAt(AText, dollar));
+}
+
+} // namespace
+
+TCondDirective CondDirectiveKind(std::u16string_view AText)
+{
+    switch (DirectiveWord(AText)) {
     case TTag::IfDef: case TTag::IfNDef: case TTag::If: case TTag::IfOpt: return cdIf;
     case TTag::Else: case TTag::ElseIf: return cdElse;
     case TTag::EndIf: case TTag::IfEnd: return cdEnd;
@@ -190,10 +201,13 @@ TCondReading ReadCondRegions(const std::vector<TToken>& ATokens)
                 if (r.Boundaries.size() >= 3)
                     reading.Shared.push_back({r.Boundaries[0], r.Boundaries[1], r.Boundaries.back()});
             }
+            reading.Closed.push_back(std::move(r.Boundaries));
         }
     }
     for (const TRegion& r : stack) clear(r);
 
+    std::sort(reading.Closed.begin(), reading.Closed.end(),
+              [](const std::vector<int32_t>& a, const std::vector<int32_t>& b) { return a.front() < b.front(); });
     std::sort(reading.ElseEnds.begin(), reading.ElseEnds.end());
     std::sort(reading.Shared.begin(), reading.Shared.end(),
               [](const TCondReading::TSpan& a, const TCondReading::TSpan& b) { return a.Else < b.Else; });
@@ -213,6 +227,75 @@ int32_t TCondReading::EndOfElse(int32_t AElse) const
 {
     const auto it = std::lower_bound(ElseEnds.begin(), ElseEnds.end(), std::pair<int32_t, int32_t>(AElse, INT32_MIN));
     return it != ElseEnds.end() && it->first == AElse ? it->second : -1;
+}
+
+bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, const TCondReading& ARegions, int AFrom, int ATo,
+                               const std::vector<int32_t>& ALinks, const std::vector<int32_t>& ANames)
+{
+    // The paths as the set of what they have passed: bit (linked ? 1 : 0) +
+    // (named ? 2 : 0) of a four-bit mask.
+    constexpr uint8_t CStart = 1 << 0, CLinkedOnly = 1 << 1;
+    auto pass = [](uint8_t APaths, uint8_t ABit) {
+        uint8_t r = 0;
+        for (uint8_t s = 0; s < 4; ++s)
+            if (APaths & (1 << s)) r = uint8_t(r | (1 << (s | ABit)));
+        return r;
+    };
+    struct TFrame {
+        const std::vector<int32_t>* Bounds;
+        size_t Next;          // the index in Bounds of the next directive
+        uint8_t Entry, Done;  // the paths at the opening; those through ended branches
+    };
+    std::vector<TFrame> open;
+    uint8_t paths = CStart;
+    // Ends the region on top: the paths through its branches, and around it
+    // when no final else closes its choice.
+    auto close = [&]() {
+        const TFrame& f = open.back();
+        const std::vector<int32_t>& b = *f.Bounds;
+        const bool finalElse =
+            b.size() >= 3 && DirectiveWord(ATokens[size_t(b[b.size() - 2])].Text.view()) == TTag::Else;
+        paths = uint8_t(paths | f.Done | (finalElse ? 0 : f.Entry));
+        open.pop_back();
+    };
+    size_t link = size_t(std::lower_bound(ALinks.begin(), ALinks.end(), AFrom) - ALinks.begin());
+    size_t name = size_t(std::lower_bound(ANames.begin(), ANames.end(), AFrom) - ANames.begin());
+    const int to = std::min(ATo, int(ATokens.size()));
+    for (int k = std::max(AFrom, 0); k < to; ++k) {
+        if (link < ALinks.size() && ALinks[link] == k) {
+            paths = pass(paths, 1);
+            ++link;
+        }
+        if (name < ANames.size() && ANames[name] == k) {
+            paths = pass(paths, 2);
+            ++name;
+        }
+        if (ATokens[size_t(k)].Kind != tkDirective) continue;
+        if (!open.empty() && (*open.back().Bounds)[open.back().Next] == k) {
+            TFrame& f = open.back();
+            if (++f.Next == f.Bounds->size()) {
+                close();
+            } else {
+                f.Done = uint8_t(f.Done | paths);
+                paths = f.Entry;
+            }
+            continue;
+        }
+        const TCondDirective kind = CondDirectiveKind(ATokens[size_t(k)].Text.view());
+        if (kind == cdNone) continue;
+        if (kind != cdIf) break; // of a region around the declaration's start
+        const auto it = std::lower_bound(ARegions.Closed.begin(), ARegions.Closed.end(), k,
+                                         [](const std::vector<int32_t>& r, int at) { return r.front() < at; });
+        if (it == ARegions.Closed.end() || it->front() != k) return true; // never closed
+        open.push_back({&*it, 1, paths, 0});
+    }
+    // A region still open: the branch reached goes on past the declaration;
+    // of a later one the reading knows nothing.
+    while (!open.empty()) {
+        if (open.back().Next + 1 < open.back().Bounds->size()) return true;
+        close();
+    }
+    return (paths & CLinkedOnly) != 0;
 }
 
 namespace {
@@ -442,7 +525,10 @@ bool EndsAType(const TToken& ATok)
 // the declarations did not open.
 class TVarSection {
 public:
-    explicit TVarSection(const std::vector<TToken>& ATokens) : FTok(ATokens), FWalk(ATokens) {}
+    TVarSection(const std::vector<TToken>& ATokens, std::optional<TCondReading>& ARegions)
+        : FTok(ATokens), FWalk(ATokens), FRegions(ARegions)
+    {
+    }
 
     // Reads from the first code token at AFrom or after; appends the
     // declared names whose spelling the linker sees and returns the index of
@@ -466,8 +552,10 @@ public:
             const int next = d.Ended ? ReadDirectives(end, d) : end;
             // A name clause gives the linker another name: the declared one
             // is free, as for a routine, unless another external directive
-            // has none (the branches of a conditional region).
-            if (!d.Ended || !d.Linkage || (d.Named && !d.UnnamedExternal)) ANames.resize(firstName);
+            // has none, or a branch of a conditional region leaves the
+            // linkage directive without the name clause.
+            if (!d.Ended || !d.Linkage || (d.Named && !d.UnnamedExternal && !NameSomewhereLinked(at, d)))
+                ANames.resize(firstName);
             if (!d.Ended) return end;
             at = next;
         }
@@ -480,7 +568,22 @@ private:
         bool Linkage = false; // a directive makes the spelling the linker's
         bool Named = false;   // a name clause follows such a directive
         bool UnnamedExternal = false; // an external directive without a name clause
+        std::vector<int32_t> LinkAt, NameAt; // where those directives and name clauses stand
+        int Last = -1; // the last ";" read
     };
+
+    // Whether the declaration from AFrom up to its last ";" holds a
+    // conditional directive and some path through its regions passes a
+    // linkage directive without a name clause.
+    bool NameSomewhereLinked(int AFrom, const TDirectives& d) const
+    {
+        const int to = d.Last + 1;
+        bool directive = false;
+        for (int k = AFrom; k < to && !directive; ++k) directive = FTok[size_t(k)].Kind == tkDirective;
+        if (!directive) return false;
+        if (!FRegions) FRegions = ReadCondRegions(FTok);
+        return SomePathLinksDeclaredName(FTok, *FRegions, AFrom, to, d.LinkAt, d.NameAt);
+    }
 
     // Whether the keyword at AIdx, inside ADepth brackets and ARecords
     // record bodies of a type, belongs to the type.
@@ -521,6 +624,7 @@ private:
                     --depth;
                 } else if (s == TTag::Semicolon && depth == 0 && records == 0) {
                     d.Ended = true;
+                    d.Last = i;
                     d.UnnamedExternal = external && !d.Named;
                     return i;
                 }
@@ -532,8 +636,13 @@ private:
                 else if (k == TTag::End)
                     --records;
             } else if (t.Kind == tkIdentifier && depth == 0 && records == 0) {
-                if (!d.Linkage) d.Linkage = IsLinkageWord(t) && prev >= 0 && EndsAType(FTok[size_t(prev)]);
-                else if (ClassifyWord(t.Text.view()) == TTag::Name) d.Named = true;
+                if (!d.Linkage) {
+                    d.Linkage = IsLinkageWord(t) && prev >= 0 && EndsAType(FTok[size_t(prev)]);
+                    if (d.Linkage) d.LinkAt.push_back(i);
+                } else if (ClassifyWord(t.Text.view()) == TTag::Name) {
+                    d.Named = true;
+                    d.NameAt.push_back(i);
+                }
                 external = external || (d.Linkage && IsExternalWord(t));
             }
             prev = i;
@@ -549,7 +658,8 @@ private:
             const int word = FWalk.Next(ASemi + 1);
             if (word < 0 || FTok[size_t(word)].Kind != tkIdentifier) return word < 0 ? int(FTok.size()) : word;
             const bool linkage = IsLinkageWord(FTok[size_t(word)]);
-            bool named = false, external = IsExternalWord(FTok[size_t(word)]);
+            bool external = IsExternalWord(FTok[size_t(word)]);
+            int named = -1; // the name clause's word
             int k = FWalk.Next(word + 1);
             // The next declaration's names.
             if (k >= 0 && (IsSymbol(FTok[size_t(k)], TTag::Colon) || IsSymbol(FTok[size_t(k)], TTag::Comma)))
@@ -558,7 +668,7 @@ private:
                 const TToken& w = FTok[size_t(k)];
                 if (w.Kind == tkIdentifier) {
                     const TTag tag = ClassifyWord(w.Text.view());
-                    named = named || tag == TTag::Name;
+                    if (named < 0 && tag == TTag::Name) named = k;
                     external = external || tag == TTag::External;
                 } else if (w.Kind != tkString && w.Kind != tkNumber && !IsSymbol(w, TTag::Plus) &&
                            !IsSymbol(w, TTag::Dot)) {
@@ -567,21 +677,27 @@ private:
             }
             if (k < 0) return word;
             d.Linkage = d.Linkage || linkage;
-            d.Named = d.Named || (linkage && named);
-            d.UnnamedExternal = d.UnnamedExternal || (external && !named);
-            ASemi = k;
+            if (linkage) d.LinkAt.push_back(word);
+            if (linkage && named >= 0) {
+                d.Named = true;
+                d.NameAt.push_back(named);
+            }
+            d.UnnamedExternal = d.UnnamedExternal || (external && named < 0);
+            ASemi = d.Last = k;
         }
     }
 
     const std::vector<TToken>& FTok;
     const TCodeWalk FWalk;
+    std::optional<TCondReading>& FRegions;
 };
 
 // Variable declarations without their var keyword, from the identifier at
 // AIdx: an include file may hold the middle of a var section, so a name
 // that follows a ";" (or nothing) and is followed by ":" or "," may start
 // one. Returns the index to look at next, AIdx when none starts there.
-int DeclarationsOutsideASection(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames)
+int DeclarationsOutsideASection(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames,
+                                std::optional<TCondReading>& ARegions)
 {
     if (!MayStartADeclaration(WordFollowedBy(ATokens, size_t(AIdx)))) return AIdx;
     const int next = TCodeWalk(ATokens).Next(AIdx + 1);
@@ -589,7 +705,7 @@ int DeclarationsOutsideASection(const std::vector<TToken>& ATokens, int AIdx, st
         return AIdx;
     const int prev = ScanBwd(ATokens, AIdx - 1, 0, CSkipNonCode);
     if (prev >= 0 && !IsSymbol(ATokens[size_t(prev)], TTag::Semicolon)) return AIdx;
-    return TVarSection(ATokens).Read(AIdx, ANames);
+    return TVarSection(ATokens, ARegions).Read(AIdx, ANames);
 }
 
 } // namespace
@@ -603,17 +719,19 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx)
     return asmBlock.Inside;
 }
 
-int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames)
+int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames,
+                     std::optional<TCondReading>& ARegions)
 {
     if (AIdx < 0 || AIdx >= int(ATokens.size())) return AIdx + 1;
     const TToken& t = ATokens[size_t(AIdx)];
-    if (t.Kind == tkIdentifier) return std::max(AIdx + 1, DeclarationsOutsideASection(ATokens, AIdx, ANames));
+    if (t.Kind == tkIdentifier)
+        return std::max(AIdx + 1, DeclarationsOutsideASection(ATokens, AIdx, ANames, ARegions));
     // Most other tokens fail on kind, length or first letter: var, exports,
     // function, procedure, threadvar.
     const size_t len = t.Text.size();
     if (t.Kind != tkKeyword || (len == 3 ? (t.Text.view()[0] | 0x20) != u'v' : len < 7 || len > 9)) return AIdx + 1;
     const TTag tag = ClassifyWord(t.Text.view());
-    if (tag == TTag::Var || tag == TTag::Threadvar) return TVarSection(ATokens).Read(AIdx + 1, ANames);
+    if (tag == TTag::Var || tag == TTag::Threadvar) return TVarSection(ATokens, ARegions).Read(AIdx + 1, ANames);
     if (tag == TTag::Exports) {
         const TStatementEnd end = StatementEnd(ATokens, AIdx + 1);
         for (int k = AIdx + 1; k < end.Stop; ++k)
@@ -723,7 +841,8 @@ std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens
     std::vector<int32_t> r;
     // Each token is looked at by one search only, so hostile text (headings
     // whose brackets never close) stays linear.
-    for (int i = 0; i < int(ATokens.size());) i = NamesLeavingFrom(ATokens, i, r);
+    std::optional<TCondReading> regions;
+    for (int i = 0; i < int(ATokens.size());) i = NamesLeavingFrom(ATokens, i, r, regions);
     const size_t found = r.size();
     for (int i = 0; i < int(ATokens.size()); ++i)
         if (NamesAnExternalObjcType(ATokens, i)) r.push_back(i);

@@ -171,6 +171,9 @@ struct TCondReading {
         int32_t Open, Else, End;
     };
     std::vector<TSpan> Shared;
+    // The directives of each closed region (opening, else directives,
+    // closing), in ascending order of the opening one.
+    std::vector<std::vector<int32_t>> Closed;
 
     TCondBranch BranchAt(size_t AIdx) const { return Branches.empty() ? cbDecides : Branches[AIdx]; }
     // The closing directive of the closed region whose else directive is at
@@ -178,6 +181,18 @@ struct TCondReading {
     int32_t EndOfElse(int32_t AElse) const;
 };
 TCondReading ReadCondRegions(const std::vector<TToken>& ATokens);
+
+// Whether the linker may know a variable by its declared spelling on some
+// path through the conditional regions (ARegions, of ATokens) that open
+// among the tokens AFrom .. ATo - 1 of its declaration (up to its last
+// ";"; a region that closes after it counts): the path passes a
+// linkage directive (at one of ALinks) and no name clause (at one of
+// ANames); both in ascending order. A region without a final else adds the
+// path that skips it. What the reading cannot follow (a region left open, a
+// later branch past ATo) counts as such a path, and a directive of a region
+// opened before AFrom ends the declaration's own path.
+bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, const TCondReading& ARegions, int AFrom, int ATo,
+                               const std::vector<int32_t>& ALinks, const std::vector<int32_t>& ANames);
 
 // Whether the class, record, object, interface or dispinterface keyword at
 // AIdx opens a type body that needs a closing `end` (not a forward
@@ -250,8 +265,9 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 // letter case matters to the linker: every identifier of an exports clause,
 // the name of a routine declared external without a name clause, the names
 // of a variable declared with cvar, external, weakexternal, public or export
-// (Free Pascal) without a name clause or with an external directive that has
-// none (the branches of a conditional region), and the name of an
+// (Free Pascal) when some path through the conditional regions of its
+// declaration passes such a directive and no name clause, or an external
+// directive that has none, and the name of an
 // Objective-Pascal class or protocol declared external without one
 // (NamesAnExternalObjcType).
 // Indices in ascending order; usually none.
@@ -264,7 +280,10 @@ std::vector<int32_t> NamesThatLeaveTheProgram(const std::vector<TToken>& ATokens
 // the index to look at next. Called at every index it returns,
 // from 0 on, it gives NamesThatLeaveTheProgram without the names of
 // NamesAnExternalObjcType.
-int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames);
+// ARegions: ReadCondRegions of ATokens, read on first need and kept for the
+// later calls.
+int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<int32_t>& ANames,
+                     std::optional<TCondReading>& ARegions);
 
 // What follows the word at AIdx, maybe after a blank: the character of a
 // one-character symbol, 0 for other code or the end, or u' ' for a comment,

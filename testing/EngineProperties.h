@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -206,11 +207,12 @@ inline bool IsLinkageText(const TToken& t)
 }
 
 // Marks the names of the variables of plain var sections that carry such a
-// directive and no name clause anywhere among their directives, or an
-// external directive without one (the branch of a conditional region that
-// names no other symbol):
+// directive and no name clause among their directives on some path through
+// the conditional regions (the engine's reading of those paths), or an
+// external directive without one:
 //   var a, b: T; cvar; external 'c';   LINES: Longint cvar; external;
 //   s: T; cvar; {$ifdef darwin} external name '_s'; {$else} external; {$endif}
+//   m: T; cvar; {$ifdef darwin} external name '_m'; {$endif}
 // A section is read only from a var or threadvar outside brackets, and only
 // while its types are simple (names, brackets, array, set, file, string and
 // procedural types); anything else ends it, so that what is marked is sure.
@@ -224,6 +226,7 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
     auto sym = [&](size_t c, std::u16string_view x) { return c < C.size() && IsSymbolText(tok(c), x); };
     auto ident = [&](size_t c) { return c < C.size() && tok(c).Kind == tkIdentifier; };
     auto word = [&](size_t c, std::u16string_view w) { return c < C.size() && IsWordText(tok(c), tkKeyword, w); };
+    std::optional<TCondReading> regions; // read when a declaration needs them
     int64_t depth = 0;
     for (size_t c = 0; c < C.size(); ++c) {
         const bool section = depth == 0 && (word(c, u"var") || word(c, u"threadvar"));
@@ -245,6 +248,7 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
             // The type, up to its ";".
             bool linkage = false, named = false, ended = false;
             bool external = false, unnamedExternal = false; // external: among the type's directives
+            std::vector<int32_t> linkAt, nameAt; // as token indices
             int64_t inner = 0;
             for (k += 2; k < C.size(); ++k) {
                 const TToken& t = tok(k);
@@ -263,9 +267,11 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
                         break;
                 } else if (inner == 0 && IsLinkageText(t) && (ident(k - 1) || sym(k - 1, u")"))) {
                     linkage = true;
+                    linkAt.push_back(int32_t(S[C[k]]));
                     external = external || IsExternalText(t);
                 } else if (linkage && IsWordText(t, tkIdentifier, u"name")) {
                     named = true;
+                    nameAt.push_back(int32_t(S[C[k]]));
                 }
             }
             if (!ended) break;
@@ -274,7 +280,8 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
             // strings, numbers, "+" and "." up to a ";".
             at = k + 1;
             while (ident(at) && !sym(at + 1, u":") && !sym(at + 1, u",")) {
-                bool seg = false, segNamed = false, segExternal = IsExternalText(tok(at));
+                bool seg = false, segExternal = IsExternalText(tok(at));
+                int32_t segName = -1;
                 size_t m = at + 1;
                 for (; m < C.size(); ++m) {
                     const TToken& t = tok(m);
@@ -282,16 +289,33 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
                         seg = true;
                         break;
                     }
-                    if (t.Kind == tkIdentifier) segNamed = segNamed || IsWordText(t, tkIdentifier, u"name");
-                    else if (t.Kind != tkString && t.Kind != tkNumber && !sym(m, u"+") && !sym(m, u".")) break;
+                    if (t.Kind == tkIdentifier) {
+                        if (segName < 0 && IsWordText(t, tkIdentifier, u"name")) segName = int32_t(S[C[m]]);
+                    } else if (t.Kind != tkString && t.Kind != tkNumber && !sym(m, u"+") && !sym(m, u".")) {
+                        break;
+                    }
                 }
                 if (!seg) break;
-                linkage = linkage || IsLinkageText(tok(at));
+                const bool segNamed = segName >= 0;
+                if (IsLinkageText(tok(at))) {
+                    linkage = true;
+                    linkAt.push_back(int32_t(S[C[at]]));
+                }
+                if (segNamed) nameAt.push_back(segName);
                 named = named || segNamed;
                 unnamedExternal = unnamedExternal || (segExternal && !segNamed);
                 at = m + 1;
             }
-            if (linkage && (!named || unnamedExternal))
+            // The declaration's tokens, from its first name to its last ";".
+            const size_t from = S[C[names.front()]], to = S[C[at - 1]] + 1;
+            auto somePathLinked = [&] {
+                if (std::none_of(T.begin() + ptrdiff_t(from), T.begin() + ptrdiff_t(to),
+                                 [](const TToken& x) { return x.Kind == tkDirective; }))
+                    return false;
+                if (!regions) regions = ReadCondRegions(T);
+                return SomePathLinksDeclaredName(T, *regions, int(from), int(to), linkAt, nameAt);
+            };
+            if (linkage && (!named || unnamedExternal || somePathLinked()))
                 for (size_t n : names) r[C[n]] = true;
         }
     }

@@ -354,6 +354,22 @@ TEST(TokenScan, NamesThatLeaveTheProgram)
         // Another name for the linker: the declared one is free.
         {u"var n: cint; cvar; public name 'n_c';\n  m: cint; external 'c' name 'm';", ""},
         {u"var COLORS: cint external libncurses name 'COLORS';", ""},
+        // A name clause in some branches only: where the region's code is
+        // left out, or in another branch, the linker knows the declared name.
+        {u"var m: cint; cvar; {$ifdef darwin} external name '_m'; {$endif}", "m"},
+        {u"var p: cint; {$ifdef w} public name '_p'; {$else} public; {$endif}", "p"},
+        {u"var q: cint; cvar; {$if a} public name 'q_a'; {$elseif b} public name 'q_b'; {$endif}", "q"},
+        {u"var e: cint; cvar;\n{$ifdef darwin}\n  export name '_e';\n{$endif}\n  x: cint;", "e"},
+        {u"var u: cint; cvar; {$ifdef a} external name 'u_a';", "u"},
+        // On every path that links it, the name clause stands.
+        {u"var n: cint; cvar; {$ifdef a} public name 'n_a'; {$else} {$ifdef b} public name 'n_b'; "
+         u"{$else} public name 'n'; {$endif} {$endif}",
+         ""},
+        {u"var o: cint; {$ifdef a} cvar; public name 'o'; {$endif}", ""},
+        {u"{$ifdef a}\nvar r: cint; cvar; public name 'r';\n{$else}\nvar r: cint;\n{$endif}", ""},
+        // A region that opens after the declaration's last ";" is none of it.
+        {u"var t: cint; public name '_t';\n{$ifdef a}\n  k: cint; public name '_k';\n{$else}\n  k: cint;\n{$endif}",
+         ""},
         // Without the var keyword, which an including file may hold.
         {u"{$ifdef EXTERNAL_SYMBOLS}\nNSURLFileScheme: NSString; cvar; external;\n"
          u"NSURLNameKey: NSString { available in 10_6 }; cvar; external;", "NSURLFileScheme NSURLNameKey"},

@@ -10,6 +10,15 @@ type
 var
   sockvar: cint; cvar; {$ifdef darwin} external name '_sockvar'; {$else} external; {$endif}
   renamed_Var: cint; cvar; {$ifdef darwin} external name '_renamed'; {$else} external name 'renamed'; {$endif}
+  myvar: cint; cvar; {$ifdef darwin} external name '_myvar'; {$endif}
+  pub_Var: cint; {$ifdef win32} public name '_pub_var'; {$else} public; {$endif}
+  exp_Var: cint; cvar;
+  {$ifdef darwin}
+    export name '_exp_var';
+  {$endif}
+  picked_Var: cint; cvar; {$if defined(a)} public name 'a_picked'; {$elseif defined(b)} public name 'b_picked'; {$endif}
+  both_Var: cint; cvar; {$ifdef a} public name 'a_both'; {$else} {$ifdef b} public name 'b_both'; {$else} public name 'both'; {$endif} {$endif}
+  {$ifdef unix} optional_Var: cint; {$ifdef linux} cvar; public name 'opt'; {$endif} {$endif}
   environ: PPChar; cvar; external;
   rec_state: record a: cint; end cvar;
   plain_Var: cint;
@@ -26,7 +35,7 @@ begin
   Environ := nil;
   ENVIRON := nil;
   SockVar := swap(getpid_x);
-  Rec_State.a := plain_Var + RENAMED_VAR + Renamed_call;
+  Rec_State.a := plain_Var + RENAMED_VAR + Renamed_call + MyVar + Pub_Var + Exp_Var + Picked_Var + Both_Var;
 end;
 
 end.

@@ -10,6 +10,15 @@ type
 var
   sockvar: cint; cvar; {$IFDEF darwin} external name '_sockvar'; {$ELSE} external; {$ENDIF}
   renamed_Var: cint; cvar; {$IFDEF darwin} external name '_renamed'; {$ELSE} external name 'renamed'; {$ENDIF}
+  myvar: cint; cvar; {$IFDEF darwin} external name '_myvar'; {$ENDIF}
+  pub_Var: cint; {$IFDEF win32} public name '_pub_var'; {$ELSE} public; {$ENDIF}
+  exp_Var: cint; cvar;
+{$IFDEF darwin}
+  export name '_exp_var';
+{$ENDIF}
+  picked_Var: cint; cvar; {$IF defined(a)} public name 'a_picked'; {$ELSEIF defined(b)} public name 'b_picked'; {$ENDIF}
+  both_Var: cint; cvar; {$IFDEF a} public name 'a_both'; {$ELSE} {$IFDEF b} public name 'b_both'; {$ELSE} public name 'both'; {$ENDIF} {$ENDIF}
+  {$IFDEF unix} optional_Var: cint; {$IFDEF linux} cvar; public name 'opt'; {$ENDIF} {$ENDIF}
   environ: PPChar; cvar; external;
   rec_state: record a: cint; end cvar;
   plain_Var: cint;
@@ -26,7 +35,7 @@ begin
   environ := nil;
   environ := nil;
   sockvar := swap(getpid_x);
-  rec_state.a := plain_Var + renamed_Var + renamed_Call;
+  rec_state.a := plain_Var + renamed_Var + renamed_Call + myvar + pub_Var + exp_Var + picked_Var + both_Var;
 end;
 
 end.
