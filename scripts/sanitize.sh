@@ -33,6 +33,9 @@ plain_only=(
   # under a limit of processes (RLIMIT_NPROC) the leak checker cannot start
   # the thread it needs
   'StoppedRun\.RefusedThreadsStillFormatEveryFile$'
+  # the sanitizer's allocator ends the process where memory runs out; it
+  # never throws the bad_alloc that the test waits for
+  'ChildProcess\.DataGrowthBeyondTheRoomIsRefused$'
   # looks into the plug-in's run-time library, which this build leaves out
   'ReleaseProgram\.HoldsNoTestHook$'
 )

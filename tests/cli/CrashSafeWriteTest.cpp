@@ -860,6 +860,9 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
         "and run again) - file left untouched";
     const std::string formatted = "\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n";
     const std::string skipped = "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n";
+    // The new text is in and cut to length: a loaded machine may hold the
+    // run up between the write and the cut, where the new text shows already.
+    const std::string cut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kNew.size()) + " ]";
     struct Case {
         const char* what;
         std::string delay;  // strace options that hold the run up
@@ -878,13 +881,13 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
         {"appended as the new text is written, no lease", onA + "-e trace=pwrite64 -e inject=pwrite64:delay_exit=1500000",
          "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + kOld.substr(kNew.size()) + "extra\r\n", true},
         {"appended after the cut to length", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
-         "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
+         cut.c_str(), false, append, "", kNew + "extra\r\n", false},
         {"appended after the cut to length, no lease", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
-         "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + "extra\r\n", true},
+         cut.c_str(), true, append, newTextOut, kNew + "extra\r\n", true},
         {"appended while the new text is synced", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
-         "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
+         cut.c_str(), false, append, "", kNew + "extra\r\n", false},
         {"appended while the new text is synced, no lease", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
-         "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + "extra\r\n", true},
+         cut.c_str(), true, append, newTextOut, kNew + "extra\r\n", true},
         {"saved by renaming over it while the new text is synced", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
          "ls ../state/kavo-formatter/*.~kavo-old", false, "printf 'edited' > a.pas.new && mv a.pas.new a.pas",
          ": changed while being formatted (replaced by another file as the new text was written) - file left untouched",
