@@ -542,7 +542,14 @@ TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
                 return TParse::End;
             }
             FHasOut = true;
-            FOutDir = ExpandFileName(args[++i]);
+            // A relative name in a working directory since removed names
+            // no directory: say why, as for --config.
+            if (const std::u16string why = NoFullPathCause(args[++i]); !why.empty()) {
+                Line(u"ERROR: --out cannot make a full path (" + why + u"): " + ShownName(args[i]));
+                FExitCode = 2;
+                return TParse::End;
+            }
+            FOutDir = ExpandFileName(args[i]);
         } else if (!a.empty() && a[0] == u'-') {
             Line(u"ERROR: unknown option: " + E(a) + u"\r\n");
             Usage();

@@ -309,11 +309,30 @@ std::string RecordOf(const std::string& copy)
     return copy.substr(0, copy.size() - kOldTextSuffix.size()) + std::string(kRecordSuffix);
 }
 
+// The first directory above `path` (an existing one), on the way as named
+// or on the way its symlinks lead, that belongs to another user than us and
+// root, or empty: its owner may swap what stands in it, the state directory
+// too, for a link at any moment.
+std::string AnotherUsersDirectoryAbove(const std::string& path)
+{
+    std::error_code named, led;
+    const fs::path ways[] = {fs::absolute(path, named).lexically_normal(), fs::canonical(path, led)};
+    for (const fs::path& way : ways) {
+        for (fs::path dir = way.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            struct stat st;
+            if (::stat(dir.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0) return dir.native();
+            if (dir == dir.root_path()) break;
+        }
+    }
+    return {};
+}
+
 // The base the user chose, or empty with the reason. A run by root with
 // another user's HOME must not leave root's files in that user's home, nor
-// in a directory of theirs that XDG_STATE_HOME is or leads to (through a
-// symlink too); where it is still to be made, the directory it would be
-// made in counts. The system's shared directories, root's, serve others.
+// in a directory of theirs that XDG_STATE_HOME is, leads to (through a
+// symlink too) or lies in; where it is still to be made, the directory it
+// would be made in counts. The system's shared directories, root's, serve
+// others.
 std::string StateDirectory(std::u16string* why = nullptr)
 {
     std::string base;
@@ -329,6 +348,11 @@ std::string StateDirectory(std::u16string* why = nullptr)
             if (rc == 0 && st.st_uid != ::geteuid() && (::geteuid() == 0 || st.st_uid != 0)) {
                 *why = u"XDG_STATE_HOME " + FromNativePath(xdg) +
                        (at == xdg ? u" belongs to another user" : u" would be made in a directory of another user");
+                return {};
+            }
+            if (rc == 0 && !AnotherUsersDirectoryAbove(at).empty()) {
+                *why = u"XDG_STATE_HOME " + FromNativePath(xdg) +
+                       (at == xdg ? u" is in a directory of another user" : u" would be made in a directory of another user");
                 return {};
             }
         }

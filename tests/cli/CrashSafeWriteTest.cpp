@@ -1003,6 +1003,8 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
          {{"XDG_STATE_HOME", P("to-home")}}, "XDG_STATE_HOME " + P("to-home") + " belongs to another user"},
         {"root with an XDG_STATE_HOME of root's in another user's directory", true, false,
          {{"XDG_STATE_HOME", P("theirs")}}, "XDG_STATE_HOME " + P("theirs") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME of root's that stands in another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("theirs/state")}}, "XDG_STATE_HOME " + P("theirs/state") + " is in a directory of another user"},
         {"root with an XDG_STATE_HOME to be made in another user's directory", true, false,
          {{"XDG_STATE_HOME", P("to-home") + "/new/state"}},
          "XDG_STATE_HOME " + P("to-home") + "/new/state would be made in a directory of another user"},
@@ -1019,6 +1021,8 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
     // Root's state directory already made in another user's one.
     fs::create_directories(root_ / "theirs/kavo-formatter");
     ::chmod(P("theirs/kavo-formatter").c_str(), 0700);
+    fs::create_directories(root_ / "theirs/state");
+    ::chmod(P("theirs/state").c_str(), 0700);
     ASSERT_EQ(::chown(P("theirs").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
     // Another user's directory that anyone may write to.
     fs::create_directories(root_ / "open");
@@ -1053,8 +1057,9 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
         EXPECT_EQ(Names("src"), (std::vector<std::string>{".editorconfig", "a.pas", "b.pas"}));
         EXPECT_TRUE(Names("home").empty());
         EXPECT_TRUE(Names("open").empty());
-        EXPECT_EQ(Names("theirs"), std::vector<std::string>{"kavo-formatter"});
+        EXPECT_EQ(Names("theirs"), (std::vector<std::string>{"kavo-formatter", "state"}));
         EXPECT_TRUE(Names("theirs/kavo-formatter").empty());
+        EXPECT_TRUE(Names("theirs/state").empty());
         EXPECT_TRUE(Names("elsewhere").empty());
     }
     fs::remove_all(tmpfs);
