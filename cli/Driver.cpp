@@ -311,6 +311,13 @@ TMemoryPlan PlanMemory(size_t wanted)
     return plan;
 }
 
+// "signal 9 (SIGKILL)"
+std::u16string SignalName(int signal)
+{
+    const char* abbrev = ::sigabbrev_np(signal);
+    return u"signal " + IntToStr(signal) + (abbrev ? u" (SIG" + FromUtf8(abbrev) + u")" : u"");
+}
+
 std::u16string GroupOutOfMemory(const TControlGroupRoom& group)
 {
     return u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)";
@@ -367,6 +374,9 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
     TMadeApart made;
     std::optional<std::u16string> encodingError;
     bool received = false;
+    // A child that the kernel kills for want of memory is counted in the
+    // group; one killed by anyone else is not, and is told as what it was.
+    const uint64_t killsBefore = ControlGroupOomKills();
     const TChildEnd end = RunInChildProcess(
         [&](int fd) {
             if (group.KillsWholeGroup) LimitDataGrowth(ControlGroupRoom().Room);
@@ -413,10 +423,14 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
     // No process to spare: made here, as where no group limits.
     if (!end.Started) return make();
     const bool outOfMemory = end.Signal == 0 && end.ExitCode == COutOfMemory;
-    if (end.Signal == SIGKILL || (outOfMemory && group.KillsWholeGroup)) throw EOutOfMemory(GroupOutOfMemory(group));
+    // Where the group keeps no count, a kill is taken for the kernel's.
+    const uint64_t killsAfter = end.Signal == SIGKILL ? ControlGroupOomKills() : killsBefore;
+    const bool killedForMemory =
+        end.Signal == SIGKILL && (killsBefore == UINT64_MAX || killsAfter == UINT64_MAX || killsAfter > killsBefore);
+    if (killedForMemory || (outOfMemory && group.KillsWholeGroup)) throw EOutOfMemory(GroupOutOfMemory(group));
     if (outOfMemory) throw std::bad_alloc();
     if (!received || end.Signal != 0 || end.ExitCode != 0)
-        throw Exception(u"formatting ended by " + (end.Signal != 0 ? u"signal " + IntToStr(end.Signal)
+        throw Exception(u"formatting ended by " + (end.Signal != 0 ? SignalName(end.Signal)
                                                                    : u"exit code " + IntToStr(end.ExitCode)));
     if (encodingError) throw EEncodingError(*encodingError);
     return made;

@@ -36,6 +36,13 @@ struct TControlGroupRoom {
 TControlGroupRoom ControlGroupRoom(const std::string& procCgroup = "/proc/self/cgroup",
                                    const std::string& mountRoot = "/sys/fs/cgroup");
 
+// How many processes the kernel has killed for want of memory in the
+// process's own memory group (v1 memory.oom_control, v2 memory.events):
+// a child of the process that it killed counts there. UINT64_MAX where the
+// count cannot be read.
+uint64_t ControlGroupOomKills(const std::string& procCgroup = "/proc/self/cgroup",
+                              const std::string& mountRoot = "/sys/fs/cgroup");
+
 // What the process holds now: its address space and its data (with the
 // stack), as /proc/self/statm counts them; zeros where it cannot be read.
 struct TProcessSize {
