@@ -797,29 +797,45 @@ bool SeesEveryAttribute()
     return sees;
 }
 
-// The file system keeps attributes for the file, seen or not (where it can
-// tell: ext4 and XFS map where they are stored).
-bool StoresAttributes(const std::string& path)
+// The file system shows that the file has no attribute at all, seen or
+// not. ext4 maps every attribute it stores, in the inode or in a block of
+// its own, for FIEMAP; XFS flags an inode that has a fork for attributes
+// (FIEMAP shows nothing there of a small attribute kept in the inode).
+// Elsewhere (tmpfs, btrfs, a network or overlay file system) nothing tells,
+// so attributes no one but an administrator sees may be there.
+bool HasNoAttributes(const std::string& path)
 {
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    // Room for the map and one extent; only the count is read.
-    alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) + sizeof(struct fiemap_extent)] = {};
-    auto* map = reinterpret_cast<struct fiemap*>(buffer);
-    map->fm_length = FIEMAP_MAX_OFFSET;
-    map->fm_flags = FIEMAP_FLAG_XATTR;
-    map->fm_extent_count = 1;
-    return fd.get() >= 0 && ::ioctl(fd.get(), FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents > 0;
+    struct statfs sf;
+    if (fd.get() < 0 || ::fstatfs(fd.get(), &sf) != 0) return false;
+    switch (sf.f_type) {
+    case EXT4_SUPER_MAGIC: {
+        // Room for the map and one extent; only the count is read.
+        alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) + sizeof(struct fiemap_extent)] = {};
+        auto* map = reinterpret_cast<struct fiemap*>(buffer);
+        map->fm_length = FIEMAP_MAX_OFFSET;
+        map->fm_flags = FIEMAP_FLAG_XATTR;
+        map->fm_extent_count = 1;
+        return ::ioctl(fd.get(), FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents == 0;
+    }
+    case XFS_SUPER_MAGIC: {
+        struct fsxattr attributes {};
+        return ::ioctl(fd.get(), FS_IOC_FSGETXATTR, &attributes) == 0 && (attributes.fsx_xflags & FS_XFLAG_HASATTR) == 0;
+    }
+    default: return false;
+    }
 }
 
 // Gives the new file the old one's extended attributes (ACLs among them);
-// false when one of them cannot be read or set, or when the file has some
-// that this process cannot see (trusted ones, to an ordinary user) and so
-// could not copy.
+// false when one of them cannot be read or set, or when the file may have
+// some that this process cannot see (trusted ones, to an ordinary user) and
+// so could not copy: beside attributes it sees, and wherever the file
+// system cannot rule them out, there may be such.
 bool CopyExtendedAttributes(const std::string& from, int to)
 {
     ssize_t n = ::llistxattr(from.c_str(), nullptr, 0);
-    if (n == 0 || (n < 0 && errno == ENOTSUP)) return SeesEveryAttribute() || !StoresAttributes(from);
-    if (n < 0) return false;
+    if (n == 0 || (n < 0 && errno == ENOTSUP)) return SeesEveryAttribute() || HasNoAttributes(from);
+    if (n < 0 || !SeesEveryAttribute()) return false;
     std::string names(std::size_t(n), '\0');
     n = ::llistxattr(from.c_str(), names.data(), names.size());
     if (n < 0) return false;
