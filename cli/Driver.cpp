@@ -8,6 +8,7 @@
 #include "config/TogetherMap.h"
 #include "engine/Engine.h"
 #include "platform/Console.h"
+#include "platform/Descriptors.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
@@ -395,7 +396,9 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
                     sent = e.Message();
                 }
                 h.Length = sent.size();
-                return WriteFully(fd, &h, sizeof h) && WriteFully(fd, sent.data(), sent.size() * sizeof(char16_t)) ? 0 : 1;
+                return WriteFully(fd, &h, sizeof h) == 0 && WriteFully(fd, sent.data(), sent.size() * sizeof(char16_t)) == 0
+                           ? 0
+                           : 1;
             } catch (const std::bad_alloc&) {
                 return COutOfMemory;
             }
@@ -404,9 +407,9 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
             if (bytes) Release(*bytes);
             Release(text);
             THeader h{};
-            if (!ReadFully(fd, &h, sizeof h)) return;
+            if (ReadFully(fd, &h, sizeof h) != 0) return;
             std::u16string got(size_t(h.Length), u'\0');
-            if (!ReadFully(fd, got.data(), got.size() * sizeof(char16_t))) return;
+            if (ReadFully(fd, got.data(), got.size() * sizeof(char16_t)) != 0) return;
             if (h.Kind == CEncodingError) {
                 encodingError = std::move(got);
             } else {

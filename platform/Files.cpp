@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/Descriptors.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 
@@ -142,35 +143,15 @@ std::string TempNameIn(const std::string& dirWithSlash, std::mt19937_64& rng)
     return dirWithSlash + ".~kavo-" + RandomChars(rng, 12) + ".tmp";
 }
 
-// Writes the whole buffer at the descriptor's offset, or at `offset` when
-// that is not negative; returns 0 or the errno of the failing call.
-int WriteFully(int fd, const std::uint8_t* data, std::size_t size, off_t offset = -1)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = offset < 0 ? ::write(fd, data + done, size - done)
-                                     : ::pwrite(fd, data + done, size - done, offset + off_t(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += std::size_t(n);
-    }
-    return 0;
-}
-
 // Reads from the descriptor's offset to the end; returns 0 or an errno.
-int ReadFully(int fd, Bytes& data)
+int ReadToEnd(int fd, Bytes& data)
 {
     std::uint8_t buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return 0;
-        data.insert(data.end(), buf, buf + n);
+        std::size_t got = 0;
+        if (const int err = ReadFully(fd, buf, sizeof buf, &got)) return err;
+        data.insert(data.end(), buf, buf + got);
+        if (got < sizeof buf) return 0;
     }
 }
 
@@ -407,7 +388,7 @@ std::optional<TRecord> ReadRecord(const std::string& copy)
     Fd fd(::open(RecordOf(copy).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) return std::nullopt;
     Bytes data;
-    if (ReadFully(fd.get(), data) != 0 || data.size() > 65536) return std::nullopt;
+    if (ReadToEnd(fd.get(), data) != 0 || data.size() > 65536) return std::nullopt;
     const std::string text(data.begin(), data.end());
     TRecord r;
     int seen = 0;
@@ -960,7 +941,7 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EFCreateError>(kCreate, path, err);
     if (unchanged && !MatchesStamp(st, *unchanged)) throw ChangedMeanwhile();
     Bytes before;
-    if (const int err = ReadFully(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
+    if (const int err = ReadToEnd(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
     if (unchanged && std::int64_t(before.size()) != unchanged->Size) throw ChangedMeanwhile();
 
     const std::string copy = SaveOldText(target, st, id, before, path, options.MovedCopy);
@@ -1019,6 +1000,11 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
             if (tail == kDiffers) throw WrittenMeanwhile(copy);
             err = tail;
         }
+        // An editor's save that cut the file while its tail was read would
+        // have the cut make it longer again, with NUL bytes: it stays as the
+        // editor left it.
+        if (!err && ::fstat(fd.get(), &now) != 0) err = errno;
+        if (!err && now.st_size != off_t(before.size())) throw WrittenMeanwhile(copy);
         if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
     }
     // What our write left: a later size or time is another program's write.
@@ -1167,7 +1153,7 @@ Bytes ReadOpened(int fd, const struct stat& st, std::u16string_view path)
 {
     Bytes data;
     data.reserve(std::size_t(st.st_size));
-    if (const int err = ReadFully(fd, data)) throw FileError<EReadError>(kRead, path, err);
+    if (const int err = ReadToEnd(fd, data)) throw FileError<EReadError>(kRead, path, err);
     return data;
 }
 

@@ -216,32 +216,6 @@ uint64_t ResourceLimitRoom(int resource, uint64_t used)
     return l.rlim_cur > used ? l.rlim_cur - used : 0;
 }
 
-bool WriteFully(int fd, const void* data, size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool ReadFully(int fd, void* data, size_t size)
-{
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::function<void(int fd)>& parent)
 {
     TChildEnd end;

@@ -930,6 +930,8 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
     // The new text is in and cut to length: a loaded machine may hold the
     // run up between the write and the cut, where the new text shows already.
     const std::string cut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kNew.size()) + " ]";
+    // The new text is in, the file not yet cut to its length.
+    const std::string uncut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kOld.size()) + " ]";
     struct Case {
         const char* what;
         std::string delay;  // strace options that hold the run up
@@ -947,6 +949,11 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
          "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
         {"appended as the new text is written, no lease", onA + "-e trace=pwrite64 -e inject=pwrite64:delay_exit=1500000",
          "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + kOld.substr(kNew.size()) + "extra\r\n", true},
+        // Each read of the file held up: the old tail is read back before
+        // the cut, and an editor's save that cuts the file in between is
+        // neither made longer with NUL bytes nor otherwise touched.
+        {"saved shorter as the old tail is read, no lease", onA + "-e trace=read -e inject=read:delay_exit=300000",
+         uncut.c_str(), true, "printf 'edited' > a.pas", newTextOut, "edited", true},
         {"appended after the cut to length", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
          cut.c_str(), false, append, "", kNew + "extra\r\n", false},
         {"appended after the cut to length, no lease", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",

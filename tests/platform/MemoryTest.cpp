@@ -1,3 +1,4 @@
+#include "platform/Descriptors.h"
 #include "platform/Memory.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +235,7 @@ TEST(ChildProcess, HandsBackItsWorkAndTellsHowItEnded)
         size_t received = 0;
         const TChildEnd end = RunInChildProcess(
             [&](int fd) {
-                if (c.signal == 0) return WriteFully(fd, sent.data(), sent.size()) ? c.exitCode : 1;
+                if (c.signal == 0) return WriteFully(fd, sent.data(), sent.size()) == 0 ? c.exitCode : 1;
                 WriteFully(fd, sent.data(), sent.size() / 2);
                 ::raise(c.signal);
                 return 1;
