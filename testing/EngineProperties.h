@@ -436,6 +436,28 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         }
         return S.size();
     };
+    // The next code token after AFrom, comments and directives aside, or
+    // S.size().
+    auto nextCode = [&](size_t AFrom) {
+        for (size_t k = AFrom + 1; k < S.size(); ++k)
+            if (T[S[k]].Kind != tkComment && T[S[k]].Kind != tkDirective) return k;
+        return S.size();
+    };
+    // The last ";" of a heading's directives from the ";" at AEnd on: each
+    // further one a word that declares nothing (not followed by ":" or ",")
+    // or a bracketed attribute, up to its ";".
+    auto directivesEnd = [&](size_t AEnd) {
+        for (;;) {
+            const size_t j = nextCode(AEnd), after = nextCode(j);
+            if (j >= S.size()) return AEnd;
+            const bool declares =
+                after < S.size() && (IsSymbolText(T[S[after]], u":") || IsSymbolText(T[S[after]], u","));
+            if (!(T[S[j]].Kind == tkIdentifier && !declares) && !IsSymbolText(T[S[j]], u"[")) return AEnd;
+            const size_t e = endOf(j);
+            if (e >= S.size()) return AEnd;
+            AEnd = e;
+        }
+    };
     // The start of the run of comments, directives and identifiers that
     // ends at the current token, and that of the last "external" looked at.
     size_t run = 0, lastRun = S.size();
@@ -475,16 +497,16 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         auto isName = [&](size_t m) { return IsWordText(T[S[m]], tkIdentifier, u"name"); };
         bool named = false;
         for (size_t m = prev; m < end; ++m) named = named || isName(m);
-        // Unless some text the compiler may read from the directive leaves
-        // the name clause out.
-        if (named) {
-            const std::vector<std::vector<size_t>> ways = WaysToRead(T, S, prev, std::min(end + 1, S.size()));
-            named = std::none_of(ways.begin(), ways.end(), [&](const std::vector<size_t>& w) {
-                return std::any_of(w.begin(), w.end(), [&](size_t m) { return IsExternalText(T[S[m]]); }) &&
-                       std::none_of(w.begin(), w.end(), isName);
+        // Named in the run, yet some text the compiler may read from the
+        // heading at AHeading through its directives holds an external
+        // directive and no name clause after it.
+        auto someTextUnnamed = [&](size_t AHeading) {
+            const std::vector<std::vector<size_t>> ways = WaysToRead(T, S, AHeading, directivesEnd(end) + 1);
+            return std::any_of(ways.begin(), ways.end(), [&](const std::vector<size_t>& w) {
+                const auto ext = std::find_if(w.begin(), w.end(), [&](size_t m) { return IsExternalText(T[S[m]]); });
+                return ext != w.end() && std::none_of(ext, w.end(), isName);
             });
-        }
-        if (named) continue;
+        };
         // Back over the other directives (each a word or a bracketed
         // compiler attribute after a ";", then no keyword, ":" or "=") to the
         // heading's procedure or function keyword; the heading holds only
@@ -532,7 +554,7 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
                         if (part >= k || T[S[part]].Kind != tkIdentifier) break;
                         name = part;
                     }
-                    r[name] = true;
+                    if (!named || someTextUnnamed(m)) r[name] = true;
                 }
                 break;
             }

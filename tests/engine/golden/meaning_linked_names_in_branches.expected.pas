@@ -33,6 +33,7 @@ function SDL_Init(flags: UInt32): Integer; cdecl; external {$IFDEF __GPC__}name 
 function SDL_Quit_x: Integer; cdecl; external {$IFDEF __GPC__} 'SDL' {$ELSE}name 'SDL_Quit'{$ENDIF};
 procedure gdFree_x(m: Pointer); cdecl; weakexternal 'gd' {$IFDEF WIN32}name '_gdFree@4'{$ENDIF};
 function Both_Named: cint; cdecl; external 'gd' {$IFDEF WIN32}name '_both@0'{$ELSE}name 'both_c'{$ENDIF};
+function getDomain_X(Name: PChar): cint; {$IFNDEF LIBC} external name 'FPC_GETDOMAIN'; {$ELSE} cdecl; external 'c' name 'getdomain'; {$ENDIF}
 function renamed_Call: cint; cdecl; external name 'renamed_call_c';
 function set_Jump(var S: Pointer): LongInt; [external name 'FPC_SETJMP'];
 
@@ -48,6 +49,7 @@ begin
   Sdl_Quit_X;
   GdFree_X(nil);
   both_named;
+  GetDomain_x(nil, 0);
   MVAR := Initialstklen + STK_VAR;
   Rec_State.a := plain_Var + RENAMED_VAR + Renamed_call + MyVar + Pub_Var + Exp_Var + Picked_Var + Both_Var;
 end;

@@ -33,6 +33,7 @@ function SDL_Init(flags: UInt32): Integer; cdecl; external {$IFDEF __GPC__}name 
 function SDL_Quit_x: Integer; cdecl; external {$IFDEF __GPC__} 'SDL' {$ELSE}name 'SDL_Quit'{$ENDIF};
 procedure gdFree_x(m: Pointer); cdecl; weakexternal 'gd' {$IFDEF WIN32}name '_gdFree@4'{$ENDIF};
 function Both_Named: cint; cdecl; external 'gd' {$IFDEF WIN32}name '_both@0'{$ELSE}name 'both_c'{$ENDIF};
+function getDomain_X(name: PChar): cint; {$IFNDEF LIBC} external name 'FPC_GETDOMAIN'; {$ELSE} cdecl; external 'c' name 'getdomain'; {$ENDIF}
 function renamed_Call: cint; cdecl; external name 'renamed_call_c';
 function set_Jump(var S: Pointer): LongInt; [external name 'FPC_SETJMP'];
 
@@ -48,6 +49,7 @@ begin
   SDL_Quit_x;
   gdFree_x(nil);
   Both_Named;
+  getDomain_X(nil, 0);
   mvar := initialstklen + stk_Var;
   rec_state.a := plain_Var + renamed_Var + renamed_Call + myvar + pub_Var + exp_Var + picked_Var + both_Var;
 end;
