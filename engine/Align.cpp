@@ -291,12 +291,12 @@ void TAlignerImpl::AlignPass(TAlignKind AKind, TSectionSet ASections)
                 break;
             }
         }
-        if (FMembers.size() >= 2) PadGroup(AKind);
+        if (FMembers.size() >= 2) PadGroup();
         start = l == start ? start + 1 : l;
     }
 }
 
-void TAlignerImpl::PadGroup(TAlignKind AKind)
+void TAlignerImpl::PadGroup()
 {
     int64_t widest = 0;
     for (const TMember& m : FMembers) widest = std::max(widest, m.Col);
@@ -304,10 +304,11 @@ void TAlignerImpl::PadGroup(TAlignKind AKind)
     // A hand-set run stays a run: narrowed to one blank, the next run's
     // spacer would take that blank for its own and might remove it, and the
     // point would be gone. So the group lines up one column further when its
-    // widest member is such a run. A colon's point stands after the colon,
-    // before the type: it is no hand-set column of its own.
+    // widest member is such a run. A colon's point is one only where a
+    // comment follows it (a variant label's "2:   {note}"); before a type it
+    // is no hand-set column of its own, which IsManualRun already tells.
     auto manual = [&](const TMember& m) {
-        return FKeepManual && AKind != akColon && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
+        return FKeepManual && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
     };
     for (const TMember& m : FMembers)
         if (m.Col + 2 > target && m.Col + 2 <= FCap && manual(m)) target = m.Col + 2;

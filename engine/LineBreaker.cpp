@@ -315,8 +315,11 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (S.JoinWrappedAssignment && P.Sym == TTag::Assign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
     if (C.Word == TTag::Begin && !inExec && P.Sym == TTag::Semicolon && S.NewLineBeforeBegin == lfYes) return bwSplit;
-    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End && !EndsLinkOfFlatChain(C.Index))
-        return bwSplit;
+    // Such an else leaves the line of what stands before it to no later
+    // rule either: joined up to that statement, the next run would no
+    // longer move it, and the chain's later lines would climb.
+    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End)
+        return EndsLinkOfFlatChain(C.Index) ? bwKeep : bwSplit;
     if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == TTag::Else && C.Word == TTag::If && !inExpr)
         return LfToWish(S.NewLineBetweenElseAndIf);
     if (S.NewLineBeforeThen != lfAsIs && C.Word == TTag::Then && !inExpr) return LfToWish(S.NewLineBeforeThen);
