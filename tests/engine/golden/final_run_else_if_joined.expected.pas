@@ -28,6 +28,15 @@ begin
         D := 3; end
 end;
 
+procedure CaseElseAtLineEnd;
+begin
+  case K of
+    1: A := 1;
+    else
+      if B then
+        C := 2; end
+end;
+
 procedure ThenElseIf;
 begin
   if A then
