@@ -72,7 +72,7 @@ private:
     };
 
     void AlignPass(TAlignKind AKind, TSectionSet ASections);
-    void PadGroup(); // the group in FMembers
+    void PadGroup(TAlignKind AKind); // the group in FMembers
 
     std::vector<TToken> FTok;
     // The current text of each token: its own text while FPad is negative,
