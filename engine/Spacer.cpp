@@ -186,16 +186,14 @@ public:
     }
 
 private:
-    // Whether the code token at APrev may name a generic before a "<": an
-    // identifier, "string", a list's ">" (TList<T>.TEnumerator<...>), or a
-    // member named like a reserved word ("Restrictions.In<Integer>").
+    // Whether the code token at APrev may stand before the "<" of a generic
+    // list: an identifier, "string", a ">", or a member named like a
+    // reserved word, glued to its dot ("Restrictions.In<Integer>").
     bool MayOpenGeneric(int APrev) const
     {
         const TToken& prev = FTok[APrev];
         if (prev.Kind == tkIdentifier || IsKeyword(prev, TTag::String) || IsSymbol(prev, TTag::Greater)) return true;
-        if (prev.Kind != tkKeyword) return false;
-        const int dot = PrevCodeIndex(APrev);
-        return dot >= 0 && dot == APrev - 1 && IsSymbol(FTok[dot], TTag::Dot);
+        return prev.Kind == tkKeyword && APrev > 0 && IsSymbol(FTok[APrev - 1], TTag::Dot);
     }
 
     int PrevCodeIndex(int i) const
