@@ -304,13 +304,16 @@ void TAlignerImpl::PadGroup(TAlignKind AKind)
     // A hand-set run stays a run: narrowed to one blank, the next run's
     // spacer would take that blank for its own and might remove it, and the
     // point would be gone. So the group lines up one column further when its
-    // widest member is such a run. A colon's point stands after the colon,
-    // before the type: it is no hand-set column of its own.
+    // widest member is such a run. A colon's point is a hand-set run only
+    // before a comment (a variant label's "2:   {note}"), where it keeps two
+    // blanks; the types after the other colons stay where they line up, as
+    // that comment stands in no column of theirs.
     auto manual = [&](const TMember& m) {
-        return FKeepManual && AKind != akColon && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
+        return FKeepManual && IsManualRun(FTok[size_t(m.Point)], FTok[size_t(m.Point) + 1]);
     };
-    for (const TMember& m : FMembers)
-        if (m.Col + 2 > target && m.Col + 2 <= FCap && manual(m)) target = m.Col + 2;
+    if (AKind != akColon)
+        for (const TMember& m : FMembers)
+            if (m.Col + 2 > target && m.Col + 2 <= FCap && manual(m)) target = m.Col + 2;
     for (const TMember& m : FMembers) {
         int32_t pad = int32_t(std::max<int64_t>(1, target - m.Col));
         if (pad < 2 && manual(m)) pad = 2;

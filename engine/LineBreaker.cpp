@@ -282,9 +282,11 @@ void TLineBreakRun::EnterConditional(int32_t i)
 // stays there: the re-indenter reads that if as the next link of a flat
 // chain, which an else moved to a line of its own would nest one step in.
 // At the end of a window what follows is unknown, so the else stays too.
+// An else after a ";" is a case's or an exception block's, no link of a
+// chain: it moves to a line of its own like any other.
 bool TLineBreakRun::EndsLinkOfFlatChain(int32_t AElse) const
 {
-    if (S.NewLineBetweenElseAndIf == lfNo) return false;
+    if (S.NewLineBetweenElseAndIf == lfNo || P.Sym == TTag::Semicolon) return false;
     bool lineBreak = false;
     for (size_t k = size_t(AElse) + 1; k < T.size(); ++k) {
         const TToken& t = T[k];
@@ -315,8 +317,11 @@ TBreakWish TLineBreakRun::Decide(const TTokInfo& C, bool inExec, bool inExpr) co
     if (S.JoinWrappedAssignment && P.Sym == TTag::Assign) return JoinsAssignment(P) >= 0 ? bwJoin : bwKeep;
     if (S.NewLineBeforeBegin != lfAsIs && pThenElseDo && C.Word == TTag::Begin) return LfToWish(S.NewLineBeforeBegin);
     if (C.Word == TTag::Begin && !inExec && P.Sym == TTag::Semicolon && S.NewLineBeforeBegin == lfYes) return bwSplit;
-    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End && !EndsLinkOfFlatChain(C.Index))
-        return bwSplit;
+    // An else that ends a link of a flat chain stays where it is, and no
+    // later rule joins it either: joined up to the line before, the next
+    // run would read another chain and move the lines after it.
+    if (C.Word == TTag::Else && inExec && !inExpr && P.Word != TTag::End)
+        return EndsLinkOfFlatChain(C.Index) ? bwKeep : bwSplit;
     if (S.NewLineBetweenElseAndIf != lfAsIs && P.Word == TTag::Else && C.Word == TTag::If && !inExpr)
         return LfToWish(S.NewLineBetweenElseAndIf);
     if (S.NewLineBeforeThen != lfAsIs && C.Word == TTag::Then && !inExpr) return LfToWish(S.NewLineBeforeThen);

@@ -123,9 +123,15 @@ void TReindenter::EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, i
 {
     TSeparatorWalk& w = FSepWalk;
     const TLineSpan& line = FLines[LineIdx];
-    const TLineClass cls = ClassifyLine(line.First, line.Last);
+    TLineClass cls = ClassifyLine(line.First, line.Last);
     const bool topClassBody = TopIs(EK::ekClassBody);
     const bool onlySections = w.UnitPart != TUnitPart::upNone && OnlySections();
+    // A line that starts inside brackets (the arguments of an attribute or
+    // a call written over lines) is no boundary between declarations: no
+    // blank line goes before it, and a directive line there asks for none
+    // after it.
+    const bool inBrackets = FState.BracketDepth > TopParenDepth();
+    if (inBrackets) cls.IsDirective = false;
     int32_t want = SeparatorLines(w.Prev, cls, w.UnitPart, topClassBody, onlySections);
     if (w.AttachedHeader == int32_t(LineIdx)) {
         want = 0;
@@ -138,6 +144,7 @@ void TReindenter::EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, i
                                                  onlySections));
         }
     }
+    if (inBrackets) want = 0;
     // The blank lines between two lines are the window's to write when it
     // holds both lines or all the blank lines between them, as the whole
     // text writes them. A window that dropped the blank lines above the line

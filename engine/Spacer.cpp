@@ -161,15 +161,16 @@ public:
             if (FMarks[i] != gmNone || !IsSymbol(FTok[i], TTag::Less)) continue;
             int p = PrevCodeIndex(i);
             if (p < 0) continue;
-            const TToken& prev = FTok[p];
-            if (prev.Kind != tkIdentifier && !IsKeyword(prev, TTag::String) && !IsSymbol(prev, TTag::Greater)) continue;
+            if (!MayOpenGeneric(p)) continue;
             FLog.clear();
             int closer;
             if (!ParseList(i, 0, closer)) continue;
             // Split only where a type is declared; in an expression the
             // ">=" is the comparison it was written as.
             if (IsSymbol(FTok[closer], TTag::GreaterEq) && !InDeclarationPosition(i)) continue;
-            int q = NextCodeIndex(closer + 1);
+            // What follows the list in the branch it stands in: after the
+            // first branch of a region, the code after the region.
+            int q = SkipToCode(closer + 1);
             if (q >= 0) {
                 const TToken& next = FTok[q];
                 bool ok = next.Kind == tkKeyword || next.Kind == tkSymbol ||
@@ -185,16 +186,19 @@ public:
     }
 
 private:
+    // Whether the code token at APrev may stand before the "<" of a generic
+    // list: an identifier, "string", a ">", or a member named like a
+    // reserved word, glued to its dot ("Restrictions.In<Integer>").
+    bool MayOpenGeneric(int APrev) const
+    {
+        const TToken& prev = FTok[APrev];
+        if (prev.Kind == tkIdentifier || IsKeyword(prev, TTag::String) || IsSymbol(prev, TTag::Greater)) return true;
+        return prev.Kind == tkKeyword && APrev > 0 && IsSymbol(FTok[APrev - 1], TTag::Dot);
+    }
+
     int PrevCodeIndex(int i) const
     {
         for (int j = i - 1; j >= 0; --j)
-            if (IsCodeToken(FTok[j].Kind)) return j;
-        return -1;
-    }
-
-    int NextCodeIndex(int i) const
-    {
-        for (int j = i; j < FCount; ++j)
             if (IsCodeToken(FTok[j].Kind)) return j;
         return -1;
     }

@@ -399,6 +399,55 @@ TEST(EngineRandom, WithoutUserLineBreaksAFixedPoint)
     CheckFixedPoint(s, Seed(2), true);
 }
 
+// Texts and settings records on which a second run once changed the output,
+// each a row: one run must be final on them.
+TEST(EngineRandom, FoundTextsAreAFixedPoint)
+{
+    auto breaksOff = [](TLfCase AAfterSemicolon, TLfCase AAfterControl) {
+        TFormatterSettings s = TFormatterSettings::Default();
+        s.KeepUserLinebreaks = false;
+        s.NewLineBetweenElseAndIf = lfYes;
+        s.NewLineAfterSemicolon = AAfterSemicolon;
+        s.NewLineBeforeSimpleInstruction = AAfterControl;
+        return s;
+    };
+    TFormatterSettings directives = TFormatterSettings::Default();
+    directives.ApplyBlankLineSeparators = true;
+    directives.BlankLinesAroundDirectives = 2;
+    TFormatterSettings columns = TFormatterSettings::Default();
+    columns.ResolveSpaceConflictAs = scNoSpace;
+    columns.CommentBracesSpaces = ioNone;
+    columns.PreserveManualColumns = true;
+    columns.AlignTypeColon = true;
+    columns.AlignMaxColumn = 1;
+    const std::u16string routine = u"unit U;\n\ninterface\n\nimplementation\n\nprocedure P;\nbegin\n";
+    const std::u16string caseElseIf = routine +
+        u"  case k of\n    1:\n      a := 1;\n  else if b then\n    c := 2\n  else\n    d := 3;\n  end;\nend;\n\nend.\n";
+    const std::u16string thenElseIf = routine + u"  if a then\n  else if b then\n    c := 2;\nend;\n\nend.\n";
+    const struct {
+        const char* Name;
+        TFormatterSettings Settings;
+        std::u16string Text;
+    } rows[] = {
+        {"case else if, statements joined after semicolons", breaksOff(lfNo, lfAsIs), caseElseIf},
+        {"then else if, statements joined after control words", breaksOff(lfAsIs, lfNo), thenElseIf},
+        {"directive inside an attribute's brackets, separators around directives", directives,
+         u"unit U;\n\ninterface\n\ntype\n  TC = class\n  public\n    [MVCProduces(\n"
+         u"      {$IFDEF CPUX64} TMVCMediaType.TEXT_HTML {$ENDIF})]\n    procedure Index;\n  end;\n\n"
+         u"implementation\n\nend.\n"},
+        {"hand-set gap after a variant label before a comment, colons aligned to column 1", columns,
+         u"unit U;\n\ninterface\n\ntype\n  TAttachData = record\n    case Integer of\n"
+         u"      0, 1:                {Flag = 0.}\n        (Count: Word;\n         Data: TCharArray);\n"
+         u"      2:                  {Flag = 2.}\n        (PipeHandle: THandle);\n  end;\n\nimplementation\n\nend.\n"},
+    };
+    for (const auto& row : rows) {
+        const TFormatResult r = TFormatterEngine::Format(row.Text, row.Settings);
+        std::string problem = CheckFormat(row.Text, row.Settings, r);
+        if (problem.empty()) problem = CheckIdempotent(r, row.Settings);
+        EXPECT_EQ(problem, "") << row.Name;
+    }
+}
+
 // Every settings record users can give (values the readers accept), a new
 // one each round: Format and a window over part of the text are final in
 // one run. On the generated units the window is whole lines that end on a

@@ -335,6 +335,13 @@ TEST(Spacer, Generics)
         {padded, u"x: TArray<string>;", u"x: TArray< string >;"},
         {padded, u"x: TList<{$IFDEF A}Integer{$ELSE}Int64{$ENDIF}>;",
          u"x: TList< {$IFDEF A}Integer{$ELSE}Int64{$ENDIF} >;"},
+        // A list that ends a region's first branch is followed by the code
+        // after the region; a member may be named like a reserved word.
+        {padded, u"x: {$IFNDEF A}TList<T>{$ELSE}TObjectList{$ENDIF};",
+         u"x: {$IFNDEF A}TList< T >{$ELSE}TObjectList{$ENDIF};"},
+        {padded, u"x := {$IFDEF A}C.NewList<THash>{$ELSE}TList<THash>.Create{$ENDIF};",
+         u"x := {$IFDEF A}C.NewList< THash >{$ELSE}TList< THash >.Create{$ENDIF};"},
+        {padded, u"x := R.In<Integer>(a)", u"x := R.In< Integer >(a)"},
         // Comparisons keep operator spacing.
         {padded, u"if a<b then", u"if a < b then"},
         {padded, u"if (a<b) and (c>d) then", u"if (a < b) and (c > d) then"},
