@@ -104,20 +104,28 @@ void TReindenter::MarkSharedBranches()
     std::vector<TCondReading::TSpan> open;
     size_t next = 0;
     bool inRun = false;
-    const auto opensSharedBranch = [this](int32_t AIdx) {
-        const auto s = std::lower_bound(FCond.Shared.begin(), FCond.Shared.end(), AIdx,
-                                        [](const TCondReading::TSpan& a, int32_t b) { return a.Else < b; });
-        return s != FCond.Shared.end() && s->Else == AIdx;
+    // The regions whose first else directive is AIdx or comes after it.
+    const auto spansFrom = [this](int32_t AIdx) {
+        return std::lower_bound(FCond.Shared.begin(), FCond.Shared.end(), AIdx,
+                                [](const TCondReading::TSpan& a, int32_t b) { return a.Else < b; });
     };
     for (size_t from = 0; from < n;) {
         size_t to = from;
         while (to < n && FTokens[to].Kind != tkLineBreak) ++to;
         const int32_t first = FirstNonBlank(int32_t(from), int32_t(to) - 1);
-        bool branchLine = first >= 0 && (FCond.Branches[size_t(first)] == cbShared || opensSharedBranch(first));
+        const auto opened = first >= 0 ? spansFrom(first) : FCond.Shared.end();
+        bool branchLine = first >= 0 && (FCond.Branches[size_t(first)] == cbShared ||
+                                         (opened != FCond.Shared.end() && opened->Else == first));
         for (size_t i = from; i < to && branchLine; ++i)
             branchLine = !IsCodeToken(FTokens[i].Kind) || FCond.Branches[i] == cbShared;
         for (size_t i = from; i < to; ++i)
             FInert[i] = branchLine ? 2 : FCond.Branches[i] == cbShared ? 1 : 0;
+        // On a branch line, the later branch of a region whose else directive
+        // stands after code of its first branch is inert, as on any line
+        // ("asm {$ELSE} asm .noframe {$ENDIF}" opens one block).
+        if (branchLine)
+            for (auto s = spansFrom(first + 1); s != FCond.Shared.end() && size_t(s->Else) < to; ++s)
+                for (size_t i = size_t(s->Else) + 1; i < to && i <= size_t(s->End); ++i) FInert[i] = 1;
         if (branchLine && !inRun) {
             for (; next < FCond.Shared.size() && FCond.Shared[next].Else <= first; ++next) {
                 while (!open.empty() && open.back().End < FCond.Shared[next].Else) open.pop_back();

@@ -765,6 +765,15 @@ TEST(Reindent, ElseAndEndifStandWithTheirIf)
 {
     auto indented = [](TFormatterSettings& s) { s.IndentCompilerDirectives = true; };
     RunCases({
+        // Each branch opens one asm body, whatever the alternatives on the
+        // else line: the endif after both bodies stands with the if.
+        {"a later branch's own asm body closes before the endif", indented,
+         {"procedure P;", "{$IFDEF X}", "asm", "        mov eax, 1", "end;",
+          "{$ELSE} {$IFDEF FPC}nostackframe; asm {$ELSE} asm .noframe {$ENDIF}", "        mov eax, 2", "end;",
+          "{$ENDIF}", "procedure Q;", "begin", "end;"},
+         {"procedure P;", "{$IFDEF X}", "asm", "        mov eax, 1", "end;",
+          "{$ELSE} {$IFDEF FPC}nostackframe; asm {$ELSE} asm .noframe {$ENDIF}", "        mov eax, 2", "end;",
+          "{$ENDIF}", "procedure Q;", "begin", "end;"}},
         {"the if line closed a section before a routine", indented,
          {"const", "C = 1;", "{$IFDEF X}", "procedure A;", "begin", "end;", "{$ELSE}", "procedure B;", "begin", "end;",
           "{$ENDIF}", "procedure D;", "begin", "end;"},
