@@ -50,17 +50,11 @@ def tokens(src):
             i += 1
         elif c in ' \t\r\f':
             i += 1
-        elif c == '{':
-            j = src.find('}', i + 1)
-            j = n if j < 0 else j + 1
-            kind = 'directive' if src.startswith('{$', i) else 'comment'
-            yield kind, src[i:j], line
-            line += src.count('\n', i, j)
-            i = j
-        elif src.startswith('(*', i):
-            j = src.find('*)', i + 2)
-            j = n if j < 0 else j + 2
-            kind = 'directive' if src.startswith('(*$', i) else 'comment'
+        elif c == '{' or src.startswith('(*', i):
+            opener, closer = ('{', '}') if c == '{' else ('(*', '*)')
+            j = src.find(closer, i + len(opener))
+            j = n if j < 0 else j + len(closer)
+            kind = 'directive' if src.startswith(opener + '$', i) else 'comment'
             yield kind, src[i:j], line
             line += src.count('\n', i, j)
             i = j
