@@ -89,10 +89,12 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
     if (!FCond.Shared.empty()) MarkSharedBranches();
 }
 
-// A line that starts in a cbShared branch and holds no code outside one is a
-// line of that branch; on any other line the code of such a branch is inert.
-// A run of branch lines is laid out from the state at the opening directive
-// of the outermost region whose later branch holds it (EmitLine).
+// A line that starts in a cbShared branch, or with the else directive that
+// opens one, and holds no code outside one is a line of that branch; on any
+// other line the code of such a branch is inert. A run of branch lines is
+// laid out from the state at the opening directive of the outermost region
+// whose later branch holds it (EmitLine), so what the branch's code on its
+// else line opens (an asm block) holds for the lines after it.
 void TReindenter::MarkSharedBranches()
 {
     const size_t n = FTokens.size();
@@ -102,17 +104,30 @@ void TReindenter::MarkSharedBranches()
     std::vector<TCondReading::TSpan> open;
     size_t next = 0;
     bool inRun = false;
+    // The regions whose first else directive is AIdx or comes after it.
+    const auto spansFrom = [this](int32_t AIdx) {
+        return std::lower_bound(FCond.Shared.begin(), FCond.Shared.end(), AIdx,
+                                [](const TCondReading::TSpan& a, int32_t b) { return a.Else < b; });
+    };
     for (size_t from = 0; from < n;) {
         size_t to = from;
         while (to < n && FTokens[to].Kind != tkLineBreak) ++to;
         const int32_t first = FirstNonBlank(int32_t(from), int32_t(to) - 1);
-        bool branchLine = first >= 0 && FCond.Branches[size_t(first)] == cbShared;
+        const auto opened = first >= 0 ? spansFrom(first) : FCond.Shared.end();
+        bool branchLine = first >= 0 && (FCond.Branches[size_t(first)] == cbShared ||
+                                         (opened != FCond.Shared.end() && opened->Else == first));
         for (size_t i = from; i < to && branchLine; ++i)
             branchLine = !IsCodeToken(FTokens[i].Kind) || FCond.Branches[i] == cbShared;
         for (size_t i = from; i < to; ++i)
             FInert[i] = branchLine ? 2 : FCond.Branches[i] == cbShared ? 1 : 0;
+        // On a branch line, the later branch of a region whose else directive
+        // stands after code of its first branch is inert, as on any line
+        // ("asm {$ELSE} asm .noframe {$ENDIF}" opens one block).
+        if (branchLine)
+            for (auto s = spansFrom(first + 1); s != FCond.Shared.end() && size_t(s->Else) < to; ++s)
+                for (size_t i = size_t(s->Else) + 1; i < to && i <= size_t(s->End); ++i) FInert[i] = 1;
         if (branchLine && !inRun) {
-            for (; next < FCond.Shared.size() && FCond.Shared[next].Else < first; ++next) {
+            for (; next < FCond.Shared.size() && FCond.Shared[next].Else <= first; ++next) {
                 while (!open.empty() && open.back().End < FCond.Shared[next].Else) open.pop_back();
                 open.push_back(FCond.Shared[next]);
             }
@@ -439,22 +454,35 @@ std::optional<TDirectiveShift> TReindenter::IfShiftToLevelWith(int32_t LineFirst
 
 void TReindenter::EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
+    // Re-indented, the {$ELSE} and {$ENDIF} lines stand where the {$IF} line
+    // stands: they are laid out from the state after it, which holds what
+    // the {$IF} line itself closed (a section before a routine). The
+    // branches still start from the state before it.
+    const bool levelWithIf = FSettings.IndentCompilerDirectives;
     if (role == cdIf) {
         TCondFrame f;
         f.Entry = FState;
         FCondFrames.push_back(std::move(f));
-    } else if (role == cdElse && !FCondFrames.empty()) {
+        ReindentLine(LineFirst, LineLast, Break);
+        if (levelWithIf) FCondFrames.back().IfLine = FState;
+        return;
+    }
+    if (role == cdElse && !FCondFrames.empty()) {
         TCondFrame& f = FCondFrames.back();
         if (!f.HaveChosen) {
             f.Chosen = FState;
             f.HaveChosen = true;
         }
-        FState = f.Entry;
-    } else if (role == cdEnd && !FCondFrames.empty()) {
+        FState = levelWithIf ? f.IfLine : f.Entry;
+        ReindentLine(LineFirst, LineLast, Break);
+        if (levelWithIf) FState = FCondFrames.back().Entry;
+        return;
+    }
+    if (role == cdEnd && !FCondFrames.empty()) {
         TCondFrame f = std::move(FCondFrames.back());
         FCondFrames.pop_back();
         TReindentState after = f.HaveChosen ? std::move(f.Chosen) : FState;
-        FState = f.Entry;
+        FState = levelWithIf ? std::move(f.IfLine) : std::move(f.Entry);
         ReindentLine(LineFirst, LineLast, Break);
         FState = std::move(after);
         return;

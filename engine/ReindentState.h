@@ -221,6 +221,7 @@ struct TReindentState {
 struct TCondFrame {
     TReindentState Entry;  // the state before the {$IF...} line
     TReindentState Chosen; // the state at the end of the first branch
+    TReindentState IfLine; // the state after the {$IF...} line, when directive lines are re-indented
     bool HaveChosen = false;
 };
 

@@ -746,6 +746,47 @@ TEST(Reindent, ConditionalCompilation)
           "    2: Z;", "  end;", "end;"}},
         {"endif without if is an ordinary line", {}, {"begin", "{$ENDIF}", "X;", "end;"},
          {"begin", "  {$ENDIF}", "  X;", "end;"}},
+        // The later branch opens its own asm body on the line of its else
+        // directive: its lines pass through as written, as the first's do.
+        {"an asm body opened on the else line of a later branch", {},
+         {"procedure P;", "{$IFDEF X}", "var", "  B: T;", "asm", "        mov eax, 1",
+          "{$ELSE}  {$IFDEF FPC}nostackframe; asm {$ELSE} asm .noframe {$ENDIF}", "        mov r8, rdx",
+          "        mov rcx, rdi", "{$ENDIF X}", "        ret", "end;", "X;"},
+         {"procedure P;", "{$IFDEF X}", "var", "  B: T;", "asm", "        mov eax, 1",
+          "{$ELSE}  {$IFDEF FPC}nostackframe; asm {$ELSE} asm .noframe {$ENDIF}", "        mov r8, rdx",
+          "        mov rcx, rdi", "{$ENDIF X}", "        ret", "end;", "X;"}},
+    });
+}
+
+// Directive lines re-indented with the code: a region's else and endif lines
+// stand where its if line stands, whatever the branches opened or the if
+// line itself closed.
+TEST(Reindent, ElseAndEndifStandWithTheirIf)
+{
+    auto indented = [](TFormatterSettings& s) { s.IndentCompilerDirectives = true; };
+    RunCases({
+        // Each branch opens one asm body, whatever the alternatives on the
+        // else line: the endif after both bodies stands with the if.
+        {"a later branch's own asm body closes before the endif", indented,
+         {"procedure P;", "{$IFDEF X}", "asm", "        mov eax, 1", "end;",
+          "{$ELSE} {$IFDEF FPC}nostackframe; asm {$ELSE} asm .noframe {$ENDIF}", "        mov eax, 2", "end;",
+          "{$ENDIF}", "procedure Q;", "begin", "end;"},
+         {"procedure P;", "{$IFDEF X}", "asm", "        mov eax, 1", "end;",
+          "{$ELSE} {$IFDEF FPC}nostackframe; asm {$ELSE} asm .noframe {$ENDIF}", "        mov eax, 2", "end;",
+          "{$ENDIF}", "procedure Q;", "begin", "end;"}},
+        {"the if line closed a section before a routine", indented,
+         {"const", "C = 1;", "{$IFDEF X}", "procedure A;", "begin", "end;", "{$ELSE}", "procedure B;", "begin", "end;",
+          "{$ENDIF}", "procedure D;", "begin", "end;"},
+         {"const", "  C = 1;", "{$IFDEF X}", "procedure A;", "begin", "end;", "{$ELSE}", "procedure B;", "begin",
+          "end;", "{$ENDIF}", "procedure D;", "begin", "end;"}},
+        {"the if line closed a section before another", indented,
+         {"uses", "  A;", "{$IFDEF S}", "var", "  V: Integer;", "{$ENDIF}", "implementation"},
+         {"uses", "  A;", "{$IFDEF S}", "var", "  V: Integer;", "{$ENDIF}", "implementation"}},
+        // The region's endif shares its line with code: no frame holds it.
+        {"an else line after a block the first branch opened", indented,
+         {"begin", "{$IFDEF A}", "if X then begin", "{$ELSE}", "if Y then begin", "{$ENDIF} Z;", "end;", "end;"},
+         {"begin", "  {$IFDEF A}", "  if X then begin", "  {$ELSE}", "  if Y then begin", "    {$ENDIF} Z;", "  end;",
+          "end;"}},
     });
 }
 
