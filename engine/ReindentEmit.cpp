@@ -203,6 +203,9 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
                  : p.Reindent   ? TDirectiveShift{p.Moved, -1}
                  : waits        ? by
                                 : TDirectiveShift{shift, -1};
+    // How far the line really went (not left of column 0): lines of a
+    // region it opens keep their place relative to it.
+    FLineMoved = waits ? by : TDirectiveShift{p.Moved, -1};
     if (role == 1) FState.RegionShifts.push_back(FLineShift);
     if (f.IsCode && (p.Reindent || FState.BracketDepth == 0)) FState.LastIndentShift = p.Moved;
     if (f.IsCode) FLastCodeLine = {f.First, LeadingColumn(f.LineFirst, f.First), p.Moved};
@@ -227,15 +230,16 @@ bool TReindenter::HoldsCode(const TLineFacts& f) const
 //   line's shift (re-indented lines ignore it);
 // - an {$ELSE...} or {$ENDIF} line moves as the line of its {$IF}
 //   directive did when no code stands before that directive (for a line
-//   that goes on or closes several regions, the outermost);
-// - a line that stands level with the code line it guards (the next one,
+//   that goes on or closes several regions, the outermost), so the
+//   directives of a region stay level;
+// - a line that stood level with the code line it guards (the next one,
 //   before the branch the line leaves open ends) moves with that line;
 // - one level with the code line before it, in the same branch, moves
 //   with that line (a directive nested in a uses list stays in the list);
-// - a line inside a region moves as the region's opening line did, so the
-//   region keeps its inner nesting and no line follows code outside it
-//   (regions whose opening directive ends a code line pass this on to the
-//   region around them);
+// - a line inside a region moves as the region's opening line did, so a
+//   region keeps its inner nesting and no line follows code outside it; a
+//   region whose opening directive ends a code line passes this on to the
+//   region around it;
 // - any other moves with the last code line.
 TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLinePlace& p)
 {
@@ -467,7 +471,7 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
         }
     }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
-    FLineShift = {};
+    FLineShift = FLineMoved = {};
     ReadLineRegions(LineFirst, LineLast);
     EmitFramedLine(role, LineFirst, LineLast, Break);
     NoteOpenedRegions(LineFirst, LineLast);
@@ -507,7 +511,7 @@ void TReindenter::NoteOpenedRegions(int32_t LineFirst, int32_t LineLast)
         if (k == tkDirective) {
             const int32_t r = RegionOf(i);
             if (r >= 0 && FCond.Closed[size_t(r)].front() == i) {
-                FOpenShifts[size_t(r)] = FLineShift;
+                FOpenShifts[size_t(r)] = FLineMoved;
                 FOpenAlone[size_t(r)] = !codeBefore;
             }
         }

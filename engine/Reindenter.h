@@ -364,8 +364,9 @@ private:
     std::vector<TWaitingLine> FWaiting;
     std::vector<int32_t> FSlotShifts; // the shift of each code line that lines waited for
     int32_t FOpenSlot = -1;           // the slot of the next code line, while lines wait for it
-    // The shift of the line written last.
+    // The shift of the line written last, and how far it really moved.
     TDirectiveShift FLineShift;
+    TDirectiveShift FLineMoved;
     // The closed conditional regions of the shared reading (FCond.Closed,
     // by index): each directive that bounds one, in ascending order; the
     // region each lies in; the shift its opening line took and whether no

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Where directive lines stand after formatting, against where they stood.
 
-Usage: directive_columns.py [--tab-width N] [--samples K] SRC_ROOT OUT_ROOT [SRC2 OUT2 ...]
+Usage: directive_lines.py [--tab-width N] [--samples K] SRC_ROOT OUT_ROOT [SRC2 OUT2 ...]
 
 Each pair is a source tree and the same tree formatted (same relative
 paths). Lines are paired by their text without blanks, so runs whose line
@@ -196,13 +196,33 @@ def prev_bound(region, ln):
 
 
 def keyed(lines):
-    return [''.join(l.split()) for l in lines]
+    return [''.join(l.split()).lower() for l in lines]
 
 
 def pair_lines(a_lines, b_lines):
+    """Pairs each line of a with the line of b holding the same text at the
+    same place of the text without blanks (the formatter changes blanks,
+    line breaks and letter case only); a text that differs otherwise is
+    paired by a diff."""
     ka, kb = keyed(a_lines), keyed(b_lines)
     if ka == kb:
         return list(range(len(a_lines)))
+    if ''.join(ka) == ''.join(kb):
+        at = {}
+        pos = 0
+        for j, k in enumerate(kb):
+            if k:
+                at[pos] = (j, k)
+            pos += len(k)
+        m = [None] * len(a_lines)
+        pos = 0
+        for i, k in enumerate(ka):
+            if k:
+                hit = at.get(pos)
+                if hit is not None and hit[1] == k:
+                    m[i] = hit[0]
+            pos += len(k)
+        return m
     m = [None] * len(a_lines)
     sm = difflib.SequenceMatcher(None, ka, kb, autojunk=False)
     for tag, i1, i2, j1, j2 in sm.get_opcodes():
@@ -280,6 +300,7 @@ def measure(src, out, tabw, counts, samples, rel):
                     info[ln][0] - info[o][0], binfo[m[ln]][0] - binfo[m[o]][0]))
 
     # (iii): directive lines inside a region moved by no shift of that region
+    own_shifts = {}
     for ln, (col, kind, dirs) in enumerate(info):
         if kind != 'dir' or m[ln] is None:
             continue
@@ -291,12 +312,15 @@ def measure(src, out, tabw, counts, samples, rel):
         r = before[ln]
         if r is None:
             continue
-        lo, hi = r.bounds[0], r.bounds[-1]
-        ok = {shift(r.bounds[0])}
-        a_ = bisect.bisect_right(code_lines, lo - 1)
-        b_ = bisect.bisect_right(code_lines, hi)
-        for c in code_lines[a_:b_]:
-            ok.add(shift(c))
+        ok = own_shifts.get(id(r))
+        if ok is None:
+            lo, hi = r.bounds[0], r.bounds[-1]
+            ok = {shift(lo)}
+            a_ = bisect.bisect_right(code_lines, lo - 1)
+            b_ = bisect.bisect_right(code_lines, hi)
+            for c in code_lines[a_:b_]:
+                ok.add(shift(c))
+            own_shifts[id(r)] = ok
         if s not in ok:
             note('outside', ln, 'moved %+d' % s)
 

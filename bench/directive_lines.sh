@@ -1,8 +1,8 @@
 #!/bin/sh
 # Formats copies of a source tree with a Formatter program, with the
 # defaults and with user line breaks off, and prints where directive lines
-# stand (directive_columns.py). The source tree itself is never written.
-#   bench/directive_columns.sh FORMATTER WORKDIR [SRC_ROOT] [SAMPLES]
+# stand (directive_lines.py). The source tree itself is never written.
+#   bench/directive_lines.sh FORMATTER WORKDIR [SRC_ROOT] [SAMPLES]
 set -eu
 prog=$1
 work=$2
@@ -21,4 +21,4 @@ for mode in defaults nobreaks; do
     } > "$work/$mode/.editorconfig"
     (cd "$work/$mode" && "$prog" -r '*.pas' '*.pp' '*.inc' '*.lpr' '*.dpr' '*.dpk' > "$work/$mode.log" 2>&1) || true
 done
-python3 "$here/directive_columns.py" --samples "$samples" "$src" "$work/defaults" "$src" "$work/nobreaks"
+python3 "$here/directive_lines.py" --samples "$samples" "$src" "$work/defaults" "$src" "$work/nobreaks"
