@@ -16,10 +16,18 @@ Printed per pair, as a table:
   level-lost   directive lines that stood level with the code line they
                guard (the next code line, before their branch ends) and
                are not level with it after
-  free-offset  lines of code-free regions whose offset to the region's
-               opening line changed (counted once, in the outermost one)
+  with-its-if  of those, {$ELSE}/{$ENDIF} lines that moved as the line of
+               their {$IF} (alone on its line but for comments) did: they
+               stay level with it (not counted in level-lost)
+  free-offset  directive lines of code-free regions whose offset to the
+               region's opening line changed (counted once, in the
+               outermost one)
+  free-comment the same for comment lines (they follow the comment rule)
   outside      directive lines inside a region that moved by a shift no
-               code line of that region and not its opening line made
+               code line of that region, not its opening line and not
+               the code line they stood level with and guard made
+A line counts as moved by a shift also where that shift stopped it at
+column 0.
   to-col-0     directive lines moved to column 0 from above 0
 """
 
@@ -133,12 +141,13 @@ def scan(text, tabw):
 
 
 class Region:
-    __slots__ = ('bounds', 'parent', 'code')
+    __slots__ = ('bounds', 'parent', 'code', 'alone')
 
-    def __init__(self, open_line, parent):
+    def __init__(self, open_line, parent, alone):
         self.bounds = [open_line]
         self.parent = parent
         self.code = False
+        self.alone = alone  # no code before the opening directive on its line
 
 
 def read_regions(info):
@@ -148,20 +157,27 @@ def read_regions(info):
     regions = []
     before = [None] * len(info)
     after = [None] * len(info)
+    goes_on = [None] * len(info)  # the outermost region the line's else/endif go on or close
     for ln, (col, kind, dirs) in enumerate(info):
         before[ln] = stack[-1] if stack else None
         if kind == 'code':
             for r in stack:
                 r.code = True
-        for dk, _ in dirs:
+        opened = False
+        for dk, code_before in dirs:
             if dk == 'if':
-                r = Region(ln, stack[-1] if stack else None)
+                r = Region(ln, stack[-1] if stack else None, not code_before)
                 stack.append(r)
+                opened = True
             elif dk == 'else' and stack:
+                if not opened:
+                    goes_on[ln] = stack[-1]
                 if stack[-1].bounds[-1] != ln:
                     stack[-1].bounds.append(ln)
             elif dk == 'end' and stack:
                 r = stack.pop()
+                if not opened:
+                    goes_on[ln] = r
                 r.bounds.append(ln)
                 regions.append(r)
         after[ln] = stack[-1] if stack else None
@@ -175,9 +191,10 @@ def read_regions(info):
         return r
     before = [usable(r) for r in before]
     after = [usable(r) for r in after]
+    goes_on = [r if r is not None and id(r) in closed else None for r in goes_on]
     for r in regions:
         r.parent = usable(r.parent)
-    return regions, before, after
+    return regions, before, after, goes_on
 
 
 def next_bound(region, ln):
@@ -251,14 +268,19 @@ def measure(src, out, tabw, counts, samples, rel):
             return None
         return binfo[j][0] - info[ln][0]
 
-    regions, before, after = read_regions(info)
+    regions, before, after, goes_on = read_regions(info)
     code_lines = [ln for ln, x in enumerate(info) if x[1] == 'code']
     import bisect
 
     def note(key, ln, what):
         counts[key] += 1
         if len(samples[key]) < samples['limit']:
-            samples[key].append('%s:%d %s' % (rel, ln + 1, what))
+            samples[key].append('%s:%d (out %s) %s | %s' % (rel, ln + 1, m[ln] + 1 if m[ln] is not None else '-',
+                                                           what, a_lines[ln].strip()[:50]))
+
+    def moved_as(ln, shifts):
+        """The line moved by one of the shifts, not left of column 0."""
+        return any(x is not None and binfo[m[ln]][0] == max(0, info[ln][0] + x) for x in shifts)
 
     # (i) and (iv): every directive line
     for ln, (col, kind, dirs) in enumerate(info):
@@ -273,6 +295,12 @@ def measure(src, out, tabw, counts, samples, rel):
             bound = next_bound(after[ln], ln) if after[ln] else None
             if (bound is None or nxt < bound) and info[nxt][0] == col and m[nxt] is not None:
                 if binfo[m[nxt]][0] != binfo[m[ln]][0]:
+                    r = goes_on[ln]
+                    if r is not None and r.alone and moved_as(ln, [shift(r.bounds[0])]):
+                        # named exception: the line stays level with its {$IF}
+                        note('with-its-if', ln, 'dir %d->%d, its if line %d moved %s' % (
+                            col, binfo[m[ln]][0], r.bounds[0] + 1, shift(r.bounds[0])))
+                        continue
                     note('level-lost', ln, 'dir %d->%d, code line %d %d->%d' % (
                         col, binfo[m[ln]][0], nxt + 1, info[nxt][0], binfo[m[nxt]][0]))
 
@@ -293,10 +321,11 @@ def measure(src, out, tabw, counts, samples, rel):
         if m[o] is None:
             continue
         for ln in range(o + 1, r.bounds[-1] + 1):
-            if info[ln][1] in ('blank', 'inside') or m[ln] is None:
+            if info[ln][1] not in ('dir', 'comment') or m[ln] is None:
                 continue
-            if shift(ln) != shift(o):
-                note('free-offset', ln, 'offset %d -> %d' % (
+            if not moved_as(ln, [shift(o)]):
+                # comment lines follow the comment rule: counted apart
+                note('free-offset' if info[ln][1] == 'dir' else 'free-comment', ln, 'offset %d -> %d' % (
                     info[ln][0] - info[o][0], binfo[m[ln]][0] - binfo[m[o]][0]))
 
     # (iii): directive lines inside a region moved by no shift of that region
@@ -321,7 +350,15 @@ def measure(src, out, tabw, counts, samples, rel):
             for c in code_lines[a_:b_]:
                 ok.add(shift(c))
             own_shifts[id(r)] = ok
-        if s not in ok:
+        # the code line it guards lies in its own branch, whatever region
+        k = bisect.bisect_right(code_lines, ln)
+        guarded = set()
+        if k < len(code_lines):
+            nxt = code_lines[k]
+            bound = next_bound(after[ln], ln) if after[ln] else None
+            if (bound is None or nxt < bound) and info[nxt][0] == col:
+                guarded.add(shift(nxt))
+        if not moved_as(ln, ok | guarded):
             note('outside', ln, 'moved %+d' % s)
 
 
@@ -343,7 +380,7 @@ def main(argv):
     if len(args) < 2 or len(args) % 2:
         print(__doc__)
         return 2
-    keys = ['level-lost', 'free-offset', 'outside', 'to-col-0']
+    keys = ['level-lost', 'with-its-if', 'free-offset', 'free-comment', 'outside', 'to-col-0']
     rows = []
     for p in range(0, len(args), 2):
         src, out = args[p], args[p + 1]
@@ -367,10 +404,12 @@ def main(argv):
             for k in keys:
                 for line in samples[k]:
                     print('%-12s %s' % (k, line))
-    print('%-40s %6s %11s %12s %8s %9s' % ('output', 'files', 'level-lost', 'free-offset', 'outside', 'to-col-0'))
+    print('%-28s %5s %10s %11s %11s %12s %7s %8s' % ('output', 'files', 'level-lost', 'with-its-if', 'free-offset',
+                                                       'free-comment', 'outside', 'to-col-0'))
     for out, files, c in rows:
-        print('%-40s %6d %11d %12d %8d %9d' % (out[-40:], files, c['level-lost'], c['free-offset'],
-                                                c['outside'], c['to-col-0']))
+        print('%-28s %5d %10d %11d %11d %12d %7d %8d' % (out[-28:], files, c['level-lost'], c['with-its-if'],
+                                                          c['free-offset'], c['free-comment'], c['outside'],
+                                                          c['to-col-0']))
     return 0
 
 
