@@ -55,19 +55,12 @@ def scan(text, tabw):
         code = False
         first = None  # 'dir', 'comment', 'code'
         while i < n:
-            if state == '{':
-                j = line.find('}', i)
+            if state is not None:
+                closer = '}' if state == '{' else '*)'
+                j = line.find(closer, i)
                 if j < 0:
-                    i = n
                     break
-                i, state = j + 1, None
-                continue
-            if state == '(*':
-                j = line.find('*)', i)
-                if j < 0:
-                    i = n
-                    break
-                i, state = j + 2, None
+                i, state = j + len(closer), None
                 continue
             c = line[i]
             if c in ' \t':
@@ -95,12 +88,8 @@ def scan(text, tabw):
                 elif first is None:
                     first = 'comment'
                 if j < 0:
-                    if is_dir:
-                        # a directive spanning lines: treat the rest as code-free
-                        state = opener
-                    else:
-                        state = opener
-                    i = n
+                    # goes on over the next lines (a directive too)
+                    state = opener
                     break
                 i = j + len(closer)
                 continue
