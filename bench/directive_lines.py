@@ -31,9 +31,10 @@ column 0.
   to-col-0     directive lines moved to column 0 from above 0
 """
 
+import bisect
+import difflib
 import os
 import sys
-import difflib
 
 EXTS = ('.pas', '.pp', '.inc', '.lpr', '.dpr', '.dpk', '.p')
 
@@ -170,8 +171,7 @@ def read_regions(info):
                 r.bounds.append(ln)
                 regions.append(r)
         after[ln] = stack[-1] if stack else None
-    for r in stack:  # never closed: not a region
-        pass
+    # a region left open (still on the stack) is no region
     closed = set(id(r) for r in regions)
     # A region left open is no region: lines see its closed parent.
     def usable(r):
@@ -259,7 +259,6 @@ def measure(src, out, tabw, counts, samples, rel):
 
     regions, before, after, goes_on = read_regions(info)
     code_lines = [ln for ln, x in enumerate(info) if x[1] == 'code']
-    import bisect
 
     def note(key, ln, what):
         counts[key] += 1
