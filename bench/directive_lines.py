@@ -26,9 +26,9 @@ Printed per pair, as a table:
   outside      directive lines inside a region that moved by a shift no
                code line of that region, not its opening line and not
                the code line they stood level with and guard made
-A line counts as moved by a shift also where that shift stopped it at
-column 0.
   to-col-0     directive lines moved to column 0 from above 0
+A line counts as moved by a shift also where that shift stopped it at
+column 0. With --samples K, up to K lines of each class are listed first.
 """
 
 import bisect
