@@ -87,6 +87,23 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
     if (anyDirective) FCond = ReadCondRegions(FTokens);
     if (anyRegion) FRegionRoles = MapRegionRoles(FTokens);
     if (!FCond.Shared.empty()) MarkSharedBranches();
+    if (!FCond.Closed.empty()) {
+        // Closed regions nest: in the order of their opening directives, a
+        // region lies in the innermost one before it that is still open.
+        const size_t count = FCond.Closed.size();
+        FRegionParent.assign(count, -1);
+        FOpenShifts.assign(count, {});
+        FOpenAlone.assign(count, 0);
+        std::vector<int32_t> open;
+        for (size_t r = 0; r < count; ++r) {
+            const std::vector<int32_t>& b = FCond.Closed[r];
+            while (!open.empty() && FCond.Closed[size_t(open.back())].back() < b.front()) open.pop_back();
+            FRegionParent[r] = open.empty() ? -1 : open.back();
+            open.push_back(int32_t(r));
+            for (const int32_t d : b) FRegionBounds.emplace_back(d, int32_t(r));
+        }
+        std::sort(FRegionBounds.begin(), FRegionBounds.end());
+    }
 }
 
 // A line that starts in a cbShared branch, or with the else directive that
@@ -166,20 +183,7 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 
     const bool directive = f.Kind == tkDirective;
     const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
-    // A directive line that keeps its place moves with the code it guards:
-    // the next code line, or, for an {$ENDREGION}, {$ELSE} or {$ENDIF} line,
-    // as its opening line did, so that a region's directives stay level. One
-    // that guards nothing (the next code ends the block or the unit part, or
-    // there is none) or holds code of its own moves with the code above.
-    TDirectiveShift by{FState.LastIndentShift, -1};
-    if (role == 2 && !FState.RegionShifts.empty()) {
-        by = FState.RegionShifts.back();
-        FState.RegionShifts.pop_back();
-    } else if (FLevelShift) {
-        by = *FLevelShift;
-    } else if (directive && !HoldsCode(f) && !p.Reindent && FLineInWindow && GuardsNextCode(f.First)) {
-        by = NextCodeShift();
-    }
+    const TDirectiveShift by = DirectiveLineShift(f, p);
     const bool waits = directive && !p.Reindent && FLineInWindow && WaitsForNextCode(by);
     const int32_t shift = waits ? 0 : ShiftValue(by);
     const bool movesWithCode = !p.Reindent && directive && shift != 0;
@@ -214,8 +218,12 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
                  : p.Reindent   ? TDirectiveShift{p.Moved, -1}
                  : waits        ? by
                                 : TDirectiveShift{shift, -1};
+    // How far the line really went (not left of column 0): lines of a
+    // region it opens keep their place relative to it.
+    FLineMoved = waits ? by : TDirectiveShift{p.Moved, -1};
     if (role == 1) FState.RegionShifts.push_back(FLineShift);
     if (f.IsCode && (p.Reindent || FState.BracketDepth == 0)) FState.LastIndentShift = p.Moved;
+    if (f.IsCode) FLastCodeLine = {f.First, LeadingColumn(f.LineFirst, f.First), p.Moved};
     EmitContent(f);
     if (f.IsCode && FOpenSlot >= 0) PlaceWaitingLines(FState.LastIndentShift);
 }
@@ -230,15 +238,80 @@ bool TReindenter::HoldsCode(const TLineFacts& f) const
     return false;
 }
 
-// Whether code that the line before AIndex can guard follows: no closer of a
-// block, no start of a unit part, not the end of the text.
-bool TReindenter::GuardsNextCode(int32_t AIndex) const
+// Where a directive line goes, one rule, the first answer that holds:
+// - an {$ENDREGION} line moves as its {$REGION} line did;
+// - a line that is re-indented, or holds code of its own (that of a later
+//   conditional branch included), moves as that code: with the last code
+//   line's shift (re-indented lines ignore it);
+// - an {$ELSE...} or {$ENDIF} line moves as the line of its {$IF}
+//   directive did when no code stands before that directive (for a line
+//   that goes on or closes several regions, the outermost), so the
+//   directives of a region stay level;
+// - a line that stood level with the code line it guards (the next one,
+//   before the branch the line leaves open ends) moves with that line;
+// - one level with the code line before it, in the same branch, moves
+//   with that line (a directive nested in a uses list stays in the list);
+// - a line inside a region moves as the region's opening line did, so a
+//   region keeps its inner nesting and no line follows code outside it; a
+//   region whose opening directive ends a code line passes this on to the
+//   region around it;
+// - any other moves with the last code line.
+TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLinePlace& p)
 {
-    const int32_t n = NextCode(AIndex);
-    if (n < 0) return false;
-    if (FTokens[size_t(n)].Kind != tkKeyword) return true;
-    const TTag t = Tag(n);
-    return !(IsCloserWord(t) || IsUnitSectionWord(t) || t == TTag::Initialization || t == TTag::Finalization);
+    const bool directive = f.Kind == tkDirective;
+    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
+    if (role == 2 && !FState.RegionShifts.empty()) {
+        const TDirectiveShift by = FState.RegionShifts.back();
+        FState.RegionShifts.pop_back();
+        return by;
+    }
+    const TDirectiveShift last{FState.LastIndentShift, -1};
+    if (!directive || p.Reindent || HoldsCode(f)) return last;
+    const TLineRegions& lr = FLineRegions;
+    if (lr.Continued >= 0 && FOpenAlone[size_t(lr.Continued)]) return FOpenShifts[size_t(lr.Continued)];
+
+    const int64_t column = LeadingColumn(f.LineFirst, f.First);
+    const int32_t next = NextCode(f.LineLast);
+    if (next >= 0 && FLineInWindow) {
+        const int32_t end = lr.After >= 0 ? NextBoundary(lr.After, f.LineLast) : -1;
+        if (end < 0 || next < end) {
+            int32_t lineFirst = next;
+            while (lineFirst > 0 && FTokens[size_t(lineFirst) - 1].Kind != tkLineBreak) --lineFirst;
+            if (LeadingColumn(lineFirst, FirstNonBlank(lineFirst, next)) == column) return NextCodeShift();
+        }
+    }
+    if (FLastCodeLine.First >= 0 && FLastCodeLine.Column == column &&
+        (lr.Before < 0 || FLastCodeLine.First > PrevBoundary(lr.Before, f.First)))
+        return {FLastCodeLine.Moved, -1};
+
+    int32_t region = lr.Continued >= 0 ? FRegionParent[size_t(lr.Continued)] : lr.Before;
+    while (region >= 0 && !FOpenAlone[size_t(region)]) region = FRegionParent[size_t(region)];
+    if (region >= 0) return FOpenShifts[size_t(region)];
+    return last;
+}
+
+// The closed region whose directive stands at ADirective, or -1.
+int32_t TReindenter::RegionOf(int32_t ADirective) const
+{
+    const auto it = std::lower_bound(FRegionBounds.begin(), FRegionBounds.end(),
+                                     std::make_pair(ADirective, INT32_MIN));
+    return it != FRegionBounds.end() && it->first == ADirective ? it->second : -1;
+}
+
+// The first directive of the region after AAfter (-1: none), and the last
+// one before ABefore.
+int32_t TReindenter::NextBoundary(int32_t ARegion, int32_t AAfter) const
+{
+    const std::vector<int32_t>& b = FCond.Closed[size_t(ARegion)];
+    const auto it = std::upper_bound(b.begin(), b.end(), AAfter);
+    return it == b.end() ? -1 : *it;
+}
+
+int32_t TReindenter::PrevBoundary(int32_t ARegion, int32_t ABefore) const
+{
+    const std::vector<int32_t>& b = FCond.Closed[size_t(ARegion)];
+    const auto it = std::lower_bound(b.begin(), b.end(), ABefore);
+    return it == b.begin() ? -1 : *(it - 1);
 }
 
 // A slot for the shift of the next code line.
@@ -413,43 +486,52 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
         }
     }
     const TCondDirective role = LineCondRole(LineFirst, LineLast);
-    FLineShift = {};
-    FLevelShift = IfShiftToLevelWith(LineFirst, LineLast);
+    FLineShift = FLineMoved = {};
+    ReadLineRegions(LineFirst, LineLast);
     EmitFramedLine(role, LineFirst, LineLast, Break);
-    FLevelShift.reset();
-    // Every region counts, framed or not: the directives of one whose
-    // directives share lines with code stay level with its {$IF} line too.
-    for (int32_t i = LineFirst; i <= LineLast; ++i) {
-        if (FTokens[size_t(i)].Kind != tkDirective) continue;
-        const TCondDirective kind = CondDirectiveKind(FTokens[size_t(i)].Text.view());
-        if (kind == cdIf)
-            FIfShifts.push_back(FLineShift);
-        else if (kind == cdEnd && !FIfShifts.empty())
-            FIfShifts.pop_back();
-    }
+    NoteOpenedRegions(LineFirst, LineLast);
 }
 
-// For an {$ELSE...} or {$ENDIF} line without code of its own, the shift of
-// the {$IF} line it stands level with: that of the outermost region it
-// closes or goes on, since what follows the line lies outside the others.
-std::optional<TDirectiveShift> TReindenter::IfShiftToLevelWith(int32_t LineFirst, int32_t LineLast) const
+// Which regions of the shared reading the line's directives open, go on or
+// close: FLineRegions, and FOpenRegions after the line.
+void TReindenter::ReadLineRegions(int32_t LineFirst, int32_t LineLast)
 {
-    std::optional<TDirectiveShift> level;
-    size_t depth = FIfShifts.size();
-    bool done = false;
+    FLineRegions = {};
+    if (FRegionBounds.empty()) return;
+    FLineRegions.Before = FOpenRegions.empty() ? -1 : FOpenRegions.back();
+    bool opened = false;
+    for (int32_t i = LineFirst; i <= LineLast; ++i) {
+        if (FTokens[size_t(i)].Kind != tkDirective) continue;
+        const int32_t r = RegionOf(i);
+        if (r < 0) continue;
+        const std::vector<int32_t>& b = FCond.Closed[size_t(r)];
+        if (b.front() == i) {
+            FOpenRegions.push_back(r);
+            opened = true;
+            continue;
+        }
+        if (!opened) FLineRegions.Continued = r;
+        if (b.back() == i && !FOpenRegions.empty() && FOpenRegions.back() == r) FOpenRegions.pop_back();
+    }
+    FLineRegions.After = FOpenRegions.empty() ? -1 : FOpenRegions.back();
+}
+
+// The regions that open on the line just written take the line's shift.
+void TReindenter::NoteOpenedRegions(int32_t LineFirst, int32_t LineLast)
+{
+    if (FRegionBounds.empty()) return;
+    bool codeBefore = false;
     for (int32_t i = LineFirst; i <= LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;
-        if (IsCodeToken(k)) return std::nullopt;
-        if (done || k != tkDirective) continue;
-        const TCondDirective kind = CondDirectiveKind(FTokens[size_t(i)].Text.view());
-        if (kind == cdIf) {
-            done = true;
-        } else if ((kind == cdElse || kind == cdEnd) && depth > 0) {
-            level = FIfShifts[depth - 1];
-            if (kind == cdEnd) --depth;
+        if (k == tkDirective) {
+            const int32_t r = RegionOf(i);
+            if (r >= 0 && FCond.Closed[size_t(r)].front() == i) {
+                FOpenShifts[size_t(r)] = FLineMoved;
+                FOpenAlone[size_t(r)] = !codeBefore;
+            }
         }
+        codeBefore = codeBefore || IsCodeToken(k);
     }
-    return level;
 }
 
 void TReindenter::EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break)

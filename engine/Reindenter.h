@@ -189,7 +189,8 @@ private:
     void EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     void EmitFramedLine(TCondDirective role, int32_t LineFirst, int32_t LineLast, std::u16string_view Break);
     TCondDirective LineCondRole(int32_t LineFirst, int32_t LineLast) const;
-    std::optional<TDirectiveShift> IfShiftToLevelWith(int32_t LineFirst, int32_t LineLast) const;
+    void ReadLineRegions(int32_t LineFirst, int32_t LineLast);
+    void NoteOpenedRegions(int32_t LineFirst, int32_t LineLast);
     TLineClass ClassifyLine(int32_t LineFirst, int32_t LineLast) const;
     int32_t SeparatorLines(const TLineClass& Prev, const TLineClass& Cur, TUnitPart UnitPart, bool InClassBodyTop,
                            bool OnlySectionsOpen) const;
@@ -199,7 +200,10 @@ private:
     void AppendIndent(int64_t Width);
     void WriteIndent(int64_t Width);
     bool HoldsCode(const TLineFacts& f) const;
-    bool GuardsNextCode(int32_t AIndex) const;
+    TDirectiveShift DirectiveLineShift(const TLineFacts& f, const TLinePlace& p);
+    int32_t RegionOf(int32_t ADirective) const;
+    int32_t NextBoundary(int32_t ARegion, int32_t AAfter) const;
+    int32_t PrevBoundary(int32_t ARegion, int32_t ABefore) const;
     TDirectiveShift NextCodeShift();
     bool WaitsForNextCode(const TDirectiveShift& AShift) const { return AShift.Slot >= 0 && AShift.Slot == FOpenSlot; }
     int32_t ShiftValue(const TDirectiveShift& AShift) const;
@@ -360,12 +364,32 @@ private:
     std::vector<TWaitingLine> FWaiting;
     std::vector<int32_t> FSlotShifts; // the shift of each code line that lines waited for
     int32_t FOpenSlot = -1;           // the slot of the next code line, while lines wait for it
-    // The shift of the directive line written last, and for an {$ELSE} or
-    // {$ENDIF} line, the one its {$IF} line took; those of the open {$IF}
-    // lines, innermost last.
+    // The shift of the line written last, and how far it really moved.
     TDirectiveShift FLineShift;
-    std::optional<TDirectiveShift> FLevelShift;
-    std::vector<TDirectiveShift> FIfShifts;
+    TDirectiveShift FLineMoved;
+    // The closed conditional regions of the shared reading (FCond.Closed,
+    // by index): each directive that bounds one, in ascending order; the
+    // region each lies in; the shift its opening line took and whether no
+    // code stands before its opening directive on that line; those open at
+    // the line being written, innermost last.
+    std::vector<std::pair<int32_t, int32_t>> FRegionBounds;
+    std::vector<int32_t> FRegionParent;
+    std::vector<TDirectiveShift> FOpenShifts;
+    std::vector<uint8_t> FOpenAlone;
+    std::vector<int32_t> FOpenRegions;
+    // Of the line being written: the innermost region open before it and
+    // after it, and the outermost one its {$ELSE...} or {$ENDIF} directives
+    // go on or close before any region opens on it (-1: none).
+    struct TLineRegions {
+        int32_t Before = -1, After = -1, Continued = -1;
+    } FLineRegions;
+    // The last code line written: its first token, its column as written and
+    // how far it moved.
+    struct TCodeLineMark {
+        int32_t First = -1;
+        int64_t Column = 0;
+        int32_t Moved = 0;
+    } FLastCodeLine;
     // Lines of a cbShared branch start from the state before the line of
     // their region's opening directive, or after it when code stands before
     // the directive (FBranchEntries, by that directive; FPendingEntries wait

@@ -632,25 +632,26 @@ TEST(Reindent, DirectivesAndRegions)
         {"else and endif stay level with their if", {},
          {"begin", "{$IFDEF D}", "X;", "{$ELSE}", "    Y;", "{$ENDIF}", "    Z;", "end;"},
          {"begin", "  {$IFDEF D}", "  X;", "  {$ELSE}", "  Y;", "  {$ENDIF}", "  Z;", "end;"}},
-        {"an empty branch waits for the code after it", {},
+        // An empty branch guards nothing: its line goes with the code above.
+        {"an empty branch guards nothing", {},
          {"begin", "    X;", "{$IFDEF D}", "{$ELSE}", "// why", "Y;", "{$ENDIF}", "end;"},
-         {"begin", "  X;", "  {$IFDEF D}", "  {$ELSE}", "  // why", "  Y;", "  {$ENDIF}", "end;"}},
+         {"begin", "  X;", "{$IFDEF D}", "{$ELSE}", "  // why", "  Y;", "{$ENDIF}", "end;"}},
         {"nested regions", {},
          {"begin", "{$IFDEF A}", "{$IFDEF B}", "X;", "{$ENDIF}", "{$ENDIF}", "    Y;", "end;"},
          {"begin", "  {$IFDEF A}", "  {$IFDEF B}", "  X;", "  {$ENDIF}", "  {$ENDIF}", "  Y;", "end;"}},
         // A line that ends several regions stands with the outermost: what
         // follows it lies outside them all.
         {"a line of several endifs stays level with the outermost if", {},
-         {"begin", "    {$IFDEF A}", "X;", "    {$ELSE}", "      {$IFDEF B}", "    Y;", "      {$ENDIF} {$ENDIF}", "Z;",
-          "end;"},
-         {"begin", "      {$IFDEF A}", "  X;", "      {$ELSE}", "    {$IFDEF B}", "  Y;", "        {$ENDIF} {$ENDIF}",
-          "  Z;", "end;"}},
+         {"begin", "{$IFDEF A}", "X;", "{$ELSE}", "    {$IFDEF B}", "    Y;", "      {$ENDIF} {$ENDIF}", "Z;", "end;"},
+         {"begin", "  {$IFDEF A}", "  X;", "  {$ELSE}", "  {$IFDEF B}", "  Y;", "        {$ENDIF} {$ENDIF}", "  Z;",
+          "end;"}},
         // Code of a later branch is the line's own code too: the else line
-        // moves with the line above, and the endif stays level with it.
+        // moves with the line above. The endif of a region opened at the
+        // end of a code line stands level with the line it guards.
         {"an else line that holds code of a later branch", {},
          {"begin", "  if A then", "  begin", "    H := {$IFDEF J}F", "         {$ELSE}G", "         {$ENDIF}",
           "         (1);", "  end;", "end;"},
-         {"begin", "  if A then", "    begin", "      H := {$IFDEF J}F", "           {$ELSE}G", "           {$ENDIF}",
+         {"begin", "  if A then", "    begin", "      H := {$IFDEF J}F", "           {$ELSE}G", "        {$ENDIF}",
           "        (1);", "    end;", "end;"}},
         // Before the end of a block or of the text a directive guards
         // nothing: it stays with the code above.
@@ -658,9 +659,9 @@ TEST(Reindent, DirectivesAndRegions)
         {"directive before a closer", {}, {"begin", "try", "      X;", "      {$R+}", "finally", "end;", "end;"},
          {"begin", "  try", "    X;", "    {$R+}", "  finally", "  end;", "end;"}},
         // The region line stops at column 0; its end moves the whole way.
-        {"endregion moves as far as its region's code", {},
-         {"begin", "  {$REGION 'a'}", "      X;", "    {$ENDREGION}", "end;"},
-         {"begin", "{$REGION 'a'}", "  X;", "{$ENDREGION}", "end;"}},
+        {"endregion moves as far as its region line", {},
+         {"begin", "      X;", "  {$REGION 'a'}", "      Y;", "    {$ENDREGION}", "end;"},
+         {"begin", "  X;", "{$REGION 'a'}", "  Y;", "{$ENDREGION}", "end;"}},
         {"endregion moves as far as the code above its region", {},
          {"begin", "      X;", "  {$REGION 'a'}", "end;", "    {$ENDREGION}"},
          {"begin", "  X;", "{$REGION 'a'}", "end;", "{$ENDREGION}"}},
@@ -695,6 +696,37 @@ TEST(Reindent, DirectivesAndRegions)
              s.TabWidth = 4;
          },
          {"begin", "if A then", "X;", "end;"}, {"begin", "\tif A then", "\t  X;", "end;"}},
+    });
+}
+
+// A directive line that keeps its place follows the code line it stood
+// level with, the one it guards first, else the one before it in its branch;
+// any other line of a region moves as the region's opening line did, never
+// with code outside the region.
+TEST(Reindent, DirectiveLinesKeepTheirRegion)
+{
+    RunCases({
+        {"a code-free region keeps its nesting above code that moves", {},
+         {"begin", "  {$IFDEF A}", "    {$DEFINE B}", "  {$ELSE}", "    {$DEFINE C}", "  {$ENDIF}", "      X;", "end;"},
+         {"begin", "  {$IFDEF A}", "    {$DEFINE B}", "  {$ELSE}", "    {$DEFINE C}", "  {$ENDIF}", "  X;", "end;"}},
+        {"a region whose opening line stops at column 0 keeps its nesting", {},
+         {"begin", "      X;", "{$IFDEF A}", "  {$DEFINE B}", "{$ENDIF}", "end;"},
+         {"begin", "  X;", "{$IFDEF A}", "  {$DEFINE B}", "{$ENDIF}", "end;"}},
+        {"level with the code line before it: stays in the list", {},
+         {"unit U;", "interface", "uses", "  A,", "  {$IFDEF X}", "    B,", "  {$ENDIF}", "  C;", "implementation",
+          "end."},
+         {"unit U;", "interface", "uses", "  A,", "  {$IFDEF X}", "  B,", "  {$ENDIF}", "  C;", "implementation", "end."}},
+        {"a later branch does not follow the code of an earlier one", {},
+         {"begin", "  {$IFDEF A}", "      X;", "  {$ELSE}", "      {$R+}", "  {$ENDIF}", "end;"},
+         {"begin", "  {$IFDEF A}", "  X;", "  {$ELSE}", "      {$R+}", "  {$ENDIF}", "end;"}},
+        {"level with nothing inside a region: as the opening line", {},
+         {"begin", "{$IFDEF A}", "X;", "    {$R+}", "      Y;", "{$ENDIF}", "end;"},
+         {"begin", "  {$IFDEF A}", "  X;", "      {$R+}", "  Y;", "  {$ENDIF}", "end;"}},
+        {"else level with the continuation lines of its if's line", {},
+         {"begin", "  if A then", "  begin", "F({$IFDEF A}", "      1", "      {$ELSE}", "      2", "      {$ENDIF});",
+          "  end;", "end;"},
+         {"begin", "  if A then", "    begin", "      F({$IFDEF A}", "        1", "        {$ELSE}", "        2",
+          "        {$ENDIF});", "    end;", "end;"}},
     });
 }
 

@@ -13,9 +13,9 @@ var
   myvar: cint; cvar; {$IFDEF darwin} external name '_myvar'; {$ENDIF}
   pub_Var: cint; {$IFDEF win32} public name '_pub_var'; {$ELSE} public; {$ENDIF}
   exp_Var: cint; cvar;
-{$IFDEF darwin}
+  {$IFDEF darwin}
   export name '_exp_var';
-{$ENDIF}
+  {$ENDIF}
   picked_Var: cint; cvar; {$IF defined(a)} public name 'a_picked'; {$ELSEIF defined(b)} public name 'b_picked'; {$ENDIF}
   both_Var: cint; cvar; {$IFDEF a} public name 'a_both'; {$ELSE} {$IFDEF b} public name 'b_both'; {$ELSE} public name 'both'; {$ENDIF} {$ENDIF}
   {$IFDEF unix} optional_Var: cint; {$IFDEF linux} cvar; public name 'opt'; {$ENDIF} {$ENDIF}

@@ -13,9 +13,9 @@ var
   myvar: CINT; CVAR; {$IFDEF darwin} EXTERNAL NAME '_myvar'; {$ENDIF}
   pub_Var: CINT; {$IFDEF win32} PUBLIC NAME '_pub_var'; {$ELSE} PUBLIC; {$ENDIF}
   exp_Var: CINT; CVAR;
-{$IFDEF darwin}
+  {$IFDEF darwin}
   EXPORT NAME '_exp_var';
-{$ENDIF}
+  {$ENDIF}
   picked_Var: CINT; CVAR; {$IF defined(a)} PUBLIC NAME 'a_picked'; {$ELSEIF defined(b)} PUBLIC NAME 'b_picked'; {$ENDIF}
   BOTH_VAR: CINT; CVAR; {$IFDEF a} PUBLIC NAME 'a_both'; {$ELSE} {$IFDEF b} PUBLIC NAME 'b_both'; {$ELSE} PUBLIC NAME 'both'; {$ENDIF} {$ENDIF}
   {$IFDEF unix} OPTIONAL_VAR: CINT; {$IFDEF linux} CVAR; PUBLIC NAME 'opt'; {$ENDIF} {$ENDIF}

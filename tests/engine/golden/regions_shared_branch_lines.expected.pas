@@ -6,11 +6,11 @@ const
   Lib =
     {$IFDEF WINDOWS} 'lib-win32.dll'
     {$ELSE}
-  {$IFDEF DARWIN}
+      {$IFDEF DARWIN}
     'lib-darwin'
-  {$ELSE}
+      {$ELSE}
     'lib.so'
-  {$ENDIF}
+      {$ENDIF}
     {$ENDIF};
 
 implementation
