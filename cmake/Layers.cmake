@@ -12,6 +12,11 @@
 #   needs Ninja.
 # A target's folder is that of its first source, or, with none of its own,
 # the folder whose CMakeLists.txt made it.
+# A compiler's list names the headers a source pulled in, not which header
+# pulled in which; so that what a header pulls in is charged to its own
+# folder, also where only sources of a higher layer include it, every header
+# of a folder that cannot reach everything is compiled once alone (a unit
+# <build>/<folder>/layer-headers/<name>.cpp that includes only it).
 function(kavo_check_layers)
   cmake_parse_arguments(K "" "TABLE;TOOL" "" ${ARGN})
   file(STRINGS "${K_TABLE}" rows REGEX "^[^#].*:")
@@ -29,6 +34,41 @@ function(kavo_check_layers)
 
   set(targets)
   kavo_layers_collect_targets(${CMAKE_SOURCE_DIR} targets)
+
+  set(unit_targets)
+  foreach(folder ${folders})
+    if("*" IN_LIST may_${folder} OR NOT IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${folder}")
+      continue()
+    endif()
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.h" "${CMAKE_SOURCE_DIR}/${folder}/*.hpp")
+    if(NOT headers)
+      continue()
+    endif()
+    set(units)
+    foreach(header ${headers})
+      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${header}")
+      get_filename_component(dir "${relative}" DIRECTORY)
+      get_filename_component(name "${relative}" NAME)
+      set(unit "${CMAKE_BINARY_DIR}/${dir}/layer-headers/${name}.cpp")
+      file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${relative}\"\n")
+      list(APPEND units "${unit}")
+    endforeach()
+    string(MAKE_C_IDENTIFIER "kavo_layer_headers_${folder}" unit_target)
+    add_library(${unit_target} OBJECT ${units})
+    target_include_directories(${unit_target} PRIVATE ${CMAKE_SOURCE_DIR})
+    # The include folders of other packages that the folder's libraries use.
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC|SHARED|INTERFACE)_LIBRARY$")
+        kavo_layers_folder_of(${target} from)
+        if(from STREQUAL folder)
+          target_link_libraries(${unit_target} PRIVATE ${target})
+        endif()
+      endif()
+    endforeach()
+    list(APPEND unit_targets ${unit_target})
+  endforeach()
+  list(APPEND targets ${unit_targets})
 
   set(crossings 0)
   set(objects)

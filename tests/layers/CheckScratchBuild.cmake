@@ -59,6 +59,9 @@ expect_lines("includes" "[^\n]*may not include [^\n]*" "${out}${err}"
   # from folders with no layer
   "engine/Nowhere.cpp: engine/ may not include cmake/Evil.h: it lies in no layer"
   "engine/Nowhere.cpp: engine/ may not include Top.h: it lies in no layer"
+  # in headers that no source of their own folder includes
+  "engine/Only.h: engine/ may not include host/win/Registry.h (host/win/)"
+  "testing/Props.h: testing/ may not include host/vcl/Forms.h (host/vcl/)"
   # inside the host: the component library below the tools interface, the
   # plug-in above the simulated IDE
   "host/vcl/Forms.cpp: host/vcl/ may not include host/ota/ToolsAPI.h (host/ota/)"

@@ -10,7 +10,8 @@
 // that has no list is a fault: the check never passes for want of a list.
 //
 // A path of the build folder counts as the same path of the source tree (the
-// build mirrors its folders). A header outside both trees must lie in the
+// build mirrors its folders); a unit that the build compiles for one header
+// alone stands for that header, so that a crossing in a header is named there. A header outside both trees must lie in the
 // system's folders (/usr/); a header of the tree that no row of the table
 // holds lies in no layer, and nothing may include it.
 //
@@ -34,6 +35,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The folder of the build's units that compile one header each
+// (cmake/Layers.cmake): <folder>/layer-headers/<header>.cpp.
+const fs::path CHeaderUnits = "layer-headers";
 
 struct TLayer {
     std::string Folder;
@@ -217,6 +222,9 @@ public:
         if (mirrored) {
             place.Kind = TPlace::InTree;
             place.Layer = LayerOf(mirrored->generic_string());
+            // A unit that compiles one header alone stands for the header.
+            if (mirrored->parent_path().filename() == CHeaderUnits && mirrored->extension() == ".cpp")
+                place.Shown = (mirrored->parent_path().parent_path() / mirrored->stem()).generic_string();
         } else if (place.Kind == TPlace::InTree) {
             place.Layer = LayerOf(place.Shown);
         } else if (place.Shown.rfind("/usr/", 0) != 0) {
