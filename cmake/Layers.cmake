@@ -132,13 +132,17 @@ function(kavo_check_layers)
   add_custom_target(kavo_layers_checked ALL DEPENDS "${stamp}")
 endfunction()
 
-# The targets made in <dir> and the folders below it, as CMake made them.
+# The targets made in <dir> and the folders below it, as CMake made them;
+# a folder from outside the tree (a package built from its sources) is not ours.
 function(kavo_layers_collect_targets dir out)
   get_directory_property(here DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
   get_directory_property(subdirs DIRECTORY ${dir} SUBDIRECTORIES)
   set(all ${${out}} ${here})
   foreach(sub ${subdirs})
-    kavo_layers_collect_targets(${sub} all)
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${sub}")
+    if(NOT relative MATCHES "^\\.\\./")
+      kavo_layers_collect_targets(${sub} all)
+    endif()
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()

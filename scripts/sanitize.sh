@@ -16,7 +16,9 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # Every object of ours must be built with it: a vector grown by code without
 # the marks and read by code with them would be reported falsely.
 containers="-D_GLIBCXX_SANITIZE_VECTOR"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# GoogleTest is built from its sources (the googletest package) with the same
+# flags, for the same reason.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVO_GTEST_SOURCE=/usr/src/googletest \
   -DCMAKE_CXX_FLAGS="$sanitizers $containers -fno-omit-frame-pointer -g1 -Wno-maybe-uninitialized -Wno-format-truncation" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-sanitize -j "$(nproc)" --target \
