@@ -1,5 +1,6 @@
 # kavo_check_layers(TABLE <file> TOOL <kavo-layercheck target or program>)
-# Called at the end of the top CMakeLists.txt, when every target is known.
+# Called when every target and link is known: deferred to the end of the top
+# CMakeLists.txt (cmake_language(DEFER CALL ...)).
 # Holds the folders of the tree to the layers of TABLE (cmake/layers.txt) in
 # two ways:
 # - what links what, now: a target may link, and take the objects of, only

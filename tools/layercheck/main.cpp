@@ -233,7 +233,9 @@ public:
         return FPlaces.emplace(APath, place).first->second;
     }
 
-    // The faults of one object's list, each "source: ...".
+    // The faults of one object's list, each "source: ...". A folder crossed
+    // to is named once, with the first of its headers the compiler opened
+    // (the one the source includes, where the others come through it).
     void Check(const TDeps& ADeps, std::set<std::string>& AFaults)
     {
         if (ADeps.Inputs.empty())
@@ -244,6 +246,8 @@ public:
             return;
         }
         const TLayer& from = FLayers[size_t(source.Layer)];
+        std::map<int, std::pair<std::string, int>> crossed;  // layer -> first header, count
+        std::vector<int> order;
         for (size_t i = 1; i < ADeps.Inputs.size(); ++i) {
             const TPlace& header = PlaceOf(ADeps.Inputs[i]);
             const std::string crossing = source.Shown + ": " + from.Folder + "/ may not include " + header.Shown;
@@ -252,8 +256,21 @@ public:
             else if (header.Kind == TPlace::InTree && header.Layer < 0)
                 AFaults.insert(crossing + ": it lies in no layer");
             else if (header.Kind == TPlace::InTree && header.Layer != source.Layer && !from.All
-                     && !from.May.contains(FLayers[size_t(header.Layer)].Folder))
-                AFaults.insert(crossing + " (" + FLayers[size_t(header.Layer)].Folder + "/)");
+                     && !from.May.contains(FLayers[size_t(header.Layer)].Folder)) {
+                const auto [at, first] = crossed.try_emplace(header.Layer, header.Shown, 0);
+                ++at->second.second;
+                if (first)
+                    order.push_back(header.Layer);
+            }
+        }
+        for (int layer : order) {
+            const auto& [header, count] = crossed[layer];
+            AFaults.insert(source.Shown + ": " + from.Folder + "/ may not include " + header + " ("
+                + FLayers[size_t(layer)].Folder + "/"
+                + (count == 1   ? ""
+                      : count == 2 ? ", and 1 more header of that folder"
+                                   : ", and " + std::to_string(count - 1) + " more headers of that folder")
+                + ")");
         }
     }
 
