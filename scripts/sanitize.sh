@@ -26,6 +26,7 @@ cmake --build build-sanitize -j "$(nproc)" --target \
 
 export ASAN_OPTIONS="abort_on_error=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export KAVO_CORPUS_SHARE="${KAVO_CORPUS_SHARE:-8}"
 
 # Left to the plain run, the tests that cannot run under the sanitizers:
