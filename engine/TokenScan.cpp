@@ -229,9 +229,10 @@ int32_t TCondReading::EndOfElse(int32_t AElse) const
     return it != ElseEnds.end() && it->first == AElse ? it->second : -1;
 }
 
-bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, const TCondReading& ARegions, int AFrom, int ATo,
-                               const std::vector<int32_t>& ALinks, const std::vector<int32_t>& ANames)
+bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, std::optional<TCondReading>& AReading, int AFrom,
+                               int ATo, const std::vector<int32_t>& ALinks, const std::vector<int32_t>& ANames)
 {
+    const int from = std::max(AFrom, 0), to = std::min(ATo, int(ATokens.size()));
     // The paths as the set of what they have passed: bit (linked ? 1 : 0) +
     // (named ? 2 : 0) of a four-bit mask.
     constexpr uint8_t CStart = 1 << 0, CLinkedOnly = 1 << 1;
@@ -260,8 +261,7 @@ bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, const TCondRe
     };
     size_t link = size_t(std::lower_bound(ALinks.begin(), ALinks.end(), AFrom) - ALinks.begin());
     size_t name = size_t(std::lower_bound(ANames.begin(), ANames.end(), AFrom) - ANames.begin());
-    const int to = std::min(ATo, int(ATokens.size()));
-    for (int k = std::max(AFrom, 0); k < to; ++k) {
+    for (int k = from; k < to; ++k) {
         if (link < ALinks.size() && ALinks[link] == k) {
             paths = pass(paths, 1);
             ++link;
@@ -284,9 +284,13 @@ bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, const TCondRe
         const TCondDirective kind = CondDirectiveKind(ATokens[size_t(k)].Text.view());
         if (kind == cdNone) continue;
         if (kind != cdIf) break; // of a region around the declaration's start
-        const auto it = std::lower_bound(ARegions.Closed.begin(), ARegions.Closed.end(), k,
+        // Most declarations hold no region: the text's regions are read on first
+        // need.
+        if (!AReading) AReading = ReadCondRegions(ATokens);
+        const std::vector<std::vector<int32_t>>& closed = AReading->Closed;
+        const auto it = std::lower_bound(closed.begin(), closed.end(), k,
                                          [](const std::vector<int32_t>& r, int at) { return r.front() < at; });
-        if (it == ARegions.Closed.end() || it->front() != k) return true; // never closed
+        if (it == closed.end() || it->front() != k) return true; // never closed
         open.push_back({&*it, 1, paths, 0});
     }
     // A region still open: the branch reached goes on past the declaration;
@@ -572,17 +576,11 @@ private:
         int Last = -1; // the last ";" read
     };
 
-    // Whether the declaration from AFrom up to its last ";" holds a
-    // conditional directive and some path through its regions passes a
-    // linkage directive without a name clause.
+    // Whether some path through the regions of the declaration from AFrom
+    // up to its last ";" passes a linkage directive without a name clause.
     bool NameSomewhereLinked(int AFrom, const TDirectives& d) const
     {
-        const int to = d.Last + 1;
-        bool directive = false;
-        for (int k = AFrom; k < to && !directive; ++k) directive = FTok[size_t(k)].Kind == tkDirective;
-        if (!directive) return false;
-        if (!FRegions) FRegions = ReadCondRegions(FTok);
-        return SomePathLinksDeclaredName(FTok, *FRegions, AFrom, to, d.LinkAt, d.NameAt);
+        return SomePathLinksDeclaredName(FTok, FRegions, AFrom, d.Last + 1, d.LinkAt, d.NameAt);
     }
 
     // Whether the keyword at AIdx, inside ADepth brackets and ARecords
@@ -779,6 +777,7 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
         end = regionSegment(name + 1);
     }
     bool unnamedExternal = false;
+    std::vector<int32_t> links, names;
     while (end.Semi >= 0) {
         const int d = walk.Next(end.Semi + 1);
         // A directive word, or a compiler attribute in brackets of Free
@@ -807,7 +806,28 @@ int NamesLeavingFrom(const std::vector<TToken>& ATokens, int AIdx, std::vector<i
         if (next.SawDeclaration && !isExternal) break;
         end = next;
         unnamedExternal = unnamedExternal || (isExternal && !end.SawName);
+        // Where the external directives and their name clauses stand, for
+        // the paths through the regions when every one has a clause.
+        int64_t depth = 0;
+        for (int k = d; isExternal && !unnamedExternal && k < attributeEnd; ++k) {
+            const TToken& w = ATokens[size_t(k)];
+            if (w.Kind == tkSymbol) {
+                const TTag s = ClassifySymbol(w.Text.view());
+                if (s == TTag::OpenParen || s == TTag::OpenSquare) ++depth;
+                else if ((s == TTag::CloseParen || s == TTag::CloseSquare) && depth > 0) --depth;
+            } else if (w.Kind == tkIdentifier) {
+                const TTag tag = ClassifyWord(w.Text.view());
+                if (tag == TTag::External) links.push_back(k);
+                else if (tag == TTag::Name && (attribute || depth == 0)) names.push_back(k);
+            }
+        }
     }
+    // A name clause that some path through the conditional regions leaves
+    // out ("external 'gd' {$IFDEF WIN32}name '_gd@8'{$ENDIF}") leaves the
+    // linker the declared spelling there.
+    if (!unnamedExternal && !links.empty())
+        unnamedExternal = SomePathLinksDeclaredName(ATokens, ARegions, AIdx, end.Semi >= 0 ? end.Semi + 1 : end.Stop,
+                                                    links, names);
     if (unnamedExternal) ANames.push_back(name);
     return std::max(AIdx + 1, end.Stop);
 }

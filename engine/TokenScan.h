@@ -182,17 +182,18 @@ struct TCondReading {
 };
 TCondReading ReadCondRegions(const std::vector<TToken>& ATokens);
 
-// Whether the linker may know a variable by its declared spelling on some
-// path through the conditional regions (ARegions, of ATokens) that open
-// among the tokens AFrom .. ATo - 1 of its declaration (up to its last
-// ";"; a region that closes after it counts): the path passes a
-// linkage directive (at one of ALinks) and no name clause (at one of
-// ANames); both in ascending order. A region without a final else adds the
-// path that skips it. What the reading cannot follow (a region left open, a
-// later branch past ATo) counts as such a path, and a directive of a region
-// opened before AFrom ends the declaration's own path.
-bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, const TCondReading& ARegions, int AFrom, int ATo,
-                               const std::vector<int32_t>& ALinks, const std::vector<int32_t>& ANames);
+// Whether the linker may know a variable or routine by its declared
+// spelling on some path through the conditional regions that open among the
+// tokens AFrom .. ATo - 1 of its declaration (up to its last ";"; a region
+// that closes after it counts): the path passes a linkage directive (at one
+// of ALinks) and no name clause (at one of ANames); both in ascending order.
+// A region without a final else adds the path that skips it. What the
+// reading cannot follow (a region left open, a later branch past ATo) counts
+// as such a path, and a directive of a region opened before AFrom ends the
+// declaration's own path. AReading: ReadCondRegions of ATokens, read on
+// first need and kept for the later calls.
+bool SomePathLinksDeclaredName(const std::vector<TToken>& ATokens, std::optional<TCondReading>& AReading, int AFrom,
+                               int ATo, const std::vector<int32_t>& ALinks, const std::vector<int32_t>& ANames);
 
 // Whether the class, record, object, interface or dispinterface keyword at
 // AIdx opens a type body that needs a closing `end` (not a forward
@@ -263,11 +264,12 @@ bool InsideAsmAt(const std::vector<TToken>& ATokens, int AIdx);
 
 // The identifiers whose spelling is a symbol name outside the program, so
 // letter case matters to the linker: every identifier of an exports clause,
-// the name of a routine declared external without a name clause, the names
-// of a variable declared with cvar, external, weakexternal, public or export
-// (Free Pascal) when some path through the conditional regions of its
-// declaration passes such a directive and no name clause, or an external
-// directive that has none, and the name of an
+// the name of a routine declared external (or weakexternal) when some path
+// through the conditional regions of its heading passes that directive and
+// no name clause, the names of a variable declared with cvar, external,
+// weakexternal, public or export (Free Pascal) when some such path passes
+// such a directive and no name clause, or an external directive that has
+// none, and the name of an
 // Objective-Pascal class or protocol declared external without one
 // (NamesAnExternalObjcType).
 // Indices in ascending order; usually none.

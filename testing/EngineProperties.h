@@ -206,13 +206,158 @@ inline bool IsLinkageText(const TToken& t)
            IsWordText(t, tkIdentifier, u"export");
 }
 
-// Marks the names of the variables of plain var sections that carry such a
-// directive and no name clause among their directives on some path through
-// the conditional regions (the engine's reading of those paths), or an
-// external directive without one:
+// What a conditional directive does to the text the compiler reads, by the
+// letters right after its first "$".
+enum class TCondStep { None, Open, ElseIf, Else, Close };
+inline TCondStep CondStepOf(const TToken& t)
+{
+    if (t.Kind != tkDirective) return TCondStep::None;
+    const std::u16string_view x = t.Text.view();
+    size_t i = x.find(u'$');
+    if (i == std::u16string_view::npos) return TCondStep::None;
+    std::u16string w;
+    for (++i; i < x.size() && ((x[i] >= u'A' && x[i] <= u'Z') || (x[i] >= u'a' && x[i] <= u'z')); ++i)
+        w += platform::AsciiLower(x[i]);
+    if (w == u"if" || w == u"ifdef" || w == u"ifndef" || w == u"ifopt") return TCondStep::Open;
+    if (w == u"elseif") return TCondStep::ElseIf;
+    if (w == u"else") return TCondStep::Else;
+    if (w == u"endif" || w == u"ifend") return TCondStep::Close;
+    return TCondStep::None;
+}
+
+// Every text the compiler may read from the significant tokens S[AFrom ..
+// ATo - 1], whatever is defined: one branch of each conditional region taken,
+// or none where no final else closes the region. Each is given as the code
+// tokens read (comments and directives aside), as indices into S. A region
+// still open at ATo is read on to its closing directive. None at all when
+// that cannot be told: a region never closed, an else or closing directive
+// of a region opened before AFrom, more than ACap texts.
+inline std::vector<std::vector<size_t>> WaysToRead(const std::vector<TToken>& T, const std::vector<size_t>& S,
+                                                   size_t AFrom, size_t ATo, size_t ACap = 256)
+{
+    struct TOpen {
+        std::vector<std::vector<size_t>> Before, Taken; // the texts at the opening; through finished branches
+        bool FinalElse = false;
+    };
+    std::vector<std::vector<size_t>> ways{{}};
+    std::vector<TOpen> open;
+    for (size_t k = AFrom; k < S.size() && (k < ATo || !open.empty()); ++k) {
+        const TToken& t = T[S[k]];
+        if (t.Kind == tkComment) continue;
+        const TCondStep step = CondStepOf(t);
+        if (t.Kind != tkDirective) {
+            for (auto& w : ways) w.push_back(k);
+        } else if (step == TCondStep::Open) {
+            open.push_back({ways, {}, false});
+        } else if (step != TCondStep::None) {
+            if (open.empty()) return {};
+            TOpen& o = open.back();
+            o.Taken.insert(o.Taken.end(), ways.begin(), ways.end());
+            if (o.Taken.size() + o.Before.size() > ACap) return {};
+            if (step == TCondStep::Close) {
+                ways = std::move(o.Taken);
+                if (!o.FinalElse) ways.insert(ways.end(), o.Before.begin(), o.Before.end());
+                open.pop_back();
+            } else {
+                ways = o.Before;
+                o.FinalElse = step == TCondStep::Else;
+            }
+        }
+    }
+    if (!open.empty()) return {};
+    return ways;
+}
+
+// A variable declaration as read from the code tokens D (indices into S),
+// from its first name on: its names (positions in D), whether its type ends
+// with a ";", whether a directive among its directives links it by name
+// (cvar, external, weakexternal, public, export, also right after the type
+// without a ";"), whether one holds a name clause, whether an external one
+// holds none, and the position in D after its last ";".
+struct TVarDeclaration {
+    std::vector<size_t> Names;
+    bool Declares = false, Ended = false, Linkage = false, Named = false, UnnamedExternal = false;
+    size_t Next = 0;
+    // The linker knows it by its declared spelling.
+    bool Linked() const { return Ended && Linkage && (!Named || UnnamedExternal); }
+};
+inline TVarDeclaration ReadVarDeclaration(const std::vector<TToken>& T, const std::vector<size_t>& S,
+                                          const std::vector<size_t>& D, size_t AAt)
+{
+    auto tok = [&](size_t c) -> const TToken& { return T[S[D[c]]]; };
+    auto sym = [&](size_t c, std::u16string_view x) { return c < D.size() && IsSymbolText(tok(c), x); };
+    auto ident = [&](size_t c) { return c < D.size() && tok(c).Kind == tkIdentifier; };
+    auto word = [&](size_t c, std::u16string_view w) { return c < D.size() && IsWordText(tok(c), tkKeyword, w); };
+    TVarDeclaration r;
+    size_t k = AAt;
+    while (ident(k)) {
+        r.Names.push_back(k);
+        r.Declares = sym(k + 1, u":");
+        if (!sym(k + 1, u",")) break;
+        k += 2;
+    }
+    if (!r.Declares) return r;
+    // The type, up to its ";".
+    bool external = false; // among the type's directives
+    int64_t inner = 0;
+    for (k += 2; k < D.size(); ++k) {
+        const TToken& t = tok(k);
+        if (sym(k, u"(") || sym(k, u"[")) ++inner;
+        else if (sym(k, u")") || sym(k, u"]")) {
+            if (inner-- == 0) break;
+        } else if (sym(k, u";") && inner == 0) {
+            r.Ended = true;
+            break;
+        } else if (t.Kind == tkKeyword) {
+            const bool routine = word(k, u"procedure") || word(k, u"function");
+            if (routine && ident(k + 1)) break;
+            if (!(routine || word(k, u"array") || word(k, u"of") || word(k, u"string") || word(k, u"set") ||
+                  word(k, u"file") || word(k, u"packed") ||
+                  (inner > 0 && (word(k, u"const") || word(k, u"var") || word(k, u"out")))))
+                break;
+        } else if (inner == 0 && IsLinkageText(t) && (ident(k - 1) || sym(k - 1, u")"))) {
+            r.Linkage = true;
+            external = external || IsExternalText(t);
+        } else if (r.Linkage && IsWordText(t, tkIdentifier, u"name")) {
+            r.Named = true;
+        }
+    }
+    if (!r.Ended) return r;
+    r.UnnamedExternal = external && !r.Named;
+    // The directives: a word not followed by ":" or ",", then words,
+    // strings, numbers, "+" and "." up to a ";".
+    size_t at = k + 1;
+    while (ident(at) && !sym(at + 1, u":") && !sym(at + 1, u",")) {
+        bool seg = false, segNamed = false;
+        size_t m = at + 1;
+        for (; m < D.size(); ++m) {
+            const TToken& t = tok(m);
+            if (sym(m, u";")) {
+                seg = true;
+                break;
+            }
+            if (t.Kind == tkIdentifier) segNamed = segNamed || IsWordText(t, tkIdentifier, u"name");
+            else if (t.Kind != tkString && t.Kind != tkNumber && !sym(m, u"+") && !sym(m, u".")) break;
+        }
+        if (!seg) break;
+        r.Linkage = r.Linkage || IsLinkageText(tok(at));
+        r.Named = r.Named || segNamed;
+        r.UnnamedExternal = r.UnnamedExternal || (IsExternalText(tok(at)) && !segNamed);
+        at = m + 1;
+    }
+    r.Next = at;
+    return r;
+}
+
+// Marks the names of the variables of plain var sections that the linker
+// knows by their declared spelling: a directive links the variable by name
+// and holds no name clause, or an external one holds none, in some text
+// the compiler may read from the declaration (WaysToRead):
 //   var a, b: T; cvar; external 'c';   LINES: Longint cvar; external;
 //   s: T; cvar; {$ifdef darwin} external name '_s'; {$else} external; {$endif}
 //   m: T; cvar; {$ifdef darwin} external name '_m'; {$endif}
+// Where those texts cannot be told, only a declaration that holds no name
+// clause at all, or an external directive without one.
 // A section is read only from a var or threadvar outside brackets, and only
 // while its types are simple (names, brackets, array, set, file, string and
 // procedural types); anything else ends it, so that what is marked is sure.
@@ -222,101 +367,27 @@ inline void MarkLinkedVariables(const std::vector<TToken>& T, const std::vector<
     std::vector<size_t> C;
     for (size_t k = 0; k < S.size(); ++k)
         if (T[S[k]].Kind != tkComment && T[S[k]].Kind != tkDirective) C.push_back(k);
-    auto tok = [&](size_t c) -> const TToken& { return T[S[C[c]]]; };
-    auto sym = [&](size_t c, std::u16string_view x) { return c < C.size() && IsSymbolText(tok(c), x); };
-    auto ident = [&](size_t c) { return c < C.size() && tok(c).Kind == tkIdentifier; };
-    auto word = [&](size_t c, std::u16string_view w) { return c < C.size() && IsWordText(tok(c), tkKeyword, w); };
-    std::optional<TCondReading> regions; // read when a declaration needs them
+    auto word = [&](size_t c, std::u16string_view w) { return c < C.size() && IsWordText(T[S[C[c]]], tkKeyword, w); };
+    auto sym = [&](size_t c, std::u16string_view x) { return c < C.size() && IsSymbolText(T[S[C[c]]], x); };
     int64_t depth = 0;
     for (size_t c = 0; c < C.size(); ++c) {
         const bool section = depth == 0 && (word(c, u"var") || word(c, u"threadvar"));
         if (sym(c, u"(") || sym(c, u"[")) ++depth;
         else if ((sym(c, u")") || sym(c, u"]")) && depth > 0) --depth;
         if (!section) continue;
-        size_t at = c + 1;
-        for (;;) {
-            std::vector<size_t> names;
-            size_t k = at;
-            bool declares = false; // the names end with a ":"
-            while (ident(k)) {
-                names.push_back(k);
-                declares = sym(k + 1, u":");
-                if (!sym(k + 1, u",")) break;
-                k += 2;
+        for (size_t at = c + 1;;) {
+            const TVarDeclaration d = ReadVarDeclaration(T, S, C, at);
+            if (!d.Ended) break;
+            bool linked = d.Linked();
+            if (d.Linkage && !linked) {
+                // Read again in each text the compiler may read.
+                const size_t from = C[d.Names.front()], to = C[d.Next - 1] + 1;
+                for (const std::vector<size_t>& w : WaysToRead(T, S, from, to))
+                    linked = linked || ReadVarDeclaration(T, S, w, 0).Linked();
             }
-            if (!declares) break;
-            // The type, up to its ";".
-            bool linkage = false, named = false, ended = false;
-            bool external = false, unnamedExternal = false; // external: among the type's directives
-            std::vector<int32_t> linkAt, nameAt; // as token indices
-            int64_t inner = 0;
-            for (k += 2; k < C.size(); ++k) {
-                const TToken& t = tok(k);
-                if (sym(k, u"(") || sym(k, u"[")) ++inner;
-                else if (sym(k, u")") || sym(k, u"]")) {
-                    if (inner-- == 0) break;
-                } else if (sym(k, u";") && inner == 0) {
-                    ended = true;
-                    break;
-                } else if (t.Kind == tkKeyword) {
-                    const bool routine = word(k, u"procedure") || word(k, u"function");
-                    if (routine && ident(k + 1)) break;
-                    if (!(routine || word(k, u"array") || word(k, u"of") || word(k, u"string") || word(k, u"set") ||
-                          word(k, u"file") || word(k, u"packed") ||
-                          (inner > 0 && (word(k, u"const") || word(k, u"var") || word(k, u"out")))))
-                        break;
-                } else if (inner == 0 && IsLinkageText(t) && (ident(k - 1) || sym(k - 1, u")"))) {
-                    linkage = true;
-                    linkAt.push_back(int32_t(S[C[k]]));
-                    external = external || IsExternalText(t);
-                } else if (linkage && IsWordText(t, tkIdentifier, u"name")) {
-                    named = true;
-                    nameAt.push_back(int32_t(S[C[k]]));
-                }
-            }
-            if (!ended) break;
-            unnamedExternal = external && !named;
-            // The directives: a word not followed by ":" or ",", then words,
-            // strings, numbers, "+" and "." up to a ";".
-            at = k + 1;
-            while (ident(at) && !sym(at + 1, u":") && !sym(at + 1, u",")) {
-                bool seg = false, segExternal = IsExternalText(tok(at));
-                int32_t segName = -1;
-                size_t m = at + 1;
-                for (; m < C.size(); ++m) {
-                    const TToken& t = tok(m);
-                    if (sym(m, u";")) {
-                        seg = true;
-                        break;
-                    }
-                    if (t.Kind == tkIdentifier) {
-                        if (segName < 0 && IsWordText(t, tkIdentifier, u"name")) segName = int32_t(S[C[m]]);
-                    } else if (t.Kind != tkString && t.Kind != tkNumber && !sym(m, u"+") && !sym(m, u".")) {
-                        break;
-                    }
-                }
-                if (!seg) break;
-                const bool segNamed = segName >= 0;
-                if (IsLinkageText(tok(at))) {
-                    linkage = true;
-                    linkAt.push_back(int32_t(S[C[at]]));
-                }
-                if (segNamed) nameAt.push_back(segName);
-                named = named || segNamed;
-                unnamedExternal = unnamedExternal || (segExternal && !segNamed);
-                at = m + 1;
-            }
-            // The declaration's tokens, from its first name to its last ";".
-            const size_t from = S[C[names.front()]], to = S[C[at - 1]] + 1;
-            auto somePathLinked = [&] {
-                if (std::none_of(T.begin() + ptrdiff_t(from), T.begin() + ptrdiff_t(to),
-                                 [](const TToken& x) { return x.Kind == tkDirective; }))
-                    return false;
-                if (!regions) regions = ReadCondRegions(T);
-                return SomePathLinksDeclaredName(T, *regions, int(from), int(to), linkAt, nameAt);
-            };
-            if (linkage && (!named || unnamedExternal || somePathLinked()))
-                for (size_t n : names) r[C[n]] = true;
+            if (linked)
+                for (size_t n : d.Names) r[C[n]] = true;
+            at = d.Next;
         }
     }
 }
@@ -346,8 +417,9 @@ inline void MarkExternalObjcTypes(const std::vector<TToken>& T, const std::vecto
 
 // For each significant token: whether it is a name whose spelling leaves the
 // program (an identifier of an exports clause, the name of a routine
-// declared external without a name clause, a variable linked by its name,
-// an external Objective-Pascal type), so its letter case must stay.
+// declared external without a name clause in some text the compiler may
+// read (WaysToRead), a variable linked by its name, an external
+// Objective-Pascal type), so its letter case must stay.
 inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const std::vector<size_t>& S)
 {
     std::vector<bool> r(S.size(), false);
@@ -363,6 +435,28 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
             else if (IsSymbolText(t, u";") && depth == 0) return k;
         }
         return S.size();
+    };
+    // The next code token after AFrom, comments and directives aside, or
+    // S.size().
+    auto nextCode = [&](size_t AFrom) {
+        for (size_t k = AFrom + 1; k < S.size(); ++k)
+            if (T[S[k]].Kind != tkComment && T[S[k]].Kind != tkDirective) return k;
+        return S.size();
+    };
+    // The last ";" of a heading's directives from the ";" at AEnd on: each
+    // further one a word that declares nothing (not followed by ":" or ",")
+    // or a bracketed attribute, up to its ";".
+    auto directivesEnd = [&](size_t AEnd) {
+        for (;;) {
+            const size_t j = nextCode(AEnd), after = nextCode(j);
+            if (j >= S.size()) return AEnd;
+            const bool declares =
+                after < S.size() && (IsSymbolText(T[S[after]], u":") || IsSymbolText(T[S[after]], u","));
+            if (!(T[S[j]].Kind == tkIdentifier && !declares) && !IsSymbolText(T[S[j]], u"[")) return AEnd;
+            const size_t e = endOf(j);
+            if (e >= S.size()) return AEnd;
+            AEnd = e;
+        }
     };
     // The start of the run of comments, directives and identifiers that
     // ends at the current token, and that of the last "external" looked at.
@@ -399,10 +493,20 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
         lastRun = run;
         const size_t prev = run;
         if (prev == 0 || !IsSymbolText(T[S[prev - 1]], u";")) continue;
+        const size_t end = endOf(prev);
+        auto isName = [&](size_t m) { return IsWordText(T[S[m]], tkIdentifier, u"name"); };
         bool named = false;
-        for (size_t m = prev, end = endOf(prev); m < end; ++m)
-            named = named || IsWordText(T[S[m]], tkIdentifier, u"name");
-        if (named) continue;
+        for (size_t m = prev; m < end; ++m) named = named || isName(m);
+        // Named in the run, yet some text the compiler may read from the
+        // heading at AHeading through its directives holds an external
+        // directive and no name clause after it.
+        auto someTextUnnamed = [&](size_t AHeading) {
+            const std::vector<std::vector<size_t>> ways = WaysToRead(T, S, AHeading, directivesEnd(end) + 1);
+            return std::any_of(ways.begin(), ways.end(), [&](const std::vector<size_t>& w) {
+                const auto ext = std::find_if(w.begin(), w.end(), [&](size_t m) { return IsExternalText(T[S[m]]); });
+                return ext != w.end() && std::none_of(ext, w.end(), isName);
+            });
+        };
         // Back over the other directives (each a word or a bracketed
         // compiler attribute after a ";", then no keyword, ":" or "=") to the
         // heading's procedure or function keyword; the heading holds only
@@ -450,7 +554,7 @@ inline std::vector<bool> CaseSensitiveNames(const std::vector<TToken>& T, const 
                         if (part >= k || T[S[part]].Kind != tkIdentifier) break;
                         name = part;
                     }
-                    r[name] = true;
+                    if (!named || someTextUnnamed(m)) r[name] = true;
                 }
                 break;
             }

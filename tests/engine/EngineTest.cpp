@@ -112,6 +112,34 @@ TEST(Engine, TestOfMeaningKeepsLinkerNamesAndMarkers)
          u"var M: cint; cvar; {$ifdef darwin} external name '_m'; {$endif}", true},
         {u"var p: cint; {$ifdef w} public name '_p'; {$else} public; {$endif}",
          u"var P: cint; {$ifdef w} public name '_p'; {$else} public; {$endif}", true},
+        // Earlier branches count as well as the last one.
+        {u"var mvar: cint; cvar; {$ifdef a} public; {$else} public name 'mvar_b'; {$endif}",
+         u"var MVAR: cint; cvar; {$ifdef a} public; {$else} public name 'mvar_b'; {$endif}", true},
+        // The branch left after the last ";" links the declared name.
+        {u"var x: cint {$ifdef a}; external name 'x_a';{$else}; external;{$endif}",
+         u"var X: cint {$ifdef a}; external name 'x_a';{$else}; external;{$endif}", true},
+        // A routine's name clause in one branch only, the region opening and
+        // closing inside its external directive; the clause-less branch
+        // first, last, or no branch at all.
+        {u"function gd_Free(p: Pointer): cint; cdecl; external {$ifdef a} 'gd' {$else} 'gd' name 'gd_free_b' "
+         u"{$endif};",
+         u"function GD_FREE(p: Pointer): cint; cdecl; external {$ifdef a} 'gd' {$else} 'gd' name 'gd_free_b' "
+         u"{$endif};",
+         true},
+        {u"function SDL_Init(flags: UInt32): Integer; cdecl; external {$IFDEF __GPC__}name 'SDL_Init'{$ELSE} "
+         u"'SDL'{$ENDIF};",
+         u"function sdl_init(flags: UInt32): Integer; cdecl; external {$IFDEF __GPC__}name 'SDL_Init'{$ELSE} "
+         u"'SDL'{$ENDIF};",
+         true},
+        {u"function gdImageCreate(sx, sy: cint): Pointer; cdecl; external 'gd' {$IFDEF WIN32}name "
+         u"'_gdImageCreate@8'{$ENDIF};",
+         u"function GDIMAGECREATE(sx, sy: cint): Pointer; cdecl; external 'gd' {$IFDEF WIN32}name "
+         u"'_gdImageCreate@8'{$ENDIF};",
+         true},
+        {u"procedure weak_Proc; weakexternal 'c' {$ifdef darwin} name '_weak_proc' {$endif};",
+         u"procedure Weak_proc; weakexternal 'c' {$ifdef darwin} name '_weak_proc' {$endif};", true},
+        {u"procedure p_Both; cdecl; {$ifdef a} external 'x' {$else} external 'x' name 'b' {$endif};",
+         u"procedure P_BOTH; cdecl; {$ifdef a} external 'x' {$else} external 'x' name 'b' {$endif};", true},
         {u"function swap(X: Integer): Integer; [internconst:in_const_swap_word]; external;",
          u"function SWAP(X: Integer): Integer; [internconst:in_const_swap_word]; external;", true},
         {u"{ %CLASSGROUP 'Vcl.Controls.TControl' }", u"{%CLASSGROUP 'Vcl.Controls.TControl'}", true},

@@ -367,6 +367,27 @@ TEST(TokenScan, NamesThatLeaveTheProgram)
          ""},
         {u"var o: cint; {$ifdef a} cvar; public name 'o'; {$endif}", ""},
         {u"{$ifdef a}\nvar r: cint; cvar; public name 'r';\n{$else}\nvar r: cint;\n{$endif}", ""},
+        // A region still open past the declaration's last ";": what its
+        // later branch holds is not read, so the spelling stays.
+        {u"var\n  initialstklen : SizeUint{$ifndef FPC_HAS_INDIRECT_ENTRY_INFORMATION}; external name '__stklen';"
+         u"{$else} = 0;{$endif}",
+         "initialstklen"},
+        // The paths through earlier branches count as well as the last one.
+        {u"var mvar: cint; cvar; {$ifdef a} public; {$else} public name 'mvar_b'; {$endif}", "mvar"},
+        // A routine's name clause in some branches only, also where the
+        // region opens and closes inside the one external directive.
+        {u"function gdImageCreate(sx, sy: cint): Pointer; cdecl; external 'gd' {$IFDEF WIN32}name "
+         u"'_gdImageCreate@8'{$ENDIF};",
+         "gdImageCreate"},
+        {u"function SDL_Init(flags: UInt32): Integer; cdecl; external {$IFDEF __GPC__}name 'SDL_Init'{$ELSE} "
+         u"'SDL'{$ENDIF};",
+         "SDL_Init"},
+        {u"function gd_Free(p: Pointer): cint; cdecl; external {$ifdef a} 'gd' {$else} 'gd' name 'gd_free_b' "
+         u"{$endif};",
+         "gd_Free"},
+        {u"procedure weak_Proc; weakexternal 'c' {$ifdef darwin} name '_weak_proc' {$endif};", "weak_Proc"},
+        {u"procedure p_Both; cdecl; {$ifdef a} external 'x' {$else} external 'x' name 'b' {$endif};", "p_Both"},
+        {u"procedure p_Attr; [external {$ifdef a} name 'p_a' {$endif}];", "p_Attr"},
         // A region that opens after the declaration's last ";" is none of it.
         {u"var t: cint; public name '_t';\n{$ifdef a}\n  k: cint; public name '_k';\n{$else}\n  k: cint;\n{$endif}",
          ""},
