@@ -269,6 +269,34 @@ std::optional<TTextsFault> DecodeTexts(std::string_view ABytes, std::u16string& 
     return std::nullopt;
 }
 
+// A hint is 420 px wide at 96 DPI; less its margins and the padding of a
+// code box, the box holds this many characters of the code font. A wider
+// line widens that one hint past all the others.
+constexpr size_t CCodeBoxColumns = 48;
+
+// Every line of a fenced code block wider than its box, as "file:line: ...".
+// A block value's text starts on the line after its key.
+void CodeWiderThanItsBox(const TTextsFile& AFile, std::vector<std::string>& AFaults)
+{
+    for (const TTextEntry& e : AFile.Entries) {
+        bool inCode = false;
+        int line = e.Line;
+        for (std::u16string_view l : Lines(e.Text)) {
+            ++line;
+            if (TrimBlanks(l).starts_with(u"```")) {
+                inCode = !inCode;
+                continue;
+            }
+            // Characters, not UTF-16 units: a letter beyond the first
+            // plane takes one place in the box.
+            const size_t width = size_t(std::count_if(l.begin(), l.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; }));
+            if (inCode && width > CCodeBoxColumns)
+                AFaults.push_back(AFile.Name + ":" + std::to_string(line) + ": a line of code " + std::to_string(width)
+                    + " characters wide; a hint's code box holds " + std::to_string(CCodeBoxColumns));
+        }
+    }
+}
+
 } // namespace
 
 bool ParseTexts(std::u16string_view AContent, std::vector<TTextEntry>& AEntries, std::string& AError)
@@ -476,6 +504,8 @@ std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const T
     if (!faults.empty())
         return faults;
     faults = CompareLanguages(AEnglish, AGerman);
+    CodeWiderThanItsBox(AEnglish, faults);
+    CodeWiderThanItsBox(AGerman, faults);
     std::set<std::u16string> held;
     for (const TTextsFile* file : {&AEnglish, &AGerman})
         for (const TTextEntry& e : file->Entries)

@@ -100,8 +100,9 @@ struct TNamedBytes {
 };
 
 // Everything the generator checks before it writes the tables: each texts
-// file is UTF-8 and reads cleanly, the two languages match, and every key
-// that the sources ask for has a text. The faults, each "file:line: ...";
+// file is UTF-8 and reads cleanly, the two languages match, every line of
+// code (in a fenced block) fits the 48 characters of a hint's code box, and
+// every key that the sources ask for has a text. The faults, each "file:line: ...";
 // empty when the tables may be written from AEnglish and AGerman.
 std::vector<std::string> ReadTextsFiles(const TNamedBytes& AEnglishFile, const TNamedBytes& AGermanFile,
     const std::vector<TNamedBytes>& ASources, TTextsFile& AEnglish, TTextsFile& AGerman);

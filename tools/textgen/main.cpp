@@ -2,7 +2,7 @@
 // Turns the plug-in's two text files into the C++ source of its tables
 // (EnglishUiTexts, GermanUiTexts of ide/UiTexts.h), in file order. A file
 // that does not read cleanly, a key or placeholder that one language has and
-// the other lacks, or a key that one of the sources asks for (written as a
+// the other lacks, a line of a hint's code wider than its box, or a key that one of the sources asks for (written as a
 // literal, or built by an option frame from a control's name) and neither file
 // holds stops the build with the file and line. OUT.cpp is left untouched
 // when it already holds the tables, so that nothing is compiled again.

@@ -258,6 +258,17 @@ TEST(TextsFile, TheGeneratorStopsWithTheFileAndLine)
          {"en.texts:1:1: the file starts with two byte-order marks; save it with one or none"}},
         {"a byte-order mark inside the text", "k.a = A\xEF\xBB\xBF\nk.hint <<<\n### Hint\n>>>\n", twoKeys,
          {"en.texts:1:8: a byte-order mark (U+FEFF) inside the text; remove it"}},
+        // A hint's code box holds 48 characters; text outside the fences
+        // wraps, and a letter of two UTF-16 units takes one place.
+        {"code lines as wide as the box", twoKeys,
+         "k.a = A\nk.hint <<<\n" + std::string(60, 'x') + "\n```pascal\n" + std::string(48, 'y')
+             + "\n// \xC3\x9C" + std::string(43, 'z') + "\xF0\x9F\x98\x80\n```\n" + std::string(60, 'x') + "\n>>>\n",
+         {}},
+        {"a code line one character wider than the box", "k.a = A\nk.hint <<<\n```pascal\nA := 1;\n```\n\n```\n"
+             + std::string(49, 'y') + "\n```\n>>>\n",
+         "k.a = A\nk.hint <<<\n```pascal\n// \xC3\x9C" + std::string(45, 'z') + "\n```\n>>>\n",
+         {"en.texts:8: a line of code 49 characters wide; a hint's code box holds 48",
+          "de.texts:4: a line of code 49 characters wide; a hint's code box holds 48"}},
         // By kind: a caption, a hint (unless declared without one) and list
         // items up to the last one a file holds; a gap would end the list.
         {"texts of a frame's controls that neither file holds", twoKeys + "TFmtPageFrame.cmbEnding.Item3 = CR\n",

@@ -1,3 +1,0 @@
-#include "config/Provider.h"
-#  include <host/ota/ToolsAPI.h>
-int main() { return 0; }

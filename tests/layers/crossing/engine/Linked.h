@@ -1,2 +1,0 @@
-#pragma once
-#include "engine/hostlink/Reach.h"

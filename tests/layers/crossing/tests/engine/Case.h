@@ -1,3 +1,0 @@
-#pragma once
-#include "host/vcl/Forms.h"
-#include "cli/Main.h"

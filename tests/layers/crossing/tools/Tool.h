@@ -1,3 +1,0 @@
-#pragma once
-#include "testing/LexerCorpus.h"
-#include "tests/engine/CaseRunner.h"

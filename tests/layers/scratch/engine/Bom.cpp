@@ -1,0 +1,2 @@
+﻿#include "host/win/Registry.h"
+int Bom() { return 4; }

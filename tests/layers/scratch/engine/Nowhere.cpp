@@ -1,0 +1,3 @@
+#include "cmake/Evil.h"
+#include "Top.h"
+int Nowhere() { return 8; }

@@ -1,0 +1,3 @@
+#pragma once
+// No source of the engine includes this header.
+#include "host/win/Registry.h"

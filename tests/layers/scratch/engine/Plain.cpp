@@ -1,0 +1,2 @@
+#include "platform/Base.h"
+int Plain() { return Base(); }

@@ -1,0 +1,2 @@
+#include "engine/Table.texts"
+int Texts() { return 7; }

@@ -1,0 +1,3 @@
+#include "host/vcl/Forms.h"
+#include "host/win/Registry.h"
+int Tools() { return 9; }

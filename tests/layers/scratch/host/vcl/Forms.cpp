@@ -1,0 +1,3 @@
+#include "host/ota/ToolsAPI.h"
+#include "platform/Base.h"
+int Forms() { return Base(); }

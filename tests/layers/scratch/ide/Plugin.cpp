@@ -1,0 +1,3 @@
+#include "host/ota/ToolsAPI.h"
+#include "host/idesim/SimIde.h"
+int Plugin() { return 10; }

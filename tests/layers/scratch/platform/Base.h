@@ -1,0 +1,1 @@
+inline int Base() { return 1; }
