@@ -867,4 +867,66 @@ TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, i
     return c;
 }
 
+std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATokens, int32_t ATabWidth)
+{
+    const int64_t tab = std::max(1, ATabWidth);
+    std::vector<TCommentGoingOn> found;
+    std::vector<int64_t> cols;  // the column of each found comment
+    size_t waiting = 0;         // found[waiting..] wait for the next line that starts with code
+    int32_t head = -1;          // the comment after code that the line above ended with or went on
+    int64_t headCol = 0;
+    const size_t n = ATokens.size();
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        while (to < n && ATokens[to].Kind != tkLineBreak) ++to;
+        int64_t col = 0, firstCol = 0, lastCol = 0;
+        int32_t first = -1, last = -1;
+        bool codeBeforeLast = false, codeSeen = false;
+        bool spansLines = false; // a comment or string with a line break inside
+        for (size_t i = from; i < to; ++i) {
+            const TToken& t = ATokens[i];
+            if (!IsGapKind(t.Kind)) {
+                if (first < 0) {
+                    first = int32_t(i);
+                    firstCol = col;
+                }
+                codeBeforeLast = codeSeen;
+                last = int32_t(i);
+                lastCol = col;
+                codeSeen = codeSeen || IsCodeKind(t.Kind);
+            }
+            for (const char16_t c : t.Text.view()) {
+                if (c == u'\t') col = (col / tab + 1) * tab;
+                else if (c == u'\r' || c == u'\n') spansLines = true;
+                else ++col;
+            }
+        }
+        if (first >= 0 && IsCodeKind(ATokens[size_t(first)].Kind)) {
+            // A comment that starts no further right than this code line
+            // reads as a comment on it.
+            size_t kept = waiting;
+            for (size_t k = waiting; k < found.size(); ++k)
+                if (cols[k] > firstCol) {
+                    found[kept] = found[k];
+                    cols[kept++] = cols[k];
+                }
+            found.resize(kept);
+            cols.resize(kept);
+            waiting = kept;
+        }
+        const bool alone = first >= 0 && first == last && IsLineComment(ATokens[size_t(first)]) && !spansLines;
+        if (alone && head >= 0 && firstCol == headCol) {
+            found.push_back({first, head});
+            cols.push_back(firstCol);
+        } else if (last >= 0 && codeBeforeLast && IsLineComment(ATokens[size_t(last)]) && !spansLines) {
+            head = last;
+            headCol = lastCol;
+        } else {
+            head = -1;
+        }
+        from = to + 1;
+    }
+    return found;
+}
+
 } // namespace kavo::formatter
