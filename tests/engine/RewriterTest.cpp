@@ -610,6 +610,26 @@ TEST(Reindent, Comments)
     });
 }
 
+// A "//" comment alone on its line, in the column of the end-of-line
+// comment above it and right of the code column, goes on with that comment:
+// it stands under it wherever that comment went.
+TEST(Reindent, CommentsThatGoOnStandUnderTheirComment)
+{
+    RunCases({
+        {"under the comment the re-indented line took along", {},
+         {"begin", "      a := 1;   // one", "                // two", "                // three", "    b;", "end;"},
+         {"begin", "  a := 1;   // one", "            // two", "            // three", "  b;", "end;"}},
+        {"past the indentation cap", [](TFormatterSettings& s) { s.DoNotIndentAfterPos = 4; },
+         {"begin", "if A then", "if B then", "X; // one", "   // two", "end;"},
+         {"begin", "  if A then", "    if B then", "    X; // one", "       // two", "end;"}},
+        {"with comment lines kept where they stand", [](TFormatterSettings& s) { s.IndentComments = icNo; },
+         {"begin", "      a := 1; // one", "              // two", "end;"},
+         {"begin", "  a := 1; // one", "          // two", "end;"}},
+        {"not right of the code column: a comment on the next line", {},
+         {"begin // one", "      // two", "      X;", "end;"}, {"begin // one", "  // two", "  X;", "end;"}},
+    });
+}
+
 TEST(Reindent, DirectivesAndRegions)
 {
     RunCases({
