@@ -870,37 +870,34 @@ TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, i
 std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATokens, int32_t ATabWidth)
 {
     const int64_t tab = std::max(1, ATabWidth);
+    // The column after AText written from column ACol; -1 when the text
+    // holds a line break.
+    auto columnAfter = [tab](int64_t ACol, std::u16string_view AText) {
+        for (const char16_t c : AText) {
+            if (c == u'\r' || c == u'\n') return int64_t(-1);
+            ACol = c == u'\t' ? (ACol / tab + 1) * tab : ACol + 1;
+        }
+        return ACol;
+    };
     std::vector<TCommentGoingOn> found;
-    std::vector<int64_t> cols;  // the column of each found comment
-    size_t waiting = 0;         // found[waiting..] wait for the next line that starts with code
-    int32_t head = -1;          // the comment after code that the line above ended with or went on
+    std::vector<int64_t> cols; // the column of each found comment
+    size_t waiting = 0;        // found[waiting..] wait for the next line that starts with code
+    int32_t head = -1;         // the comment after code that the line above ended with or went on
     int64_t headCol = 0;
     const size_t n = ATokens.size();
     for (size_t from = 0; from < n;) {
         size_t to = from;
-        while (to < n && ATokens[to].Kind != tkLineBreak) ++to;
-        int64_t col = 0, firstCol = 0, lastCol = 0;
         int32_t first = -1, last = -1;
         bool codeBeforeLast = false, codeSeen = false;
-        bool spansLines = false; // a comment or string with a line break inside
-        for (size_t i = from; i < to; ++i) {
-            const TToken& t = ATokens[i];
-            if (!IsGapKind(t.Kind)) {
-                if (first < 0) {
-                    first = int32_t(i);
-                    firstCol = col;
-                }
-                codeBeforeLast = codeSeen;
-                last = int32_t(i);
-                lastCol = col;
-                codeSeen = codeSeen || IsCodeKind(t.Kind);
-            }
-            for (const char16_t c : t.Text.view()) {
-                if (c == u'\t') col = (col / tab + 1) * tab;
-                else if (c == u'\r' || c == u'\n') spansLines = true;
-                else ++col;
-            }
+        for (; to < n && ATokens[to].Kind != tkLineBreak; ++to) {
+            if (IsGapKind(ATokens[to].Kind)) continue;
+            if (first < 0) first = int32_t(to);
+            codeBeforeLast = codeSeen;
+            last = int32_t(to);
+            codeSeen = codeSeen || IsCodeKind(ATokens[to].Kind);
         }
+        int64_t firstCol = 0; // only blanks and tabs stand before the first token
+        for (int32_t i = int32_t(from); i < first; ++i) firstCol = columnAfter(firstCol, ATokens[size_t(i)].Text.view());
         if (first >= 0 && IsCodeKind(ATokens[size_t(first)].Kind)) {
             // A comment that starts no further right than this code line
             // reads as a comment on it.
@@ -914,13 +911,16 @@ std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATo
             cols.resize(kept);
             waiting = kept;
         }
-        const bool alone = first >= 0 && first == last && IsLineComment(ATokens[size_t(first)]) && !spansLines;
-        if (alone && head >= 0 && firstCol == headCol) {
+        const bool endsInComment = last >= 0 && IsLineComment(ATokens[size_t(last)]);
+        if (endsInComment && first == last && head >= 0 && firstCol == headCol) {
             found.push_back({first, head});
             cols.push_back(firstCol);
-        } else if (last >= 0 && codeBeforeLast && IsLineComment(ATokens[size_t(last)]) && !spansLines) {
-            head = last;
-            headCol = lastCol;
+        } else if (endsInComment && codeBeforeLast) {
+            // A comment or string with a line break inside leaves no column.
+            int64_t col = firstCol;
+            for (int32_t i = first; i < last && col >= 0; ++i) col = columnAfter(col, ATokens[size_t(i)].Text.view());
+            head = col >= 0 ? last : -1;
+            headCol = col;
         } else {
             head = -1;
         }
