@@ -726,14 +726,16 @@ void TReindenter::OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p)
 // A "//" comment alone on its line that goes on with the end-of-line comment
 // of the line above (AAbove, its column as written) stands under it, as far
 // as that comment moved: at the code column it would read as a comment on
-// the next line. Only where it stands right of that column.
+// the next line. Only where it stands right of the column code is written
+// at there.
 void TReindenter::StandUnderCommentAbove(const TLineFacts& f, TLinePlace& p, int32_t AAbove) const
 {
     if (AAbove < 0 || AAbove > CMaxWrittenIndent || f.Kind != tkComment || !IsLineComment(FTokens[size_t(f.First)]))
         return;
     const int32_t at = FTokens[size_t(f.First)].Offset;
     if (at <= 0 || !std::binary_search(FGoingOn.begin(), FGoingOn.end(), at)) return;
-    if (!p.OwnPlace && AAbove <= p.Indent) return;
+    const int32_t codeColumn = FDoNotIndentAfterPos >= 1 ? std::min(p.Indent, FDoNotIndentAfterPos) : p.Indent;
+    if (!p.OwnPlace && AAbove <= codeColumn) return;
     p.Indent = AAbove;
     p.Reindent = true;
     p.UnderComment = true;

@@ -619,9 +619,11 @@ TEST(Reindent, CommentsThatGoOnStandUnderTheirComment)
         {"under the comment the re-indented line took along", {},
          {"begin", "      a := 1;   // one", "                // two", "                // three", "    b;", "end;"},
          {"begin", "  a := 1;   // one", "            // two", "            // three", "  b;", "end;"}},
+        // Nested deeper than the cap, where the code is written at the cap.
         {"past the indentation cap", [](TFormatterSettings& s) { s.DoNotIndentAfterPos = 4; },
-         {"begin", "if A then", "if B then", "X; // one", "   // two", "end;"},
-         {"begin", "  if A then", "    if B then", "    X; // one", "       // two", "end;"}},
+         {"begin", "begin", "begin", "begin", "X; // one", "   // two", "end;", "end;", "end;", "end;"},
+         {"begin", "  begin", "    begin", "    begin", "    X; // one", "       // two", "    end;", "    end;",
+          "  end;", "end;"}},
         {"with comment lines kept where they stand", [](TFormatterSettings& s) { s.IndentComments = icNo; },
          {"begin", "      a := 1; // one", "              // two", "end;"},
          {"begin", "  a := 1; // one", "          // two", "end;"}},
