@@ -627,6 +627,15 @@ TEST(Reindent, CommentsThatGoOnStandUnderTheirComment)
         {"with comment lines kept where they stand", [](TFormatterSettings& s) { s.IndentComments = icNo; },
          {"begin", "      a := 1; // one", "              // two", "end;"},
          {"begin", "  a := 1; // one", "          // two", "end;"}},
+        // A blank line the separators put between them parts them, as in
+        // the text they leave.
+        {"parted by a separator",
+         [](TFormatterSettings& s) {
+             s.ApplyBlankLineSeparators = true;
+             s.BlankLinesAroundDirectives = 1;
+         },
+         {"begin", "  {$IFDEF X} A := 1; {$ENDIF} // one", "                              // two", "  B := 2;", "end;"},
+         {"begin", "", "  {$IFDEF X} A := 1; {$ENDIF} // one", "", "  // two", "  B := 2;", "end;"}},
         {"not right of the code column: a comment on the next line", {},
          {"begin // one", "      // two", "      X;", "end;"}, {"begin // one", "  // two", "  X;", "end;"}},
     });
