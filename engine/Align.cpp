@@ -1,6 +1,7 @@
 #include "engine/Align.h"
 
 #include "engine/Lexer.h"
+#include "engine/Rewriter.h"
 #include "engine/Spacer.h"
 #include "engine/TokenScan.h"
 #include "engine/Words.h"
@@ -41,6 +42,7 @@ bool AnyAlignmentSwitch(const TFormatterSettings& S)
 TAlignerImpl::TAlignerImpl(std::vector<TToken> ATokens, const TFormatterSettings& ASettings)
     : FTok(std::move(ATokens)),
       FPad(FTok.size(), -1),
+      FIndentStyle(ASettings.IndentStyle),
       FTabWidth(std::clamp<int32_t>(ASettings.TabWidth, 1, CMaxTabWidth)),
       FCap(std::clamp<int32_t>(ASettings.AlignMaxColumn, 1, CMaxAlignColumn)),
       FBridge(std::clamp<int32_t>(ASettings.AlignMaxUnalignedLines, 0, CMaxBridge)),
@@ -323,11 +325,45 @@ void TAlignerImpl::PadGroup(TAlignKind AKind)
     }
 }
 
+size_t TAlignerImpl::LineOf(int32_t AToken) const
+{
+    const auto after = std::upper_bound(FLines.begin(), FLines.end(), AToken,
+                                        [](int32_t t, const TLineInfo& l) { return t < l.First; });
+    return size_t(after - FLines.begin()) - 1;
+}
+
+// A comment line that went on with the end-of-line comment above it
+// (AColumns: the columns both stood at) stands under it again wherever the
+// passes moved that comment.
+void TAlignerImpl::FollowCommentsAbove(const std::vector<TCommentGoingOn>& AGoingOn,
+                                       const std::vector<int64_t>& AColumns)
+{
+    for (size_t k = 0; k < AGoingOn.size(); ++k) {
+        const int64_t col = ColumnOf(FLines[LineOf(AGoingOn[k].Head)], AGoingOn[k].Head);
+        const int32_t lead = FLines[LineOf(AGoingOn[k].Comment)].First;
+        if (col == AColumns[k] || FTok[size_t(lead)].Kind != tkWhitespace) continue;
+        if (FIndentTo.empty()) FIndentTo.assign(FTok.size(), -1);
+        FIndentTo[size_t(lead)] = int32_t(col);
+        FChanged = true;
+    }
+}
+
+size_t TAlignerImpl::TextLength(size_t i) const
+{
+    if (!FIndentTo.empty() && FIndentTo[i] >= 0)
+        return FIndentStyle == idtTab ? size_t(FIndentTo[i] / FTabWidth + FIndentTo[i] % FTabWidth)
+                                      : size_t(FIndentTo[i]);
+    return FPad[i] >= 0 ? size_t(FPad[i]) : FTok[i].Text.size();
+}
+
 std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
 {
     constexpr TSectionSet all = 0x7F;
     constexpr TSectionSet constVarField = SectionBit(dsConst) | SectionBit(dsVar) | SectionBit(dsRecField);
     FLastPad.assign(FLines.size(), -1);
+    const std::vector<TCommentGoingOn> goingOn = CommentsGoingOnAbove(FTok, FTabWidth);
+    std::vector<int64_t> columns;
+    for (const TCommentGoingOn& c : goingOn) columns.push_back(ColumnOf(FLines[LineOf(c.Head)], c.Head));
     if (S.AlignAssignments) AlignPass(akAssign, all);
     if (S.AlignTypeNames || S.AlignTypeColon) AlignPass(akColon, constVarField);
     if (S.AlignParameterTypes || S.AlignTypeColon) AlignPass(akColon, SectionBit(dsParam));
@@ -336,13 +372,15 @@ std::u16string TAlignerImpl::Run(const TFormatterSettings& S)
     if (S.AlignTypeDefs) AlignPass(akEquals, SectionBit(dsType));
     if (S.AlignInitializations || S.AlignTypeColon) AlignPass(akEquals, SectionBit(dsVar) | SectionBit(dsRecField));
     if (S.AlignEndOfLineComments) AlignPass(akComment, all);
+    FollowCommentsAbove(goingOn, columns);
 
     size_t size = 0;
-    for (size_t i = 0; i < FTok.size(); ++i) size += FPad[i] >= 0 ? size_t(FPad[i]) : FTok[i].Text.size();
+    for (size_t i = 0; i < FTok.size(); ++i) size += TextLength(i);
     std::u16string r;
     r.reserve(size);
     for (size_t i = 0; i < FTok.size(); ++i) {
-        if (FPad[i] >= 0) r.append(size_t(FPad[i]), u' ');
+        if (!FIndentTo.empty() && FIndentTo[i] >= 0) AppendIndentText(r, FIndentTo[i], FIndentStyle, FTabWidth);
+        else if (FPad[i] >= 0) r.append(size_t(FPad[i]), u' ');
         else r.append(FTok[i].Text.view());
     }
     return r;
@@ -353,8 +391,9 @@ std::vector<TLengthEdit> TAlignerImpl::CollectEdits() const
     std::vector<TLengthEdit> edits;
     if (!FChanged) return edits;
     for (size_t i = 0; i < FTok.size(); ++i) {
-        if (FPad[i] < 0 || FPad[i] == FTok[i].Len) continue;
-        edits.push_back(TLengthEdit{FTok[i].Offset, FTok[i].Len, FPad[i]});
+        if (FPad[i] < 0 && (FIndentTo.empty() || FIndentTo[i] < 0)) continue;
+        const int32_t len = int32_t(TextLength(i));
+        if (len != FTok[i].Len) edits.push_back(TLengthEdit{FTok[i].Offset, FTok[i].Len, len});
     }
     return edits;
 }

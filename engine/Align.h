@@ -6,6 +6,7 @@
 
 #include "engine/ConfigTypes.h"
 #include "engine/OffsetMap.h"
+#include "engine/TokenScan.h"
 #include "engine/Tokens.h"
 
 #include <cstdint>
@@ -72,12 +73,19 @@ private:
     };
 
     void AlignPass(TAlignKind AKind, TSectionSet ASections);
+    size_t LineOf(int32_t AToken) const;
+    void FollowCommentsAbove(const std::vector<TCommentGoingOn>& AGoingOn, const std::vector<int64_t>& AColumns);
+    size_t TextLength(size_t AToken) const;
     void PadGroup(TAlignKind AKind); // the group in FMembers
 
     std::vector<TToken> FTok;
     // The current text of each token: its own text while FPad is negative,
     // otherwise a run of FPad blanks (the passes only ever write such runs).
     std::vector<int32_t> FPad;
+    // Per token: the width of the indentation it becomes (a comment's line
+    // that goes on with the comment above), or -1; empty while none does.
+    std::vector<int32_t> FIndentTo;
+    TIndentStyle FIndentStyle;
     int32_t FTabWidth;
     int32_t FCap;
     int32_t FBridge;

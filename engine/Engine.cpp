@@ -46,8 +46,10 @@ TFormatResult TFormatterEngine::Format(std::u16string_view ASource, const TForma
     std::vector<TOffsetAnchor> anchors;
     std::u16string text;
     {
+        // Read before the spacer moves the comments they go on with.
+        const std::vector<int32_t> goingOn = CommentsGoingOnAt(lex.Tokens, s.TabWidth);
         const std::vector<TToken> tokens = RunTokenPasses(std::move(lex.Tokens), s);
-        text = TDelphiRewriter::Reindent(tokens, s, r.Balanced, r.UnbalancedBrackets, anchors);
+        text = TDelphiRewriter::Reindent(tokens, s, r.Balanced, r.UnbalancedBrackets, anchors, &goingOn);
     } // the tokens go before the aligner lexes the text again
     std::vector<TLengthEdit> edits;
     r.Output = TDelphiAligner::Apply(std::move(text), s, edits);
@@ -131,9 +133,10 @@ TFragmentResult TFormatterEngine::FormatFragment(std::u16string_view ASource, in
     joined.insert(joined.end(), all.begin() + last + 1, all.end());
 
     std::vector<TOffsetAnchor> anchors;
+    const std::vector<int32_t> goingOn = CommentsGoingOnAt(all, s.TabWidth);
     std::u16string text = TDelphiRewriter::ReindentWindow(joined, s, int32_t(first), int32_t(first + count - 1),
                                                           r.Balanced, r.FragmentBalanced, r.UnbalancedBrackets,
-                                                          anchors);
+                                                          anchors, &goingOn);
     std::vector<TLengthEdit> edits;
     r.WindowText = TDelphiAligner::Apply(std::move(text), s, edits);
     if (!edits.empty()) anchors = ApplyLengthEdits(anchors, edits);

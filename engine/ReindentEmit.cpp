@@ -10,7 +10,7 @@ namespace kavo::formatter {
 // Creation
 
 TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
-                         int32_t AEmitFirst, int32_t AEmitLast)
+                         int32_t AEmitFirst, int32_t AEmitLast, const std::vector<int32_t>* AGoingOn)
     : FTokens(ATokens), FTypeBodyOpeners(ATokens), FSettings(ClampSettings(ASettings)), FEmitFirst(AEmitFirst),
       FEmitLast(AEmitLast)
 {
@@ -32,6 +32,7 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
     FContinuationStep = std::max(0, s.ContinuationIndent);
     FRoutineDirectiveStep = s.IndentRoutineDirectives ? FContinuationStep : 0;
     FDoNotIndentAfterPos = s.DoNotIndentAfterPos;
+    FGoingOn = AGoingOn ? *AGoingOn : CommentsGoingOnAt(FTokens, FTabWidth);
 
     FMaxBlanks = std::max(0, s.MaxConsecutiveBlankLines);
     if (!s.KeepUserLinebreaks || s.ApplyBlankLineSeparators) {
@@ -176,7 +177,8 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 {
     int64_t eff = p.Indent;
     if (p.Reindent) {
-        if (FDoNotIndentAfterPos >= 1) eff = std::min<int64_t>(eff, FDoNotIndentAfterPos);
+        // A comment standing under the one it goes on keeps that column.
+        if (FDoNotIndentAfterPos >= 1 && !p.UnderComment) eff = std::min<int64_t>(eff, FDoNotIndentAfterPos);
         eff = std::min<int64_t>(eff, CMaxWrittenIndent);
     }
     p.Effective = Sat(eff);
@@ -191,15 +193,18 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
         p.Reindent || movesWithCode || waits || role == 1 ? LeadingColumn(f.LineFirst, f.First) : 0;
 
     p.Moved = 0;
+    int64_t at = -1; // the column the line's first token is written at; -1: as written
     if (p.Reindent) {
         AppendIndent(p.Effective);
         p.Moved = Sat(p.Effective - leading);
+        at = p.Effective;
     } else if (waits) {
         FWaiting.push_back({FOut.size(), FAnchors.size(), f.LineFirst, f.First, leading});
     } else if (!movesWithCode) {
         for (int32_t i = f.LineFirst; i < f.First; ++i) EmitToken(i);
     } else {
         const int32_t col = Sat(std::max<int64_t>(0, leading + shift));
+        at = col;
         AppendIndent(col);
         p.Moved = Sat(col - leading);
         // A line that keeps its own place has moved with the code: blocks it
@@ -207,7 +212,12 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
         // is formatted again.
         if (p.OwnPlace) p.Indent = p.Effective = col;
     }
-    if (!FLineInWindow) p.Moved = 0;
+    if (!FLineInWindow) {
+        p.Moved = 0;
+        at = -1;
+    }
+    // (A line that waits holds no code, so no comment after code.)
+    FCommentAbove = waits ? -1 : EndCommentColumn(f, at, p.UnderComment);
 
     // A line outside the window stays as written in the output, so it moved
     // nothing that a directive line after it could move with. Nor did a
@@ -375,13 +385,7 @@ void TReindenter::AppendIndent(int64_t Width)
 
 void TReindenter::WriteIndent(int64_t Width)
 {
-    if (Width < 1) return;
-    if (FSettings.IndentStyle == idtTab) {
-        FOut.append(size_t(Width / FTabWidth), u'\t');
-        FOut.append(size_t(Width % FTabWidth), u' ');
-    } else {
-        FOut.append(size_t(Width), u' ');
-    }
+    AppendIndentText(FOut, Width, FSettings.IndentStyle, FTabWidth);
 }
 
 // A line break that starts a line of its own (a blank line). Written right

@@ -322,6 +322,7 @@ int32_t TReindenter::LineContentEnd(int32_t First, int32_t LineLast) const
 void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16string_view Break)
 {
     FRecased.clear();
+    const int32_t above = std::exchange(FCommentAbove, -1);
     const TLineFacts f = ReadLine(LineFirst, LineLast, Break);
     if (f.First < 0) {
         EmitBlankLine(f);
@@ -341,6 +342,7 @@ void TReindenter::ReindentLine(int32_t LineFirst, int32_t LineLast, std::u16stri
     IndentBracketLine(f, p);
     IndentContinuedLine(f, p);
     IndentRoutineDirective(f, p);
+    StandUnderCommentAbove(f, p, above);
     RecaseVisibilityWords(f);
     WriteLine(f, p);
     FollowLine(f, p);
@@ -719,6 +721,45 @@ void TReindenter::OutdentCommentBeforeCloser(const TLineFacts& f, TLinePlace& p)
         p.Indent = NonNeg(int64_t(FState.Stack.Summary().OwnerBody) - FBlockStep);
     else
         p.Indent = NonNeg(int64_t(p.Indent) - (TopIsCont() ? FContinuationStep : FBlockStep));
+}
+
+// A "//" comment alone on its line that goes on with the end-of-line comment
+// of the line above (AAbove, its column as written) stands under it, as far
+// as that comment moved: at the code column it would read as a comment on
+// the next line. Only where it stands right of the column code is written
+// at there.
+void TReindenter::StandUnderCommentAbove(const TLineFacts& f, TLinePlace& p, int32_t AAbove) const
+{
+    if (AAbove < 0 || AAbove > CMaxWrittenIndent || f.Kind != tkComment || !IsLineComment(FTokens[size_t(f.First)]))
+        return;
+    const int32_t at = FTokens[size_t(f.First)].Offset;
+    if (at <= 0 || !std::binary_search(FGoingOn.begin(), FGoingOn.end(), at)) return;
+    const int32_t codeColumn = FDoNotIndentAfterPos >= 1 ? std::min(p.Indent, FDoNotIndentAfterPos) : p.Indent;
+    if (!p.OwnPlace && AAbove <= codeColumn) return;
+    p.Indent = AAbove;
+    p.Reindent = true;
+    p.UnderComment = true;
+}
+
+// The column the line's last token, a "//" comment after code on the line
+// (or one that goes on with the comment above, AGoesOn), is written at, the
+// line's first token standing at AAt (-1: where it was written); -1 when
+// the line ends otherwise.
+int32_t TReindenter::EndCommentColumn(const TLineFacts& f, int64_t AAt, bool AGoesOn) const
+{
+    int32_t last = f.LineLast;
+    while (last > f.First && IsGapKind(FTokens[size_t(last)].Kind)) --last;
+    if (!IsLineComment(FTokens[size_t(last)]) || (!AGoesOn && f.Last < 0 && !f.IsCode)) return -1;
+    bool codeBefore = AGoesOn;
+    int64_t col = AAt >= 0 ? AAt : LeadingColumn(f.LineFirst, f.First);
+    for (int32_t i = f.First; i < last; ++i) {
+        codeBefore = codeBefore || IsCodeKind(FTokens[size_t(i)].Kind);
+        for (const char16_t c : FTokens[size_t(i)].Text.view()) {
+            if (c == u'\r' || c == u'\n') return -1;
+            col = c == u'\t' ? (col / FTabWidth + 1) * FTabWidth : col + 1;
+        }
+    }
+    return codeBefore ? Sat(col) : -1;
 }
 
 // A goto label moves out by the label setting.

@@ -156,6 +156,8 @@ void TReindenter::EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, i
         for (int32_t k = BlankRun; k < want; ++k) AppendBreak(sep);
         FLineInWindow = InWindow;
     }
+    // Separated from the line above, a comment no longer goes on with it.
+    if (want > BlankRun) FCommentAbove = -1;
     EmitLine(line.First, line.Last, Break);
     if (cls.IsUnitSection) w.UnitPart = cls.IsInterface ? TUnitPart::upInterface : TUnitPart::upImplementation;
     w.Prev = cls;

@@ -45,8 +45,9 @@ inline int32_t NonNeg(int64_t v)
 // outlive it; it never changes them.
 class TReindenter {
 public:
+    // AGoingOn: as for TDelphiRewriter::Reindent.
     TReindenter(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings, int32_t AEmitFirst,
-                int32_t AEmitLast);
+                int32_t AEmitLast, const std::vector<int32_t>* AGoingOn = nullptr);
     TReindenter(const TReindenter&) = delete;
     TReindenter& operator=(const TReindenter&) = delete;
 
@@ -100,6 +101,7 @@ private:
         int32_t Effective = 0;
         bool Reindent = false;
         bool OwnPlace = false;        // Indent is the line's own indentation, not one the rules gave
+        bool UnderComment = false;    // Indent is the column of the end-of-line comment above, which the line goes on
         int32_t Moved = 0;            // how far the written line moved from its own place (0 outside the window)
         TContBy ContBy = TContBy::None; // what the line was placed as continuing
         int32_t ContBase = 0;         // the column a then, do or else of the line continues from
@@ -154,6 +156,8 @@ private:
     bool ContinuesDeclaration(const TLineFacts& f) const;
     void IndentRoutineDirective(const TLineFacts& f, TLinePlace& p);
     void RecaseVisibilityWords(const TLineFacts& f);
+    void StandUnderCommentAbove(const TLineFacts& f, TLinePlace& p, int32_t AAbove) const;
+    int32_t EndCommentColumn(const TLineFacts& f, int64_t AAt, bool AGoesOn) const;
     void WriteLine(const TLineFacts& f, TLinePlace& p);
     void WalkBlockKeywords(const TLineFacts& f, TLinePlace& p);
     void OpenSections(const TLineFacts& f, TLinePlace& p);
@@ -291,6 +295,7 @@ private:
     bool FBodyScanBuilt = false;
     uint32_t FPushes = 0;                // entries pushed so far (never restored)
     bool FPackage = false;               // a package file: requires and contains are its lists
+    std::vector<int32_t> FGoingOn;       // source offsets of comments that go on with the one above, ascending
     // Visibility words re-cased on the line being written: (index, text).
     std::vector<std::pair<int32_t, std::u16string>> FRecased;
 
@@ -336,6 +341,11 @@ private:
     int32_t FSepInitFinal = 0;
     int32_t FSepFinalEnd = 0;
     bool FSepActive = false;
+
+    // The column the end-of-line "//" comment of the line written last (one
+    // after code, or one that went on with the comment above it) stands
+    // at; -1 when that line ends otherwise.
+    int32_t FCommentAbove = -1;
 
     // --- verdicts and window --------------------------------------------
     bool FBalanced = true;

@@ -31,6 +31,26 @@ bool IsIncludeDirective(std::u16string_view AText)
     return (name == u"I" || name == u"i") && AText.size() > 3 && (AText[3] == u' ' || AText[3] == u'\t');
 }
 
+std::vector<int32_t> CommentsGoingOnAt(const std::vector<TToken>& ATokens, int32_t ATabWidth)
+{
+    std::vector<int32_t> at;
+    for (const TCommentGoingOn& c : CommentsGoingOnAbove(ATokens, ATabWidth))
+        if (ATokens[size_t(c.Comment)].Offset > 0) at.push_back(ATokens[size_t(c.Comment)].Offset);
+    return at;
+}
+
+void AppendIndentText(std::u16string& AOut, int64_t AWidth, TIndentStyle AStyle, int32_t ATabWidth)
+{
+    if (AWidth < 1) return;
+    const int64_t tab = std::max(1, ATabWidth);
+    if (AStyle == idtTab) {
+        AOut.append(size_t(AWidth / tab), u'\t');
+        AOut.append(size_t(AWidth % tab), u' ');
+    } else {
+        AOut.append(size_t(AWidth), u' ');
+    }
+}
+
 std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens)
 {
     std::vector<uint8_t> roles(ATokens.size(), 0);
@@ -70,9 +90,9 @@ std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens)
 
 std::u16string TDelphiRewriter::Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
                                          bool& ABalanced, bool& AUnbalancedBrackets,
-                                         std::vector<TOffsetAnchor>& AAnchors)
+                                         std::vector<TOffsetAnchor>& AAnchors, const std::vector<int32_t>* AGoingOn)
 {
-    TReindenter r(ATokens, ASettings, -1, -1);
+    TReindenter r(ATokens, ASettings, -1, -1, AGoingOn);
     std::u16string text = r.Run();
     ABalanced = r.Balanced();
     AUnbalancedBrackets = r.UnbalancedBrackets();
@@ -97,11 +117,12 @@ std::u16string TDelphiRewriter::Reindent(const std::vector<TToken>& ATokens, con
 std::u16string TDelphiRewriter::ReindentWindow(const std::vector<TToken>& ATokens,
                                                const TFormatterSettings& ASettings, int32_t AEmitFirst,
                                                int32_t AEmitLast, bool& ABalanced, bool& AFragmentBalanced,
-                                               bool& AUnbalancedBrackets, std::vector<TOffsetAnchor>& AAnchors)
+                                               bool& AUnbalancedBrackets, std::vector<TOffsetAnchor>& AAnchors,
+                                               const std::vector<int32_t>* AGoingOn)
 {
     // A negative start would mean "whole text"; a window asked for by
     // position starts at the first token at the earliest.
-    TReindenter r(ATokens, ASettings, std::max(AEmitFirst, 0), AEmitLast);
+    TReindenter r(ATokens, ASettings, std::max(AEmitFirst, 0), AEmitLast, AGoingOn);
     std::u16string text = r.Run();
     ABalanced = r.Balanced();
     AFragmentBalanced = r.IsFragmentBalanced();

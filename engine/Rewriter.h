@@ -20,11 +20,16 @@ namespace kavo::formatter {
 // whatever the nesting and the settings.
 constexpr int32_t CMaxWrittenIndent = 1000;
 
+// AGoingOn: the source offsets, ascending, of the "//" comments that go on
+// with the end-of-line comment above them in the source
+// (CommentsGoingOnAbove); such a comment stands under the one it goes on
+// with. Without them, they are read from ATokens.
 class TDelphiRewriter {
 public:
     static std::u16string Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
                                    bool& ABalanced, bool& AUnbalancedBrackets,
-                                   std::vector<TOffsetAnchor>& AAnchors);
+                                   std::vector<TOffsetAnchor>& AAnchors,
+                                   const std::vector<int32_t>* AGoingOn = nullptr);
     static std::u16string Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
                                    bool& ABalanced);
     static std::u16string Reindent(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings);
@@ -34,8 +39,16 @@ public:
     static std::u16string ReindentWindow(const std::vector<TToken>& ATokens, const TFormatterSettings& ASettings,
                                          int32_t AEmitFirst, int32_t AEmitLast, bool& ABalanced,
                                          bool& AFragmentBalanced, bool& AUnbalancedBrackets,
-                                         std::vector<TOffsetAnchor>& AAnchors);
+                                         std::vector<TOffsetAnchor>& AAnchors,
+                                         const std::vector<int32_t>* AGoingOn = nullptr);
 };
+
+// The source offsets, ascending, of the comments CommentsGoingOnAbove finds.
+std::vector<int32_t> CommentsGoingOnAt(const std::vector<TToken>& ATokens, int32_t ATabWidth);
+
+// Appends the indentation of AWidth columns: blanks, or with tabs as many
+// tabs as fit and blanks for the rest.
+void AppendIndentText(std::u16string& AOut, int64_t AWidth, TIndentStyle AStyle, int32_t ATabWidth);
 
 // {$I name} and {$INCLUDE name}; the switches {$I+} and {$I-} are not includes.
 bool IsIncludeDirective(std::u16string_view AText);

@@ -887,4 +887,66 @@ TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, i
     return c;
 }
 
+std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATokens, int32_t ATabWidth)
+{
+    const int64_t tab = std::max(1, ATabWidth);
+    // The column after AText written from column ACol; -1 when the text
+    // holds a line break.
+    auto columnAfter = [tab](int64_t ACol, std::u16string_view AText) {
+        for (const char16_t c : AText) {
+            if (c == u'\r' || c == u'\n') return int64_t(-1);
+            ACol = c == u'\t' ? (ACol / tab + 1) * tab : ACol + 1;
+        }
+        return ACol;
+    };
+    std::vector<TCommentGoingOn> found;
+    std::vector<int64_t> cols; // the column of each found comment
+    size_t waiting = 0;        // found[waiting..] wait for the next line that starts with code
+    int32_t head = -1;         // the comment after code that the line above ended with or went on
+    int64_t headCol = 0;
+    const size_t n = ATokens.size();
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        int32_t first = -1, last = -1;
+        bool codeBeforeLast = false, codeSeen = false;
+        for (; to < n && ATokens[to].Kind != tkLineBreak; ++to) {
+            if (IsGapKind(ATokens[to].Kind)) continue;
+            if (first < 0) first = int32_t(to);
+            codeBeforeLast = codeSeen;
+            last = int32_t(to);
+            codeSeen = codeSeen || IsCodeKind(ATokens[to].Kind);
+        }
+        int64_t firstCol = 0; // only blanks and tabs stand before the first token
+        for (int32_t i = int32_t(from); i < first; ++i) firstCol = columnAfter(firstCol, ATokens[size_t(i)].Text.view());
+        if (first >= 0 && IsCodeKind(ATokens[size_t(first)].Kind)) {
+            // A comment that starts no further right than this code line
+            // reads as a comment on it.
+            size_t kept = waiting;
+            for (size_t k = waiting; k < found.size(); ++k)
+                if (cols[k] > firstCol) {
+                    found[kept] = found[k];
+                    cols[kept++] = cols[k];
+                }
+            found.resize(kept);
+            cols.resize(kept);
+            waiting = kept;
+        }
+        const bool endsInComment = last >= 0 && IsLineComment(ATokens[size_t(last)]);
+        if (endsInComment && first == last && head >= 0 && firstCol == headCol) {
+            found.push_back({first, head});
+            cols.push_back(firstCol);
+        } else if (endsInComment && codeBeforeLast) {
+            // A comment or string with a line break inside leaves no column.
+            int64_t col = firstCol;
+            for (int32_t i = first; i < last && col >= 0; ++i) col = columnAfter(col, ATokens[size_t(i)].Text.view());
+            head = col >= 0 ? last : -1;
+            headCol = col;
+        } else {
+            head = -1;
+        }
+        from = to + 1;
+    }
+    return found;
+}
+
 } // namespace kavo::formatter

@@ -321,6 +321,19 @@ constexpr bool MayNameAType(char16_t AFollower) { return AFollower == u'=' || AF
 // that spelling.
 bool NamesAnExternalObjcType(const std::vector<TToken>& ATokens, int AIdx);
 
+// A "//" comment alone on its line that goes on with the end-of-line "//"
+// comment of the line directly above: it starts in the same column as that
+// comment, which follows code on its line or goes on in turn, and right of
+// where the next line that starts with code starts (where it would otherwise
+// be taken for a comment on that line). Columns count a tab to the next
+// multiple of ATabWidth. Per such comment, in text order, its token and that
+// of the comment after code it goes on with.
+struct TCommentGoingOn {
+    int32_t Comment;
+    int32_t Head;
+};
+std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATokens, int32_t ATabWidth);
+
 // What the token passes of a window of whole lines learn from the text
 // around it; a whole text needs nothing of the kind.
 struct TWindowContext {

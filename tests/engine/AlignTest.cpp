@@ -368,3 +368,37 @@ TEST(Align, EditsDescribeTheInputText)
     EXPECT_EQ(edits[1].OldLen, 3);
     EXPECT_EQ(edits[1].NewLen, 2);
 }
+
+// A comment line that goes on with the end-of-line comment above it moves
+// with that comment, whichever pass moved it, and keeps the indentation
+// style of the text.
+TEST(Align, CommentsThatGoOnMoveWithTheirComment)
+{
+    auto comments = [](TFormatterSettings& s) {
+        s.AlignEndOfLineComments = true;
+        s.AlignMaxUnalignedLines = 1;
+    };
+    auto names = [](TFormatterSettings& s) {
+        s.AlignTypeNames = true;
+        s.AlignMaxUnalignedLines = 2;
+    };
+    auto tabs = [](TFormatterSettings& s) {
+        s.AlignEndOfLineComments = true;
+        s.AlignMaxUnalignedLines = 1;
+        s.IndentStyle = idtTab;
+        s.TabWidth = 4;
+    };
+    RunCases({
+        {comments, u"  a := 1; // one\n          // two\n  bbb := 22; // three\n",
+         u"  a := 1;    // one\n             // two\n  bbb := 22; // three\n"},
+        {names, u"var\n  a: Integer; // one\n              // two\n              // three\n  bbb: Byte;\n",
+         u"var\n  a:   Integer; // one\n                // two\n                // three\n  bbb: Byte;\n"},
+        {tabs, u"\ta := 1; // one\n\t\t\t// two\n\tbbb := 22; // three\n",
+         u"\ta := 1;    // one\n\t\t\t   // two\n\tbbb := 22; // three\n"},
+        // A comment line in another column, or after a blank line, stays.
+        {comments, u"  a := 1; // one\n  // two\n  bbb := 22; // three\n",
+         u"  a := 1;    // one\n  // two\n  bbb := 22; // three\n"},
+        {comments, u"  a := 1; // one\n\n          // two\n  bbb := 22; // three\n",
+         u"  a := 1; // one\n\n          // two\n  bbb := 22; // three\n"},
+    });
+}

@@ -407,6 +407,30 @@ TEST(Engine, LinesInAWindowMoveWithTheLineTheyFollow)
     }
 }
 
+// A comment that goes on with the end-of-line comment above it stands under
+// that comment as the window writes it: moved with it when the window holds
+// its line, as written when the line stays outside.
+TEST(Engine, WindowsKeepACommentUnderTheOneItGoesOn)
+{
+    // Line 2 starts at offset 7, line 3 (the comment that goes on) at 29.
+    const std::u16string text = u"begin\n      a := 1; // one\n              // two\nend;\n";
+    const TFormatterSettings s = TFormatterSettings::Default();
+    const struct {
+        const char* Name;
+        int32_t SelStart, SelLen;
+        std::u16string Window;
+    } cases[] = {
+        {"the comment alone", 29, 0, u"              // two\n"},
+        {"both lines", 7, 30, u"  a := 1; // one\n          // two\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFragmentResult r = TFormatterEngine::FormatFragment(text, c.SelStart, c.SelLen, s);
+        EXPECT_EQ(ToUtf8(r.WindowText), ToUtf8(c.Window));
+        EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
+    }
+}
+
 // A blank line written right after a lone CR must not join it into one
 // CR LF break: the line would be lost and the next run would differ. A
 // window gives what the whole text gives, also when it starts with the blank

@@ -610,6 +610,37 @@ TEST(Reindent, Comments)
     });
 }
 
+// A "//" comment alone on its line, in the column of the end-of-line
+// comment above it and right of the code column, goes on with that comment:
+// it stands under it wherever that comment went.
+TEST(Reindent, CommentsThatGoOnStandUnderTheirComment)
+{
+    RunCases({
+        {"under the comment the re-indented line took along", {},
+         {"begin", "      a := 1;   // one", "                // two", "                // three", "    b;", "end;"},
+         {"begin", "  a := 1;   // one", "            // two", "            // three", "  b;", "end;"}},
+        // Nested deeper than the cap, where the code is written at the cap.
+        {"past the indentation cap", [](TFormatterSettings& s) { s.DoNotIndentAfterPos = 4; },
+         {"begin", "begin", "begin", "begin", "X; // one", "   // two", "end;", "end;", "end;", "end;"},
+         {"begin", "  begin", "    begin", "    begin", "    X; // one", "       // two", "    end;", "    end;",
+          "  end;", "end;"}},
+        {"with comment lines kept where they stand", [](TFormatterSettings& s) { s.IndentComments = icNo; },
+         {"begin", "      a := 1; // one", "              // two", "end;"},
+         {"begin", "  a := 1; // one", "          // two", "end;"}},
+        // A blank line the separators put between them parts them, as in
+        // the text they leave.
+        {"parted by a separator",
+         [](TFormatterSettings& s) {
+             s.ApplyBlankLineSeparators = true;
+             s.BlankLinesAroundDirectives = 1;
+         },
+         {"begin", "  {$IFDEF X} A := 1; {$ENDIF} // one", "                              // two", "  B := 2;", "end;"},
+         {"begin", "", "  {$IFDEF X} A := 1; {$ENDIF} // one", "", "  // two", "  B := 2;", "end;"}},
+        {"not right of the code column: a comment on the next line", {},
+         {"begin // one", "      // two", "      X;", "end;"}, {"begin // one", "  // two", "  X;", "end;"}},
+    });
+}
+
 TEST(Reindent, DirectivesAndRegions)
 {
     RunCases({

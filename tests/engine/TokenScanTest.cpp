@@ -434,3 +434,50 @@ TEST(TokenScan, InsideAsmAtAndWindowContext)
     EXPECT_EQ(c.KeepSpelling, std::vector<int32_t>{1});
     EXPECT_TRUE(WindowContextOf(u, last, last).StartsInAsm);
 }
+
+// Which comment lines go on with the end-of-line comment above them: each
+// row lists (line of the comment, line of the comment after code it goes
+// on with), lines counted from 1, tab width 4.
+TEST(TokenScan, CommentsGoingOnAbove)
+{
+    using TPairs = std::vector<std::pair<int, int>>;
+    const struct {
+        const char16_t* source;
+        TPairs expected;
+    } cases[] = {
+        {u"  A: Integer; // one\n              // two\n  B: Byte;", {{2, 1}}},
+        // A chain: each line goes on with the one comment after code.
+        {u"a; // one\n   // two\n   // three\nb;", {{2, 1}, {3, 1}}},
+        // One column off, or after a blank line, or under a comment line.
+        {u"a; // one\n  // two\nb;", {}},
+        {u"a; // one\n    // two\nb;", {}},
+        {u"a; // one\n\n   // two\nb;", {}},
+        {u"// one\n// two\nb;", {}},
+        {u"  // one\n  // two\nb;", {}},
+        // Not right of the next line that starts with code: a comment on it.
+        {u"begin // one\n      // two\n      b;", {}},
+        {u"begin // one\n      // two\n      // three\n    b;", {{2, 1}, {3, 1}}},
+        {u"begin // one\n      // two\n{$IFDEF X}\n      b;", {}},
+        // The end of the text leaves it standing.
+        {u"a; // one\n   // two", {{2, 1}}},
+        // A directive or a brace comment before the comment is no code; a
+        // brace comment does not go on; a comment inside a string is none.
+        {u"{$R+} // one\n      // two\nb;", {}},
+        {u"a; { one }\n   { two }\nb;", {}},
+        {u"a; // one\n   { two }\nb;", {}},
+        {u"s := '// x'; // one\n             // two\nb;", {{2, 1}}},
+        {u"s := 'a // x';\n         // two\nb;", {}},
+        // Tabs reach the next multiple of the tab width.
+        {u"\ta;\t// one\n\t\t// two\nb;", {{2, 1}}},
+        {u"\ta;\t// one\n\t  // two\nb;", {}},
+        // A comment that spans lines on the line above ends it.
+        {u"a; { x\n } b; // one\n        // two\nc;", {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TToken> t = Lex(c.source);
+        TPairs got;
+        for (const TCommentGoingOn& g : CommentsGoingOnAbove(t, 4))
+            got.emplace_back(t[size_t(g.Comment)].Line, t[size_t(g.Head)].Line);
+        EXPECT_EQ(got, c.expected) << ToUtf8(c.source);
+    }
+}
