@@ -276,7 +276,11 @@ TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLine
         return by;
     }
     const TDirectiveShift last{FState.LastIndentShift, -1};
-    if (!directive || p.Reindent || HoldsCode(f)) return last;
+    if (!directive || p.Reindent) return last;
+    // A line of a later branch is laid out from the state at its opening
+    // directive, but the code it holds follows the code written just above
+    // it, as any line holding code does.
+    if (HoldsCode(f)) return FInBranchLines ? TDirectiveShift{FBranchSaved.LastIndentShift, -1} : last;
     const TLineRegions& lr = FLineRegions;
     if (lr.Continued >= 0 && FOpenAlone[size_t(lr.Continued)]) return FOpenShifts[size_t(lr.Continued)];
 
