@@ -116,7 +116,7 @@ TReindenter::TReindenter(const std::vector<TToken>& ATokens, const TFormatterSet
 void TReindenter::MarkSharedBranches()
 {
     const size_t n = FTokens.size();
-    FInert.assign(n, 0);
+    FBranchMarks.assign(n, TBranchMark::None);
     // The regions whose later branch holds the token being looked at,
     // outermost first: their later branches nest.
     std::vector<TCondReading::TSpan> open;
@@ -137,13 +137,15 @@ void TReindenter::MarkSharedBranches()
         for (size_t i = from; i < to && branchLine; ++i)
             branchLine = !IsCodeToken(FTokens[i].Kind) || FCond.Branches[i] == cbShared;
         for (size_t i = from; i < to; ++i)
-            FInert[i] = branchLine ? 2 : FCond.Branches[i] == cbShared ? 1 : 0;
+            FBranchMarks[i] = branchLine                      ? TBranchMark::BranchLine
+                              : FCond.Branches[i] == cbShared ? TBranchMark::Inert
+                                                              : TBranchMark::None;
         // On a branch line, the later branch of a region whose else directive
         // stands after code of its first branch is inert, as on any line
         // ("asm {$ELSE} asm .noframe {$ENDIF}" opens one block).
         if (branchLine)
             for (auto s = spansFrom(first + 1); s != FCond.Shared.end() && size_t(s->Else) < to; ++s)
-                for (size_t i = size_t(s->Else) + 1; i < to && i <= size_t(s->End); ++i) FInert[i] = 1;
+                for (size_t i = size_t(s->Else) + 1; i < to && i <= size_t(s->End); ++i) FBranchMarks[i] = TBranchMark::Inert;
         if (branchLine && !inRun) {
             for (; next < FCond.Shared.size() && FCond.Shared[next].Else <= first; ++next) {
                 while (!open.empty() && open.back().End < FCond.Shared[next].Else) open.pop_back();
@@ -152,7 +154,7 @@ void TReindenter::MarkSharedBranches()
             while (!open.empty() && open.back().End < first) open.pop_back();
             if (!open.empty()) {
                 FBranchRuns.emplace_back(first, open.front().Open);
-                FInert[size_t(open.front().Open)] = 3;
+                FBranchMarks[size_t(open.front().Open)] = TBranchMark::RunEntry;
             }
         }
         if (first >= 0) inRun = branchLine;
@@ -243,7 +245,7 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 bool TReindenter::HoldsCode(const TLineFacts& f) const
 {
     if (f.Last >= 0) return true;
-    for (int32_t i = f.First; i <= f.LineLast && !FInert.empty(); ++i)
+    for (int32_t i = f.First; i <= f.LineLast && !FBranchMarks.empty(); ++i)
         if (IsCodeKind(FTokens[size_t(i)].Kind)) return true;
     return false;
 }
@@ -461,9 +463,9 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
 {
     for (const int32_t open : FPendingEntries) FBranchEntries.emplace_back(open, FState);
     FPendingEntries.clear();
-    const int32_t first = FInert.empty() ? -1 : FirstNonBlank(LineFirst, LineLast);
+    const int32_t first = FBranchMarks.empty() ? -1 : FirstNonBlank(LineFirst, LineLast);
     if (first >= 0) {
-        const bool branchLine = FInert[size_t(first)] == 2;
+        const bool branchLine = FBranchMarks[size_t(first)] == TBranchMark::BranchLine;
         if (branchLine && !FInBranchLines) {
             FBranchSaved = FState;
             FBranchFrames = FCondFrames.size();
@@ -484,7 +486,7 @@ void TReindenter::EmitLine(int32_t LineFirst, int32_t LineLast, std::u16string_v
         // branch: the lines of the later ones start after it.
         bool codeBefore = false;
         for (int32_t i = LineFirst; i <= LineLast; ++i) {
-            if (FInert[size_t(i)] == 3) {
+            if (FBranchMarks[size_t(i)] == TBranchMark::RunEntry) {
                 if (codeBefore)
                     FPendingEntries.push_back(i);
                 else

@@ -254,7 +254,7 @@ private:
     TCondDirective CondRole(int32_t i) const { return FCond.Marks.empty() ? cdNone : FCond.Marks[size_t(i)]; }
     // The token's code neither opens nor closes anything: it lies in a later
     // branch that shares its line with code outside that branch.
-    bool InInertBranch(int32_t i) const { return !FInert.empty() && FInert[size_t(i)] == 1; }
+    bool InInertBranch(int32_t i) const { return !FBranchMarks.empty() && FBranchMarks[size_t(i)] == TBranchMark::Inert; }
     int32_t FirstNonBlank(int32_t From, int32_t To) const;
     int32_t NextCode(int32_t Index) const { return FNextCode[size_t(Index)]; }
     int32_t LastCodeToken(int32_t From, int32_t To) const;
@@ -283,10 +283,15 @@ private:
     std::vector<uint8_t> FTags;          // TTag per token
     std::vector<int32_t> FNextCode;      // next code token after each index, -1 for none
     TCondReading FCond;                  // empty when the text has no directive
-    // Per token: 1 InInertBranch, 2 on a line of a cbShared branch, 3 the
-    // opening directive whose line's state such lines start from (see
-    // MarkSharedBranches), else 0; empty when the text has no such branch.
-    std::vector<uint8_t> FInert;
+    // What each token is to the later branches that share lines with code
+    // (MarkSharedBranches); empty when the text has no such branch.
+    enum class TBranchMark : uint8_t {
+        None,       // any other token
+        Inert,      // code of such a branch on a line of another: opens and closes nothing
+        BranchLine, // on a line of such a branch: the run of them starts from an opening state
+        RunEntry,   // the opening directive whose line's state such a run starts from
+    };
+    std::vector<TBranchMark> FBranchMarks;
     // The first token of each run of such lines with the opening directive
     // whose line's state it starts from, in ascending order.
     std::vector<std::pair<int32_t, int32_t>> FBranchRuns;
