@@ -1013,6 +1013,9 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
     // run up between the write and the cut, where the new text shows already.
     const std::string cut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kNew.size()) + " ]";
     const std::string checkB = "\"$0\" --check b.pas > ../out/second.txt";
+    // The copy is made and the new text is going in (no look at the file
+    // itself, which would wait for the lease).
+    const std::string copyMade = "ls ../state/kavo-formatter/*.~kavo-old >/dev/null 2>&1 && sleep 0.3";
     const std::string checkedB =
         "  ok    " + P("src/b.pas") + "\r\n\r\n--- 1 file(s): 0 would change, 1 ok, 0 skipped ---\r\n";
     struct Case {
@@ -1049,9 +1052,9 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
         // what it wrote: neither refused by the lease nor taking the copy
         // the first run still needs for one an interrupted run left.
         {"checked through another name while the new text is synced", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
-         cut.c_str(), false, checkB, "", kNew, false, checkedB},
+         copyMade.c_str(), false, checkB, "", kNew, false, checkedB},
         {"checked through another name while the new text is synced, no lease",
-         onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000", cut.c_str(), true, checkB, "", kNew, false, checkedB},
+         onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000", copyMade.c_str(), true, checkB, "", kNew, false, checkedB},
     };
     ASSERT_EQ(::chmod(P("out").c_str(), 0777), 0);
     for (const bool asRunner : {false, true}) {
