@@ -421,6 +421,13 @@ bool LockRecord(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// The record in the state directory of a copy beside a file says where
+// the copy is.
+std::string BesideRecordText(const TIdentity& id, const std::string& file, const std::string& copy)
+{
+    return RecordText(id, file) + "copy: " + copy + "\n";
+}
+
 bool RecordLocked(int fd)
 {
     struct flock lock {};
@@ -513,10 +520,14 @@ enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile, Foreign };
 
 // Whether a user could have written the file, and so made a copy of its
 // old text: root, its owner, or one the permission bits let write it.
-bool CouldHaveWritten(uid_t who, const struct stat& file)
+// Where that cannot be told (a user the system knows no name of, a file
+// whose access list may let named users write it), it counts: a copy held
+// for nothing waits for the user, one passed over could lose text.
+bool CouldHaveWritten(uid_t who, const struct stat& file, const std::string& path)
 {
     if (who == 0 || who == file.st_uid || (file.st_mode & 0002)) return true;
     if (!(file.st_mode & 0020)) return false;
+    if (::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return true;
     if (who == ::geteuid()) {
         if (::getegid() == file.st_gid) return true;
         gid_t groups[NGROUPS_MAX];
@@ -525,7 +536,7 @@ bool CouldHaveWritten(uid_t who, const struct stat& file)
     }
     struct passwd pw, *found = nullptr;
     std::vector<char> buf(16384);
-    if (::getpwuid_r(who, &pw, buf.data(), buf.size(), &found) != 0 || !found) return false;
+    if (::getpwuid_r(who, &pw, buf.data(), buf.size(), &found) != 0 || !found) return true;
     if (pw.pw_gid == file.st_gid) return true;
     int n = 256;
     std::vector<gid_t> groups(static_cast<std::size_t>(n));
@@ -572,12 +583,12 @@ TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::stri
     struct stat c;
     if (copy.empty() || ::lstat(copy.c_str(), &c) != 0) return found;
     found.Owner = c.st_uid;
-    if (file && !CouldHaveWritten(c.st_uid, *file)) {
+    if (file && !CouldHaveWritten(c.st_uid, *file, path)) {
         found.Kind = TCopyFor::Foreign;
         return found;
     }
     std::optional<TRecord> r = ReadRecord(copy);
-    if (r && file && !CouldHaveWritten(r->Owner, *file)) r.reset();
+    if (r && file && !CouldHaveWritten(r->Owner, *file, path)) r.reset();
     found.Kind = TCopyFor::ThisFile;
     if (r) {
         if (r->Id.Dev != id.Dev || r->Id.Ino != id.Ino)
@@ -817,6 +828,17 @@ int MoveCopyAside(const std::string& copy, const TRecord& record, std::string& m
         return err;
     }
     ::unlink(RecordOf(copy).c_str());
+    // Its file, moved elsewhere, is still found through the record of it in
+    // the state directory: that record now names the copy where it went.
+    const std::string beside = BesideRecordIn(StateDirectory(), record.Id);
+    if (const std::optional<TRecord> r = ReadRecordAt(beside); r && r->Copy == AbsoluteNative(copy)) {
+        TempFile moving;
+        if (WriteTemp(DirOf(beside), AsBytes(BesideRecordText(r->Id, r->Path, AbsoluteNative(moved))), nullptr, moving) == 0 &&
+            ::rename(moving.name.c_str(), beside.c_str()) == 0) {
+            moving.Keep();
+            (void)SyncDirectory(DirOf(beside));
+        }
+    }
     return 0;
 }
 
@@ -830,7 +852,7 @@ std::string SaveBesideRecord(const std::string& stateDir, const TIdentity& id, c
     const std::string at = BesideRecordIn(stateDir, id);
     if (at.empty() || !PrepareStateDirectory(DirOf(at)).empty()) return {};
     TempFile temp;
-    if (WriteTemp(DirOf(at), AsBytes(RecordText(id, file) + "copy: " + copy + "\n"), nullptr, temp) != 0 ||
+    if (WriteTemp(DirOf(at), AsBytes(BesideRecordText(id, file, copy)), nullptr, temp) != 0 ||
         ::rename(temp.name.c_str(), at.c_str()) != 0)
         return {};
     temp.Keep();
@@ -914,7 +936,7 @@ TSavedCopy SaveOldText(const std::string& target, const struct stat& st, const T
             err = RenameNoReplace(recordTemp.name, RecordOf(copy));
             if (err == EEXIST) {
                 const std::optional<TRecord> there = ReadRecord(copy);
-                if (there && there->Live && (!like || CouldHaveWritten(there->Owner, st)))
+                if (there && there->Live && (!like || CouldHaveWritten(there->Owner, st, target)))
                     throw BeingFormatted(copy, {TCopyFor::ThisFile, there, there->Owner});
                 // One a killed run left without its copy.
                 err = ::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) != 0 ? errno : 0;
@@ -1513,7 +1535,7 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-        stamp.Resolved = std::move(resolved);
+        stamp.Resolved = resolved;
         stamp.Dev = st.st_dev;
         stamp.Ino = st.st_ino;
         stamp.Size = st.st_size;
@@ -1522,7 +1544,18 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
         stamp.CTimeSec = st.st_ctim.tv_sec;
         stamp.CTimeNsec = st.st_ctim.tv_nsec;
         stamp.Mode = st.st_mode;
-        return ReadOpened(fd.get(), st, path);
+        Bytes bytes = ReadOpened(fd.get(), st, path);
+        // Written to as it was read (by a program that could take no lease
+        // while we held the file open): read again what it then holds. The
+        // stamp, of the file before, keeps such bytes from being written back.
+        struct stat after;
+        if (::fstat(fd.get(), &after) == 0 && !MatchesStamp(after, stamp) &&
+            std::chrono::steady_clock::now() < deadline) {
+            fd.Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        return bytes;
     }
 }
 
@@ -1558,6 +1591,22 @@ bool HasFileIn(const std::string& dirWithSlash, const TIdentity& id)
     }
     ::closedir(d);
     return found;
+}
+
+// The file of a copy beside it went to another directory or got a name
+// there, by the record of the copy in the state directory: it is there
+// still, as far as can be told, and a run over it names the copy.
+bool MovedAway(const std::string& copy, const TRecord& r)
+{
+    const std::optional<TRecord> beside = ReadRecordAt(BesideRecordIn(StateDirectory(), r.Id));
+    return beside && beside->Copy == AbsoluteNative(copy) && beside->Id.Dev == r.Id.Dev && beside->Id.Ino == r.Id.Ino;
+}
+
+std::u16string MovedNote(const TRecord& r)
+{
+    return u"old text of " + FromNativePath(r.Path) +
+           u", a file since moved or given a name in another directory, that an interrupted run left; a run over it "
+           u"there is refused until you compare it with the copy, keep the right text and delete the copy";
 }
 
 // Notes what one directory holds of ours that needs the user: the state
@@ -1628,7 +1677,8 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
             if (!r)
                 notes.push_back({FromNativePath(path), RecordlessNote()});
             else if (!OriginStillThere(*r) && (stateDirectory || !HasFileIn(dirWithSlash, r->Id)))
-                notes.push_back({FromNativePath(path), u"holds " + StaleNote(*r)});
+                notes.push_back({FromNativePath(path), u"holds " + (!stateDirectory && MovedAway(path, *r) ? MovedNote(*r)
+                                                                                                         : StaleNote(*r))});
         }
     }
 }

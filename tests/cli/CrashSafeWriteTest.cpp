@@ -338,6 +338,18 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                                                  "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
                         EXPECT_EQ(moved.Code, 2);
                         EXPECT_EQ(Get("elsewhere/q.pas"), now);
+                        // A run over the old directory says where the
+                        // copy's file went, not that it is gone.
+                        Put("src/other.pas", kNew);
+                        const TRunResult left = Run({"--check", P("elsewhere/q.pas"), "other.pas"}, path.asRunner);
+                        EXPECT_NE(left.Out.find("  WARN  " + *copy + ": holds old text of " + P("src/a.pas") +
+                                                ", a file since moved or given a name in another directory, that an "
+                                                "interrupted run left; a run over it there is refused until you compare "
+                                                "it with the copy, keep the right text and delete the copy\r\n"),
+                                  std::string::npos)
+                            << left.Out;
+                        EXPECT_NE(left.Out.find(LeftoverLine(P("elsewhere/q.pas"), *copy)), std::string::npos) << left.Out;
+                        fs::remove(P("src/other.pas"));
                         fs::rename(P("elsewhere/q.pas"), P("src/a.pas"));
                     }
                 } else {
