@@ -8,6 +8,7 @@
 #include "config/TogetherMap.h"
 #include "engine/Engine.h"
 #include "platform/Console.h"
+#include "platform/Descriptors.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
@@ -311,6 +312,13 @@ TMemoryPlan PlanMemory(size_t wanted)
     return plan;
 }
 
+// "signal 9 (SIGKILL)"
+std::u16string SignalName(int signal)
+{
+    const char* abbrev = ::sigabbrev_np(signal);
+    return u"signal " + IntToStr(signal) + (abbrev ? u" (SIG" + FromUtf8(abbrev) + u")" : u"");
+}
+
 std::u16string GroupOutOfMemory(const TControlGroupRoom& group)
 {
     return u"Out of memory (control group memory limit " + IntToStr(int64_t(group.Limit >> 20)) + u" MB)";
@@ -367,6 +375,9 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
     TMadeApart made;
     std::optional<std::u16string> encodingError;
     bool received = false;
+    // A child that the kernel kills for want of memory is counted in the
+    // group; one killed by anyone else is not, and is told as what it was.
+    const uint64_t killsBefore = ControlGroupOomKills();
     const TChildEnd end = RunInChildProcess(
         [&](int fd) {
             if (group.KillsWholeGroup) LimitDataGrowth(ControlGroupRoom().Room);
@@ -385,7 +396,9 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
                     sent = e.Message();
                 }
                 h.Length = sent.size();
-                return WriteFully(fd, &h, sizeof h) && WriteFully(fd, sent.data(), sent.size() * sizeof(char16_t)) ? 0 : 1;
+                return WriteFully(fd, &h, sizeof h) == 0 && WriteFully(fd, sent.data(), sent.size() * sizeof(char16_t)) == 0
+                           ? 0
+                           : 1;
             } catch (const std::bad_alloc&) {
                 return COutOfMemory;
             }
@@ -394,9 +407,9 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
             if (bytes) Release(*bytes);
             Release(text);
             THeader h{};
-            if (!ReadFully(fd, &h, sizeof h)) return;
+            if (ReadFully(fd, &h, sizeof h) != 0) return;
             std::u16string got(size_t(h.Length), u'\0');
-            if (!ReadFully(fd, got.data(), got.size() * sizeof(char16_t))) return;
+            if (ReadFully(fd, got.data(), got.size() * sizeof(char16_t)) != 0) return;
             if (h.Kind == CEncodingError) {
                 encodingError = std::move(got);
             } else {
@@ -413,10 +426,14 @@ TMadeApart FormatApart(Bytes* bytes, std::u16string& text, bool decodeOnly, cons
     // No process to spare: made here, as where no group limits.
     if (!end.Started) return make();
     const bool outOfMemory = end.Signal == 0 && end.ExitCode == COutOfMemory;
-    if (end.Signal == SIGKILL || (outOfMemory && group.KillsWholeGroup)) throw EOutOfMemory(GroupOutOfMemory(group));
+    // Where the group keeps no count, a kill is taken for the kernel's.
+    const uint64_t killsAfter = end.Signal == SIGKILL ? ControlGroupOomKills() : killsBefore;
+    const bool killedForMemory =
+        end.Signal == SIGKILL && (killsBefore == UINT64_MAX || killsAfter == UINT64_MAX || killsAfter > killsBefore);
+    if (killedForMemory || (outOfMemory && group.KillsWholeGroup)) throw EOutOfMemory(GroupOutOfMemory(group));
     if (outOfMemory) throw std::bad_alloc();
     if (!received || end.Signal != 0 || end.ExitCode != 0)
-        throw Exception(u"formatting ended by " + (end.Signal != 0 ? u"signal " + IntToStr(end.Signal)
+        throw Exception(u"formatting ended by " + (end.Signal != 0 ? SignalName(end.Signal)
                                                                    : u"exit code " + IntToStr(end.ExitCode)));
     if (encodingError) throw EEncodingError(*encodingError);
     return made;
@@ -542,7 +559,14 @@ TRun::TParse TRun::ParseArguments(const std::vector<std::u16string>& args)
                 return TParse::End;
             }
             FHasOut = true;
-            FOutDir = ExpandFileName(args[++i]);
+            // A relative name in a working directory since removed names
+            // no directory: say why, as for --config.
+            if (const std::u16string why = NoFullPathCause(args[++i]); !why.empty()) {
+                Line(u"ERROR: --out cannot make a full path (" + why + u"): " + ShownName(args[i]));
+                FExitCode = 2;
+                return TParse::End;
+            }
+            FOutDir = ExpandFileName(args[i]);
         } else if (!a.empty() && a[0] == u'-') {
             Line(u"ERROR: unknown option: " + E(a) + u"\r\n");
             Usage();

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/Descriptors.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 
@@ -156,35 +157,15 @@ std::string TempNameIn(const std::string& dirWithSlash, std::mt19937_64& rng)
     return dirWithSlash + ".~kavo-" + RandomChars(rng, 12) + ".tmp";
 }
 
-// Writes the whole buffer at the descriptor's offset, or at `offset` when
-// that is not negative; returns 0 or the errno of the failing call.
-int WriteFully(int fd, const std::uint8_t* data, std::size_t size, off_t offset = -1)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = offset < 0 ? ::write(fd, data + done, size - done)
-                                     : ::pwrite(fd, data + done, size - done, offset + off_t(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += std::size_t(n);
-    }
-    return 0;
-}
-
 // Reads from the descriptor's offset to the end; returns 0 or an errno.
-int ReadFully(int fd, Bytes& data)
+int ReadToEnd(int fd, Bytes& data)
 {
     std::uint8_t buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return 0;
-        data.insert(data.end(), buf, buf + n);
+        std::size_t got = 0;
+        if (const int err = ReadFully(fd, buf, sizeof buf, &got)) return err;
+        data.insert(data.end(), buf, buf + got);
+        if (got < sizeof buf) return 0;
     }
 }
 
@@ -323,11 +304,30 @@ std::string RecordOf(const std::string& copy)
     return copy.substr(0, copy.size() - kOldTextSuffix.size()) + std::string(kRecordSuffix);
 }
 
+// The first directory above `path` (an existing one), on the way as named
+// or on the way its symlinks lead, that belongs to another user than us and
+// root, or empty: its owner may swap what stands in it, the state directory
+// too, for a link at any moment.
+std::string AnotherUsersDirectoryAbove(const std::string& path)
+{
+    std::error_code named, led;
+    const fs::path ways[] = {fs::absolute(path, named).lexically_normal(), fs::canonical(path, led)};
+    for (const fs::path& way : ways) {
+        for (fs::path dir = way.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            struct stat st;
+            if (::stat(dir.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0) return dir.native();
+            if (dir == dir.root_path()) break;
+        }
+    }
+    return {};
+}
+
 // The base the user chose, or empty with the reason. A run by root with
 // another user's HOME must not leave root's files in that user's home, nor
-// in a directory of theirs that XDG_STATE_HOME is or leads to (through a
-// symlink too); where it is still to be made, the directory it would be
-// made in counts. The system's shared directories, root's, serve others.
+// in a directory of theirs that XDG_STATE_HOME is, leads to (through a
+// symlink too) or lies in; where it is still to be made, the directory it
+// would be made in counts. The system's shared directories, root's, serve
+// others.
 std::string StateDirectory(std::u16string* why = nullptr)
 {
     std::string base;
@@ -343,6 +343,11 @@ std::string StateDirectory(std::u16string* why = nullptr)
             if (rc == 0 && st.st_uid != ::geteuid() && (::geteuid() == 0 || st.st_uid != 0)) {
                 *why = u"XDG_STATE_HOME " + FromNativePath(xdg) +
                        (at == xdg ? u" belongs to another user" : u" would be made in a directory of another user");
+                return {};
+            }
+            if (rc == 0 && !AnotherUsersDirectoryAbove(at).empty()) {
+                *why = u"XDG_STATE_HOME " + FromNativePath(xdg) +
+                       (at == xdg ? u" is in a directory of another user" : u" would be made in a directory of another user");
                 return {};
             }
         }
@@ -444,7 +449,7 @@ std::optional<TRecord> ReadRecordAt(const std::string& name)
     struct stat rs;
     if (::fstat(fd.get(), &rs) != 0 || !S_ISREG(rs.st_mode)) return std::nullopt;
     Bytes data;
-    if (ReadFully(fd.get(), data) != 0 || data.size() > 65536) return std::nullopt;
+    if (ReadToEnd(fd.get(), data) != 0 || data.size() > 65536) return std::nullopt;
     const std::string text(data.begin(), data.end());
     TRecord r;
     r.Owner = rs.st_uid;
@@ -1005,29 +1010,45 @@ bool SeesEveryAttribute()
     return sees;
 }
 
-// The file system keeps attributes for the file, seen or not (where it can
-// tell: ext4 and XFS map where they are stored).
-bool StoresAttributes(const std::string& path)
+// The file system shows that the file has no attribute at all, seen or
+// not. ext4 maps every attribute it stores, in the inode or in a block of
+// its own, for FIEMAP; XFS flags an inode that has a fork for attributes
+// (FIEMAP shows nothing there of a small attribute kept in the inode).
+// Elsewhere (tmpfs, btrfs, a network or overlay file system) nothing tells,
+// so attributes no one but an administrator sees may be there.
+bool HasNoAttributes(const std::string& path)
 {
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    // Room for the map and one extent; only the count is read.
-    alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) + sizeof(struct fiemap_extent)] = {};
-    auto* map = reinterpret_cast<struct fiemap*>(buffer);
-    map->fm_length = FIEMAP_MAX_OFFSET;
-    map->fm_flags = FIEMAP_FLAG_XATTR;
-    map->fm_extent_count = 1;
-    return fd.get() >= 0 && ::ioctl(fd.get(), FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents > 0;
+    struct statfs sf;
+    if (fd.get() < 0 || ::fstatfs(fd.get(), &sf) != 0) return false;
+    switch (sf.f_type) {
+    case EXT4_SUPER_MAGIC: {
+        // Room for the map and one extent; only the count is read.
+        alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) + sizeof(struct fiemap_extent)] = {};
+        auto* map = reinterpret_cast<struct fiemap*>(buffer);
+        map->fm_length = FIEMAP_MAX_OFFSET;
+        map->fm_flags = FIEMAP_FLAG_XATTR;
+        map->fm_extent_count = 1;
+        return ::ioctl(fd.get(), FS_IOC_FIEMAP, map) == 0 && map->fm_mapped_extents == 0;
+    }
+    case XFS_SUPER_MAGIC: {
+        struct fsxattr attributes {};
+        return ::ioctl(fd.get(), FS_IOC_FSGETXATTR, &attributes) == 0 && (attributes.fsx_xflags & FS_XFLAG_HASATTR) == 0;
+    }
+    default: return false;
+    }
 }
 
 // Gives the new file the old one's extended attributes (ACLs among them);
-// false when one of them cannot be read or set, or when the file has some
-// that this process cannot see (trusted ones, to an ordinary user) and so
-// could not copy.
+// false when one of them cannot be read or set, or when the file may have
+// some that this process cannot see (trusted ones, to an ordinary user) and
+// so could not copy: beside attributes it sees, and wherever the file
+// system cannot rule them out, there may be such.
 bool CopyExtendedAttributes(const std::string& from, int to)
 {
     ssize_t n = ::llistxattr(from.c_str(), nullptr, 0);
-    if (n == 0 || (n < 0 && errno == ENOTSUP)) return SeesEveryAttribute() || !StoresAttributes(from);
-    if (n < 0) return false;
+    if (n == 0 || (n < 0 && errno == ENOTSUP)) return SeesEveryAttribute() || HasNoAttributes(from);
+    if (n < 0 || !SeesEveryAttribute()) return false;
     std::string names(std::size_t(n), '\0');
     n = ::llistxattr(from.c_str(), names.data(), names.size());
     if (n < 0) return false;
@@ -1152,7 +1173,7 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EFCreateError>(kCreate, path, err);
     if (unchanged && !MatchesStamp(st, *unchanged)) throw ChangedMeanwhile();
     Bytes before;
-    if (const int err = ReadFully(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
+    if (const int err = ReadToEnd(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
     if (unchanged && std::int64_t(before.size()) != unchanged->Size) throw ChangedMeanwhile();
 
     const TSavedCopy saved = SaveOldText(target, st, id, before, path, options.MovedCopy);
@@ -1212,6 +1233,11 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
             if (tail == kDiffers) throw WrittenMeanwhile(copy);
             err = tail;
         }
+        // An editor's save that cut the file while its tail was read would
+        // have the cut make it longer again, with NUL bytes: it stays as the
+        // editor left it.
+        if (!err && ::fstat(fd.get(), &now) != 0) err = errno;
+        if (!err && now.st_size != off_t(before.size())) throw WrittenMeanwhile(copy);
         if (!err && ::ftruncate(fd.get(), off_t(bytes.size())) != 0) err = errno;
     }
     // What our write left: a later size or time is another program's write.
@@ -1393,7 +1419,7 @@ Bytes ReadOpened(int fd, const struct stat& st, std::u16string_view path)
 {
     Bytes data;
     data.reserve(std::size_t(st.st_size));
-    if (const int err = ReadFully(fd, data)) throw FileError<EReadError>(kRead, path, err);
+    if (const int err = ReadToEnd(fd, data)) throw FileError<EReadError>(kRead, path, err);
     return data;
 }
 

@@ -83,8 +83,9 @@ struct TWriteOptions {
 // bits, owner, group and extended attributes, is renamed over the target and
 // the directory synced. A symlink is resolved first so the link stays a link.
 // A target with several hard links, one whose owner, group or extended
-// attributes a new file of ours could not get (or that has attributes this
-// process cannot see, where the file system tells), and one in a directory
+// attributes a new file of ours could not get (for a process that may not
+// administer the system, also one that may hold attributes it cannot see:
+// any file but one its file system shows to have none), and one in a directory
 // that takes no new file are instead overwritten in place, so that the file
 // stays one file with its links and attributes. Before that overwrite a complete
 // copy of the old bytes is synced to disk: beside the file as

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -85,6 +86,46 @@ TControlGroupRoom Least(const TControlGroupRoom& a, const TControlGroupRoom& b)
     return least;
 }
 
+// The process's memory groups: in the v1 memory hierarchy and in the v2
+// one, each where it has one.
+struct TMemoryGroups {
+    std::optional<std::string> V1, V2;
+};
+
+TMemoryGroups MemoryGroupsOf(const std::string& procCgroup)
+{
+    TMemoryGroups groups;
+    FILE* f = std::fopen(procCgroup.c_str(), "re");
+    if (!f) return groups;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string_view l(line);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.remove_suffix(1);
+        // "hierarchy-id:controllers:path"; v2 has id 0 and no controllers.
+        const size_t a = l.find(':');
+        const size_t b = a == std::string_view::npos ? a : l.find(':', a + 1);
+        if (b == std::string_view::npos) continue;
+        const std::string_view id = l.substr(0, a), controllers = l.substr(a + 1, b - a - 1), path = l.substr(b + 1);
+        if (id == "0" && controllers.empty()) {
+            groups.V2 = std::string(path);
+            continue;
+        }
+        for (size_t from = 0; from <= controllers.size();) {
+            const size_t comma = std::min(controllers.find(',', from), controllers.size());
+            if (controllers.substr(from, comma - from) == "memory") groups.V1 = std::string(path);
+            from = comma + 1;
+        }
+    }
+    std::fclose(f);
+    return groups;
+}
+
+// A group directory below a mount: the root group is the mount itself.
+std::string GroupDirectory(const std::string& base, const std::string& group)
+{
+    return base + (group == "/" ? std::string() : group);
+}
+
 // The least room of a group and every group above it that the mount shows;
 // where a container mounts its own group as the root, the walk ends there.
 template <class TLevelRoom>
@@ -92,7 +133,7 @@ TControlGroupRoom LeastRoomUpwards(const std::string& base, std::string group, T
 {
     TControlGroupRoom room;
     for (;;) {
-        room = Least(room, levelRoom(base + (group == "/" ? std::string() : group)));
+        room = Least(room, levelRoom(GroupDirectory(base, group)));
         if (group.empty() || group == "/") break;
         group.resize(std::max<size_t>(group.rfind('/'), 1));
     }
@@ -109,37 +150,10 @@ uint64_t AvailableMemory()
 
 TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::string& mountRoot)
 {
-    FILE* f = std::fopen(procCgroup.c_str(), "re");
-    if (!f) return {};
-    std::string v2, v1;
-    bool hasV2 = false, hasV1 = false;
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string_view l(line);
-        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.remove_suffix(1);
-        // "hierarchy-id:controllers:path"; v2 has id 0 and no controllers.
-        const size_t a = l.find(':');
-        const size_t b = a == std::string_view::npos ? a : l.find(':', a + 1);
-        if (b == std::string_view::npos) continue;
-        const std::string_view id = l.substr(0, a), controllers = l.substr(a + 1, b - a - 1), path = l.substr(b + 1);
-        if (id == "0" && controllers.empty()) {
-            v2 = path;
-            hasV2 = true;
-            continue;
-        }
-        for (size_t from = 0; from <= controllers.size();) {
-            const size_t comma = std::min(controllers.find(',', from), controllers.size());
-            if (controllers.substr(from, comma - from) == "memory") {
-                v1 = path;
-                hasV1 = true;
-            }
-            from = comma + 1;
-        }
-    }
-    std::fclose(f);
+    const TMemoryGroups groups = MemoryGroupsOf(procCgroup);
     TControlGroupRoom room;
-    if (hasV1) {
-        room = Least(room, LeastRoomUpwards(mountRoot + "/memory", v1, [](const std::string& dir) {
+    if (groups.V1) {
+        room = Least(room, LeastRoomUpwards(mountRoot + "/memory", *groups.V1, [](const std::string& dir) {
                          const uint64_t used = UseLessReclaimable(ReadNumber(dir + "/memory.usage_in_bytes"),
                                                                   dir + "/memory.stat", "total_active_file",
                                                                   "total_inactive_file");
@@ -149,8 +163,8 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
                                       Room(ReadKeyedNumber(dir + "/memory.stat", "hierarchical_memory_limit"), used));
                      }));
     }
-    if (hasV2) {
-        room = Least(room, LeastRoomUpwards(mountRoot, v2, [](const std::string& dir) {
+    if (groups.V2) {
+        room = Least(room, LeastRoomUpwards(mountRoot, *groups.V2, [](const std::string& dir) {
                          TControlGroupRoom room = Room(ReadNumber(dir + "/memory.max"),
                                                        UseLessReclaimable(ReadNumber(dir + "/memory.current"),
                                                                           dir + "/memory.stat", "active_file", "inactive_file"));
@@ -159,6 +173,15 @@ TControlGroupRoom ControlGroupRoom(const std::string& procCgroup, const std::str
                      }));
     }
     return room;
+}
+
+uint64_t ControlGroupOomKills(const std::string& procCgroup, const std::string& mountRoot)
+{
+    const TMemoryGroups groups = MemoryGroupsOf(procCgroup);
+    // The memory controller stands in one hierarchy only.
+    if (groups.V1) return ReadKeyedNumber(GroupDirectory(mountRoot + "/memory", *groups.V1) + "/memory.oom_control", "oom_kill");
+    if (groups.V2) return ReadKeyedNumber(GroupDirectory(mountRoot, *groups.V2) + "/memory.events", "oom_kill");
+    return CNone;
 }
 
 TProcessSize ProcessSize()
@@ -191,32 +214,6 @@ uint64_t ResourceLimitRoom(int resource, uint64_t used)
     rlimit l{};
     if (::getrlimit(resource, &l) != 0 || l.rlim_cur == RLIM_INFINITY) return CNone;
     return l.rlim_cur > used ? l.rlim_cur - used : 0;
-}
-
-bool WriteFully(int fd, const void* data, size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool ReadFully(int fd, void* data, size_t size)
-{
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::function<void(int fd)>& parent)

@@ -36,6 +36,13 @@ struct TControlGroupRoom {
 TControlGroupRoom ControlGroupRoom(const std::string& procCgroup = "/proc/self/cgroup",
                                    const std::string& mountRoot = "/sys/fs/cgroup");
 
+// How many processes the kernel has killed for want of memory in the
+// process's own memory group (v1 memory.oom_control, v2 memory.events):
+// a child of the process that it killed counts there. UINT64_MAX where the
+// count cannot be read.
+uint64_t ControlGroupOomKills(const std::string& procCgroup = "/proc/self/cgroup",
+                              const std::string& mountRoot = "/sys/fs/cgroup");
+
 // What the process holds now: its address space and its data (with the
 // stack), as /proc/self/statm counts them; zeros where it cannot be read.
 struct TProcessSize {
@@ -65,15 +72,11 @@ struct TChildEnd {
 // control group leaves costs the child, not this process; it ends with
 // this process too. `child` gets the
 // write end of a pipe and returns the child's exit code; `parent` gets the
-// read end, where what the child wrote ends early when it was killed.
+// read end, where what the child wrote ends early when it was killed
+// (WriteFully and ReadFully of Descriptors.h carry a buffer through it).
 // Returns once the child has ended; when `parent` throws, the child is
 // killed and reaped first.
 TChildEnd RunInChildProcess(const std::function<int(int fd)>& child, const std::function<void(int fd)>& parent);
-
-// The whole of a buffer through a pipe; false when the other end is gone
-// (or ended before all of it).
-bool WriteFully(int fd, const void* data, size_t size);
-bool ReadFully(int fd, void* data, size_t size);
 
 // The stack size a new thread gets by default.
 size_t ThreadStackSize();

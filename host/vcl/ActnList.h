@@ -34,6 +34,8 @@ public:
 
     void RegisterLink(TBasicActionLink* link);
     void UnregisterLink(TBasicActionLink* link);
+    // The clients linked to it now.
+    int ClientCount() const { return int(FLinks.size()); }
 
 protected:
     void Change();

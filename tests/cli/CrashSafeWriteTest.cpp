@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -195,7 +196,9 @@ std::string TemporaryFileLine(const std::string& path)
 // The program is killed at the N-th call of each system call a write makes,
 // for every N the run reaches. Each time the file holds its old or its new
 // text, or its old text is in a copy that has its record; the next run then
-// names that copy and leaves the file alone, or formats the file as usual,
+// names that copy and leaves the file alone (also through a name given the
+// file since, in its directory or another, and after a move to another
+// directory), or formats the file as usual,
 // and names every temporary file left beside it. Output into a name that
 // another file shares never touches that file.
 TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
@@ -722,52 +725,118 @@ TEST_F(CrashSafeWrite, OutNeverWritesThroughASymlink)
     EXPECT_EQ(Get("src/a.pas"), kOld);
 }
 
+// An XFS file system made for one test in an image file, mounted at `at`
+// and unmounted however the test ends; where mkfs.xfs is missing or loop
+// devices may not be used, Why says so.
+struct TMountedXfs {
+    explicit TMountedXfs(const fs::path& at) : At(at), Image(at.string() + ".img")
+    {
+        const char* mkfs = "/usr/sbin/mkfs.xfs";
+        if (::access(mkfs, X_OK) != 0) {
+            Why = "no mkfs.xfs (xfsprogs)";
+            return;
+        }
+        fs::create_directories(at);
+        std::ofstream(Image).close();
+        fs::resize_file(Image, std::uintmax_t(300) << 20);  // the least XFS takes
+        if (RunProgram(mkfs, {"-q", Image.string()}, "/").Code != 0) {
+            Why = "mkfs.xfs failed";
+            return;
+        }
+        Mounted = RunProgram("/usr/bin/mount", {"-o", "loop", Image.string(), At.string()}, "/").Code == 0;
+        if (!Mounted) Why = "no loop device may be mounted here";
+    }
+    ~TMountedXfs()
+    {
+        if (Mounted) RunProgram("/usr/bin/umount", {At.string()}, "/");
+        std::error_code ec;
+        fs::remove(Image, ec);
+    }
+    fs::path At, Image;
+    bool Mounted = false;
+    std::string Why;
+};
+
 // Extended attributes (and the ACLs stored in them) stay with the file: the
 // rename path copies them to the new file; a file with an attribute that the
 // new file cannot take, or that the runner cannot even see, is overwritten
-// in place.
+// in place. So is every file whose file system cannot show the runner that
+// it has no such attribute: one beside attributes the runner sees, any on a
+// tmpfs, and on XFS one with room for attributes (where a small attribute
+// kept in the inode is not mapped).
 TEST_F(CrashSafeWrite, ExtendedAttributesKept)
 {
+    enum TWhere { kDisk, kTmpfs, kXfs };
     struct Case {
         const char* what;
-        const char* name;
+        TWhere where;
+        std::vector<const char*> names;
         bool linked;
         bool asRunner;   // who may set user.* but not security.* attributes
         bool sameInode;  // overwritten in place rather than renamed over
     } cases[] = {
-        {"single file: copied", "user.kavo.test", false, false, false},
-        {"hard-linked: kept in place", "user.kavo.test", true, false, true},
-        {"an attribute the runner may not set: kept in place", "security.kavo.test", false, true, true},
+        {"single file: copied", kDisk, {"user.kavo.test"}, false, false, false},
+        {"hard-linked: kept in place", kDisk, {"user.kavo.test"}, true, false, true},
+        {"an attribute the runner may not set: kept in place", kDisk, {"security.kavo.test"}, false, true, true},
         // Only a process that may administer the system sees it at all.
-        {"an attribute the runner cannot see: kept in place", "trusted.kavo.test", false, true, true},
+        {"an attribute the runner cannot see: kept in place", kDisk, {"trusted.kavo.test"}, false, true, true},
+        {"one the runner cannot see beside one it sees: kept in place", kDisk, {"user.kavo.test", "trusted.kavo.test"},
+         false, true, true},
+        {"tmpfs, an attribute the runner cannot see: kept in place", kTmpfs, {"trusted.kavo.test"}, false, true, true},
+        {"tmpfs, no attribute, which nothing tells the runner: in place all the same", kTmpfs, {}, false, true, true},
+        {"XFS, a small attribute the runner cannot see: kept in place", kXfs, {"trusted.kavo.test"}, false, true, true},
     };
+    struct statfs sf {};
+    const bool shm = ::statfs("/dev/shm", &sf) == 0 && sf.f_type == TMPFS_MAGIC;
+    const fs::path tmpfs = "/dev/shm/kavo-crashsafe-attributes-" + std::to_string(::getpid());
+    std::optional<TMountedXfs> xfs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.asRunner && ::geteuid() != 0) continue;
+        if (c.where == kTmpfs && !shm) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": no tmpfs at /dev/shm\n";
+            continue;
+        }
+        if (c.where == kXfs && !xfs) xfs.emplace(root_ / "xfs");
+        if (c.where == kXfs && !xfs->Mounted) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": " << xfs->Why << "\n";
+            continue;
+        }
+        const fs::path dir = c.where == kDisk ? root_ / "src" : c.where == kTmpfs ? tmpfs : root_ / "xfs";
+        const std::string a = (dir / "a.pas").string();
         // A new file each time, with no attribute of the case before.
-        fs::remove(root_ / "src/b.pas");
-        fs::remove(root_ / "src/a.pas");
-        Put("src/a.pas", kOld);
-        if (::setxattr(P("src/a.pas").c_str(), c.name, "kept", 4, 0) != 0)
-            GTEST_SKIP() << "the file system under " << root_ << " takes no " << c.name << " attribute";
-        if (c.linked) fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
+        fs::create_directories(dir);
+        fs::remove(dir / "b.pas");
+        fs::remove(dir / "a.pas");
+        std::ofstream(dir / ".editorconfig") << "root = true\n";
+        std::ofstream(a, std::ios::binary) << kOld;
+        for (const char* name : c.names)
+            if (::setxattr(a.c_str(), name, "kept", 4, 0) != 0)
+                GTEST_SKIP() << "the file system at " << dir << " takes no " << name << " attribute";
+        if (c.linked) fs::create_hard_link(a, dir / "b.pas");
         if (c.asRunner) {
-            ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
-            ASSERT_EQ(::chmod(P("src").c_str(), 0777), 0);
+            ASSERT_EQ(::chown(a.c_str(), kRunner, kRunner), 0);
+            ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
         }
         struct stat before {}, after {};
-        ::stat(P("src/a.pas").c_str(), &before);
-        const TRunResult r = Run({"a.pas"}, c.asRunner);
-        ::chmod(P("src").c_str(), 0755);
+        ::stat(a.c_str(), &before);
+        const TRunResult r = RunProgram(kavo::testrun::FormatterExe(), {a}, P("src"), Options(c.asRunner));
+        ::chmod(dir.c_str(), 0755);
         EXPECT_EQ(r.Code, 0) << r.Out;
-        EXPECT_EQ(Get("src/a.pas"), kNew);
-        ::stat(P("src/a.pas").c_str(), &after);
+        std::ifstream in(a, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kNew);
+        ::stat(a.c_str(), &after);
         EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
-        char value[16] = {};
-        EXPECT_EQ(::getxattr(P("src/a.pas").c_str(), c.name, value, sizeof value), 4);
-        EXPECT_STREQ(value, "kept");
-        for (const auto& n : Names("src")) EXPECT_EQ(n.find(".~kavo"), std::string::npos) << n;
+        for (const char* name : c.names) {
+            char value[16] = {};
+            EXPECT_EQ(::getxattr(a.c_str(), name, value, sizeof value), 4) << name;
+            EXPECT_STREQ(value, "kept") << name;
+        }
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".~kavo"), std::string::npos) << e.path();
     }
+    std::error_code ec;
+    fs::remove_all(tmpfs, ec);
 }
 
 // Where neither the file's directory nor a state directory on disk can hold
@@ -1008,7 +1077,9 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
 // before or after it is cut to length, as it is synced) leaves the file as
 // the editor left it, with the copy of its old text, which the report
 // names. An editor that saves by renaming a new file over the name while
-// the new text is synced leaves its text there, and the report says so.
+// the new text is synced leaves its text there, and the report says so. A
+// second run that checks the file through another name meanwhile, with the
+// same state directory, waits for the first and checks what it wrote.
 TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
@@ -1024,6 +1095,8 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
     // The new text is in and cut to length: a loaded machine may hold the
     // run up between the write and the cut, where the new text shows already.
     const std::string cut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kNew.size()) + " ]";
+    // The new text is in, the file not yet cut to its length.
+    const std::string uncut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kOld.size()) + " ]";
     const std::string checkB = "\"$0\" --check b.pas > ../out/second.txt";
     // The copy is made and the new text is going in (no look at the file
     // itself, which would wait for the lease).
@@ -1048,6 +1121,11 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
          "grep -q 'x := 1' a.pas", false, append, "", kNew + "extra\r\n", false},
         {"appended as the new text is written, no lease", onA + "-e trace=pwrite64 -e inject=pwrite64:delay_exit=1500000",
          "grep -q 'x := 1' a.pas", true, append, newTextOut, kNew + kOld.substr(kNew.size()) + "extra\r\n", true},
+        // Each read of the file held up: the old tail is read back before
+        // the cut, and an editor's save that cuts the file in between is
+        // neither made longer with NUL bytes nor otherwise touched.
+        {"saved shorter as the old tail is read, no lease", onA + "-e trace=read -e inject=read:delay_exit=300000",
+         uncut.c_str(), true, "printf 'edited' > a.pas", newTextOut, "edited", true},
         {"appended after the cut to length", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
          cut.c_str(), false, append, "", kNew + "extra\r\n", false},
         {"appended after the cut to length, no lease", onA + "-e trace=ftruncate -e inject=ftruncate:delay_exit=1500000",
@@ -1182,6 +1260,8 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
          {{"XDG_STATE_HOME", P("to-home")}}, "XDG_STATE_HOME " + P("to-home") + " belongs to another user"},
         {"root with an XDG_STATE_HOME of root's in another user's directory", true, false,
          {{"XDG_STATE_HOME", P("theirs")}}, "XDG_STATE_HOME " + P("theirs") + " belongs to another user"},
+        {"root with an XDG_STATE_HOME of root's that stands in another user's directory", true, false,
+         {{"XDG_STATE_HOME", P("theirs/state")}}, "XDG_STATE_HOME " + P("theirs/state") + " is in a directory of another user"},
         {"root with an XDG_STATE_HOME to be made in another user's directory", true, false,
          {{"XDG_STATE_HOME", P("to-home") + "/new/state"}},
          "XDG_STATE_HOME " + P("to-home") + "/new/state would be made in a directory of another user"},
@@ -1198,6 +1278,8 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
     // Root's state directory already made in another user's one.
     fs::create_directories(root_ / "theirs/kavo-formatter");
     ::chmod(P("theirs/kavo-formatter").c_str(), 0700);
+    fs::create_directories(root_ / "theirs/state");
+    ::chmod(P("theirs/state").c_str(), 0700);
     ASSERT_EQ(::chown(P("theirs").c_str(), kRunner, kRunner), ::geteuid() == 0 ? 0 : -1);
     // Another user's directory that anyone may write to.
     fs::create_directories(root_ / "open");
@@ -1232,8 +1314,9 @@ TEST_F(CrashSafeWrite, HardLinkedFileWithoutAStateDirectoryIsLeftAlone)
         EXPECT_EQ(Names("src"), (std::vector<std::string>{".editorconfig", "a.pas", "b.pas"}));
         EXPECT_TRUE(Names("home").empty());
         EXPECT_TRUE(Names("open").empty());
-        EXPECT_EQ(Names("theirs"), std::vector<std::string>{"kavo-formatter"});
+        EXPECT_EQ(Names("theirs"), (std::vector<std::string>{"kavo-formatter", "state"}));
         EXPECT_TRUE(Names("theirs/kavo-formatter").empty());
+        EXPECT_TRUE(Names("theirs/state").empty());
         EXPECT_TRUE(Names("elsewhere").empty());
     }
     fs::remove_all(tmpfs);

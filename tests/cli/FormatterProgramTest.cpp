@@ -114,9 +114,9 @@ TEST_F(FormatterProgram, CommandLineErrors)
          "ERROR: --config cannot make a full path (the working directory no longer exists): p.config\r\n", true},
         // The output directory is made a full path before any file is touched.
         {{"--out", "outdir", P("a.pas")},
-         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+         "ERROR: --out cannot make a full path (the working directory no longer exists): outdir\r\n", true},
         {{"--check", "--out", "outdir", P("a.pas")},
-         "EXCEPTION: EInOutError: Cannot expand file name \"outdir\". No such file or directory\r\n", true},
+         "ERROR: --out cannot make a full path (the working directory no longer exists): outdir\r\n", true},
         // A name is an error of its own; the others go on.
         {{"--check", "rel.pas", P("a.pas"), "*.pas"},
          noFullPath + "rel.pas\r\n" + noFullPath + "*.pas\r\n  DIFF  " + P("a.pas") +

@@ -9,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using kavo::testrun::TRunOptions;
@@ -115,7 +120,32 @@ struct TLimits {
     // A control group's memory limit, on the program's group or on a parent.
     uint64_t Group = 0;
     bool OnParent = false;
+    // A signal sent, by the test, to the process the program starts for a
+    // unit that may need more than the group leaves.
+    int KillChild = 0;
 };
+
+// Sends the signal to the first process in the group whose parent is in
+// it too (the program's child), as soon as there is one; gives up at `stop`.
+void KillChildIn(const std::string& group, int signal, const std::atomic<bool>& stop)
+{
+    while (!stop) {
+        std::ifstream procs(group + "/cgroup.procs");
+        std::vector<pid_t> pids;
+        for (pid_t pid; procs >> pid;) pids.push_back(pid);
+        for (const pid_t pid : pids) {
+            std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(status, line);) {
+                if (!line.starts_with("PPid:")) continue;
+                if (std::find(pids.begin(), pids.end(), pid_t(std::stol(line.substr(5)))) != pids.end()) {
+                    ::kill(pid, signal);
+                    return;
+                }
+            }
+        }
+        ::usleep(1000);
+    }
+}
 
 class ShortOfMemory : public ::testing::Test {
 protected:
@@ -139,7 +169,12 @@ protected:
             }
             o.ControlGroup = group->Dir;
         }
+        std::atomic<bool> ended = false;
+        std::optional<std::thread> killer;
+        if (limits.KillChild != 0) killer.emplace(KillChildIn, group->Dir, limits.KillChild, std::cref(ended));
         TRunResult r = kavo::testrun::RunProgram(kavo::testrun::FormatterExe(), {"-r", "*.pas"}, tree_.P(copy), o);
+        ended = true;
+        if (killer) killer->join();
         for (size_t at; (at = r.Out.find(tree_.P(copy))) != std::string::npos;) r.Out.replace(at, tree_.P(copy).size(), "<src>");
         return r;
     }
@@ -184,20 +219,28 @@ TEST_F(ShortOfMemory, FileThatFailsAloneIsReported)
     tree_.Put("pristine/A.pas", Unit("A", 20000));
     tree_.Put("pristine/Big.pas", Unit("Big", 6000000));
     tree_.Put("pristine/C.pas", Unit("C", 20000));
+    const std::string outOfMemory = "EOutOfMemory: Out of memory";
     struct Case {
         const char* what;
         TLimits limits;
-        std::string why;
+        std::string error;
     } cases[] = {
-        {"address space", {.AddressSpace = rlim_t(150) << 20}, ""},
-        {"control group", {.Group = uint64_t(64) << 20}, " (control group memory limit 64 MB)"},
-        {"control group that cannot hold the text", {.Group = uint64_t(16) << 20}, " (control group memory limit 16 MB)"},
-        {"control group that cannot hold the bytes", {.Group = uint64_t(5) << 20}, " (control group memory limit 5 MB)"},
-        {"control group above", {.Group = uint64_t(80) << 20, .OnParent = true}, " (control group memory limit 80 MB)"},
+        {"address space", {.AddressSpace = rlim_t(150) << 20}, outOfMemory},
+        {"control group", {.Group = uint64_t(64) << 20}, outOfMemory + " (control group memory limit 64 MB)"},
+        {"control group that cannot hold the text", {.Group = uint64_t(16) << 20},
+         outOfMemory + " (control group memory limit 16 MB)"},
+        {"control group that cannot hold the bytes", {.Group = uint64_t(5) << 20},
+         outOfMemory + " (control group memory limit 5 MB)"},
+        {"control group above", {.Group = uint64_t(80) << 20, .OnParent = true},
+         outOfMemory + " (control group memory limit 80 MB)"},
+        // Room enough, but the unit is formatted apart and someone kills
+        // that process: not the kernel's memory killer, so not memory.
+        {"control group, the unit's process killed by another", {.Group = uint64_t(600) << 20, .KillChild = SIGKILL},
+         "Exception: formatting ended by signal 9 (SIGKILL)"},
     };
     for (const auto& c : cases) {
         const std::string expected = "  fmt   <src>/A.pas\r\n"
-                                     "  ERROR <src>/Big.pas: EOutOfMemory: Out of memory" + c.why + " - skipped\r\n"
+                                     "  ERROR <src>/Big.pas: " + c.error + " - skipped\r\n"
                                      "  fmt   <src>/C.pas\r\n"
                                      "\r\n--- 3 file(s): 2 formatted, 0 unchanged, 1 skipped ---\r\n";
         for (const char* threads : {"1", "8"}) {

@@ -353,6 +353,9 @@ TEST_F(FileSystem, LinkedFileWritesNoCopyIntoAnotherUsersDirectory)
     ASSERT_EQ(::chown(other.c_str(), 4242, 4242), 0);
     ASSERT_EQ(::chmod(other.c_str(), 0777), 0);
     fs::create_directory_symlink(other, N("to-other"));
+    // Root's, anyone may use it, but its place is another user's to swap.
+    fs::create_directory(other + "/roots");
+    ASSERT_EQ(::chmod((other + "/roots").c_str(), 0777), 0);
     struct Case {
         std::string state;
         std::string why;
@@ -360,6 +363,8 @@ TEST_F(FileSystem, LinkedFileWritesNoCopyIntoAnotherUsersDirectory)
         {other, " belongs to another user"},
         {N("to-other"), " belongs to another user"},
         {N("to-other") + "/new/state", " would be made in a directory of another user"},
+        {other + "/roots", " is in a directory of another user"},
+        {N("to-other") + "/roots", " is in a directory of another user"},
     };
     for (const bool ordinary : {false, true}) {
         for (const Case& c : cases) {
@@ -386,7 +391,8 @@ TEST_F(FileSystem, LinkedFileWritesNoCopyIntoAnotherUsersDirectory)
                                   "; beside it: a run through another of its 2 names (hard links) would not find it "
                                   "there); XDG_STATE_HOME chooses the state directory");
             EXPECT_EQ(Read("file.pas"), "old");
-            EXPECT_TRUE(fs::is_empty(other));
+            EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+            EXPECT_TRUE(fs::is_empty(other + "/roots"));
         }
     }
     fs::remove_all(other);

@@ -1,3 +1,4 @@
+#include "platform/Descriptors.h"
 #include "platform/Memory.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    TControlGroupRoom RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
+    void Lay(const std::string& groups, const std::map<std::string, std::string>& files)
     {
         fs::remove_all(root_ / "mnt");
         fs::create_directories(root_ / "mnt");
@@ -46,7 +47,16 @@ protected:
             fs::create_directories((root_ / "mnt" / rel).parent_path());
             std::ofstream(root_ / "mnt" / rel) << text;
         }
+    }
+    TControlGroupRoom RoomOf(const std::string& groups, const std::map<std::string, std::string>& files)
+    {
+        Lay(groups, files);
         return ControlGroupRoom((root_ / "cgroup").string(), (root_ / "mnt").string());
+    }
+    uint64_t KillsOf(const std::string& groups, const std::map<std::string, std::string>& files)
+    {
+        Lay(groups, files);
+        return ControlGroupOomKills((root_ / "cgroup").string(), (root_ / "mnt").string());
     }
 
     fs::path root_;
@@ -155,6 +165,33 @@ TEST_F(ControlGroups, LeastRoomOfTheGroupAndEveryGroupAbove)
     EXPECT_EQ(ControlGroupRoom((root_ / "no-such-file").string(), root_.string()).Room, kNone);
 }
 
+// The kernel's count of processes it killed for want of memory, in the
+// process's own group, under either hierarchy.
+TEST_F(ControlGroups, KillsForWantOfMemoryAreCountedInTheOwnGroup)
+{
+    struct Case {
+        const char* what;
+        std::string groups;
+        std::map<std::string, std::string> files;
+        uint64_t kills;
+    } cases[] = {
+        {"v1",
+         "4:memory:/jobs/run7\n0::/\n",
+         {{"memory/jobs/run7/memory.oom_control", "oom_kill_disable 0\nunder_oom 0\noom_kill 3\n"},
+          {"memory/jobs/memory.oom_control", "oom_kill_disable 0\nunder_oom 0\noom_kill 9\n"}},
+         3},
+        {"v1, the root group", "4:memory:/\n", {{"memory/memory.oom_control", "oom_kill_disable 0\noom_kill 5\n"}}, 5},
+        {"v2",
+         "0::/user.slice/run7\n",
+         {{"user.slice/run7/memory.events", "low 0\nhigh 0\nmax 12\noom 2\noom_kill 2\noom_group_kill 0\n"}},
+         2},
+        {"v1 before the kernel counted kills", "4:memory:/jobs\n",
+         {{"memory/jobs/memory.oom_control", "oom_kill_disable 0\nunder_oom 0\n"}}, kNone},
+        {"no memory group", "1:cpu:/jobs\n", {{"cpu/jobs/memory.oom_control", "oom_kill 1\n"}}, kNone},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KillsOf(c.groups, c.files), c.kills) << c.what;
+}
+
 // Address space of the process, from /proc/self/statm.
 uint64_t AddressSpace()
 {
@@ -198,7 +235,7 @@ TEST(ChildProcess, HandsBackItsWorkAndTellsHowItEnded)
         size_t received = 0;
         const TChildEnd end = RunInChildProcess(
             [&](int fd) {
-                if (c.signal == 0) return WriteFully(fd, sent.data(), sent.size()) ? c.exitCode : 1;
+                if (c.signal == 0) return WriteFully(fd, sent.data(), sent.size()) == 0 ? c.exitCode : 1;
                 WriteFully(fd, sent.data(), sent.size() / 2);
                 ::raise(c.signal);
                 return 1;

@@ -108,9 +108,17 @@ TEST_F(MenusTest, ActionHandlersCanBeSwappedAndRestored)
 TEST_F(MenusTest, FreeingTheItemFirstUnlinksItFromTheAction)
 {
     auto* action = new TAction(nullptr);
+    auto* kept = new TMenuItem(nullptr);
     auto* item = new TMenuItem(nullptr);
+    kept->SetAction(action);
     item->SetAction(action);
+    ASSERT_EQ(action->ClientCount(), 2);
     item->Free();
-    action->SetCaption(u"changed");  // would reach the freed item without the unlink
+    // Still linked, the freed item would be told of the change below.
+    ASSERT_EQ(action->ClientCount(), 1);
+    action->SetCaption(u"changed");
+    EXPECT_EQ(kept->Caption(), u"changed") << "the item left is still told";
+    kept->Free();
+    EXPECT_EQ(action->ClientCount(), 0);
     action->Free();
 }
