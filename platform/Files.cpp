@@ -604,6 +604,14 @@ TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::stri
             found.Kind = moved || r->Path == AbsoluteNative(path) || OriginStillThere(*r) ? TCopyFor::ThisFile
                                                                                            : TCopyFor::AnotherFile;
     }
+    // A run done with its copy removes it first, then its record, then lets
+    // go of the lock: a copy that seemed without a record, or without a run
+    // at work, and is gone now was one a run had just finished with.
+    struct stat again;
+    if (found.Kind == TCopyFor::ThisFile && !(r && r->Live) &&
+        (::lstat(copy.c_str(), &again) != 0 || again.st_ino != c.st_ino || again.st_dev != c.st_dev ||
+         again.st_mtim.tv_sec != c.st_mtim.tv_sec || again.st_mtim.tv_nsec != c.st_mtim.tv_nsec))
+        return TFoundCopy{};
     found.Record = std::move(r);
     return found;
 }
