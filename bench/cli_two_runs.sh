@@ -60,14 +60,14 @@ for round in $(seq 1 "$rounds"); do
   wait "$writer"
   writeCode=$?
   set -e
-  n=$(cat formatted.txt checked.txt | { grep -c 'ERROR' || true; })
   i=$(cat formatted.txt checked.txt | { grep -c 'interrupted run' || true; })
-  refused=$((refused + n - i))
+  n=$(cat formatted.txt checked.txt | { grep 'ERROR' || true; } | { grep -vc 'interrupted run' || true; })
+  refused=$((refused + n))
   interrupted=$((interrupted + i))
   if [ "$writeCode" != 0 ] || { [ "$checkCode" != 0 ] && [ "$checkCode" != 1 ]; }; then
     failed=$((failed + 1))
-    grep ERROR formatted.txt checked.txt | head -3 >&2 || true
   fi
+  grep -E 'ERROR|interrupted run' formatted.txt checked.txt | head -3 >&2 || true
   for f in expected/*.pas; do
     cmp -s "$f" "a/${f#expected/}" || lost=$((lost + 1))
   done

@@ -523,6 +523,17 @@ std::string AbsoluteNative(const std::string& p)
 
 enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile, Foreign };
 
+// The copy seen before still stands at its name. A run done with its copy
+// removes it first, then its record, then lets go of the lock on the
+// record: a copy that seemed to have no record, or no run at work, and is
+// gone now was one a run had just finished with.
+bool SameCopyStill(const std::string& copy, const struct stat& seen)
+{
+    struct stat now;
+    return ::lstat(copy.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino &&
+           now.st_mtim.tv_sec == seen.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
+}
+
 // Whether a user could have written the file, and so made a copy of its
 // old text: root, its owner, or one the permission bits let write it.
 // Where that cannot be told (a user the system knows no name of, a file
@@ -604,14 +615,7 @@ TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::stri
             found.Kind = moved || r->Path == AbsoluteNative(path) || OriginStillThere(*r) ? TCopyFor::ThisFile
                                                                                            : TCopyFor::AnotherFile;
     }
-    // A run done with its copy removes it first, then its record, then lets
-    // go of the lock: a copy that seemed without a record, or without a run
-    // at work, and is gone now was one a run had just finished with.
-    struct stat again;
-    if (found.Kind == TCopyFor::ThisFile && !(r && r->Live) &&
-        (::lstat(copy.c_str(), &again) != 0 || again.st_ino != c.st_ino || again.st_dev != c.st_dev ||
-         again.st_mtim.tv_sec != c.st_mtim.tv_sec || again.st_mtim.tv_nsec != c.st_mtim.tv_nsec))
-        return TFoundCopy{};
+    if (found.Kind == TCopyFor::ThisFile && !(r && r->Live) && !SameCopyStill(copy, c)) return TFoundCopy{};
     found.Record = std::move(r);
     return found;
 }
@@ -1708,6 +1712,8 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
                  ::lstat((dirWithSlash + name.substr(1, name.size() - 1 - kOldTextSuffix.size())).c_str(), &file) == 0))
                 continue;
             const std::optional<TRecord> r = ReadRecord(path);
+            // Another run's at work, or one it has just finished with.
+            if ((r && r->Live) || !SameCopyStill(path, st)) continue;
             if (!r)
                 notes.push_back({FromNativePath(path), RecordlessNote()});
             else if (!OriginStillThere(*r) && (stateDirectory || !HasFileIn(dirWithSlash, r->Id)))
