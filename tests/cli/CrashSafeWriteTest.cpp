@@ -636,6 +636,22 @@ TEST_F(CrashSafeWrite, CopyOfARunAtWorkIsNotCalledLeft)
     r = Run({"--check", "a.pas"});
     EXPECT_EQ(r.Out, LeftoverLine(P("src/a.pas"), copy) + "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
     EXPECT_EQ(r.Code, 2);
+
+    // Nor is a copy in the state directory that a run is at work on named
+    // before the first file, not even one of a file gone meanwhile.
+    fs::remove(copy);
+    fs::remove(record);
+    fs::create_directories(root_ / "state/kavo-formatter");
+    Put("state/kavo-formatter/1-2.~kavo-old", kOld);
+    Put("state/kavo-formatter/1-2.~kavo-from", "old text of: " + P("src/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    fd = ::open(P("state/kavo-formatter/1-2.~kavo-from").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    r = Run({"--check", "a.pas"});
+    ::close(fd);
+    EXPECT_EQ(r.Out, "  DIFF  " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 1);
 }
 
 // In a directory everyone may write to, anyone may put a record and a copy
