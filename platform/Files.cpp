@@ -546,9 +546,11 @@ bool CouldHaveWritten(uid_t who, const struct stat& file, const std::string& pat
     if (::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return true;
     if (who == ::geteuid()) {
         if (::getegid() == file.st_gid) return true;
-        gid_t groups[NGROUPS_MAX];
-        const int n = ::getgroups(NGROUPS_MAX, groups);
-        return n > 0 && std::find(groups, groups + n, file.st_gid) != groups + n;
+        const int count = ::getgroups(0, nullptr);
+        if (count <= 0) return false;
+        std::vector<gid_t> groups(static_cast<std::size_t>(count));
+        const int n = ::getgroups(count, groups.data());
+        return n > 0 && std::find(groups.begin(), groups.begin() + n, file.st_gid) != groups.begin() + n;
     }
     struct passwd pw, *found = nullptr;
     std::vector<char> buf(16384);
