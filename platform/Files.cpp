@@ -19,8 +19,12 @@
 #include <set>
 #include <ctime>
 #include <system_error>
+#include <thread>
+#include <chrono>
 
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
@@ -79,6 +83,16 @@ public:
     ~Fd() { Close(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Fd& operator=(Fd&& o) noexcept
+    {
+        if (this != &o) {
+            Close();
+            fd_ = o.fd_;
+            o.fd_ = -1;
+        }
+        return *this;
+    }
     int get() const { return fd_; }
     // Returns 0 or the errno of close().
     int Close()
@@ -361,18 +375,35 @@ std::string StateDirectory(std::u16string* why = nullptr)
 
 // The copy's name in the state directory `dir` (from StateDirectory), or
 // empty without one.
-std::string CopyInStateDirectory(const std::string& dir, const TIdentity& id)
+std::string CopyInStateDirectory(const std::string& dir, const TIdentity& id, std::string_view suffix = kOldTextSuffix)
 {
     if (dir.empty()) return {};
     char key[40];
     std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(id.Dev),
                   static_cast<unsigned long long>(id.Ino));
-    return dir + key + std::string(kOldTextSuffix);
+    return dir + key + std::string(suffix);
+}
+
+// A copy made beside a file is found through the file's other names and
+// after a move to another directory too: a record in the state directory,
+// named by the file's identity, says where the copy is.
+constexpr std::string_view kBesideSuffix = ".~kavo-beside";
+
+std::string BesideRecordIn(const std::string& dir, const TIdentity& id)
+{
+    return CopyInStateDirectory(dir, id, kBesideSuffix);
 }
 
 struct TRecord {
     TIdentity Id;
     std::string Path;
+    // Where the copy beside the file is, in the record of it kept in the
+    // state directory.
+    std::string Copy;
+    // Who wrote the record, and whether the run that wrote it is still at
+    // work (it holds a lock on the record for as long as its copy is needed).
+    uid_t Owner = 0;
+    bool Live = false;
 };
 
 std::string RecordText(const TIdentity& id, const std::string& path)
@@ -383,14 +414,46 @@ std::string RecordText(const TIdentity& id, const std::string& path)
     return text + "\n";
 }
 
-std::optional<TRecord> ReadRecord(const std::string& copy)
+// A run keeps a write lock on the record of each copy it makes, from
+// before the record appears until the copy and the record are gone again.
+// The lock ends with the process, however it ends: a copy whose record is
+// not locked was left by a run that ended before its work was done.
+bool LockRecord(int fd)
 {
-    Fd fd(::open(RecordOf(copy).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The record in the state directory of a copy beside a file says where
+// the copy is.
+std::string BesideRecordText(const TIdentity& id, const std::string& file, const std::string& copy)
+{
+    return RecordText(id, file) + "copy: " + copy + "\n";
+}
+
+bool RecordLocked(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+std::optional<TRecord> ReadRecordAt(const std::string& name)
+{
+    if (name.empty()) return std::nullopt;
+    Fd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) return std::nullopt;
+    struct stat rs;
+    if (::fstat(fd.get(), &rs) != 0 || !S_ISREG(rs.st_mode)) return std::nullopt;
     Bytes data;
     if (ReadToEnd(fd.get(), data) != 0 || data.size() > 65536) return std::nullopt;
     const std::string text(data.begin(), data.end());
     TRecord r;
+    r.Owner = rs.st_uid;
+    r.Live = RecordLocked(fd.get());
     int seen = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -406,7 +469,9 @@ std::optional<TRecord> ReadRecord(const std::string& copy)
             const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
             return ec == std::errc() && p == v.data() + v.size();
         };
-        if (auto v = value("old text of: ")) {
+        if (auto c = value("copy: ")) {
+            r.Copy = std::string(*c);
+        } else if (auto v = value("old text of: ")) {
             r.Path = std::string(*v);
             seen |= 1;
         } else if (auto d = value("device: ")) {
@@ -427,6 +492,8 @@ std::optional<TRecord> ReadRecord(const std::string& copy)
     if (seen != 15) return std::nullopt;
     return r;
 }
+
+std::optional<TRecord> ReadRecord(const std::string& copy) { return ReadRecordAt(RecordOf(copy)); }
 
 // A copy's file is still there when the path it was taken from leads to it.
 bool OriginStillThere(const TRecord& r)
@@ -454,31 +521,105 @@ std::string AbsoluteNative(const std::string& p)
     return absolute;
 }
 
-enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile };
+enum class TCopyFor : std::uint8_t { None, ThisFile, AnotherFile, Foreign };
+
+// The copy seen before still stands at its name. A run done with its copy
+// removes it first, then its record, then lets go of the lock on the
+// record: a copy that seemed to have no record, or no run at work, and is
+// gone now was one a run had just finished with.
+bool SameCopyStill(const std::string& copy, const struct stat& seen)
+{
+    struct stat now;
+    return ::lstat(copy.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino &&
+           now.st_mtim.tv_sec == seen.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
+}
+
+// Whether a user could have written the file, and so made a copy of its
+// old text: root, its owner, or one the permission bits let write it.
+// Where that cannot be told (a user the system knows no name of, a file
+// whose access list may let named users write it), it counts: a copy held
+// for nothing waits for the user, one passed over could lose text.
+bool CouldHaveWritten(uid_t who, const struct stat& file, const std::string& path)
+{
+    if (who == 0 || who == file.st_uid || (file.st_mode & 0002)) return true;
+    if (!(file.st_mode & 0020)) return false;
+    if (::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return true;
+    if (who == ::geteuid()) {
+        if (::getegid() == file.st_gid) return true;
+        const int count = ::getgroups(0, nullptr);
+        if (count <= 0) return false;
+        std::vector<gid_t> groups(static_cast<std::size_t>(count));
+        const int n = ::getgroups(count, groups.data());
+        return n > 0 && std::find(groups.begin(), groups.begin() + n, file.st_gid) != groups.begin() + n;
+    }
+    struct passwd pw, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(who, &pw, buf.data(), buf.size(), &found) != 0 || !found) return true;
+    if (pw.pw_gid == file.st_gid) return true;
+    int n = 256;
+    std::vector<gid_t> groups(static_cast<std::size_t>(n));
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) {
+        groups.resize(std::size_t(n));
+        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) return false;
+    }
+    return std::find(groups.begin(), groups.begin() + n, file.st_gid) != groups.begin() + n;
+}
+
+// "user alice", or the number where the system knows no name.
+std::u16string UserName(uid_t uid)
+{
+    struct passwd pw, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found)
+        return u"user " + FromNativePath(pw.pw_name);
+    return u"user " + IntToStr(std::int64_t(uid));
+}
+
+// What stands at the name of a copy of old text.
+struct TFoundCopy {
+    TCopyFor Kind = TCopyFor::None;
+    std::optional<TRecord> Record;
+    uid_t Owner = 0;
+    // The run that made it still needs it.
+    bool Live() const { return Record && Record->Live; }
+};
 
 // Whether the copy at this name holds old text of the file (which must then
 // wait), of another one (gone or replaced; it blocks nothing), or there is
 // none. A copy without a readable record is taken for the file's own: its
 // name ties it to the file, and guessing wrong would lose text. `path` is
 // the file's, made absolute only where a record is to be matched by name.
-TCopyFor CopyFor(const std::string& copy, const TIdentity& id, const std::string& path,
-                 std::optional<TRecord>* record = nullptr)
+// Beside a file (`file` given) a copy or record counts only where its
+// owner could have written the file: anyone may put a file of that name
+// into a directory that everyone may write to. `moved`: the copy was found
+// through the file's identity, so a record without birth times matches by
+// device and inode alone, wherever the file has gone since.
+TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::string& path,
+                   const struct stat* file = nullptr, bool moved = false)
 {
+    TFoundCopy found;
     struct stat c;
-    if (copy.empty() || ::lstat(copy.c_str(), &c) != 0) return TCopyFor::None;
+    if (copy.empty() || ::lstat(copy.c_str(), &c) != 0) return found;
+    found.Owner = c.st_uid;
+    if (file && !CouldHaveWritten(c.st_uid, *file, path)) {
+        found.Kind = TCopyFor::Foreign;
+        return found;
+    }
     std::optional<TRecord> r = ReadRecord(copy);
-    TCopyFor result = TCopyFor::ThisFile;
+    if (r && file && !CouldHaveWritten(r->Owner, *file, path)) r.reset();
+    found.Kind = TCopyFor::ThisFile;
     if (r) {
         if (r->Id.Dev != id.Dev || r->Id.Ino != id.Ino)
-            result = TCopyFor::AnotherFile;
+            found.Kind = TCopyFor::AnotherFile;
         else if (r->Id.HasBirth && id.HasBirth)
-            result = r->Id.SameFile(id) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
+            found.Kind = r->Id.SameFile(id) ? TCopyFor::ThisFile : TCopyFor::AnotherFile;
         else  // no birth time: the same inode at its path or at another of its links
-            result = r->Path == AbsoluteNative(path) || OriginStillThere(*r) ? TCopyFor::ThisFile
-                                                                               : TCopyFor::AnotherFile;
+            found.Kind = moved || r->Path == AbsoluteNative(path) || OriginStillThere(*r) ? TCopyFor::ThisFile
+                                                                                           : TCopyFor::AnotherFile;
     }
-    if (record) *record = std::move(r);
-    return result;
+    if (found.Kind == TCopyFor::ThisFile && !(r && r->Live) && !SameCopyStill(copy, c)) return TFoundCopy{};
+    found.Record = std::move(r);
+    return found;
 }
 
 std::u16string StaleNote(const TRecord& r)
@@ -488,15 +629,42 @@ std::u16string StaleNote(const TRecord& r)
            u"need and delete it";
 }
 
+// The copy's name, and its owner where that is not the user running.
+std::u16string CopyShown(const std::string& copy, uid_t owner)
+{
+    return FromNativePath(copy) + (owner == ::geteuid() ? u"" : u" (a copy owned by " + UserName(owner) + u")");
+}
+
 // A copy without a record may be another file's that had this inode; it
 // is said so, and the file still waits, as guessing wrong would lose text.
-EFileLeftUntouched InterruptedRun(const std::string& copy, bool recorded)
+EFileLeftUntouched InterruptedRun(const std::string& copy, const TFoundCopy& found)
 {
-    return EFileLeftUntouched((recorded ? u"an interrupted run left its old text in " + FromNativePath(copy)
-                                        : u"an interrupted run left old text in " + FromNativePath(copy) +
-                                              u" with no readable record of the file it was taken from; it may be this "
-                                              u"file's") +
+    const std::u16string shown = CopyShown(copy, found.Owner);
+    return EFileLeftUntouched((found.Record ? u"an interrupted run left its old text in " + shown
+                                            : u"an interrupted run left old text in " + shown +
+                                                  u" with no readable record of the file it was taken from; it may be "
+                                                  u"this file's") +
                               u" (compare the file with the copy, keep the right text, delete the copy and run again)");
+}
+
+// Another run is writing the file right now and keeps its old text in the
+// copy until it is done: nothing for the user to compare or delete.
+EFileLeftUntouched BeingFormatted(const std::string& copy, const TFoundCopy& found)
+{
+    return EFileLeftUntouched(u"being formatted by another run right now (which keeps its old text in " +
+                              CopyShown(copy, found.Owner) + u" until it is done; run again once that run has ended)");
+}
+
+// A copy that counts for the file: a live one is another run's at work, any
+// other was left by a run cut short.
+EFileLeftUntouched Refusal(const std::string& copy, const TFoundCopy& found)
+{
+    return found.Live() ? BeingFormatted(copy, found) : InterruptedRun(copy, found);
+}
+
+std::u16string ForeignNote(uid_t owner)
+{
+    return u"old text put there by " + UserName(owner) + u", who may not write this file; it blocks nothing";
 }
 
 std::u16string RecordlessNote()
@@ -513,6 +681,20 @@ int RemoveCopy(const std::string& copy)
     if (::unlink(copy.c_str()) != 0 && errno != ENOENT) return errno;
     ::unlink(RecordOf(copy).c_str());
     return 0;
+}
+
+// A copy this run made: its name, the record of it in the state directory
+// where it stands beside the file, and the lock that says it is needed.
+struct TSavedCopy {
+    std::string Copy, Beside;
+    Fd Lock;
+};
+
+int RemoveCopy(const TSavedCopy& saved)
+{
+    const int err = RemoveCopy(saved.Copy);
+    if (!err && !saved.Beside.empty()) ::unlink(saved.Beside.c_str());
+    return err;
 }
 
 // The state directory itself, not what a symlink standing in its place
@@ -613,11 +795,14 @@ void MatchReadAccess(int fd, mode_t mode, std::optional<TNamedReader> user, std:
 // everyone else: where the copy's group is ours, its members are read as the
 // file's others are, and the file's owner and group, where the copy cannot
 // be theirs, through entries of their own.
-int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp)
+int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, TempFile& temp, Fd* locked = nullptr)
 {
     const int raw = CreateTempIn(dir, 0600, temp.name);
     if (raw < 0) return -raw;
     Fd fd(raw);
+    // Locked before it has its name, so that it is never seen unlocked
+    // while this run needs it.
+    if (locked) (void)LockRecord(fd.get());
     if (like) {
         const bool owner = ::fchown(fd.get(), like->st_uid, like->st_gid) == 0;
         const bool group = owner || ::fchown(fd.get(), uid_t(-1), like->st_gid) == 0;
@@ -631,6 +816,10 @@ int WriteTemp(const std::string& dir, ByteView bytes, const struct stat* like, T
     }
     int err = WriteFully(fd.get(), bytes.data(), bytes.size());
     if (!err) err = SyncFile(fd.get());
+    if (locked && !err) {
+        *locked = std::move(fd);
+        return 0;
+    }
     if (const int closed = fd.Close(); !err) err = closed;
     return err;
 }
@@ -658,19 +847,54 @@ int MoveCopyAside(const std::string& copy, const TRecord& record, std::string& m
         return err;
     }
     ::unlink(RecordOf(copy).c_str());
+    // Its file, moved elsewhere, is still found through the record of it in
+    // the state directory: that record now names the copy where it went.
+    const std::string beside = BesideRecordIn(StateDirectory(), record.Id);
+    if (const std::optional<TRecord> r = ReadRecordAt(beside); r && r->Copy == AbsoluteNative(copy)) {
+        TempFile moving;
+        if (WriteTemp(DirOf(beside), AsBytes(BesideRecordText(r->Id, r->Path, AbsoluteNative(moved))), nullptr, moving) == 0 &&
+            ::rename(moving.name.c_str(), beside.c_str()) == 0) {
+            moving.Keep();
+            (void)SyncDirectory(DirOf(beside));
+        }
+    }
     return 0;
 }
 
+// The record in the state directory of a copy beside the file, synced and
+// in place before the copy appears; its name, or empty where there is no
+// usable state directory (the copy is then found from its own directory
+// only).
+std::string SaveBesideRecord(const std::string& stateDir, const TIdentity& id, const std::string& file,
+                             const std::string& copy)
+{
+    const std::string at = BesideRecordIn(stateDir, id);
+    if (at.empty() || !PrepareStateDirectory(DirOf(at)).empty()) return {};
+    TempFile temp;
+    if (WriteTemp(DirOf(at), AsBytes(BesideRecordText(id, file, copy)), nullptr, temp) != 0 ||
+        ::rename(temp.name.c_str(), at.c_str()) != 0)
+        return {};
+    temp.Keep();
+    if (SyncDirectory(DirOf(at)) != 0) {
+        ::unlink(at.c_str());
+        return {};
+    }
+    return at;
+}
+
 // A synced copy of the old bytes, beside the file or else in the state
-// directory; returns its name. A file with several links keeps its copy in
-// the state directory only: named by the file's identity, it is found
-// through every link, where one beside a name would be found only through
-// that name, and a run through another would write over the text it waits
-// for. The record, synced and in place first, and the copy, which appears
-// under its name only when complete, make a name found later always hold the
-// whole old text and say whose it is.
-std::string SaveOldText(const std::string& target, const struct stat& st, const TIdentity& id, ByteView old,
-                        std::u16string_view shown, TMovedCopy* movedCopy)
+// directory; returns its name, and holds the lock that tells other runs it
+// is needed. A file with several links keeps its copy in the state
+// directory only: named by the file's identity, it is found through every
+// link, where one beside a name would be found only through that name, and a
+// run through another would write over the text it waits for. The record,
+// synced and in place first, and the copy, which appears under its name only
+// when complete, make a name found later always hold the whole old text and
+// say whose it is. A copy beside the file has a second record in the state
+// directory, by the file's identity, so that it is found when the file has
+// moved to another directory or got a name there.
+TSavedCopy SaveOldText(const std::string& target, const struct stat& st, const TIdentity& id, ByteView old,
+                       std::u16string_view shown, TMovedCopy* movedCopy)
 {
     std::u16string tried;
     auto note = [&](const std::u16string& place, const std::u16string& why) {
@@ -703,45 +927,67 @@ std::string SaveOldText(const std::string& target, const struct stat& st, const 
         }
         // A copy left for a file gone from here blocks nothing: it moves
         // aside under a name of its own, where a review still names it.
-        std::optional<TRecord> found;
-        switch (CopyFor(copy, id, absolute, &found)) {
-        case TCopyFor::ThisFile: throw InterruptedRun(copy, found.has_value());
+        TFoundCopy found = CopyFor(copy, id, absolute, beside ? &st : nullptr);
+        switch (found.Kind) {
+        case TCopyFor::ThisFile: throw Refusal(copy, found);
+        case TCopyFor::Foreign:
+            note(place, FromNativePath(copy) + u" holds " + ForeignNote(found.Owner));
+            continue;
         case TCopyFor::AnotherFile: {
             std::string moved;
-            if (const int err = MoveCopyAside(copy, *found, moved)) {
+            if (const int err = MoveCopyAside(copy, *found.Record, moved)) {
                 note(place, FromNativePath(copy) + u" holds the old text of another file and cannot be moved aside (" +
                                 ErrnoText(err) + u")");
                 continue;
             }
-            if (movedCopy) *movedCopy = {FromNativePath(copy), FromNativePath(moved), u"holds " + StaleNote(*found)};
+            if (movedCopy) *movedCopy = {FromNativePath(copy), FromNativePath(moved), u"holds " + StaleNote(*found.Record)};
             break;
         }
         case TCopyFor::None: break;
         }
+        TSavedCopy saved;
         TempFile copyTemp, recordTemp;
         const struct stat* like = beside ? &st : nullptr;
-        int err = WriteTemp(dir, AsBytes(record), like, recordTemp);
+        int err = WriteTemp(dir, AsBytes(record), like, recordTemp, &saved.Lock);
         if (!err) err = WriteTemp(dir, old, like, copyTemp);
-        if (!err && ::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) != 0) err = errno;
+        if (!err) {
+            // Never over the record of a copy another run is making.
+            err = RenameNoReplace(recordTemp.name, RecordOf(copy));
+            if (err == EEXIST) {
+                const std::optional<TRecord> there = ReadRecord(copy);
+                if (there && there->Live && (!like || CouldHaveWritten(there->Owner, st, target)))
+                    throw BeingFormatted(copy, {TCopyFor::ThisFile, there, there->Owner});
+                // One a killed run left without its copy.
+                err = ::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) != 0 ? errno : 0;
+            }
+        }
         if (!err) {
             recordTemp.Keep();
             err = SyncDirectory(dir);
+            if (!err && beside) saved.Beside = SaveBesideRecord(stateDir, id, absolute, AbsoluteNative(copy));
             if (!err) err = RenameNoReplace(copyTemp.name, copy);
             // Another run's copy that appeared meanwhile keeps the record.
-            if (err == EEXIST) throw InterruptedRun(copy, true);
-            if (err) ::unlink(RecordOf(copy).c_str());
+            if (err == EEXIST) {
+                TFoundCopy other = CopyFor(copy, id, absolute, like);
+                throw Refusal(copy, other);
+            }
+            if (err) {
+                ::unlink(RecordOf(copy).c_str());
+                if (!saved.Beside.empty()) ::unlink(saved.Beside.c_str());
+            }
         }
         if (err) {
             note(place, ErrnoText(err));
             continue;
         }
         copyTemp.Keep();
+        saved.Copy = copy;
         if (const int synced = SyncDirectory(dir)) {
-            RemoveCopy(copy);
+            RemoveCopy(saved);
             note(place, ErrnoText(synced));
             continue;
         }
-        return copy;
+        return saved;
     }
     throw FileError<EFCreateError>(kCreate, shown,
                                    u"No place on disk for a copy of its old text (" + tried +
@@ -944,17 +1190,18 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
     if (const int err = ReadToEnd(fd.get(), before)) throw FileError<EReadError>(kRead, path, err);
     if (unchanged && std::int64_t(before.size()) != unchanged->Size) throw ChangedMeanwhile();
 
-    const std::string copy = SaveOldText(target, st, id, before, path, options.MovedCopy);
+    const TSavedCopy saved = SaveOldText(target, st, id, before, path, options.MovedCopy);
+    const std::string& copy = saved.Copy;
     // Until the first byte is written the copy is not needed: whatever stops
     // us before (out of memory too) takes it away again.
     struct TCopyGuard {
-        const std::string& Copy;
+        const TSavedCopy& Copy;
         bool Needed = false;
         ~TCopyGuard()
         {
             if (!Needed) RemoveCopy(Copy);
         }
-    } guard{copy};
+    } guard{saved};
     // Taken before the last check, so that no one opens the file between
     // that check and the end of the overwrite.
     TWriteLease lease(fd.get());
@@ -972,7 +1219,7 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         }
         if (!same) {
             guard.Needed = true;
-            if (const int err = RemoveCopy(copy))
+            if (const int err = RemoveCopy(saved))
                 throw EFileLeftUntouched(u"changed while being formatted; the copy of its old text " +
                                          Quoted(FromNativePath(copy)) + u" could not be removed (" + ErrnoText(err) +
                                          u") - delete it");
@@ -1026,12 +1273,12 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
             bool found = false;
             if (ResolveLinks(os, now, &at, &found) != 0 || !found || now != unchanged->Resolved ||
                 at.st_dev != st.st_dev || at.st_ino != st.st_ino) {
-                RemoveCopy(copy);
+                RemoveCopy(saved);
                 throw EFileLeftUntouched(u"changed while being formatted (replaced by another file as the new text was "
                                          u"written)");
             }
         }
-        if (const int removed = RemoveCopy(copy))
+        if (const int removed = RemoveCopy(saved))
             WrittenBut(path,
                        u"the new text is in place, but the copy of its old text " + Quoted(FromNativePath(copy)) +
                            u" could not be removed (" + ErrnoText(removed) + u"): delete it, or later runs leave the file alone",
@@ -1052,7 +1299,7 @@ void OverwriteInPlace(const std::string& os, const std::string& target, std::u16
         throw FileError<EWriteError>(kWrite, path,
                                      cause + u". The file may be incomplete; its old text is kept in " +
                                          Quoted(FromNativePath(copy)));
-    if (const int removed = RemoveCopy(copy))
+    if (const int removed = RemoveCopy(saved))
         throw FileError<EWriteError>(kWrite, path,
                                      cause + u". The old text is back in place, but its copy " +
                                          Quoted(FromNativePath(copy)) + u" could not be removed (" + ErrnoText(removed) +
@@ -1149,6 +1396,39 @@ void RequireRegular(const struct stat& st, std::u16string_view path)
     if (!S_ISREG(st.st_mode)) throw FileError<EFOpenError>(kOpen, path, u"Not a regular file");
 }
 
+// Opens a name to read it, never hanging on a FIFO: the open does not
+// block. A program that holds a write lease on a regular file (another run
+// writing it) makes such an open fail with EWOULDBLOCK until its write is
+// done; once the name is seen to lead to a regular file, that very file is
+// opened again and the open waits for the write to end (at most the
+// system's lease-break time), so its result is what is read. Returns the
+// descriptor, or -1 with errno.
+int OpenToRead(const char* path, int flags)
+{
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+    if (fd >= 0 || errno != EWOULDBLOCK) return fd;
+    const Fd at(::open(path, O_PATH | O_CLOEXEC | flags));
+    struct stat st;
+    if (at.get() < 0 || ::fstat(at.get(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(at.get());
+    do {
+        fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    // No /proc to reach the file by: tried again now and then while the
+    // longest lease-break time a system sets by default runs out.
+    for (int tries = 0; tries < 50 * 60; ++tries) {
+        ::usleep(20000);
+        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
+        if (fd >= 0 || errno != EWOULDBLOCK) return fd;
+    }
+    return -1;
+}
+
 Bytes ReadOpened(int fd, const struct stat& st, std::u16string_view path)
 {
     Bytes data;
@@ -1163,8 +1443,8 @@ Bytes ReadAllBytes(std::u16string_view path)
 {
     const auto os = OsPath(path);
     if (!os) throw FileError<EFOpenError>(kOpen, path, u"Invalid file name");
-    // Non-blocking so that a FIFO cannot hang the open; it is refused below.
-    Fd fd(::open(os->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // A FIFO is refused below, a file being written is waited for.
+    Fd fd(OpenToRead(os->c_str(), 0));
     if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw FileError<EFOpenError>(kOpen, path, errno);
@@ -1210,53 +1490,113 @@ std::vector<TRecordedCopy> RecordedCopiesIn(const std::string& dirWithSlash)
 
 } // namespace
 
+namespace {
+
+// How long a read waits for another run that is writing the file to finish:
+// its copy is needed from before the first byte until the new text is
+// synced and read back, well under a second unless the disk is very busy.
+constexpr auto kWaitForAnotherRun = std::chrono::seconds(5);
+
+// The copy of the file's old text that a run made and that still counts:
+// beside this name of the file, beside another of its names in the same
+// directory, in the state directory, and beside a name it had elsewhere.
+// A left one is raised; one another run is making is returned, with its
+// name, for the caller to wait on. A stale one beside the file goes to the
+// stamp, to be named.
+std::optional<std::pair<std::string, TFoundCopy>> CopyThatCounts(const std::string& resolved, const struct stat& st,
+                                                                 const TIdentity& id, TFileStamp& stamp)
+{
+    const std::string beside = CopyBeside(resolved);
+    auto counts = [&](const std::string& copy, TFoundCopy found) -> std::optional<std::pair<std::string, TFoundCopy>> {
+        if (found.Live()) return std::pair{copy, std::move(found)};
+        throw InterruptedRun(copy, found);
+    };
+    TFoundCopy found = CopyFor(beside, id, resolved, &st);
+    switch (found.Kind) {
+    case TCopyFor::ThisFile: return counts(beside, std::move(found));
+    case TCopyFor::AnotherFile:
+        stamp.StaleCopy = FromNativePath(beside);
+        stamp.StaleCopyNote = StaleNote(*found.Record);
+        break;
+    case TCopyFor::Foreign:
+        stamp.StaleCopy = FromNativePath(beside);
+        stamp.StaleCopyNote = ForeignNote(found.Owner);
+        break;
+    case TCopyFor::None: break;
+    }
+    for (const TRecordedCopy& c : RecordedCopiesIn(DirOf(resolved))) {
+        if (c.Copy == beside || c.Id.Dev != id.Dev || c.Id.Ino != id.Ino) continue;
+        TFoundCopy other = CopyFor(c.Copy, id, resolved, &st);
+        if (other.Kind == TCopyFor::ThisFile && other.Record) return counts(c.Copy, std::move(other));
+    }
+    // One in the state directory made for another file is named by the
+    // review of that directory.
+    const std::string stateDir = StateDirectory();
+    if (const std::string copy = CopyInStateDirectory(stateDir, id); !copy.empty()) {
+        TFoundCopy there = CopyFor(copy, id, resolved);
+        if (there.Kind == TCopyFor::ThisFile) return counts(copy, std::move(there));
+    }
+    // Beside a name the file had before a move, or has in another directory.
+    if (const std::optional<TRecord> r = ReadRecordAt(BesideRecordIn(stateDir, id));
+        r && !r->Copy.empty() && r->Copy != AbsoluteNative(beside) && r->Id.Dev == id.Dev && r->Id.Ino == id.Ino &&
+        (!r->Id.HasBirth || !id.HasBirth || r->Id.SameFile(id))) {
+        TFoundCopy elsewhere = CopyFor(r->Copy, id, resolved, &st, true);
+        if (elsewhere.Kind == TCopyFor::ThisFile && elsewhere.Record) return counts(r->Copy, std::move(elsewhere));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
 {
     const auto os = OsPath(path);
     if (!os) throw FileError<EFOpenError>(kOpen, path, u"Invalid file name");
     std::string resolved;
     if (const int err = ResolveLinks(*os, resolved)) throw FileError<EFOpenError>(kOpen, path, err);
-    Fd fd(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
-    struct stat st;
-    TIdentity id;
-    if (const int err = StatWithIdentity(fd.get(), "", AT_EMPTY_PATH, st, id))
-        throw FileError<EFOpenError>(kOpen, path, err);
-    RequireRegular(st, path);
-    // Such a copy is for the user to compare, never to be rewritten.
-    if (std::string_view(resolved).ends_with(kOldTextSuffix) || std::string_view(resolved).ends_with(kRecordSuffix))
-        throw EFileLeftUntouched(u"holds the old text an interrupted run left");
-    stamp = {};
-    std::optional<TRecord> record;
-    const std::string beside = CopyBeside(resolved);
-    switch (CopyFor(beside, id, resolved, &record)) {
-    case TCopyFor::ThisFile: throw InterruptedRun(beside, record.has_value());
-    case TCopyFor::AnotherFile:
-        stamp.StaleCopy = FromNativePath(beside);
-        stamp.StaleCopyNote = StaleNote(*record);
-        break;
-    case TCopyFor::None: break;
+    const auto deadline = std::chrono::steady_clock::now() + kWaitForAnotherRun;
+    for (;;) {
+        Fd fd(OpenToRead(resolved.c_str(), O_NOFOLLOW));
+        if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
+        struct stat st;
+        TIdentity id;
+        if (const int err = StatWithIdentity(fd.get(), "", AT_EMPTY_PATH, st, id))
+            throw FileError<EFOpenError>(kOpen, path, err);
+        RequireRegular(st, path);
+        // Such a copy is for the user to compare, never to be rewritten.
+        if (std::string_view(resolved).ends_with(kOldTextSuffix) || std::string_view(resolved).ends_with(kRecordSuffix))
+            throw EFileLeftUntouched(u"holds the old text an interrupted run left");
+        stamp = {};
+        // Another run writing the file is done in a moment: its result is
+        // what is read then.
+        if (const auto busy = CopyThatCounts(resolved, st, id, stamp)) {
+            if (std::chrono::steady_clock::now() >= deadline) throw BeingFormatted(busy->first, busy->second);
+            fd.Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        stamp.Resolved = resolved;
+        stamp.Dev = st.st_dev;
+        stamp.Ino = st.st_ino;
+        stamp.Size = st.st_size;
+        stamp.MTimeSec = st.st_mtim.tv_sec;
+        stamp.MTimeNsec = st.st_mtim.tv_nsec;
+        stamp.CTimeSec = st.st_ctim.tv_sec;
+        stamp.CTimeNsec = st.st_ctim.tv_nsec;
+        stamp.Mode = st.st_mode;
+        Bytes bytes = ReadOpened(fd.get(), st, path);
+        // Written to as it was read (by a program that could take no lease
+        // while we held the file open): read again what it then holds. The
+        // stamp, of the file before, keeps such bytes from being written back.
+        struct stat after;
+        if (::fstat(fd.get(), &after) == 0 && !MatchesStamp(after, stamp) &&
+            std::chrono::steady_clock::now() < deadline) {
+            fd.Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        return bytes;
     }
-    for (const TRecordedCopy& c : RecordedCopiesIn(DirOf(resolved))) {
-        if (c.Copy == beside || c.Id.Dev != id.Dev || c.Id.Ino != id.Ino) continue;
-        std::optional<TRecord> other;
-        if (CopyFor(c.Copy, id, resolved, &other) == TCopyFor::ThisFile && other) throw InterruptedRun(c.Copy, true);
-    }
-    // One in the state directory made for another file is named by the
-    // review of that directory.
-    if (const std::string copy = CopyInStateDirectory(StateDirectory(), id);
-        CopyFor(copy, id, resolved, &record) == TCopyFor::ThisFile)
-        throw InterruptedRun(copy, record.has_value());
-    stamp.Resolved = std::move(resolved);
-    stamp.Dev = st.st_dev;
-    stamp.Ino = st.st_ino;
-    stamp.Size = st.st_size;
-    stamp.MTimeSec = st.st_mtim.tv_sec;
-    stamp.MTimeNsec = st.st_mtim.tv_nsec;
-    stamp.CTimeSec = st.st_ctim.tv_sec;
-    stamp.CTimeNsec = st.st_ctim.tv_nsec;
-    stamp.Mode = st.st_mode;
-    return ReadOpened(fd.get(), st, path);
 }
 
 #ifdef KAVO_TEST_HOOKS
@@ -1293,6 +1633,22 @@ bool HasFileIn(const std::string& dirWithSlash, const TIdentity& id)
     return found;
 }
 
+// The file of a copy beside it went to another directory or got a name
+// there, by the record of the copy in the state directory: it is there
+// still, as far as can be told, and a run over it names the copy.
+bool MovedAway(const std::string& copy, const TRecord& r)
+{
+    const std::optional<TRecord> beside = ReadRecordAt(BesideRecordIn(StateDirectory(), r.Id));
+    return beside && beside->Copy == AbsoluteNative(copy) && beside->Id.Dev == r.Id.Dev && beside->Id.Ino == r.Id.Ino;
+}
+
+std::u16string MovedNote(const TRecord& r)
+{
+    return u"old text of " + FromNativePath(r.Path) +
+           u", a file since moved or given a name in another directory, that an interrupted run left; a run over it "
+           u"there is refused until you compare it with the copy, keep the right text and delete the copy";
+}
+
 // Notes what one directory holds of ours that needs the user: the state
 // directory (its temporary files removed once old enough, orphan records
 // too), or one of sources or output (a copy at the name of a file that is
@@ -1319,7 +1675,7 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
     while (const dirent* e = ::readdir(d)) {
         const std::string_view name = e->d_name;
         if ((name.starts_with(".~kavo-") && name.ends_with(".tmp")) || name.ends_with(kRecordSuffix) ||
-            name.ends_with(kOldTextSuffix))
+            name.ends_with(kOldTextSuffix) || (stateDirectory && name.ends_with(kBesideSuffix)))
             names.emplace_back(name);
     }
     ::closedir(d);
@@ -1339,6 +1695,13 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
             if (::unlink(path.c_str()) != 0 && errno != ENOENT)
                 notes.push_back({FromNativePath(path), u"a temporary file a killed run left could not be removed (" +
                                                            ErrnoText(errno) + u") - delete it"});
+        } else if (name.ends_with(kBesideSuffix)) {
+            // The record of a copy beside a file that is gone again (the
+            // user deleted it, or a run was killed before making it).
+            const std::optional<TRecord> r = ReadRecordAt(path);
+            struct stat c;
+            if (st.st_mtim.tv_sec < cutoff && (!r || r->Copy.empty() || (::lstat(r->Copy.c_str(), &c) != 0 && errno == ENOENT)))
+                ::unlink(path.c_str());
         } else if (name.ends_with(kRecordSuffix)) {
             // A record whose copy never came or is gone (a run killed in between).
             const std::string copy = path.substr(0, path.size() - kRecordSuffix.size()) + std::string(kOldTextSuffix);
@@ -1351,10 +1714,13 @@ void ReviewDirectory(const std::string& dirWithSlash, bool stateDirectory, std::
                  ::lstat((dirWithSlash + name.substr(1, name.size() - 1 - kOldTextSuffix.size())).c_str(), &file) == 0))
                 continue;
             const std::optional<TRecord> r = ReadRecord(path);
+            // Another run's at work, or one it has just finished with.
+            if ((r && r->Live) || !SameCopyStill(path, st)) continue;
             if (!r)
                 notes.push_back({FromNativePath(path), RecordlessNote()});
             else if (!OriginStillThere(*r) && (stateDirectory || !HasFileIn(dirWithSlash, r->Id)))
-                notes.push_back({FromNativePath(path), u"holds " + StaleNote(*r)});
+                notes.push_back({FromNativePath(path), u"holds " + (!stateDirectory && MovedAway(path, *r) ? MovedNote(*r)
+                                                                                                         : StaleNote(*r))});
         }
     }
 }

@@ -24,7 +24,8 @@ bool FileExists(std::u16string_view path);
 bool DirectoryExists(std::u16string_view path);
 
 // Reads the whole file. Raises EFOpenError when it cannot be opened or is not
-// a regular file, EReadError when reading fails.
+// a regular file, EReadError when reading fails. A file another program (or
+// run) writes under a write lease is read once that write is done.
 Bytes ReadAllBytes(std::u16string_view path);
 
 // Which file a read found at a path, so that a later write replaces only
@@ -37,16 +38,21 @@ struct TFileStamp {
     std::int64_t Size = 0, MTimeSec = 0, MTimeNsec = 0, CTimeSec = 0, CTimeNsec = 0;
     std::uint32_t Mode = 0;  // st_mode as read
     // A copy of old text beside the file that was made for another file
-    // (one since gone or replaced at this path): the copy and what to say.
+    // (one since gone or replaced at this path), or put there by a user who
+    // may not write the file: the copy and what to say.
     std::u16string StaleCopy, StaleCopyNote;
 };
 
 // ReadAllBytes for a file that may be written back, filling the stamp.
 // Raises EFileLeftUntouched when an interrupted overwrite left this file's
 // old text in a copy (see WriteAllBytesAtomic), also one beside another of
-// its names in its directory (whose records are read once per process),
-// and for such a copy itself: both wait for their user. A copy made for
-// another file blocks nothing.
+// its names in its directory (whose records are read once per process) or
+// beside a name it had in another directory, and for such a copy itself:
+// both wait for their user. A copy that another run is making right now is
+// waited for a few seconds, then the file is read as that run left it; one
+// that is still being made then raises EFileLeftUntouched saying so. A copy
+// made for another file blocks nothing, nor does one of a user who may not
+// write the file.
 Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp);
 
 struct TMovedCopy {
@@ -98,8 +104,11 @@ struct TWriteOptions {
 // only there, where a run through any of its names finds it; without such a
 // state directory it is not overwritten. Beside the copy a ".~kavo-from"
 // record, synced and in place before the copy appears, names the file it was
-// taken from; a copy that a record shows to be another file's is moved aside
-// under a name of its own. The file is checked for changes again once the
+// taken from, and is kept locked for as long as the copy is needed (so that
+// other runs tell it from one a killed run left); a copy beside the file has
+// a second record in the state directory, named by the file's identity, so
+// that it is found after the file moved elsewhere; a copy that a record shows
+// to be another file's is moved aside under a name of its own. The file is checked for changes again once the
 // copy is synced, right before the first byte is written, and a lease held
 // from there on where one may be had makes other programs wait to open it;
 // before the file is cut to its new length its length and tail are checked;

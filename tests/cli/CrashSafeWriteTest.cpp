@@ -9,7 +9,9 @@
 
 #include <linux/magic.h>
 #include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using kavo::testrun::RunProgram;
@@ -193,7 +196,9 @@ std::string TemporaryFileLine(const std::string& path)
 // The program is killed at the N-th call of each system call a write makes,
 // for every N the run reaches. Each time the file holds its old or its new
 // text, or its old text is in a copy that has its record; the next run then
-// names that copy and leaves the file alone, or formats the file as usual,
+// names that copy and leaves the file alone (also through a name given the
+// file since, in its directory or another, and after a move to another
+// directory), or formats the file as usual,
 // and names every temporary file left beside it. Output into a name that
 // another file shares never touches that file.
 TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
@@ -320,6 +325,36 @@ TEST_F(CrashSafeWrite, KilledAtAnyWriteCallLosesNoText)
                         EXPECT_EQ(later.Code, 2);
                         fs::remove(P("src/z.pas"));
                     }
+                    if (path.copyBeside) {
+                        // So does a name in another directory, and the
+                        // file moved there, where no copy stands beside it.
+                        Put("elsewhere/.editorconfig", "root = true\n");
+                        fs::create_hard_link(P("src/a.pas"), P("elsewhere/h.pas"));
+                        const TRunResult linked = Run({"--check", P("elsewhere/h.pas")}, path.asRunner);
+                        EXPECT_EQ(linked.Out, LeftoverLine(P("elsewhere/h.pas"), *copy) +
+                                                  "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+                        EXPECT_EQ(linked.Code, 2);
+                        fs::remove(P("elsewhere/h.pas"));
+                        fs::rename(P("src/a.pas"), P("elsewhere/q.pas"));
+                        const TRunResult moved = Run({P("elsewhere/q.pas")}, path.asRunner);
+                        EXPECT_EQ(moved.Out, LeftoverLine(P("elsewhere/q.pas"), *copy) +
+                                                 "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+                        EXPECT_EQ(moved.Code, 2);
+                        EXPECT_EQ(Get("elsewhere/q.pas"), now);
+                        // A run over the old directory says where the
+                        // copy's file went, not that it is gone.
+                        Put("src/other.pas", kNew);
+                        const TRunResult left = Run({"--check", P("elsewhere/q.pas"), "other.pas"}, path.asRunner);
+                        EXPECT_NE(left.Out.find("  WARN  " + *copy + ": holds old text of " + P("src/a.pas") +
+                                                ", a file since moved or given a name in another directory, that an "
+                                                "interrupted run left; a run over it there is refused until you compare "
+                                                "it with the copy, keep the right text and delete the copy\r\n"),
+                                  std::string::npos)
+                            << left.Out;
+                        EXPECT_NE(left.Out.find(LeftoverLine(P("elsewhere/q.pas"), *copy)), std::string::npos) << left.Out;
+                        fs::remove(P("src/other.pas"));
+                        fs::rename(P("elsewhere/q.pas"), P("src/a.pas"));
+                    }
                 } else {
                     ASSERT_TRUE(now == before || now == kNew) << now;
                     ++(now == before ? killedOld : killedNew);
@@ -396,7 +431,7 @@ TEST_F(CrashSafeWrite, InPlaceStepsReachTheDiskInOrder)
     const TTrace trace(log);
     const auto end = trace.Lines.end();
     const std::string state = P("state/kavo-formatter");
-    const auto record = trace.Find(trace.Lines.begin(), end, {"rename(", ".~kavo-from\""});
+    const auto record = trace.Find(trace.Lines.begin(), end, {"rename", ".~kavo-from\""});
     const auto copy = trace.Find(trace.Lines.begin(), end, {"rename", ".~kavo-old\""});
     const auto written = trace.Find(trace.Lines.begin(), end, {"pwrite64(", "a.pas>"});
     const auto removed = trace.Find(trace.Lines.begin(), end, {"unlink(", ".~kavo-old\""});
@@ -540,6 +575,150 @@ TEST_F(CrashSafeWrite, LeftoverCopyStopsEveryMode)
     fs::remove(root_ / "src/.a.pas.~kavo-old");
     EXPECT_EQ(Run({"a.pas"}).Code, 0);
     EXPECT_EQ(Get("src/a.pas"), kNew);
+}
+
+// The record an interrupted run leaves beside its copy of the file's old
+// text, naming the file by device, inode and birth time.
+std::string RecordOf(const std::string& path)
+{
+    struct statx sx {};
+    EXPECT_EQ(::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx), 0);
+    const std::string born = (sx.stx_mask & STATX_BTIME)
+                                 ? std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec)
+                                 : std::string("unknown");
+    return "old text of: " + path + "\ndevice: " + std::to_string(makedev(sx.stx_dev_major, sx.stx_dev_minor)) +
+           "\ninode: " + std::to_string(sx.stx_ino) + "\nborn: " + born + "\n";
+}
+
+// A copy whose record a run holds locked is that run's, still at work: a
+// run over the file waits for it to end and then reads what it wrote; when
+// it does not end in time, it says so, with nothing to compare or delete.
+// Once the lock is gone with the copy still there, the run was cut short.
+TEST_F(CrashSafeWrite, CopyOfARunAtWorkIsNotCalledLeft)
+{
+    const std::string copy = P("src/.a.pas.~kavo-old"), record = P("src/.a.pas.~kavo-from");
+    auto plant = [&] {
+        Put("src/a.pas", kOld);
+        Put("src/.a.pas.~kavo-old", kOld);
+        Put("src/.a.pas.~kavo-from", RecordOf(P("src/a.pas")));
+        const int fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        return fd;
+    };
+    const bool other = ::geteuid() == 0;
+    int fd = plant();
+    TRunResult r = Run({"--check", "a.pas"}, other);
+    EXPECT_EQ(r.Out, "  ERROR " + P("src/a.pas") + ": being formatted by another run right now (which keeps its old text in " +
+                         copy + (other ? " (a copy owned by user root)" : "") +
+                         " until it is done; run again once that run has ended) - file left untouched\r\n\r\n--- 1 "
+                         "file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(Get("src/a.pas"), kOld);
+
+    // The other run ends: its copy goes, and the file it wrote is formatted.
+    std::thread done([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Put("src/a.pas", kNew);
+        fs::remove(copy);
+        fs::remove(record);
+        ::close(fd);
+    });
+    r = Run({"a.pas"});
+    done.join();
+    EXPECT_EQ(r.Out, "  ok    " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 0 formatted, 1 unchanged, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 0);
+
+    // Killed: the lock ends, the copy stays.
+    fd = plant();
+    ::close(fd);
+    r = Run({"--check", "a.pas"});
+    EXPECT_EQ(r.Out, LeftoverLine(P("src/a.pas"), copy) + "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 2);
+
+    // Nor is a copy in the state directory that a run is at work on named
+    // before the first file, not even one of a file gone meanwhile.
+    fs::remove(copy);
+    fs::remove(record);
+    fs::create_directories(root_ / "state/kavo-formatter");
+    Put("state/kavo-formatter/1-2.~kavo-old", kOld);
+    Put("state/kavo-formatter/1-2.~kavo-from", "old text of: " + P("src/gone.pas") + "\ndevice: 1\ninode: 2\nborn: unknown\n");
+    fd = ::open(P("state/kavo-formatter/1-2.~kavo-from").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    r = Run({"--check", "a.pas"});
+    ::close(fd);
+    EXPECT_EQ(r.Out, "  DIFF  " + P("src/a.pas") + "\r\n\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n");
+    EXPECT_EQ(r.Code, 1);
+}
+
+// In a directory everyone may write to, anyone may put a record and a copy
+// there: one counts only where its owner could have written the file. Such
+// files of another user, under names of their own or at the name of the
+// file's copy, hold the file up in no run, whoever runs it; a copy that
+// counts names its owner where that is not the user running.
+TEST_F(CrashSafeWrite, CopiesOfAUserWhoMayNotWriteTheFileBlockNothing)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant files as other users";
+    constexpr uid_t kPlanter = 4242;
+    const std::string copy = P("src/.a.pas.~kavo-old");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, uid_t>> planted;  // names; a record where it ends in ~kavo-from
+        bool blocks;
+    } cases[] = {
+        {"another user's record and copy under names of their own",
+         {{".evil.pas.~kavo-from", kPlanter}, {".evil.pas.~kavo-old", kPlanter}}, false},
+        {"another user's copy at the file's copy name", {{".a.pas.~kavo-old", kPlanter}}, false},
+        {"another user's copy and record at the file's copy name",
+         {{".a.pas.~kavo-from", kPlanter}, {".a.pas.~kavo-old", kPlanter}}, false},
+        {"the file owner's copy and record", {{".a.pas.~kavo-from", kRunner}, {".a.pas.~kavo-old", kRunner}}, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool asRunner : {true, false}) {
+            for (const bool check : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + (asRunner ? ", run by the file's owner" : ", run by root") +
+                             (check ? ", --check" : ", in place"));
+                fs::remove_all(root_ / "src");
+                fs::create_directories(root_ / "src");
+                ASSERT_EQ(::chmod(P("src").c_str(), 01777), 0);
+                Put("src/.editorconfig", "root = true\n");
+                Put("src/a.pas", kOld);
+                ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
+                ASSERT_EQ(::chmod(P("src/a.pas").c_str(), 0644), 0);
+                for (const auto& [name, owner] : c.planted) {
+                    const std::string at = std::string("src/") + name;
+                    Put(at, std::string_view(name).ends_with("from") ? RecordOf(P("src/a.pas")) : "any text");
+                    ASSERT_EQ(::chown(P(at).c_str(), owner, owner), 0);
+                }
+                const TRunResult r = Run(check ? std::vector<std::string>{"--check", "a.pas"} : std::vector<std::string>{"a.pas"},
+                                         asRunner);
+                const std::string summary = check ? "\r\n--- 1 file(s): 1 would change, 0 ok, 0 skipped ---\r\n"
+                                                  : "\r\n--- 1 file(s): 1 formatted, 0 unchanged, 0 skipped ---\r\n";
+                if (c.blocks) {
+                    EXPECT_EQ(r.Out, LeftoverLine(P("src/a.pas"), copy + (asRunner ? "" : " (a copy owned by user 4343)")) +
+                                         (check ? "\r\n--- 1 file(s): 0 would change, 0 ok, 1 skipped ---\r\n"
+                                                : "\r\n--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n"));
+                    EXPECT_EQ(r.Code, 2);
+                    EXPECT_EQ(Get("src/a.pas"), kOld);
+                    continue;
+                }
+                const std::string warn = fs::exists(copy) ? "  WARN  " + P("src/a.pas") + ": " + copy +
+                                                                " holds old text put there by user 4242, who may not write "
+                                                                "this file; it blocks nothing\r\n"
+                                                          : "";
+                EXPECT_EQ(r.Out, warn + (check ? "  DIFF  " : "  fmt   ") + P("src/a.pas") + "\r\n" + summary);
+                EXPECT_EQ(r.Code, check ? 1 : 0);
+                EXPECT_EQ(Get("src/a.pas"), check ? kOld : kNew);
+                for (const auto& [name, owner] : c.planted) {
+                    const std::string at = std::string("src/") + name;
+                    EXPECT_TRUE(fs::exists(root_ / at)) << at;
+                }
+            }
+        }
+    }
 }
 
 // A symlink standing in the output directory is replaced by the output
@@ -914,7 +1093,9 @@ TEST_F(CrashSafeWrite, StaleCopyBesideAFile)
 // before or after it is cut to length, as it is synced) leaves the file as
 // the editor left it, with the copy of its old text, which the report
 // names. An editor that saves by renaming a new file over the name while
-// the new text is synced leaves its text there, and the report says so.
+// the new text is synced leaves its text there, and the report says so. A
+// second run that checks the file through another name meanwhile, with the
+// same state directory, waits for the first and checks what it wrote.
 TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
 {
     if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
@@ -932,6 +1113,12 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
     const std::string cut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kNew.size()) + " ]";
     // The new text is in, the file not yet cut to its length.
     const std::string uncut = "grep -q 'x := 1' a.pas && [ $(wc -c < a.pas) -eq " + std::to_string(kOld.size()) + " ]";
+    const std::string checkB = "\"$0\" --check b.pas > ../out/second.txt";
+    // The copy is made and the new text is going in (no look at the file
+    // itself, which would wait for the lease).
+    const std::string copyMade = "ls ../state/kavo-formatter/*.~kavo-old >/dev/null 2>&1 && sleep 0.3";
+    const std::string checkedB =
+        "  ok    " + P("src/b.pas") + "\r\n\r\n--- 1 file(s): 0 would change, 1 ok, 0 skipped ---\r\n";
     struct Case {
         const char* what;
         std::string delay;  // strace options that hold the run up
@@ -941,6 +1128,7 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
         std::string out;    // the line of a.pas ("" for fmt) and the summary
         std::string text;   // what b.pas, the file written, holds then
         bool copyKept;
+        std::string second = {};  // what a run that checks b.pas as the edit prints
     } cases[] = {
         {"appended while the copy is synced", "-e trace=fsync -e inject=fsync:delay_enter=2000000:when=1",
          "ls ../state/kavo-formatter/.~kavo-*.tmp", false, append,
@@ -966,6 +1154,13 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
          "ls ../state/kavo-formatter/*.~kavo-old", false, "printf 'edited' > a.pas.new && mv a.pas.new a.pas",
          ": changed while being formatted (replaced by another file as the new text was written) - file left untouched",
          kNew, false},
+        // A second run waits for the first to finish the file, then checks
+        // what it wrote: neither refused by the lease nor taking the copy
+        // the first run still needs for one an interrupted run left.
+        {"checked through another name while the new text is synced", onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000",
+         copyMade.c_str(), false, checkB, "", kNew, false, checkedB},
+        {"checked through another name while the new text is synced, no lease",
+         onA + "-e trace=fsync -e inject=fsync:delay_enter=1500000", copyMade.c_str(), true, checkB, "", kNew, false, checkedB},
     };
     ASSERT_EQ(::chmod(P("out").c_str(), 0777), 0);
     for (const bool asRunner : {false, true}) {
@@ -975,6 +1170,7 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
             fs::remove_all(root_ / "src");
             fs::remove_all(root_ / "state/kavo-formatter");
             fs::remove(root_ / "out/out.txt");
+            fs::remove(root_ / "out/second.txt");
             fs::create_directories(root_ / "src");
             Put("src/.editorconfig", "root = true\n");
             Put("src/a.pas", kOld);
@@ -997,6 +1193,9 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
                                             : "  ERROR " + P("src/a.pas") + c.out + "\r\n" + skipped;
             if (const std::size_t at = out.find('@'); at != std::string::npos) out.replace(at, 1, copy);
             EXPECT_EQ(Get("out/out.txt"), out);
+            if (!c.second.empty()) {
+                EXPECT_EQ(Get("out/second.txt"), c.second);
+            }
             EXPECT_EQ(Get("src/b.pas"), c.text);
             const std::string nowA = Get("src/a.pas");
             EXPECT_TRUE(nowA == c.text || nowA == "edited") << nowA;

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +153,49 @@ TEST_F(FileSystem, ReadAllBytes)
     }
     EXPECT_NE(ExpectError<EFOpenError>([&] { ReadAllBytes(P("missing")); }).find(u"No such file"),
               std::u16string::npos);
+}
+
+// Another program (another run) that writes a file under a write lease
+// makes an open that does not wait fail meanwhile: both reads wait for the
+// write instead and get its result, as the file's owner and as an ordinary
+// user. A FIFO is still refused without waiting (above).
+TEST_F(FileSystem, FileWrittenUnderALeaseIsReadOnceTheWriteIsDone)
+{
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGIO, &ignore, &old), 0);
+    auto step = [&](bool forUpdate) -> std::string {
+        Write("a.pas", "old");
+        const int fd = ::open(N("a.pas").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) return "no lease";
+        std::string got;
+        std::thread reader([&] {
+            try {
+                TFileStamp stamp;
+                const Bytes b = forUpdate ? ReadFileForUpdate(P("a.pas"), stamp) : ReadAllBytes(P("a.pas"));
+                got.assign(b.begin(), b.end());
+            } catch (const Exception& e) {
+                got = ToUtf8(e.Message());
+            }
+        });
+        // The reader's open asks for the lease back; the write goes on.
+        for (int i = 0; i < 500 && ::fcntl(fd, F_GETLEASE) == F_WRLCK; ++i) ::usleep(10000);
+        const bool written = ::pwrite(fd, "new", 3, 0) == 3;
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        reader.join();
+        ::close(fd);
+        return written ? got : "not written";
+    };
+    for (const bool forUpdate : {false, true}) {
+        SCOPED_TRACE(forUpdate ? "read to be written back" : "read");
+        const std::string got = step(forUpdate);
+        if (got == "no lease") GTEST_SKIP() << "the file system under " << root_ << " grants no leases";
+        EXPECT_EQ(got, "new");
+        if (::geteuid() == 0) {
+            EXPECT_EQ(kavo::testrun::AsOrdinaryUser({root_, state_}, [&] { return step(forUpdate); }), "new");
+        }
+    }
+    ::sigaction(SIGIO, &old, nullptr);
 }
 
 TEST_F(FileSystem, AtomicWriteCreatesAndReplaces)
