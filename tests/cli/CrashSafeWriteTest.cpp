@@ -842,7 +842,10 @@ TEST_F(CrashSafeWrite, ExtendedAttributesKept)
         std::ifstream in(a, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kNew);
         ::stat(a.c_str(), &after);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode);
+        // A runner that may not administer the system cannot rule out hidden
+        // attributes beside the ones it sees: it writes such a file in place.
+        const bool inPlace = c.sameInode || (::geteuid() != 0 && !c.names.empty());
+        EXPECT_EQ(after.st_ino == before.st_ino, inPlace);
         for (const char* name : c.names) {
             char value[16] = {};
             EXPECT_EQ(::getxattr(a.c_str(), name, value, sizeof value), 4) << name;
