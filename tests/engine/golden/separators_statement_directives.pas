@@ -1,24 +1,27 @@
-unit SepDir;
+unit StatementDirectives;
 
 interface
 
+procedure Step(Count: Integer);
+
 implementation
 
-procedure Run;
-var
-  I: Integer;
+procedure Step(Count: Integer);
 begin
-  I := 0;
+  Inc(Count);
+
+
 
   {$IFDEF DEBUG}
-  WriteLn(I);
+  WriteLn(Count);
   {$ENDIF}
 
-  I := 1;
+  Dec(Count);
   {$IFDEF TRACE}
-  Trace(I);
+  if Count > 0 then
+    Trace(Count);
   {$ENDIF}
-  I := 2;
+  Done(Count);
 end;
 
 end.
