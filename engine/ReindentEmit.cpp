@@ -623,7 +623,6 @@ std::u16string TReindenter::Run()
     FAnchors.reserve(anchored);
 
     int32_t blankRun = 0;
-    bool afterBlank = false; // the line before is blank
 
     for (size_t li = 0; li < FLines.size(); ++li) {
         const TLineSpan& line = FLines[li];
@@ -647,7 +646,8 @@ std::u16string TReindenter::Run()
             else
                 EmitSeparatedLine(li, brk, blankRun, inWindow);
             blankRun = 0;
-            FSepWalk.GapInWindow = false;
+            FSepWalk.GapLen = 0;
+            FSepWalk.GapWinFrom = FSepWalk.GapWinTo = -1;
         } else {
             if (blankRun < FMaxBlanks) {
                 EmitLine(line.First, line.Last, brk);
@@ -655,9 +655,12 @@ std::u16string TReindenter::Run()
             }
             // A blank line ends a run of lines attached to a header.
             FSepWalk.AttachedHeader = -1;
-            FSepWalk.GapInWindow = inWindow && (!afterBlank || FSepWalk.GapInWindow);
+            if (inWindow) {
+                if (FSepWalk.GapWinFrom < 0) FSepWalk.GapWinFrom = FSepWalk.GapLen;
+                FSepWalk.GapWinTo = FSepWalk.GapLen + 1;
+            }
+            ++FSepWalk.GapLen;
         }
-        afterBlank = blank;
 
         if (FEmitFirst >= 0 && inWindow) {
             FFragExitDepth = FState.Stack.size();

@@ -150,10 +150,22 @@ void TReindenter::EmitSeparatedLine(size_t LineIdx, std::u16string_view Break, i
     // text writes them. A window that dropped the blank lines above the line
     // after it would leave a comment above them attached to that line on
     // the next request, which then puts the separator above the comment.
-    if (w.HavePrev && want > BlankRun && ((w.PrevInWindow && InWindow) || w.GapInWindow)) {
+    // A window that holds only some of those blank lines writes what the
+    // whole text writes for them: beyond the blank lines kept from the run,
+    // the whole text's separator lines stand where the dropped blank lines
+    // stood, one for each, and the window keeps those of its own lines.
+    int32_t added = 0;
+    if (w.HavePrev && want > BlankRun) {
+        const bool wholeGap = w.GapLen > 0 && w.GapWinFrom == 0 && w.GapWinTo == w.GapLen;
+        if ((w.PrevInWindow && InWindow) || wholeGap)
+            added = want - BlankRun;
+        else if (w.GapWinFrom >= 0)
+            added = std::max(0, std::min(w.GapWinTo, want) - std::max(w.GapWinFrom, FMaxBlanks));
+    }
+    if (added > 0) {
         const std::u16string_view sep = Break.empty() ? std::u16string_view(FBreak) : Break;
         FLineInWindow = true; // they end the window also when the line after lies outside
-        for (int32_t k = BlankRun; k < want; ++k) AppendBreak(sep);
+        for (int32_t k = 0; k < added; ++k) AppendBreak(sep);
         FLineInWindow = InWindow;
     }
     // Separated from the line above, a comment no longer goes on with it.

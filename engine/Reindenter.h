@@ -181,7 +181,12 @@ private:
         TLineClass Prev;            // the last line that is not blank
         bool HavePrev = false;
         bool PrevInWindow = true;
-        bool GapInWindow = false; // the blank lines since Prev, one at least, all lie in the window
+        // The blank lines since Prev, dropped ones included, and the part
+        // of them that lies in the window (GapWinFrom..GapWinTo - 1, counted
+        // from the first of them; empty when GapWinFrom is -1).
+        int32_t GapLen = 0;
+        int32_t GapWinFrom = -1;
+        int32_t GapWinTo = -1;
         TUnitPart UnitPart = TUnitPart::upNone;
         int32_t AttachedHeader = -1; // the routine header a run of comment or attribute lines leads to
         size_t RunScannedTo = 0;     // lines before this one were already looked at as part of a run

@@ -497,6 +497,41 @@ TEST(Engine, SecondRequestOverAWindowsLinesChangesNothing)
     }
 }
 
+// Where a separator asks for more blank lines than MaxConsecutiveBlankLines
+// keeps, the whole text writes the kept blank lines and then the separator
+// lines, as many lines as the blank lines they stand for. A window over some
+// of those blank lines writes what the whole text writes for them, wherever
+// it starts and ends.
+TEST(Engine, WindowsOverSomeBlankLinesOfASeparatorGiveTheWholeTextsLines)
+{
+    TFormatterSettings s = TFormatterSettings::Default();
+    s.ApplyBlankLineSeparators = true;
+    s.BlankLinesAroundDirectives = 2; // MaxConsecutiveBlankLines stays 1
+    // Lines 4 to 6 are blank; the whole text keeps the first and writes one
+    // separator line for the second: two blank lines above the directive.
+    const std::u16string text = u"procedure P;\nbegin\n  A;\n\n\n\n  {$IFDEF X}\n  B;\n  {$ENDIF}\nend;\n";
+    const struct {
+        const char* Name;
+        int FirstLine, LastLine; // 1-based, the window's whole lines
+        std::u16string Window;
+    } cases[] = {
+        {"the second blank line", 5, 5, u"\n"},
+        {"the first two blank lines", 4, 5, u"\n\n"},
+        {"the last two blank lines", 5, 6, u"\n"},
+        {"the line above and the first two blank lines", 3, 5, u"  A;\n\n\n"},
+        {"the last two blank lines and the directive", 5, 7, u"\n  {$IFDEF X}\n"},
+    };
+    const std::vector<size_t> starts = properties::LineStarts(text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t from = starts[size_t(c.FirstLine) - 1];
+        const size_t to = size_t(c.LastLine) < starts.size() ? starts[size_t(c.LastLine)] : text.size();
+        const TFragmentResult r = TFormatterEngine::FormatFragment(text, int32_t(from) + 1, int32_t(to - from), s);
+        EXPECT_EQ(properties::Escaped(r.WindowText), properties::Escaped(c.Window));
+        EXPECT_EQ(properties::CheckFragmentIdempotent(r, s), "");
+    }
+}
+
 TEST(Engine, FragmentVerdicts)
 {
     TFormatterSettings off = TFormatterSettings::Default();
