@@ -41,6 +41,10 @@ struct TFileStamp {
     // (one since gone or replaced at this path), or put there by a user who
     // may not write the file: the copy and what to say.
     std::u16string StaleCopy, StaleCopyNote;
+    // The read waited for another run of this program to finish writing
+    // the file (its copy of the old text was live): what was read is that
+    // run's result.
+    bool WaitedForAnotherRun = false;
 };
 
 // ReadAllBytes for a file that may be written back, filling the stamp.
