@@ -119,6 +119,14 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string P(const std::string& rel) { return (root_ / rel).string(); }
+    // src/ afresh, holding a.pas with the old text.
+    void FreshSource()
+    {
+        fs::remove_all(root_ / "src");
+        fs::create_directories(root_ / "src");
+        Put("src/.editorconfig", "root = true\n");
+        Put("src/a.pas", kOld);
+    }
     std::vector<std::string> Names(const std::string& rel)
     {
         std::vector<std::string> names;
@@ -701,12 +709,9 @@ TEST_F(CrashSafeWrite, TwoRunsInPlaceMeetWithoutRefusingEachOther)
     };
     for (const Meeting& m : meetings) {
         SCOPED_TRACE(m.what);
-        fs::remove_all(root_ / "src");
+        FreshSource();
         fs::remove_all(root_ / "state");
-        fs::create_directories(root_ / "src");
         fs::create_directories(root_ / "state/kavo-formatter");
-        Put("src/.editorconfig", "root = true\n");
-        Put("src/a.pas", kOld);
         if (m.linked) fs::create_hard_link(path, P("src/b.pas"));
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -1283,13 +1288,10 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
         if (asRunner && ::geteuid() != 0) continue;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (asRunner ? ", as another user" : ""));
-            fs::remove_all(root_ / "src");
+            FreshSource();
             fs::remove_all(root_ / "state/kavo-formatter");
             fs::remove(root_ / "out/out.txt");
             fs::remove(root_ / "out/second.txt");
-            fs::create_directories(root_ / "src");
-            Put("src/.editorconfig", "root = true\n");
-            Put("src/a.pas", kOld);
             fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
             if (asRunner) {
                 ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
