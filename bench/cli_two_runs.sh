@@ -8,12 +8,18 @@
 # interrupted run left, and no text may be lost: after each round every unit
 # holds its formatted text and no copy is left. Prints each kind of fault
 # counted over all rounds and the time taken; exit code 1 on any fault.
-#   FORMATTER=path/to/Formatter bash bench/cli_two_runs.sh [rounds] [units]
+# The mode says what the second run does: "check" as above; "same" formats
+# the same names in place as well ("make format" started twice); "linked"
+# formats the second set of names in place (two CI steps, each over its own
+# names of one tree).
+#   FORMATTER=path/to/Formatter bash bench/cli_two_runs.sh [rounds] [units] [check|same|linked]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 exe="${FORMATTER:-$here/build/Formatter}"
 rounds="${1:-100}"
 units="${2:-150}"
+mode="${3:-check}"
+case "$mode" in check | same | linked) ;; *) echo "unknown mode: $mode" >&2; exit 2 ;; esac
 [ -x "$exe" ] || bash "$here/scripts/build.sh" Formatter
 
 work="$(mktemp -d)"
@@ -49,14 +55,24 @@ for round in $(seq 1 "$rounds"); do
   rm -rf a b
   mkdir a b
   cp pristine/*.pas a/
-  for f in a/*.pas; do ln "$f" "b/${f#a/}"; done
+  # Formatting the same names, the files have one link each and are
+  # written by renames; through a second set they are overwritten in place.
+  if [ "$mode" != same ]; then
+    for f in a/*.pas; do ln "$f" "b/${f#a/}"; done
+  fi
   set +e
   "$exe" a/*.pas > formatted.txt &
   writer=$!
   # Started at another moment in each round.
   sleep "0.0$((RANDOM % 5))"
-  "$exe" --check b/*.pas > checked.txt
+  case "$mode" in
+    check) "$exe" --check b/*.pas > checked.txt ;;
+    same) "$exe" a/*.pas > checked.txt ;;
+    linked) "$exe" b/*.pas > checked.txt ;;
+  esac
   checkCode=$?
+  # Formatting in place, the second run has nothing left to report as different.
+  [ "$mode" = check ] || [ "$checkCode" != 1 ] || checkCode=3
   wait "$writer"
   writeCode=$?
   set -e
@@ -71,11 +87,11 @@ for round in $(seq 1 "$rounds"); do
   for f in expected/*.pas; do
     cmp -s "$f" "a/${f#expected/}" || lost=$((lost + 1))
   done
-  left=$((left + $(find state -name '*.~kavo-old' | wc -l)))
-  find state -name '*.~kavo-old' -delete
+  left=$((left + $(find state a b -name '*.~kavo-old' | wc -l)))
+  find state a b -name '*.~kavo-old' -delete
 done
 end=$(date +%s.%N)
-printf 'rounds: %d  units: %d  seconds: %.1f\n' "$rounds" "$units" "$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')"
+printf 'mode: %s  rounds: %d  units: %d  seconds: %.1f\n' "$mode" "$rounds" "$units" "$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}')"
 printf 'refused: %d  called interrupted: %d  files without their formatted text: %d  copies left: %d  runs failed: %d\n' \
   "$refused" "$interrupted" "$lost" "$left" "$failed"
 [ $((refused + interrupted + lost + left + failed)) = 0 ]

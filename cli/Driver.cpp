@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -469,8 +470,20 @@ private:
     void RunJobs(const std::vector<TJob>& jobs);
     TFileResult RunJob(const TJob& job, TMirrorNames* mirror);
     TFileResult RunJobOnce(const TJob& job, TMirrorNames* mirror);
+    // A file another run of this program took up between our read and our
+    // write is read and formatted once more; see ProcessFileOrRedo.
+    struct TRedo {
+        bool Again = false;
+        // That run was seen at work on the file, so the change is its.
+        bool AnotherRun = false;
+        // What the first attempt was to write, and why it did not.
+        std::u16string Output;
+        std::exception_ptr First;
+    };
     // `weight`: the file's size as planned.
-    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight);
+    void ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight,
+                     TRedo* redo = nullptr);
+    void ProcessFileOrRedo(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight);
     void RunJobsInOrder(const std::vector<TJob>& jobs, size_t from, TMirrorNames* mirror);
     void Emit(const TJob& job, TFileResult& r);
     void Finished(const TJob& job, TFileResult& r);
@@ -656,7 +669,39 @@ void TRun::ExpandArgument(const std::u16string& arg)
     }
 }
 
-void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight)
+// Two runs over one tree (a formatting target started twice, two CI steps)
+// meet at files: one finds the other's copy of the old text live as it is
+// about to write, or finds the file rewritten since its read. Nothing of
+// ours is written yet then. Where the other run was seen at work, the file
+// is read again once that run is done (the read waits for it, for a
+// bounded time) and formatted anew. Where who changed the file is not
+// known, the file counts as taken only when it already holds exactly what
+// this run was to write; any other change may be someone's edit, and the
+// file is left as the first attempt said.
+void TRun::ProcessFileOrRedo(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight)
+{
+    TRedo redo;
+    const TFileResult before = r;
+    try {
+        ProcessFile(path, r, mirror, weight, &redo);
+        return;
+    } catch (const EFileBeingFormatted&) {
+        redo.AnotherRun = true;
+        redo.First = std::current_exception();
+    } catch (const EFileChangedMeanwhile&) {
+        redo.First = std::current_exception();
+    }
+    r = before;
+    redo.Again = true;
+    try {
+        ProcessFile(path, r, mirror, weight, &redo);
+    } catch (const EFileLeftUntouched&) {
+        if (!redo.AnotherRun) std::rethrow_exception(redo.First);
+        throw;
+    }
+}
+
+void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames* mirror, uint64_t weight, TRedo* redo)
 {
     const std::u16string p = E(path);
     const TEcProperties props = FEditorConfigs.ResolveForFile(path);
@@ -697,6 +742,12 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     } else {
         text = ReadSourceFile(path, encoding, hasBom, &stamp);
     }
+    bool unproven = false;
+    if (redo && redo->Again) {
+        redo->AnotherRun = redo->AnotherRun || stamp.WaitedForAnotherRun;
+        unproven = !redo->AnotherRun;
+    }
+    if (unproven && (made || text != redo->Output)) std::rethrow_exception(redo->First);
     // Where a write moves that copy aside, its line names where it went.
     const std::size_t staleAt = r.Text.size();
     auto staleLine = [&](const std::u16string& copy) {
@@ -717,6 +768,8 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
     // with the output and its bytes they would take half the memory again.
     std::u16string().swap(text);
     std::vector<TOffsetAnchor>().swap(f.Anchors);
+    // Text that formats anew is not what a run of this program leaves.
+    if (unproven && (!f.Success || f.Changed)) std::rethrow_exception(redo->First);
     if (!f.Success) {
         r.Line(u"  ERROR " + p + u": engine failed - file left untouched");
         r.NoteExitCode(2);
@@ -790,6 +843,10 @@ void TRun::ProcessFile(const std::u16string& path, TFileResult& r, TMirrorNames*
                     WriteSourceFile(path, f.Output, encoding, hasBom,
                                     {.Unchanged = &stamp, .DirectoryToSync = &r.DirectoryToSync, .Warning = &warning,
                                      .MovedCopy = &moved});
+                } catch (const EFileChangedMeanwhile&) {
+                    tellMoved();
+                    if (redo && !redo->Again) redo->Output = std::move(f.Output);
+                    throw;
                 } catch (...) {
                     tellMoved();
                     throw;
@@ -941,7 +998,7 @@ TFileResult TRun::RunJobOnce(const TJob& job, TMirrorNames* mirror)
         }
     }
     try {
-        ProcessFile(job.Path, r, mirror, job.Weight);
+        ProcessFileOrRedo(job.Path, r, mirror, job.Weight);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const EFileLeftUntouched& e) {

@@ -38,6 +38,13 @@ KAVO_DECLARE_EXCEPTION(EWriteError, EStreamError);
 // A file deliberately left as it is (changed while it was worked on, or
 // holding an interrupted write); the message says why.
 KAVO_DECLARE_EXCEPTION(EFileLeftUntouched, EStreamError);
+// Left before the first byte was written, as another run of this program
+// was found writing the file (its copy of the old text live): once that run
+// is done the file may be read and formatted anew.
+KAVO_DECLARE_EXCEPTION(EFileBeingFormatted, EFileLeftUntouched);
+// Left before the first byte was written, as the file was no longer the one
+// read; by whom it was changed is not known.
+KAVO_DECLARE_EXCEPTION(EFileChangedMeanwhile, EFileLeftUntouched);
 KAVO_DECLARE_EXCEPTION(EInOutError, Exception);
 KAVO_DECLARE_EXCEPTION(EEncodingError, Exception);
 KAVO_DECLARE_EXCEPTION(ERegularExpressionError, Exception);

@@ -599,7 +599,19 @@ TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::stri
 {
     TFoundCopy found;
     struct stat c;
-    if (copy.empty() || ::lstat(copy.c_str(), &c) != 0) return found;
+    if (copy.empty()) return found;
+    if (::lstat(copy.c_str(), &c) != 0) {
+        // A run puts its record in place, locked, before its copy: from
+        // then on it is at work on the file, and is waited for as such.
+        std::optional<TRecord> r = ReadRecord(copy);
+        if (r && r->Live && r->Id.Dev == id.Dev && r->Id.Ino == id.Ino &&
+            (!r->Id.HasBirth || !id.HasBirth || r->Id.SameFile(id)) && (!file || CouldHaveWritten(r->Owner, *file, path))) {
+            found.Kind = TCopyFor::ThisFile;
+            found.Owner = r->Owner;
+            found.Record = std::move(r);
+        }
+        return found;
+    }
     found.Owner = c.st_uid;
     if (file && !CouldHaveWritten(c.st_uid, *file, path)) {
         found.Kind = TCopyFor::Foreign;
@@ -649,17 +661,30 @@ EFileLeftUntouched InterruptedRun(const std::string& copy, const TFoundCopy& fou
 
 // Another run is writing the file right now and keeps its old text in the
 // copy until it is done: nothing for the user to compare or delete.
-EFileLeftUntouched BeingFormatted(const std::string& copy, const TFoundCopy& found)
+std::u16string BeingFormattedText(const std::string& copy, const TFoundCopy& found)
 {
-    return EFileLeftUntouched(u"being formatted by another run right now (which keeps its old text in " +
-                              CopyShown(copy, found.Owner) + u" until it is done; run again once that run has ended)");
+    return u"being formatted by another run right now (which keeps its old text in " + CopyShown(copy, found.Owner) +
+           u" until it is done; run again once that run has ended)";
 }
 
-// A copy that counts for the file: a live one is another run's at work, any
-// other was left by a run cut short.
-EFileLeftUntouched Refusal(const std::string& copy, const TFoundCopy& found)
+EFileLeftUntouched BeingFormatted(const std::string& copy, const TFoundCopy& found)
 {
-    return found.Live() ? BeingFormatted(copy, found) : InterruptedRun(copy, found);
+    return EFileLeftUntouched(BeingFormattedText(copy, found));
+}
+
+// Met as the file is about to be written, with nothing of ours written yet:
+// the caller may wait for that run and take the file up anew.
+EFileBeingFormatted BeingFormattedAtWrite(const std::string& copy, const TFoundCopy& found)
+{
+    return EFileBeingFormatted(BeingFormattedText(copy, found));
+}
+
+// A copy that counts for the file, met as it is about to be written: a live
+// one is another run's at work, any other was left by a run cut short.
+[[noreturn]] void ThrowRefusal(const std::string& copy, const TFoundCopy& found)
+{
+    if (found.Live()) throw BeingFormattedAtWrite(copy, found);
+    throw InterruptedRun(copy, found);
 }
 
 std::u16string ForeignNote(uid_t owner)
@@ -673,7 +698,7 @@ std::u16string RecordlessNote()
            u"it with the file it may be of, keep what you need and delete it";
 }
 
-EFileLeftUntouched ChangedMeanwhile() { return EFileLeftUntouched(u"changed while being formatted"); }
+EFileChangedMeanwhile ChangedMeanwhile() { return EFileChangedMeanwhile(u"changed while being formatted"); }
 
 // Removes a copy and its record; returns 0 or the errno of removing the copy.
 int RemoveCopy(const std::string& copy)
@@ -929,7 +954,7 @@ TSavedCopy SaveOldText(const std::string& target, const struct stat& st, const T
         // aside under a name of its own, where a review still names it.
         TFoundCopy found = CopyFor(copy, id, absolute, beside ? &st : nullptr);
         switch (found.Kind) {
-        case TCopyFor::ThisFile: throw Refusal(copy, found);
+        case TCopyFor::ThisFile: ThrowRefusal(copy, found);
         case TCopyFor::Foreign:
             note(place, FromNativePath(copy) + u" holds " + ForeignNote(found.Owner));
             continue;
@@ -956,7 +981,7 @@ TSavedCopy SaveOldText(const std::string& target, const struct stat& st, const T
             if (err == EEXIST) {
                 const std::optional<TRecord> there = ReadRecord(copy);
                 if (there && there->Live && (!like || CouldHaveWritten(there->Owner, st, target)))
-                    throw BeingFormatted(copy, {TCopyFor::ThisFile, there, there->Owner});
+                    throw BeingFormattedAtWrite(copy, {TCopyFor::ThisFile, there, there->Owner});
                 // One a killed run left without its copy.
                 err = ::rename(recordTemp.name.c_str(), RecordOf(copy).c_str()) != 0 ? errno : 0;
             }
@@ -968,8 +993,7 @@ TSavedCopy SaveOldText(const std::string& target, const struct stat& st, const T
             if (!err) err = RenameNoReplace(copyTemp.name, copy);
             // Another run's copy that appeared meanwhile keeps the record.
             if (err == EEXIST) {
-                TFoundCopy other = CopyFor(copy, id, absolute, like);
-                throw Refusal(copy, other);
+                ThrowRefusal(copy, CopyFor(copy, id, absolute, like));
             }
             if (err) {
                 ::unlink(RecordOf(copy).c_str());
@@ -1555,6 +1579,7 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
     std::string resolved;
     if (const int err = ResolveLinks(*os, resolved)) throw FileError<EFOpenError>(kOpen, path, err);
     const auto deadline = std::chrono::steady_clock::now() + kWaitForAnotherRun;
+    bool waited = false;
     for (;;) {
         Fd fd(OpenToRead(resolved.c_str(), O_NOFOLLOW));
         if (fd.get() < 0) throw FileError<EFOpenError>(kOpen, path, errno);
@@ -1571,6 +1596,7 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
         // what is read then.
         if (const auto busy = CopyThatCounts(resolved, st, id, stamp)) {
             if (std::chrono::steady_clock::now() >= deadline) throw BeingFormatted(busy->first, busy->second);
+            waited = true;
             fd.Close();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
@@ -1584,6 +1610,7 @@ Bytes ReadFileForUpdate(std::u16string_view path, TFileStamp& stamp)
         stamp.CTimeSec = st.st_ctim.tv_sec;
         stamp.CTimeNsec = st.st_ctim.tv_nsec;
         stamp.Mode = st.st_mode;
+        stamp.WaitedForAnotherRun = waited;
         Bytes bytes = ReadOpened(fd.get(), st, path);
         // Written to as it was read (by a program that could take no lease
         // while we held the file open): read again what it then holds. The

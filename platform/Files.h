@@ -41,6 +41,10 @@ struct TFileStamp {
     // (one since gone or replaced at this path), or put there by a user who
     // may not write the file: the copy and what to say.
     std::u16string StaleCopy, StaleCopyNote;
+    // The read waited for another run of this program to finish writing
+    // the file (its copy of the old text was live): what was read is that
+    // run's result.
+    bool WaitedForAnotherRun = false;
 };
 
 // ReadAllBytes for a file that may be written back, filling the stamp.
@@ -118,7 +122,10 @@ struct TWriteOptions {
 // text back; should even that fail, the error names the copy. A file that
 // another program wrote to while the overwrite went in (a read-back that
 // differs) is left as it is, with the copy, and one that a rename replaced
-// meanwhile, at its path, is reported (EFileLeftUntouched).
+// meanwhile, at its path, is reported (EFileLeftUntouched). Left before its
+// first byte is written, the file raises EFileBeingFormatted where another
+// run's copy of it is live, EFileChangedMeanwhile where it is no longer the
+// file the stamp describes.
 // Raises EFCreateError when the target is not a regular file or may not be
 // written, when no temporary file or copy can be created (naming each place
 // tried) or the rename fails; EWriteError when writing fails. Apart from that

@@ -119,6 +119,14 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string P(const std::string& rel) { return (root_ / rel).string(); }
+    // src/ afresh, holding a.pas with the old text.
+    void FreshSource()
+    {
+        fs::remove_all(root_ / "src");
+        fs::create_directories(root_ / "src");
+        Put("src/.editorconfig", "root = true\n");
+        Put("src/a.pas", kOld);
+    }
     std::vector<std::string> Names(const std::string& rel)
     {
         std::vector<std::string> names;
@@ -654,6 +662,116 @@ TEST_F(CrashSafeWrite, CopyOfARunAtWorkIsNotCalledLeft)
     EXPECT_EQ(r.Code, 1);
 }
 
+// Two runs formatting one file in place at once, the other one played here
+// between this run's read and its write: it is found at work (its record
+// locked) as this run is about to write, or has just rewritten the file.
+// Where it was seen at work, this run waits for it, reads the file anew and
+// formats what it left; where it was not, the file counts as done only when
+// it holds exactly what this run was to write, and any other change stays
+// as it was made. A wait that runs out still says who holds the file.
+TEST_F(CrashSafeWrite, TwoRunsInPlaceMeetWithoutRefusingEachOther)
+{
+    const std::string kOther =
+        "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\nx:=2;\r\nend;\r\nend.\r\n";
+    const std::string kOtherFormatted =
+        "unit A;\r\ninterface\r\nimplementation\r\nprocedure P;\r\nbegin\r\n  x := 2;\r\nend;\r\nend.\r\n";
+    const std::string path = P("src/a.pas");
+    auto done = [&](bool formatted) {
+        return std::string(formatted ? "  fmt   " : "  ok    ") + path + "\r\n\r\n--- 1 file(s): " +
+               (formatted ? "1 formatted, 0 unchanged" : "0 formatted, 1 unchanged") + ", 0 skipped ---\r\n";
+    };
+    const std::string changed =
+        "  ERROR " + path + ": changed while being formatted - file left untouched\r\n\r\n--- 1 file(s): 0 formatted, 0 "
+        "unchanged, 1 skipped ---\r\n";
+    struct Meeting {
+        const char* what;
+        bool linked;        // hard-linked: overwritten in place, its copy in the state directory
+        bool atWork;        // the other run's record is locked from the meeting on
+        bool copyMade;      // and its copy is beside the record (not yet, else)
+        const char* during; // what the file holds at the meeting (nullptr: as read)
+        const char* left;   // what the other run leaves once done (nullptr: it never ends in time)
+        int code;
+        std::string out, result;
+    } meetings[] = {
+        {"at work, leaving the formatted text", true, true, true, nullptr, "new", 0, done(false), kNew},
+        {"at work, leaving text formatted otherwise", true, true, true, nullptr, "other", 0, done(true), kOtherFormatted},
+        {"at work, its record in place before its copy", true, true, false, nullptr, "new", 0, done(false), kNew},
+        {"writing the file as it is checked", true, true, true, "new", "new", 0, done(false), kNew},
+        {"done by a rename just before", false, false, false, "new", nullptr, 0, done(false), kNew},
+        {"not seen, and the file holds other text", false, false, false, "otherFormatted", nullptr, 2, changed,
+         kOtherFormatted},
+        {"not seen, in place", true, false, false, "otherFormatted", nullptr, 2, changed, kOtherFormatted},
+        {"at work for longer than a run waits", true, true, true, nullptr, nullptr, 2, "", kOld},
+    };
+    auto text = [&](const char* name) {
+        const std::string n = name;
+        return n == "new" ? kNew : n == "other" ? kOther : kOtherFormatted;
+    };
+    for (const Meeting& m : meetings) {
+        SCOPED_TRACE(m.what);
+        FreshSource();
+        fs::remove_all(root_ / "state");
+        fs::create_directories(root_ / "state/kavo-formatter");
+        if (m.linked) fs::create_hard_link(path, P("src/b.pas"));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        char key[40];
+        std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                      static_cast<unsigned long long>(st.st_ino));
+        const std::string copy = P("state/kavo-formatter/") + key + ".~kavo-old";
+        const std::string record = P("state/kavo-formatter/") + key + ".~kavo-from";
+        std::thread other([&] {
+            for (int i = 0; i < 1000 && !fs::exists(root_ / "src/a.pas.met"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            int fd = -1;
+            if (m.atWork) {
+                if (m.copyMade) std::ofstream(copy, std::ios::binary) << kOld;
+                std::ofstream(record, std::ios::binary) << RecordOf(path);
+                fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+            }
+            if (m.during && m.linked) {
+                Put("src/a.pas", text(m.during));
+            } else if (m.during) {
+                Put("src/a.pas.new", text(m.during));
+                fs::rename(P("src/a.pas.new"), path);
+            }
+            Put("src/a.pas.go", "");
+            if (!m.atWork) return;
+            if (m.left) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                Put("src/a.pas", text(m.left));
+                fs::remove(copy);
+                fs::remove(record);
+                ::close(fd);
+                return;
+            }
+            // Ends once the run has given up on it.
+            for (int i = 0; i < 2000 && !fs::exists(root_ / "src/a.pas.gave-up"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            fs::remove(copy);
+            fs::remove(record);
+            ::close(fd);
+        });
+        const TRunResult r = RunWithHook(
+            "[ -e \"$1.met\" ] || { touch \"$1.met\"; while [ ! -e \"$1.go\" ]; do sleep 0.01; done; }", {"a.pas"});
+        Put("src/a.pas.gave-up", "");
+        other.join();
+        if (m.out.empty())
+            EXPECT_EQ(r.Out, "  ERROR " + path + ": being formatted by another run right now (which keeps its old text in " +
+                                 copy +
+                                 " until it is done; run again once that run has ended) - file left untouched\r\n\r\n"
+                                 "--- 1 file(s): 0 formatted, 0 unchanged, 1 skipped ---\r\n");
+        else
+            EXPECT_EQ(r.Out, m.out);
+        EXPECT_EQ(r.Code, m.code);
+        EXPECT_EQ(Get("src/a.pas"), m.result);
+        EXPECT_FALSE(Leftover());
+    }
+}
+
 // In a directory everyone may write to, anyone may put a record and a copy
 // there: one counts only where its owner could have written the file. Such
 // files of another user, under names of their own or at the name of the
@@ -1170,13 +1288,10 @@ TEST_F(CrashSafeWrite, EditSavedWhileTheFileIsWrittenIsKept)
         if (asRunner && ::geteuid() != 0) continue;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (asRunner ? ", as another user" : ""));
-            fs::remove_all(root_ / "src");
+            FreshSource();
             fs::remove_all(root_ / "state/kavo-formatter");
             fs::remove(root_ / "out/out.txt");
             fs::remove(root_ / "out/second.txt");
-            fs::create_directories(root_ / "src");
-            Put("src/.editorconfig", "root = true\n");
-            Put("src/a.pas", kOld);
             fs::create_hard_link(P("src/a.pas"), P("src/b.pas"));
             if (asRunner) {
                 ASSERT_EQ(::chown(P("src/a.pas").c_str(), kRunner, kRunner), 0);
