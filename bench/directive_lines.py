@@ -36,6 +36,8 @@ import difflib
 import os
 import sys
 
+from directive_columns import kind_of
+
 EXTS = ('.pas', '.pp', '.inc', '.lpr', '.dpr', '.dpk', '.p')
 
 
@@ -74,16 +76,7 @@ def scan(text, tabw):
                 j = line.find(closer, body_at)
                 is_dir = line.startswith('$', body_at)
                 if is_dir:
-                    word = ''
-                    k = body_at + 1
-                    while k < n and line[k].isalpha():
-                        word += line[k]
-                        k += 1
-                    w = word.upper()
-                    kind = ('if' if w in ('IF', 'IFDEF', 'IFNDEF', 'IFOPT') else
-                            'else' if w in ('ELSE', 'ELSEIF') else
-                            'end' if w in ('ENDIF', 'IFEND') else 'other')
-                    dirs.append((kind, code))
+                    dirs.append((kind_of(line[i:]) or 'other', code))
                     if first is None:
                         first = 'dir'
                 elif first is None:

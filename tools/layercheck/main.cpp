@@ -77,12 +77,13 @@ bool ReadTable(const std::string& APath, std::vector<TLayer>& ALayers)
         if (line.empty() || line[0] == '#')
             continue;
         const size_t colon = line.find(':');
-        if (colon == std::string::npos || Words(line.substr(0, colon)).size() != 1) {
+        const std::vector<std::string> folder = Words(line.substr(0, colon));
+        if (colon == std::string::npos || folder.size() != 1) {
             std::fprintf(stderr, "%s:%d: not a row \"folder: folders it may include\"\n", APath.c_str(), number);
             return false;
         }
         TLayer layer;
-        layer.Folder = Words(line.substr(0, colon))[0];
+        layer.Folder = folder[0];
         for (const std::string& w : Words(line.substr(colon + 1))) {
             if (w == "*")
                 layer.All = true;
@@ -248,13 +249,13 @@ public:
         const TLayer& from = FLayers[size_t(source.Layer)];
         std::map<int, std::pair<std::string, int>> crossed;  // layer -> first header, count
         std::vector<int> order;
+        const std::string crossing = source.Shown + ": " + from.Folder + "/ may not include ";
         for (size_t i = 1; i < ADeps.Inputs.size(); ++i) {
             const TPlace& header = PlaceOf(ADeps.Inputs[i]);
-            const std::string crossing = source.Shown + ": " + from.Folder + "/ may not include " + header.Shown;
             if (header.Kind == TPlace::Outside)
-                AFaults.insert(crossing + ": it lies outside the tree and the system's folders");
+                AFaults.insert(crossing + header.Shown + ": it lies outside the tree and the system's folders");
             else if (header.Kind == TPlace::InTree && header.Layer < 0)
-                AFaults.insert(crossing + ": it lies in no layer");
+                AFaults.insert(crossing + header.Shown + ": it lies in no layer");
             else if (header.Kind == TPlace::InTree && header.Layer != source.Layer && !from.All
                      && !from.May.contains(FLayers[size_t(header.Layer)].Folder)) {
                 const auto [at, first] = crossed.try_emplace(header.Layer, header.Shown, 0);
@@ -265,7 +266,7 @@ public:
         }
         for (int layer : order) {
             const auto& [header, count] = crossed[layer];
-            AFaults.insert(source.Shown + ": " + from.Folder + "/ may not include " + header + " ("
+            AFaults.insert(crossing + header + " ("
                 + FLayers[size_t(layer)].Folder + "/"
                 + (count == 1   ? ""
                       : count == 2 ? ", and 1 more header of that folder"
