@@ -604,8 +604,7 @@ TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::stri
         // A run puts its record in place, locked, before its copy: from
         // then on it is at work on the file, and is waited for as such.
         std::optional<TRecord> r = ReadRecord(copy);
-        if (r && r->Live && r->Id.Dev == id.Dev && r->Id.Ino == id.Ino &&
-            (!r->Id.HasBirth || !id.HasBirth || r->Id.SameFile(id)) && (!file || CouldHaveWritten(r->Owner, *file, path))) {
+        if (r && r->Live && r->Id.SameFile(id) && (!file || CouldHaveWritten(r->Owner, *file, path))) {
             found.Kind = TCopyFor::ThisFile;
             found.Owner = r->Owner;
             found.Record = std::move(r);
@@ -1562,8 +1561,7 @@ std::optional<std::pair<std::string, TFoundCopy>> CopyThatCounts(const std::stri
     }
     // Beside a name the file had before a move, or has in another directory.
     if (const std::optional<TRecord> r = ReadRecordAt(BesideRecordIn(stateDir, id));
-        r && !r->Copy.empty() && r->Copy != AbsoluteNative(beside) && r->Id.Dev == id.Dev && r->Id.Ino == id.Ino &&
-        (!r->Id.HasBirth || !id.HasBirth || r->Id.SameFile(id))) {
+        r && !r->Copy.empty() && r->Copy != AbsoluteNative(beside) && r->Id.SameFile(id)) {
         TFoundCopy elsewhere = CopyFor(r->Copy, id, resolved, &st, true);
         if (elsewhere.Kind == TCopyFor::ThisFile && elsewhere.Record) return counts(r->Copy, std::move(elsewhere));
     }
