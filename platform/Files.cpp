@@ -534,6 +534,20 @@ bool SameCopyStill(const std::string& copy, const struct stat& seen)
            now.st_mtim.tv_sec == seen.st_mtim.tv_sec && now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
 }
 
+// A user's name and primary group as the system knows them, or nothing.
+struct TUserEntry {
+    std::string Name;
+    gid_t Group;
+};
+
+std::optional<TUserEntry> UserEntry(uid_t uid)
+{
+    struct passwd pw, *found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) != 0 || !found) return std::nullopt;
+    return TUserEntry{pw.pw_name, pw.pw_gid};
+}
+
 // Whether a user could have written the file, and so made a copy of its
 // old text: root, its owner, or one the permission bits let write it.
 // Where that cannot be told (a user the system knows no name of, a file
@@ -552,15 +566,14 @@ bool CouldHaveWritten(uid_t who, const struct stat& file, const std::string& pat
         const int n = ::getgroups(count, groups.data());
         return n > 0 && std::find(groups.begin(), groups.begin() + n, file.st_gid) != groups.begin() + n;
     }
-    struct passwd pw, *found = nullptr;
-    std::vector<char> buf(16384);
-    if (::getpwuid_r(who, &pw, buf.data(), buf.size(), &found) != 0 || !found) return true;
-    if (pw.pw_gid == file.st_gid) return true;
+    const std::optional<TUserEntry> user = UserEntry(who);
+    if (!user) return true;
+    if (user->Group == file.st_gid) return true;
     int n = 256;
     std::vector<gid_t> groups(static_cast<std::size_t>(n));
-    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) {
+    if (::getgrouplist(user->Name.c_str(), user->Group, groups.data(), &n) < 0) {
         groups.resize(std::size_t(n));
-        if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &n) < 0) return false;
+        if (::getgrouplist(user->Name.c_str(), user->Group, groups.data(), &n) < 0) return false;
     }
     return std::find(groups.begin(), groups.begin() + n, file.st_gid) != groups.begin() + n;
 }
@@ -568,10 +581,7 @@ bool CouldHaveWritten(uid_t who, const struct stat& file, const std::string& pat
 // "user alice", or the number where the system knows no name.
 std::u16string UserName(uid_t uid)
 {
-    struct passwd pw, *found = nullptr;
-    std::vector<char> buf(16384);
-    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found)
-        return u"user " + FromNativePath(pw.pw_name);
+    if (const std::optional<TUserEntry> user = UserEntry(uid)) return u"user " + FromNativePath(user->Name);
     return u"user " + IntToStr(std::int64_t(uid));
 }
 
@@ -604,8 +614,7 @@ TFoundCopy CopyFor(const std::string& copy, const TIdentity& id, const std::stri
         // A run puts its record in place, locked, before its copy: from
         // then on it is at work on the file, and is waited for as such.
         std::optional<TRecord> r = ReadRecord(copy);
-        if (r && r->Live && r->Id.Dev == id.Dev && r->Id.Ino == id.Ino &&
-            (!r->Id.HasBirth || !id.HasBirth || r->Id.SameFile(id)) && (!file || CouldHaveWritten(r->Owner, *file, path))) {
+        if (r && r->Live && r->Id.SameFile(id) && (!file || CouldHaveWritten(r->Owner, *file, path))) {
             found.Kind = TCopyFor::ThisFile;
             found.Owner = r->Owner;
             found.Record = std::move(r);
@@ -1562,8 +1571,7 @@ std::optional<std::pair<std::string, TFoundCopy>> CopyThatCounts(const std::stri
     }
     // Beside a name the file had before a move, or has in another directory.
     if (const std::optional<TRecord> r = ReadRecordAt(BesideRecordIn(stateDir, id));
-        r && !r->Copy.empty() && r->Copy != AbsoluteNative(beside) && r->Id.Dev == id.Dev && r->Id.Ino == id.Ino &&
-        (!r->Id.HasBirth || !id.HasBirth || r->Id.SameFile(id))) {
+        r && !r->Copy.empty() && r->Copy != AbsoluteNative(beside) && r->Id.SameFile(id)) {
         TFoundCopy elsewhere = CopyFor(r->Copy, id, resolved, &st, true);
         if (elsewhere.Kind == TCopyFor::ThisFile && elsewhere.Record) return counts(r->Copy, std::move(elsewhere));
     }
