@@ -187,7 +187,7 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 
     const bool directive = f.Kind == tkDirective;
     const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
-    const TDirectiveShift by = DirectiveLineShift(f, p);
+    const TDirectiveShift by = DirectiveLineShift(f, p, role);
     const bool waits = directive && !p.Reindent && FLineInWindow && WaitsForNextCode(by);
     const int32_t shift = waits ? 0 : ShiftValue(by);
     const bool movesWithCode = !p.Reindent && directive && shift != 0;
@@ -268,11 +268,11 @@ bool TReindenter::HoldsCode(const TLineFacts& f) const
 //   region whose opening directive ends a code line passes this on to the
 //   region around it;
 // - any other moves with the last code line.
-TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLinePlace& p)
+// ARegionRole: the line's role among {$REGION} lines (MapRegionRoles).
+TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLinePlace& p, uint8_t ARegionRole)
 {
     const bool directive = f.Kind == tkDirective;
-    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
-    if (role == 2 && !FState.RegionShifts.empty()) {
+    if (ARegionRole == 2 && !FState.RegionShifts.empty()) {
         const TDirectiveShift by = FState.RegionShifts.back();
         FState.RegionShifts.pop_back();
         return by;

@@ -209,7 +209,7 @@ private:
     void AppendIndent(int64_t Width);
     void WriteIndent(int64_t Width);
     bool HoldsCode(const TLineFacts& f) const;
-    TDirectiveShift DirectiveLineShift(const TLineFacts& f, const TLinePlace& p);
+    TDirectiveShift DirectiveLineShift(const TLineFacts& f, const TLinePlace& p, uint8_t ARegionRole);
     int32_t RegionOf(int32_t ADirective) const;
     int32_t NextBoundary(int32_t ARegion, int32_t AAfter) const;
     int32_t PrevBoundary(int32_t ARegion, int32_t ABefore) const;
