@@ -524,12 +524,13 @@ void TReindenter::ReadLineRegions(int32_t LineFirst, int32_t LineLast)
         if (b.back() == i && !FOpenRegions.empty() && FOpenRegions.back() == r) FOpenRegions.pop_back();
     }
     FLineRegions.After = FOpenRegions.empty() ? -1 : FOpenRegions.back();
+    FLineRegions.Opens = opened;
 }
 
 // The regions that open on the line just written take the line's shift.
 void TReindenter::NoteOpenedRegions(int32_t LineFirst, int32_t LineLast)
 {
-    if (FRegionBounds.empty()) return;
+    if (!FLineRegions.Opens) return;
     bool codeBefore = false;
     for (int32_t i = LineFirst; i <= LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;

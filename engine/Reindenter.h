@@ -399,9 +399,11 @@ private:
     std::vector<int32_t> FOpenRegions;
     // Of the line being written: the innermost region open before it and
     // after it, and the outermost one its {$ELSE...} or {$ENDIF} directives
-    // go on or close before any region opens on it (-1: none).
+    // go on or close before any region opens on it (-1: none); whether a
+    // region opens on it.
     struct TLineRegions {
         int32_t Before = -1, After = -1, Continued = -1;
+        bool Opens = false;
     } FLineRegions;
     // The last code line written: its first token, its column as written and
     // how far it moved.
