@@ -351,8 +351,7 @@ void TAlignerImpl::FollowCommentsAbove(const std::vector<TCommentGoingOn>& AGoin
 size_t TAlignerImpl::TextLength(size_t i) const
 {
     if (!FIndentTo.empty() && FIndentTo[i] >= 0)
-        return FIndentStyle == idtTab ? size_t(FIndentTo[i] / FTabWidth + FIndentTo[i] % FTabWidth)
-                                      : size_t(FIndentTo[i]);
+        return size_t(IndentTextLength(FIndentTo[i], FIndentStyle, FTabWidth));
     return FPad[i] >= 0 ? size_t(FPad[i]) : FTok[i].Text.size();
 }
 

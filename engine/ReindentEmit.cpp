@@ -187,7 +187,7 @@ void TReindenter::WriteLine(const TLineFacts& f, TLinePlace& p)
 
     const bool directive = f.Kind == tkDirective;
     const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
-    const TDirectiveShift by = DirectiveLineShift(f, p);
+    const TDirectiveShift by = DirectiveLineShift(f, p, role);
     const bool waits = directive && !p.Reindent && FLineInWindow && WaitsForNextCode(by);
     const int32_t shift = waits ? 0 : ShiftValue(by);
     const bool movesWithCode = !p.Reindent && directive && shift != 0;
@@ -268,11 +268,11 @@ bool TReindenter::HoldsCode(const TLineFacts& f) const
 //   region whose opening directive ends a code line passes this on to the
 //   region around it;
 // - any other moves with the last code line.
-TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLinePlace& p)
+// ARegionRole: the line's role among {$REGION} lines (MapRegionRoles).
+TDirectiveShift TReindenter::DirectiveLineShift(const TLineFacts& f, const TLinePlace& p, uint8_t ARegionRole)
 {
     const bool directive = f.Kind == tkDirective;
-    const uint8_t role = directive && !FRegionRoles.empty() ? FRegionRoles[size_t(f.First)] : 0;
-    if (role == 2 && !FState.RegionShifts.empty()) {
+    if (ARegionRole == 2 && !FState.RegionShifts.empty()) {
         const TDirectiveShift by = FState.RegionShifts.back();
         FState.RegionShifts.pop_back();
         return by;
@@ -524,12 +524,13 @@ void TReindenter::ReadLineRegions(int32_t LineFirst, int32_t LineLast)
         if (b.back() == i && !FOpenRegions.empty() && FOpenRegions.back() == r) FOpenRegions.pop_back();
     }
     FLineRegions.After = FOpenRegions.empty() ? -1 : FOpenRegions.back();
+    FLineRegions.Opens = opened;
 }
 
 // The regions that open on the line just written take the line's shift.
 void TReindenter::NoteOpenedRegions(int32_t LineFirst, int32_t LineLast)
 {
-    if (FRegionBounds.empty()) return;
+    if (!FLineRegions.Opens) return;
     bool codeBefore = false;
     for (int32_t i = LineFirst; i <= LineLast; ++i) {
         const TTokenKind k = FTokens[size_t(i)].Kind;

@@ -754,10 +754,8 @@ int32_t TReindenter::EndCommentColumn(const TLineFacts& f, int64_t AAt, bool AGo
     int64_t col = AAt >= 0 ? AAt : LeadingColumn(f.LineFirst, f.First);
     for (int32_t i = f.First; i < last; ++i) {
         codeBefore = codeBefore || IsCodeKind(FTokens[size_t(i)].Kind);
-        for (const char16_t c : FTokens[size_t(i)].Text.view()) {
-            if (c == u'\r' || c == u'\n') return -1;
-            col = c == u'\t' ? (col / FTabWidth + 1) * FTabWidth : col + 1;
-        }
+        col = ColumnAfterText(col, FTokens[size_t(i)].Text.view(), FTabWidth);
+        if (col < 0) return -1;
     }
     return codeBefore ? Sat(col) : -1;
 }

@@ -209,7 +209,7 @@ private:
     void AppendIndent(int64_t Width);
     void WriteIndent(int64_t Width);
     bool HoldsCode(const TLineFacts& f) const;
-    TDirectiveShift DirectiveLineShift(const TLineFacts& f, const TLinePlace& p);
+    TDirectiveShift DirectiveLineShift(const TLineFacts& f, const TLinePlace& p, uint8_t ARegionRole);
     int32_t RegionOf(int32_t ADirective) const;
     int32_t NextBoundary(int32_t ARegion, int32_t AAfter) const;
     int32_t PrevBoundary(int32_t ARegion, int32_t ABefore) const;
@@ -399,9 +399,11 @@ private:
     std::vector<int32_t> FOpenRegions;
     // Of the line being written: the innermost region open before it and
     // after it, and the outermost one its {$ELSE...} or {$ENDIF} directives
-    // go on or close before any region opens on it (-1: none).
+    // go on or close before any region opens on it (-1: none); whether a
+    // region opens on it.
     struct TLineRegions {
         int32_t Before = -1, After = -1, Continued = -1;
+        bool Opens = false;
     } FLineRegions;
     // The last code line written: its first token, its column as written and
     // how far it moved.

@@ -51,6 +51,13 @@ void AppendIndentText(std::u16string& AOut, int64_t AWidth, TIndentStyle AStyle,
     }
 }
 
+int64_t IndentTextLength(int64_t AWidth, TIndentStyle AStyle, int32_t ATabWidth)
+{
+    if (AWidth < 1) return 0;
+    const int64_t tab = std::max(1, ATabWidth);
+    return AStyle == idtTab ? AWidth / tab + AWidth % tab : AWidth;
+}
+
 std::vector<uint8_t> MapRegionRoles(const std::vector<TToken>& ATokens)
 {
     std::vector<uint8_t> roles(ATokens.size(), 0);

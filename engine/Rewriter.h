@@ -49,6 +49,8 @@ std::vector<int32_t> CommentsGoingOnAt(const std::vector<TToken>& ATokens, int32
 // Appends the indentation of AWidth columns: blanks, or with tabs as many
 // tabs as fit and blanks for the rest.
 void AppendIndentText(std::u16string& AOut, int64_t AWidth, TIndentStyle AStyle, int32_t ATabWidth);
+// The length of the text AppendIndentText writes.
+int64_t IndentTextLength(int64_t AWidth, TIndentStyle AStyle, int32_t ATabWidth);
 
 // {$I name} and {$INCLUDE name}; the switches {$I+} and {$I-} are not includes.
 bool IsIncludeDirective(std::u16string_view AText);

@@ -887,17 +887,20 @@ TWindowContext WindowContextOf(const std::vector<TToken>& ATokens, int AFirst, i
     return c;
 }
 
-std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATokens, int32_t ATabWidth)
+int64_t ColumnAfterText(int64_t ACol, std::u16string_view AText, int32_t ATabWidth)
 {
     const int64_t tab = std::max(1, ATabWidth);
-    // The column after AText written from column ACol; -1 when the text
-    // holds a line break.
-    auto columnAfter = [tab](int64_t ACol, std::u16string_view AText) {
-        for (const char16_t c : AText) {
-            if (c == u'\r' || c == u'\n') return int64_t(-1);
-            ACol = c == u'\t' ? (ACol / tab + 1) * tab : ACol + 1;
-        }
-        return ACol;
+    for (const char16_t c : AText) {
+        if (c == u'\r' || c == u'\n') return -1;
+        ACol = c == u'\t' ? (ACol / tab + 1) * tab : ACol + 1;
+    }
+    return ACol;
+}
+
+std::vector<TCommentGoingOn> CommentsGoingOnAbove(const std::vector<TToken>& ATokens, int32_t ATabWidth)
+{
+    auto columnAfter = [ATabWidth](int64_t ACol, std::u16string_view AText) {
+        return ColumnAfterText(ACol, AText, ATabWidth);
     };
     std::vector<TCommentGoingOn> found;
     std::vector<int64_t> cols; // the column of each found comment

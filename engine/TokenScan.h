@@ -321,6 +321,10 @@ constexpr bool MayNameAType(char16_t AFollower) { return AFollower == u'=' || AF
 // that spelling.
 bool NamesAnExternalObjcType(const std::vector<TToken>& ATokens, int AIdx);
 
+// The column after AText written from column ACol, a tab going to the next
+// multiple of ATabWidth; -1 when the text holds a line break.
+int64_t ColumnAfterText(int64_t ACol, std::u16string_view AText, int32_t ATabWidth);
+
 // A "//" comment alone on its line that goes on with the end-of-line "//"
 // comment of the line directly above: it starts in the same column as that
 // comment, which follows code on its line or goes on in turn, and right of
